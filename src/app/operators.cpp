@@ -1,0 +1,137 @@
+#include "app/operators.h"
+#include "app/password.h"
+#include "data/transaction.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString selectByNumber = QStringLiteral("select * from czytab where xh=:xhh");
+
+std::optional<int> wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    static const QRegularExpression re(QStringLiteral("^[+-]?\\d{1,9}$"));
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    return t.toInt();
+}
+
+SqlParams draftParams(const operators::Draft& d, int pjfd) {
+    return {{QStringLiteral("xh"), d.xh.trimmed()},          {QStringLiteral("czy"), d.czy.trimmed()},
+            {QStringLiteral("bmmc"), d.bmmc.trimmed()},      {QStringLiteral("zwmc"), d.zwmc.trimmed()},
+            {QStringLiteral("bz"), d.czyremark.trimmed()},   {QStringLiteral("fd"), pjfd}};
+}
+
+}  // namespace
+
+namespace operators {
+
+SignIn signIn(Tdm& db, const QString& xh, const QString& typed) {
+    SignIn result;
+    try {
+        WriteTransaction tx(db);
+        const SqlTable row = db.select(selectByNumber, {{QStringLiteral("xhh"), xh.trimmed()}});
+        if (row.isEmpty()) {
+            result.outcome = Outcome::failure(QStringLiteral("用户不存在。"));
+            return result;
+        }
+        const password::Check check = password::verify(typed, row.text(0, QStringLiteral("czymm")));
+        if (!check.matches) {
+            result.outcome = Outcome::failure(QStringLiteral("密码错误。"));
+            return result;
+        }
+        if (check.needsUpgrade)
+            db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"),
+                    {{QStringLiteral("m"), password::digest(typed)}, {QStringLiteral("h"), xh.trimmed()}});
+        tx.commit();
+        result.op = {row.text(0, QStringLiteral("xh")), row.text(0, QStringLiteral("czy"))};
+        result.outcome = Outcome::success();
+    } catch (const SqlError&) {
+        result.outcome = Outcome::failure(QStringLiteral("登录失败。"));
+    }
+    return result;
+}
+
+Outcome add(Tdm& db, const Draft& d) {
+    const QString xh = d.xh.trimmed();
+    const QString name = d.czy.trimmed();
+    if (xh == administrator || name == QLatin1String("管理员"))
+        return Outcome::failure(QStringLiteral("编号不能为100，并且姓名不能为“管理员”。"));
+    try {
+        if (!xh.isEmpty() && db.exists(selectByNumber, {{QStringLiteral("xhh"), xh}}))
+            return Outcome::failure(QStringLiteral("编号重复。"));
+        if (xh.isEmpty() || name.isEmpty())
+            return Outcome::failure(QStringLiteral("编号、姓名不能为空。"));
+        static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+        const std::optional<int> pjfd = wholeNumber(d.pjfd);
+        if (!pjfd || !digits.match(xh).hasMatch())
+            return Outcome::failure(QStringLiteral("检查录入是否有误。"));
+        SqlParams params = draftParams(d, *pjfd);
+        params.insert(QStringLiteral("mm"), password::digest(QString()));
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("insert into czytab(xh,czy,czymm,bmmc,zwmc,pjfd,czyremark) "
+                               "values(:xh,:czy,:mm,:bmmc,:zwmc,:fd,:bz)"),
+                params);
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("检查录入是否有误。"));
+    }
+}
+
+Outcome edit(Tdm& db, const Draft& d) {
+    if (d.xh.trimmed() == administrator)
+        return Outcome::failure(QStringLiteral("不能修改管理员。"));
+    const std::optional<int> pjfd = wholeNumber(d.pjfd);
+    if (!pjfd)
+        return Outcome::failure(QStringLiteral("检查录入是否有误。"));
+    try {
+        db.exec(QStringLiteral("update czytab set czy=:czy,bmmc=:bmmc,zwmc=:zwmc,czyremark=:bz,pjfd=:fd where xh=:xh"),
+                draftParams(d, *pjfd));
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("检查录入是否有误。"));
+    }
+}
+
+Outcome remove(Tdm& db, const QString& xh) {
+    const QString number = xh.trimmed();
+    if (number.isEmpty() || number == administrator)
+        return Outcome::failure(QStringLiteral("管理员不能删除。"));
+    try {
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("delete from czy_qx where xh=:czydm1"), {{QStringLiteral("czydm1"), number}});
+        db.exec(QStringLiteral("delete from czytab where xh=:czydm2"), {{QStringLiteral("czydm2"), number}});
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("删除失败。"));
+    }
+}
+
+bool administratorHasEmptyPassword(const Db& db) {
+    const SqlTable row = db.select(QStringLiteral("select * from czytab where xh='100'"));
+    return !row.isEmpty() && password::isEmptyPassword(row.text(0, QStringLiteral("czymm")));
+}
+
+Outcome changePassword(Tdm& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
+                       const QString& confirmation) {
+    try {
+        const SqlTable row = db.select(QStringLiteral("select * from czytab where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
+        if (row.isEmpty() || !password::verify(oldPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches)
+            return Outcome::failure(QStringLiteral("原密码输入错误。"));
+        if (newPassword.trimmed() != confirmation.trimmed())
+            return Outcome::failure(QStringLiteral("新密码两次输入不一致。"));
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"),
+                {{QStringLiteral("m"), password::digest(newPassword.trimmed())}, {QStringLiteral("h"), xh.trimmed()}});
+        tx.commit();
+        return Outcome::success(QStringLiteral("密码修改成功。"));
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("密码修改失败。"));
+    }
+}
+
+}  // namespace operators

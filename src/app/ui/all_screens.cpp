@@ -1,0 +1,16 @@
+#include "app/ui/screen_registry.h"
+
+// Each subsystem's screens register themselves here.
+void registerAppScreens();
+void registerMasterdataScreens();
+void registerReportScreens();
+
+void registerAllScreens() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerAppScreens();
+    registerMasterdataScreens();
+    registerReportScreens();
+}

@@ -1,0 +1,105 @@
+#include "app/ui/grid_export.h"
+#include "data/biff_export.h"
+#include "data/seams.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTableView>
+
+namespace {
+
+QList<GridColumn> gridColumnsOf(const QTableView* view) {
+    QList<GridColumn> columns;
+    const QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemModel* model = view->model();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        columns << GridColumn{logical, model->headerData(logical, Qt::Horizontal).toString(),
+                              !view->isColumnHidden(logical)};
+    }
+    return columns;
+}
+
+// The small borderless window "正在导出数据，请稍候......" with its gauge.
+class ExportProgress : public QFrame {
+public:
+    explicit ExportProgress(int maximum) : QFrame(nullptr, Qt::FramelessWindowHint | Qt::Tool) {
+        setObjectName(QStringLiteral("ExportProgress"));
+        setFixedSize(300, 100);
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Raised);
+        QFont f(QStringLiteral("宋体"));
+        f.setPointSize(9);
+        setFont(f);
+        auto* label = new QLabel(QStringLiteral("正在导出数据，请稍候......"), this);
+        label->move(25, 25);
+        m_bar = new QProgressBar(this);
+        m_bar->setGeometry(20, 50, 260, 13);
+        m_bar->setTextVisible(false);
+        m_bar->setRange(0, std::max(1, maximum));
+        m_bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: blue; }"));
+        if (const QScreen* screen = QApplication::primaryScreen())
+            move(screen->geometry().center() - rect().center());
+    }
+    void setValue(int v) {
+        m_bar->setValue(v);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QProgressBar* m_bar;
+};
+
+}  // namespace
+
+bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress) {
+    if (!view || !view->model() || view->model()->rowCount() == 0 || fileName.trimmed().isEmpty())
+        return false;
+    const QString path = fileName.trimmed();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorGuard {
+        ~CursorGuard() { QApplication::restoreOverrideCursor(); }
+    } cursorGuard;
+
+    if (QFileInfo::exists(path)) {
+        const bool overwrite = seams::prompter().askYesNo(
+            QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"), QStringLiteral("提示"),
+            MessageIcon::Question, false);
+        if (!overwrite)
+            return false;
+    }
+    std::unique_ptr<ExportProgress> progress;
+    BiffExportOptions options;
+    if (showProgress) {
+        progress = std::make_unique<ExportProgress>(view->model()->rowCount());
+        progress->show();
+        options.progress = [&](int record) { progress->setValue(record); };
+    }
+    QString error;
+    const bool written = writeBiffWorksheet(*view->model(), gridColumnsOf(view), path, &error, options);
+    progress.reset();
+    if (!written) {
+        seams::inform(QStringLiteral("导出失败：") + error, MessageIcon::Error);
+        return false;
+    }
+    seams::shell().openDocument(path);
+    return true;
+}
+
+bool exportGridWithDialog(QTableView* view, const QString& suggestedName) {
+    if (!view || !view->model() || view->model()->rowCount() == 0)
+        return false;
+    QString name = seams::fileDialogs().saveFileName(QStringLiteral("导出到Excel"), suggestedName,
+                                                     QStringLiteral("Excel 文件 (*.xls)"));
+    if (name.trimmed().isEmpty())
+        return false;
+    if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        name += QStringLiteral(".xls");
+    return TDBGridToExcel(view, name, true);
+}

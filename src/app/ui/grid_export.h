@@ -1,0 +1,15 @@
+#pragma once
+// Export of any grid to a spreadsheet file (.xls): asks before overwriting,
+// shows the progress window, writes the worksheet and opens the file
+// through the desktop.
+
+#include <QString>
+
+class QTableView;
+
+// Writes the view's rows to fileName. Does nothing when the view has no
+// rows or the name is empty. Returns true when a file was written.
+bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress = true);
+
+// Asks for a file name (".xls" is appended when missing), then exports.
+bool exportGridWithDialog(QTableView* view, const QString& suggestedName = QString());

@@ -1,0 +1,101 @@
+#include "app/ui/login_window.h"
+#include "app/operators.h"
+#include "data/program_folder.h"
+#include "data/seams.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TXT_dlFrm::TXT_dlFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TXT_dlFrm"));
+    setWindowTitle(QStringLiteral("准备登陆……"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(true);
+
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setAlignment(Qt::AlignCenter);
+
+    m_operators = new QComboBox(this);
+    m_operators->setObjectName(QStringLiteral("DBLC"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("edtmm"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("操 作 员："), m_operators);
+    form->addRow(QStringLiteral("登陆密码："), m_password);
+
+    m_firstLoginHint = new QLabel(QStringLiteral("初始登录，操作员：管理员，密码：空 "), this);
+    m_firstLoginHint->setObjectName(QStringLiteral("labdl"));
+    m_firstLoginHint->setStyleSheet(QStringLiteral("color: blue;"));
+    auto* platform = new QLabel(QStringLiteral("For Linux"), this);
+    platform->setObjectName(QStringLiteral("lab"));
+
+    auto* loginButton = new QToolButton(this);
+    loginButton->setObjectName(QStringLiteral("RzToolButton1"));
+    loginButton->setText(QStringLiteral("登录"));
+    auto* cancelButton = new QToolButton(this);
+    cancelButton->setObjectName(QStringLiteral("RzToolButton2"));
+    cancelButton->setText(QStringLiteral("取消"));
+    connect(loginButton, &QToolButton::clicked, this, &TXT_dlFrm::login);
+    connect(cancelButton, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_password, &QLineEdit::returnPressed, this, &TXT_dlFrm::login);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(platform);
+    buttons->addStretch();
+    buttons->addWidget(loginButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_picture);
+    layout->addLayout(form);
+    layout->addWidget(m_firstLoginHint);
+    layout->addLayout(buttons);
+}
+
+bool TXT_dlFrm::prepare() {
+    m_succeeded = false;
+    m_password->clear();
+    try {
+        const QString gif = programfolder::file(QStringLiteral("jdt.gif"));
+        if (!QFileInfo(gif).isFile())
+            throw SqlError(gif, QStringLiteral("missing picture"));
+        auto* movie = new QMovie(gif, QByteArray(), this);
+        m_picture->setMovie(movie);
+        movie->start();
+        m_firstLoginHint->setVisible(operators::administratorHasEmptyPassword(dm()));
+        const SqlTable all = dm().select(QStringLiteral("select * from czytab"));
+        m_operators->clear();
+        for (int r = 0; r < all.rowCount(); ++r)
+            m_operators->addItem(all.text(r, QStringLiteral("xh")) + QStringLiteral("  ") + all.text(r, QStringLiteral("czy")),
+                                 all.text(r, QStringLiteral("xh")));
+        m_operators->setFocus();
+        return true;
+    } catch (const SqlError&) {
+        seams::inform(QStringLiteral("缺失文件，请重新安装后使用。"));
+        return false;
+    }
+}
+
+void TXT_dlFrm::login() {
+    if (m_operators->currentIndex() < 0)
+        return;
+    const operators::SignIn result =
+        operators::signIn(dm(), m_operators->currentData().toString(), m_password->text());
+    if (!result.outcome) {
+        seams::inform(result.outcome.message);
+        return;
+    }
+    session::signIn(result.op);
+    m_succeeded = true;
+    accept();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The sign-in window: pick an operator, type the password, "登录".
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QLabel;
+
+class TXT_dlFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TXT_dlFrm(QWidget* parent = nullptr);
+    // Loads the operators and the picture; false (after the message) when a
+    // file is missing, and the program must end.
+    bool prepare();
+    bool loginSucceeded() const { return m_succeeded; }
+
+public slots:
+    void login();
+
+private:
+    QComboBox* m_operators;
+    QLineEdit* m_password;
+    QLabel* m_firstLoginHint;
+    QLabel* m_picture;
+    bool m_succeeded = false;
+};

@@ -1,0 +1,90 @@
+#include "app/ui/real_seams.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+    }
+}
+
+class BoxPrompter : public Prompter {
+public:
+    void message(const QString& text, const QString& caption, MessageIcon icon) override {
+        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, activeDialogParent());
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.exec();
+    }
+    bool confirm(const QString& text, const QString& caption, MessageIcon icon) override {
+        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel, activeDialogParent());
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        return box.exec() == QMessageBox::Ok;
+    }
+    bool askYesNo(const QString& text, const QString& caption, MessageIcon icon, bool defaultYes) override {
+        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, activeDialogParent());
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+        box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+class DialogFiles : public FileDialogs {
+public:
+    QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override {
+        // The overwrite question is the program's own, asked after the choice.
+        return QFileDialog::getSaveFileName(activeDialogParent(), caption, suggested, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    }
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override {
+        return QFileDialog::getOpenFileName(activeDialogParent(), caption, folder, filter);
+    }
+    QString existingFolder(const QString& caption, const QString& folder) override {
+        return QFileDialog::getExistingDirectory(activeDialogParent(), caption, folder);
+    }
+};
+
+class DesktopShell : public Shell {
+public:
+    bool openDocument(const QString& pathOrUrl) override {
+        const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
+        return QDesktopServices::openUrl(url);
+    }
+    bool startProgram(const QString& program, const QStringList& arguments) override {
+        return QProcess::startDetached(program, arguments);
+    }
+    void endProgram() override {
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+};
+
+}  // namespace
+
+QWidget* activeDialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void installRealSeams() {
+    static BoxPrompter prompter;
+    static DialogFiles files;
+    static DesktopShell shell;
+    static SystemClock clock;
+    seams::install(&prompter);
+    seams::install(&files);
+    seams::install(&shell);
+    seams::install(&clock);
+}

@@ -1,0 +1,76 @@
+#include "data/database.h"
+#include "data/sql_functions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace {
+Tdm* g_dm = nullptr;
+}
+
+Tdm& dm() {
+    Q_ASSERT(g_dm);
+    return *g_dm;
+}
+
+void setDm(Tdm* module) { g_dm = module; }
+
+bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error) {
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    try {
+        Db handle(db);
+        handle.exec(QStringLiteral("pragma journal_mode=wal"));
+        handle.exec(QStringLiteral("pragma synchronous=normal"));
+        handle.exec(QStringLiteral("pragma temp_store=memory"));
+        registerSqlFunctions(db);
+    } catch (const SqlError& e) {
+        if (error)
+            *error = e.driverText();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool Tdm::open(const QString& folder, const QString& connectionName) {
+    close();
+    m_filePath = QDir(folder).filePath(QString::fromLatin1(fileName));
+    m_connectionName = connectionName;
+    if (!QFileInfo(m_filePath).isFile()) {
+        m_lastError = QStringLiteral("missing file");
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    // Only an existing file may be opened: the program never creates the database.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!openSqliteConnection(db, m_filePath, &m_lastError)) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        return false;
+    }
+    static_cast<Db&>(*this) = Db(db);
+    return true;
+}
+
+void Tdm::close() {
+    if (m_connectionName.isEmpty())
+        return;
+    {
+        QSqlDatabase db = connection();
+        if (db.isOpen())
+            db.close();
+    }
+    static_cast<Db&>(*this) = Db();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_depth = 0;
+}
+
+Tdm::~Tdm() { close(); }

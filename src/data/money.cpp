@@ -1,0 +1,149 @@
+#include "data/money.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+using i128 = __int128;
+
+std::int64_t pow10(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Divides by a positive divisor with halves rounded away from zero.
+std::int64_t divideAway(i128 value, i128 divisor) {
+    const bool negative = value < 0;
+    i128 magnitude = negative ? -value : value;
+    i128 q = magnitude / divisor;
+    const i128 r = magnitude % divisor;
+    if (r * 2 >= divisor)
+        ++q;
+    return std::int64_t(negative ? -q : q);
+}
+
+}  // namespace
+
+Decimal Decimal::fromDouble(double value) {
+    if (!std::isfinite(value))
+        return {};
+    return parse(numberText(value)).value_or(Decimal());
+}
+
+Decimal Decimal::fromVariant(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QString)
+        return parse(value.toString()).value_or(Decimal());
+    return fromDouble(value.toDouble());
+}
+
+std::optional<Decimal> Decimal::parse(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return std::nullopt;
+    QString digits = m.captured(2) + m.captured(3);
+    int exponent = -int(m.captured(3).size());
+    if (!m.captured(4).isEmpty())
+        exponent += m.captured(4).toInt();
+    // Scale to four decimals: units = digits * 10^(exponent + 4), halves away.
+    const int shift = exponent + 4;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() + std::max(shift, 0) > 30)
+        return std::nullopt;
+    i128 value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - '0');
+    std::int64_t units;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i)
+            value *= 10;
+        if (value > i128(INT64_MAX))
+            return std::nullopt;
+        units = std::int64_t(value);
+    } else {
+        if (-shift > 30)
+            units = 0;
+        else {
+            i128 divisor = 1;
+            for (int i = 0; i < -shift; ++i)
+                divisor *= 10;
+            units = divideAway(value, divisor);
+        }
+    }
+    return fromUnits(m.captured(1) == QLatin1String("-") ? -units : units);
+}
+
+Decimal Decimal::roundedAway(int decimals) const {
+    if (decimals >= 4)
+        return *this;
+    const std::int64_t step = pow10(4 - decimals);
+    return fromUnits(divideAway(m_units, step) * step);
+}
+
+Decimal Decimal::roundedEven(int decimals) const {
+    if (decimals >= 4)
+        return *this;
+    const std::int64_t step = pow10(4 - decimals);
+    const bool negative = m_units < 0;
+    const std::int64_t magnitude = negative ? -m_units : m_units;
+    std::int64_t q = magnitude / step;
+    const std::int64_t r = magnitude % step;
+    if (r * 2 > step || (r * 2 == step && (q % 2) == 1))
+        ++q;
+    return fromUnits((negative ? -q : q) * step);
+}
+
+QString Decimal::toFixed(int decimals) const {
+    const Decimal r = roundedAway(std::min(decimals, 4));
+    const bool negative = r.m_units < 0;
+    const std::int64_t magnitude = negative ? -r.m_units : r.m_units;
+    QString text = QString::number(magnitude / scale);
+    if (decimals > 0) {
+        QString frac = QStringLiteral("%1").arg(magnitude % scale, 4, 10, QLatin1Char('0'));
+        frac = frac.left(std::min(decimals, 4));
+        while (frac.size() < decimals)
+            frac += QLatin1Char('0');
+        text += QLatin1Char('.') + frac;
+    }
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QString Decimal::toString() const {
+    QString text = toFixed(4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+Decimal Decimal::operator*(Decimal o) const {
+    return fromUnits(divideAway(i128(m_units) * o.m_units, scale));
+}
+
+Decimal Decimal::operator/(Decimal o) const {
+    if (o.m_units == 0)
+        return {};
+    i128 numerator = i128(m_units) * scale;
+    i128 divisor = o.m_units;
+    if (divisor < 0) {
+        divisor = -divisor;
+        numerator = -numerator;
+    }
+    return fromUnits(divideAway(numerator, divisor));
+}
+
+QString numberText(double value) {
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}

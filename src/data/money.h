@@ -1,0 +1,60 @@
+#pragma once
+// Fixed-point decimal for money and quantities: four decimal places held in
+// a 64-bit integer, so sums and roundings work on the decimal value a person
+// sees and a printed total never carries a binary-floating remainder.
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+class Decimal {
+public:
+    static constexpr std::int64_t scale = 10000;
+
+    constexpr Decimal() = default;
+    static constexpr Decimal fromUnits(std::int64_t units) { Decimal d; d.m_units = units; return d; }
+    static Decimal fromInt(std::int64_t value) { return fromUnits(value * scale); }
+    // Takes a double by its shortest decimal text of 15 significant digits,
+    // so 2.675 is 2.675 and not 2.67499999...
+    static Decimal fromDouble(double value);
+    static Decimal fromVariant(const QVariant& value);
+    // Parses one well-formed number ("12", "-3.5", ".25"); nothing else.
+    static std::optional<Decimal> parse(const QString& text);
+
+    std::int64_t units() const { return m_units; }
+    double toDouble() const { return double(m_units) / double(scale); }
+    bool isZero() const { return m_units == 0; }
+    bool isNegative() const { return m_units < 0; }
+
+    // Rounded to the given decimals, halves away from zero (Round2 at 2).
+    Decimal roundedAway(int decimals) const;
+    // Rounded to the given decimals, halves to even (Round2e at 2).
+    Decimal roundedEven(int decimals) const;
+    Decimal round2() const { return roundedAway(2); }
+    Decimal round2e() const { return roundedEven(2); }
+
+    // Fixed text with the given decimals ("12.30").
+    QString toFixed(int decimals = 2) const;
+    // Shortest text: "12.3", "5", "-0.05".
+    QString toString() const;
+
+    Decimal operator-() const { return fromUnits(-m_units); }
+    Decimal operator+(Decimal o) const { return fromUnits(m_units + o.m_units); }
+    Decimal operator-(Decimal o) const { return fromUnits(m_units - o.m_units); }
+    Decimal operator*(Decimal o) const;   // result kept at four decimals, halves away
+    Decimal operator/(Decimal o) const;   // same; division by zero gives zero
+    Decimal& operator+=(Decimal o) { m_units += o.m_units; return *this; }
+    Decimal& operator-=(Decimal o) { m_units -= o.m_units; return *this; }
+    auto operator<=>(const Decimal&) const = default;
+
+private:
+    std::int64_t m_units = 0;
+};
+
+inline Decimal Round2(Decimal v) { return v.round2(); }
+inline Decimal Round2e(Decimal v) { return v.round2e(); }
+
+// A number as text in the general format with 15 significant digits:
+// 4.5 * 1.3 shows 5.85, never 5.8500000000000005.
+QString numberText(double value);

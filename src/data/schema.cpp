@@ -1,0 +1,133 @@
+#include "data/schema.h"
+#include "data/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+namespace {
+
+QString resourceText(const QString& name) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// Splits a script into statements at semicolons that end a line; comment
+// lines are dropped. The scripts keep one statement per semicolon-ended line.
+QStringList statementsOf(const QString& script) {
+    QStringList statements;
+    QString current;
+    for (const QString& line : script.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("--")) || trimmed.isEmpty())
+            continue;
+        current += line + QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            statements << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+void runScript(const Db& db, const QString& resource) {
+    const QString script = resourceText(resource);
+    if (script.isEmpty())
+        throw SqlError(resource, QStringLiteral("missing script"));
+    for (const QString& statement : statementsOf(script))
+        db.exec(statement);
+}
+
+void insertTemplates(const Db& db) {
+    const QDir dir(QStringLiteral(":/templates"));
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(info.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        db.exec(QStringLiteral("insert into zprin(bbmc,bbmb) values(:n,:b)"),
+                {{QStringLiteral("n"), info.completeBaseName()}, {QStringLiteral("b"), f.readAll()}});
+    }
+}
+
+}  // namespace
+
+namespace schema {
+
+bool createDatabaseFile(const QString& path, const QDateTime& now, QString* error) {
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("file exists: ") + path;
+        return false;
+    }
+    const QString connectionName = QStringLiteral("create-") + path;
+    bool ok = false;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        QString openError;
+        if (!openSqliteConnection(raw, path, &openError)) {
+            if (error)
+                *error = openError;
+        } else {
+            Db db(raw);
+            try {
+                db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                runScript(db, QStringLiteral(":/sql/schema.sql"));
+                runScript(db, QStringLiteral(":/sql/initial.sql"));
+                db.exec(QStringLiteral("insert into datedh(year_month) values(:ny)"),
+                        {{QStringLiteral("ny"), now.toString(QStringLiteral("yyyyMM"))}});
+                insertTemplates(db);
+                db.exec(QStringLiteral("COMMIT"));
+                ok = true;
+            } catch (const SqlError& e) {
+                if (error)
+                    *error = QString::fromUtf8(e.what());
+            }
+            raw.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    if (!ok) {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    }
+    return ok;
+}
+
+QStringList upgrade(Tdm& db) {
+    struct Column {
+        const char* table;
+        const char* column;
+        const char* type;
+    };
+    // pjllmx.pjcode needs no widening here: text columns have no length limit.
+    static const Column added[] = {
+        {"pjdata", "lsj", "NUMERIC(18,2) DEFAULT 0"}, {"pjdata", "pfj", "NUMERIC(18,2) DEFAULT 0"},
+        {"pjdata", "llj", "NUMERIC(18,2) DEFAULT 0"}, {"pjdata", "spj", "NUMERIC(18,2) DEFAULT 0"},
+        {"softsetup", "ver", "VARCHAR(6) DEFAULT ''"}, {"wx_receive", "dxdate", "TEXT"},
+    };
+    QStringList failures;
+    for (const Column& c : added) {
+        const QString table = QLatin1String(c.table);
+        const QString column = QLatin1String(c.column);
+        try {
+            if (!db.columnExists(table, column))
+                db.exec(QStringLiteral("alter table %1 add column %2 %3").arg(table, column, QLatin1String(c.type)));
+        } catch (const SqlError& e) {
+            failures << table + QLatin1Char('.') + column + QStringLiteral(": ") + e.driverText();
+        }
+    }
+    try {
+        db.exec(QStringLiteral("update softsetup set ver=:bb"), {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});
+    } catch (const SqlError& e) {
+        failures << QStringLiteral("softsetup.ver: ") + e.driverText();
+    }
+    return failures;
+}
+
+}  // namespace schema

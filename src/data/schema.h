@@ -1,0 +1,21 @@
+#pragma once
+// The database's tables: building a fresh delivered file, and the upgrade
+// that every start runs to add the columns of later releases.
+
+#include "data/database.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace schema {
+// Builds a new database file from the schema and the initial content, with
+// the numbering month set from `now`. Refuses to overwrite an existing file.
+bool createDatabaseFile(const QString& path, const QDateTime& now, QString* error);
+
+// Adds the columns of later releases and records the database version.
+// Columns already present are left alone; returns the real failures (empty
+// when all went well), which the caller may report but need not stop on.
+QStringList upgrade(Tdm& db);
+
+inline constexpr const char* databaseVersion = "101";
+}  // namespace schema

@@ -1,0 +1,55 @@
+#include "data/seams.h"
+
+namespace {
+
+class SilentPrompter : public Prompter {
+public:
+    void message(const QString&, const QString&, MessageIcon) override {}
+    bool confirm(const QString&, const QString&, MessageIcon) override { return false; }
+    bool askYesNo(const QString&, const QString&, MessageIcon, bool) override { return false; }
+};
+
+class NoFileDialogs : public FileDialogs {
+public:
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString existingFolder(const QString&, const QString&) override { return {}; }
+};
+
+class NoShell : public Shell {
+public:
+    bool openDocument(const QString&) override { return false; }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+    void endProgram() override {}
+};
+
+SilentPrompter g_silentPrompter;
+NoFileDialogs g_noFileDialogs;
+NoShell g_noShell;
+SystemClock g_systemClock;
+
+Prompter* g_prompter = &g_silentPrompter;
+FileDialogs* g_fileDialogs = &g_noFileDialogs;
+Shell* g_shell = &g_noShell;
+Clock* g_clock = &g_systemClock;
+
+}  // namespace
+
+namespace seams {
+Prompter& prompter() { return *g_prompter; }
+FileDialogs& fileDialogs() { return *g_fileDialogs; }
+Shell& shell() { return *g_shell; }
+Clock& clock() { return *g_clock; }
+void install(Prompter* p) { g_prompter = p ? p : &g_silentPrompter; }
+void install(FileDialogs* f) { g_fileDialogs = f ? f : &g_noFileDialogs; }
+void install(Shell* s) { g_shell = s ? s : &g_noShell; }
+void install(Clock* c) { g_clock = c ? c : &g_systemClock; }
+
+void inform(const QString& text, MessageIcon icon, const QString& caption) {
+    prompter().message(text, caption, icon);
+}
+
+bool confirm(const QString& text, const QString& caption, MessageIcon icon) {
+    return prompter().confirm(text, caption, icon);
+}
+}  // namespace seams

@@ -1,0 +1,83 @@
+#pragma once
+// Thin helpers over Qt SQL that every logic class uses: bound parameters
+// only, errors raised as exceptions carrying the driver's text, and result
+// sets fetched completely and finished before they are returned, so no
+// statement keeps the database's read lock behind a grid.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QList>
+#include <stdexcept>
+
+class SqlError : public std::runtime_error {
+public:
+    SqlError(const QString& statement, const QString& driverText);
+    QString statement() const { return m_statement; }
+    QString driverText() const { return m_driverText; }
+
+private:
+    QString m_statement;
+    QString m_driverText;
+};
+
+// Parameters by name, with or without the leading colon.
+using SqlParams = QVariantMap;
+
+// A fetched result: column names and rows of values.
+class SqlTable {
+public:
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    int rowCount() const { return int(rows.size()); }
+    bool isEmpty() const { return rows.isEmpty(); }
+    int columnIndex(const QString& name) const;   // case-insensitive, -1 when absent
+    QVariant value(int row, const QString& column) const;
+    QString text(int row, const QString& column) const;   // trimmed, never null
+    double number(int row, const QString& column) const;
+    QVariantMap rowMap(int row) const;
+};
+
+class Db {
+public:
+    Db() = default;
+    explicit Db(QSqlDatabase connection) : m_connection(connection) {}
+
+    QSqlDatabase connection() const { return m_connection; }
+    bool isOpen() const { return m_connection.isOpen(); }
+
+    // Runs a statement that returns no rows; gives the number of rows changed.
+    int exec(const QString& statement, const SqlParams& params = {}) const;
+    // Runs a query and fetches all of its rows.
+    SqlTable select(const QString& statement, const SqlParams& params = {}) const;
+    // The first column of the first row, or an invalid value when there is none.
+    QVariant scalar(const QString& statement, const SqlParams& params = {}) const;
+    bool exists(const QString& statement, const SqlParams& params = {}) const;
+
+    bool tableExists(const QString& table) const;
+    bool columnExists(const QString& table, const QString& column) const;
+    QStringList tableNames() const;
+
+    // Makes a temporary work table of this connection from a select, replacing
+    // an earlier one of the same name; the name must be a plain identifier.
+    void makeWorkTable(const QString& table, const QString& selectStatement,
+                       const SqlParams& params = {}) const;
+
+private:
+    QSqlQuery prepare(const QString& statement, const SqlParams& params) const;
+    QSqlDatabase m_connection;
+};
+
+namespace sqltext {
+// "%" + fragment + "%" with the like wildcards of the fragment escaped; use it
+// with the condition  column like :p escape '\'  so typed text matches literally.
+QString likeContains(const QString& fragment);
+inline constexpr const char* likeEscape = " escape '\\'";
+// Date text as stored: "yyyy-MM-dd hh:mm:ss".
+QString dateTimeText(const QDateTime& value);
+QString dateText(const QDate& value);
+bool isPlainIdentifier(const QString& name);
+}

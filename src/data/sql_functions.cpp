@@ -1,0 +1,149 @@
+#include "data/sql_functions.h"
+#include "data/money.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace {
+
+QVariant argValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL: return QVariant();
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v));
+    }
+}
+
+void resultText(sqlite3_context* ctx, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_result_text(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void roundWith(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool even) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const double x = sqlite3_value_double(argv[0]);
+    if (decimals > 4 || std::abs(x) > 9e14) {
+        sqlite3_result_double(ctx, x);
+        return;
+    }
+    const Decimal d = Decimal::fromDouble(x);
+    const Decimal r = even ? d.roundedEven(std::max(decimals, 0)) : d.roundedAway(std::max(decimals, 0));
+    sqlite3_result_double(ctx, r.toDouble());
+}
+
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundWith(ctx, argc, argv, true); }
+void fnRoundAway(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundWith(ctx, argc, argv, false); }
+
+void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, formatValue(argValue(argv[0]), argValue(argv[1]).toString()));
+}
+
+void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    if (type == SQLITE_TEXT)
+        numeric = isNumericText(argValue(argv[0]).toString());
+    sqlite3_result_int(ctx, numeric ? -1 : 0);
+}
+
+void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = argValue(argv[0]).toString();
+    const int start = std::max(1, sqlite3_value_int(argv[1]));
+    const int length = argc > 2 ? std::max(0, sqlite3_value_int(argv[2])) : -1;
+    resultText(ctx, s.mid(start - 1, length));
+}
+
+void fnStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double x = sqlite3_value_double(argv[0]);
+    const QString text = numberText(x);
+    resultText(ctx, x < 0 ? text : QLatin1Char(' ') + text);
+}
+
+QDateTime parseDateTime(const QVariant& value) {
+    const QString text = value.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz",
+                          "yyyy-MM-dd hh:mm", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+        if (dt.isValid())
+            return dt;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool isNumericText(const QString& text) {
+    return Decimal::parse(text).has_value();
+}
+
+QString formatValue(const QVariant& value, const QString& pattern) {
+    const QString p = pattern.toLower();
+    if (p.contains(QLatin1Char('0')) && !p.contains(QLatin1Char('y'))) {
+        const int dot = p.indexOf(QLatin1Char('.'));
+        const int decimals = dot < 0 ? 0 : int(p.size() - dot - 1);
+        return Decimal::fromVariant(value).toFixed(decimals);
+    }
+    const QDateTime dt = parseDateTime(value);
+    if (!dt.isValid())
+        return value.toString();
+    // Jet's tokens: yyyy mm dd hh nn ss (mm after hh means minutes there too).
+    QString out;
+    for (int i = 0; i < p.size();) {
+        auto take = [&](const char* token) {
+            const QString t = QLatin1String(token);
+            if (p.mid(i, t.size()) == t) {
+                i += int(t.size());
+                return true;
+            }
+            return false;
+        };
+        if (take("yyyy")) out += dt.toString(QStringLiteral("yyyy"));
+        else if (take("yy")) out += dt.toString(QStringLiteral("yy"));
+        else if (take("mm")) out += (out.endsWith(QLatin1Char(':')) ? dt.toString(QStringLiteral("mm")) : dt.toString(QStringLiteral("MM")));
+        else if (take("dd")) out += dt.toString(QStringLiteral("dd"));
+        else if (take("hh")) out += dt.toString(QStringLiteral("hh"));
+        else if (take("nn")) out += dt.toString(QStringLiteral("mm"));
+        else if (take("ss")) out += dt.toString(QStringLiteral("ss"));
+        else out += pattern.at(i++);
+    }
+    return out;
+}
+
+void registerSqlFunctions(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+    if (!raw)
+        return;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(raw, "round", 1, flags, nullptr, fnRound, nullptr, nullptr);
+    sqlite3_create_function(raw, "round", 2, flags, nullptr, fnRound, nullptr, nullptr);
+    sqlite3_create_function(raw, "round_away", 1, flags, nullptr, fnRoundAway, nullptr, nullptr);
+    sqlite3_create_function(raw, "round_away", 2, flags, nullptr, fnRoundAway, nullptr, nullptr);
+    sqlite3_create_function(raw, "format", 2, flags, nullptr, fnFormat, nullptr, nullptr);
+    sqlite3_create_function(raw, "isnumeric", 1, flags, nullptr, fnIsNumeric, nullptr, nullptr);
+    sqlite3_create_function(raw, "mid", 2, flags, nullptr, fnMid, nullptr, nullptr);
+    sqlite3_create_function(raw, "mid", 3, flags, nullptr, fnMid, nullptr, nullptr);
+    sqlite3_create_function(raw, "str", 1, flags, nullptr, fnStr, nullptr, nullptr);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// SQL functions the program's statements rely on, registered on each
+// connection in one place:
+//   round(x[, n])        halves to even on the decimal value (the business rounding)
+//   round_away(x[, n])   halves away from zero
+//   format(v, pattern)   a date as 'yyyy-mm-dd', 'yyyymm', 'hh:nn:ss' ...; a number as '0.00'
+//   isnumeric(v)         -1 when v reads as one number, else 0
+//   mid(s, start[, len]) substring, counting from 1
+//   str(n)               number as text with a leading blank when not negative
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+void registerSqlFunctions(QSqlDatabase& db);
+
+// The same rules for use outside SQL.
+QString formatValue(const QVariant& value, const QString& pattern);
+bool isNumericText(const QString& text);
