@@ -80,11 +80,14 @@ UpdateError UpdateJob::run()
     signatureUrl.setPath(archiveUrl.path() + QString::fromLatin1(kSignatureSuffix));
 
     HttpDownload download;
-    connect(&download, &HttpDownload::progress, this, &UpdateJob::downloadProgress);
+    // The progress bar follows the archive only, not the small signature.
+    const QMetaObject::Connection progress =
+        connect(&download, &HttpDownload::progress, this, &UpdateJob::downloadProgress);
     QByteArray archive;
     QString error;
     if (!download.get(archiveUrl, &archive, &error))
         return fail(UpdateError::Download, error);
+    disconnect(progress);
     QByteArray signature;
     if (!download.get(signatureUrl, &signature, &error))
         return fail(UpdateError::Signature, QStringLiteral("signature not available: ") + error);

@@ -11,6 +11,12 @@ struct EntryNameCase {
     bool isDirectory;
 };
 
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const EntryNameCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 const EntryNameCase kEntryNames[] = {
     {"garage", true, "garage", false},
     {"docs/readme.txt", true, "docs/readme.txt", false},

@@ -27,6 +27,12 @@ QByteArray replaceLine(const QByteArray &file, int line, const QByteArray &text)
     return lines.join('\n');
 }
 
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const SignatureCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 const SignatureCase kSignatureCases[] = {
     {"Prehashed", [](const TestSigner &s) { return s.sign(kData, true); }, true},
     {"Legacy", [](const TestSigner &s) { return s.sign(kData, false); }, true},

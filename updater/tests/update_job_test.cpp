@@ -24,6 +24,12 @@ struct ReleaseMaker {
     std::function<QString(UpdaterFixture &f, QByteArray *archive, QByteArray *signature)> make;
 };
 
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const ReleaseMaker &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 const ReleaseMaker kReleaseMakers[] = {
     {"InfoZipSignedByTestKey",
      [](UpdaterFixture &f, QByteArray *archive, QByteArray *signature) {
@@ -130,6 +136,12 @@ void publishLibzip(UpdaterFixture &f, const QList<ReleaseEntry> &entries)
     const QByteArray archive = buildWithLibzip(entries, kPassword, ZipEncryption::Aes256, f.scratchDir());
     ASSERT_FALSE(archive.isEmpty());
     f.publishSigned(archive);
+}
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const FailureCase &row, std::ostream *out)
+{
+    *out << row.name;
 }
 
 const FailureCase kFailureCases[] = {

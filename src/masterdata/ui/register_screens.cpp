@@ -1,3 +1,14 @@
 #include "app/ui/screen_registry.h"
 
-void registerMasterdataScreens() {}
+// Each group of master-data screens registers itself in its own file.
+void registerCodeTableScreens();
+void registerSupplierEmployeeScreens();
+void registerCustomerVehicleScreens();
+void registerPartsScreens();
+
+void registerMasterdataScreens() {
+    registerCodeTableScreens();
+    registerSupplierEmployeeScreens();
+    registerCustomerVehicleScreens();
+    registerPartsScreens();
+}

@@ -1,0 +1,3 @@
+#include "app/ui/screen_registry.h"
+
+void registerSupplierEmployeeScreens() {}
