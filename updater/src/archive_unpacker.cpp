@@ -111,7 +111,7 @@ UnpackResult unpackArchive(const QString &archivePath, const QString &password,
         const QString name = QString::fromUtf8(rawName);
         StagedEntry entry;
         if (!checkEntryName(name, reservedPrefix, &entry.relativePath, &entry.isDirectory))
-            ;
+            return failure(UnpackError::UnsafeEntry, QStringLiteral("refused entry name: ") + name);
         if (seen.contains(entry.relativePath))
             return failure(UnpackError::UnsafeEntry, QStringLiteral("entry appears twice: ") + name);
         seen.insert(entry.relativePath);
