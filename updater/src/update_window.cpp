@@ -14,11 +14,15 @@
 
 #include <limits>
 
-// Outside any namespace, as Qt requires; links the picture into the window
-// library's users.
+// Outside any namespace, as Qt requires: registers the picture, which lives
+// in a static library and would otherwise not be linked in.
 static void initialiseWindowResources()
 {
-    Q_INIT_RESOURCE(kqup);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(kqup);
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 namespace kqup {
