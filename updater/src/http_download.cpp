@@ -20,6 +20,8 @@ HttpDownload::HttpDownload(QObject *parent)
 bool HttpDownload::get(const QUrl &address, QByteArray *body, QString *error)
 {
     QNetworkRequest request(address);
+    // The headers the update server has always seen from the updater; a
+    // server set up to answer only this agent keeps working.
     request.setRawHeader("Accept", "text/html, */*");
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
