@@ -57,7 +57,7 @@ SignIn signIn(Tdm& db, const QString& xh, const QString& typed) {
 Outcome add(Tdm& db, const Draft& d) {
     const QString xh = d.xh.trimmed();
     const QString name = d.czy.trimmed();
-    if (xh == administrator || name == QLatin1String("管理员"))
+    if (xh == administrator || name == QStringLiteral("管理员"))
         return Outcome::failure(QStringLiteral("编号不能为100，并且姓名不能为“管理员”。"));
     try {
         if (!xh.isEmpty() && db.exists(selectByNumber, {{QStringLiteral("xhh"), xh}}))

@@ -87,18 +87,18 @@ QString AmountInWords(Decimal amount) {
     const QString fraction = fixed.mid(dot + 1, 2);
 
     QString words;
-    if (integer != QLatin1String("0")) {
+    if (integer != QStringLiteral("0")) {
         const int n = int(integer.size());
         for (int h = 1; h <= n; ++h) {
             QString d = digitChars.at(integer.at(h - 1).digitValue());
             QString u = unitChars.at(h - n + 13 - 1);
             const QString previous = words.size() >= 2 ? QString(words.at(words.size() - 2)) : QString();
-            if (d == QLatin1String("零") && previous == QLatin1String("零"))
+            if (d == QStringLiteral("零") && previous == QStringLiteral("零"))
                 words.chop(2);
-            if (d == QLatin1String("零")) {
-                if (u == QLatin1String("亿") || u == QLatin1String("万") || u == QLatin1String("元")) {
+            if (d == QStringLiteral("零")) {
+                if (u == QStringLiteral("亿") || u == QStringLiteral("万") || u == QStringLiteral("元")) {
                     d = u;
-                    u = (u == QLatin1String("元")) ? QString() : QStringLiteral("零");
+                    u = (u == QStringLiteral("元")) ? QString() : QStringLiteral("零");
                 } else {
                     u.clear();
                 }
@@ -106,7 +106,11 @@ QString AmountInWords(Decimal amount) {
             words += d + u;
         }
         words.replace(QStringLiteral("亿万"), QStringLiteral("亿"));
-        words.replace(QStringLiteral("零零"), QStringLiteral("零"));
+        // An empty ten-thousands group after the hundred millions leaves
+        // "亿零万" behind (100000000 would read 壹亿零万元): drop its 万.
+        words.replace(QStringLiteral("亿零万"), QStringLiteral("亿零"));
+        while (words.contains(QStringLiteral("零零")))
+            words.replace(QStringLiteral("零零"), QStringLiteral("零"));
         words.replace(QStringLiteral("零元"), QStringLiteral("元"));
     }
 
@@ -116,7 +120,7 @@ QString AmountInWords(Decimal amount) {
     if (jiao != 0)
         cents = digitChars.at(jiao) + QStringLiteral("角");
     if (fen != 0) {
-        if (integer != QLatin1String("0") && jiao == 0)
+        if (integer != QStringLiteral("0") && jiao == 0)
             cents = QStringLiteral("零");
         cents += digitChars.at(fen) + QStringLiteral("分");
         return words + cents;
