@@ -1,0 +1,229 @@
+// The delivered database: every table and column the program addresses,
+// its initial content, the start-up upgrade, and opening rules.
+
+#include "data/schema.h"
+#include "data/transaction.h"
+#include "support/test_support.h"
+
+#include <QFile>
+
+namespace {
+
+// Table -> its columns, as the program's statements address them.
+const QMap<QString, QString>& expectedTables() {
+    static const QMap<QString, QString> tables = {
+        {"datedh", "year_month rk_bj xs_bj ll_bj wx_bj bj_bj cg_bj db_bj sy_bj hf_bj yy_bj ts_bj"},
+        {"softsetup", "jzrq jdjt tcbf bflj tzts zx yj zf rjsm jsbzbj jsxxbz pjdatasetup jhyfbj xtsl gz_cb_lr "
+                      "gz_cb_gs gz_je_lr gz_je_gs scsy ver"},
+        {"softcheck", "kcbj bylc rksjfs"},
+        {"czytab", "xh czy czymm bmmc zwmc pjfd czyremark gsmc gsdm"},
+        {"czy_qx", "xh qxh"},
+        {"qyxx", "qymc qydz ybian dh chz lxr khh yhzh shh xingh"},
+        {"zprin", "bbmc bbmb"},
+        {"hysz", "jf_je jf_fz jf_lj jf_or_ye xfxz xze"},
+        {"bylc", "lc"},
+        {"depot", "kfcode kfname ks_je js_je xsjjv pfjjv lljjv dljjv"},
+        {"employee", "rycode ryname rysex dept ryduty team ryphone idcard remark"},
+        {"khinfo", "khcode khmc khpinyin kaddress kpostalcode kcity lxr1 lxphone1 handset1 lxr2 lxphone2 handset2 "
+                   "khfax qqcode email khbank bankcode taxcode kpaddress khqc frdb huiy register_date khremark khysk"},
+        {"carinfo", "cpcode khcode vincode fdjcode pinpai model wxcolor cccode cc_date mileage motorman papercode "
+                    "check_date sbmi sb_date"},
+        {"gysinfo", "gcode gname gpinyin gcity gpostalcode gaddress gfax glxr glxphone ghandset gbankcode gkhbank "
+                    "gtax gemail gweb qqcode ywlx gremark gysyfk"},
+        {"pjdata", "pjcode parea pjname pjnamepy chexi chexing pinpai units hplace tongyong useys wdprice costprice "
+                   "sastock weight mbzsl lsj pfj llj spj"},
+        {"brandtab", "chexi shuoming"}, {"modeltab", "chexing shuoming"}, {"pptab", "pinpai shuoming"},
+        {"cdtab", "parea shuoming"}, {"fplbxx", "fplb shl shuoming"}, {"jsfsxx", "jsfs shuoming"},
+        {"gssfbz", "sfbzmc gsfl"}, {"wxdfl", "fldm flmc"}, {"wxywfl", "ywfldm ywflmc"},
+        {"wxxm", "xmdm xmmc xmpy man_haur"}, {"yhgl", "xh yhmc yhfs yhbl bz"}, {"jffs", "jfxm xfe jfz"},
+        {"rkmxsum", "rk_no rk_date kfcode gcode gname glxr glxphone fplb shl hjjine she hjjine_hs cg_name czy "
+                    "rkremark rkjd cg_no yfbj"},
+        {"rkmx", "rk_no pjcode parea pjname chexi chexing units rkqty rkdj rkjine sl se rkjine_hs xsprice pfprice "
+                 "llprice dlprice"},
+        {"stockordermx", "cg_no cg_date gcode gname glxr glxphone cgdhj cg_name czy cgremark"},
+        {"stockorder", "cg_no pjcode parea pjname chexi chexing pinpai units mbzsl cgqty cgdj cgjine"},
+        {"pjxsmxsum", "xs_no xs_date khcode khmc lxr1 lxphone1 fplx shl she xsdjine xsdjine_hs xscbe jbr czy "
+                      "xsremark hy_no"},
+        {"pjxsmx", "xs_no pjcode parea pjname chexi chexing units hplace rk_no kfcode xsqty xsprice xsjine "
+                   "costprice sl se xsjine_hs"},
+        {"pjllmxsum", "ll_no ll_date wx_no cpcode khcode khmc jbr czy lldjine llremark"},
+        {"pjllmx", "ll_no pjcode parea pjname chexi chexing units hplace rk_no kfcode llqty llprice lljine costprice"},
+        {"bjmxsum", "bj_no bj_date khcode khmc lxr1 lxphone1 fplx shl she bjdjine bjdjine_hs jbr czy bjremark"},
+        {"bjmx", "bj_no pjcode parea pjname chexi chexing units hplace rk_no kfcode bjqty bjprice bjjine costprice "
+                 "sl se bjjine_hs"},
+        {"dbmx", "db_no db_date ykfcode xkfcode pjcode parea pjname chexi chexing units hplace rk_no dbqty dbdj "
+                 "dbjine dbjg dbhj xsprice pfprice llprice dlprice dbremark czy bj"},
+        {"kcxz", "xz_no xz_date kfcode pjcode parea pjname chexi chexing xzq_qty xzh_qty remark"},
+        {"wx_receive", "wx_no wx_date cpcode vincode fdjcode wxcolor model pinpai khcode khmc kaddress kpostalcode "
+                       "lxr1 lxphone1 sclc bclc yxyl motorman papercode flmc ywflmc sfbzmc gsfl recname ywname "
+                       "hy_no gzbj hfbj wxzt wxjd gsdm dxdate"},
+        {"wx_xmtab", "wx_no xmdm xmmc man_haur gsfl wxgsjine wx_man wxmancode wxpg_date wxwg_date dxwxjd wxremark"},
+        {"wx_pjmx", "wx_no pjcode parea pjname units chexi chexing sl wxpjdj wxpjcbe wxpjjine zt wxpjcb"},
+        {"wx_expense", "wx_no gsf llf wjgf qtfy she sum_jine yhjine sjjine shl cbe yhyy jszt js_date"},
+        {"wx_sygl", "sy_no wx_no cpcode khcode khmc khjbr fplx jsfs sy_date khysk khssk khqk czy"},
+        {"wx_del", "wx_no xmdm xmmc del_date czy"},
+        {"c_modi", "mvin wx_no"},
+        {"useryy", "yy_no yy_date khmc lxr1 lxphone1 cpcode khcode hf_no yynr model wx_no yyr dz_date yybj"},
+        {"ureturn", "hf_no wx_no cpcode model khcode khmc lxr1 lxphone1 hfr khyj hfnr hfjg recname myd vincode "
+                    "fdjcode yy_no hf_date wx_date js_date sjjine hfbj"},
+        {"userts", "ts_no cpcode model vincode fdjcode khcode khmc lxr1 lxphone1 wx_no tsnr tscl tsremark ts_date "
+                   "wx_date js_date cl_date sjjine tsbj"},
+        {"pjkctabx", "pjcode parea kfcode qty costprice rk_no xsprice pfprice llprice dlprice"},
+        {"cw_yskmx", "ys_no khcode khmc qk_date qkjine yjjine jk_date jqbj"},
+        {"cw_yfkmx", "yf_no gcode gname qk_date qkjine yjjine jk_date jqbj"},
+        {"hykjl", "hy_no hykje hylje hyljjf hyye"},
+        {"hyxfmx", "hy_no ck_no sk_date kje bcxfe bcjf zfe flmc xfdd bz czy"},
+        {"c_kctab", "kvin ksl kjj kxsprice modi_jg kgzbj"},
+        {"cr_kmx", "pjcode parea"}, {"pj_kredr", "pjcode parea"}, {"pjll_qty", "pjcode parea"},
+        {"pjxs_qty", "pjcode parea"},
+    };
+    return tables;
+}
+
+}  // namespace
+
+class SchemaTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyTableAndColumnExists() {
+        TestWorld world;
+        for (auto it = expectedTables().constBegin(); it != expectedTables().constEnd(); ++it) {
+            QVERIFY2(world.db().tableExists(it.key()), qPrintable(it.key()));
+            for (const QString& column : it.value().split(QLatin1Char(' ')))
+                QVERIFY2(world.db().columnExists(it.key(), column), qPrintable(it.key() + QLatin1Char('.') + column));
+        }
+    }
+
+    void indexesCoverNumbersAndPartKeys() {
+        TestWorld world;
+        const SqlTable indexes = world.db().select(QStringLiteral("select tbl_name, sql from sqlite_master where type='index'"));
+        QStringList seen;
+        for (int r = 0; r < indexes.rowCount(); ++r)
+            seen << indexes.text(r, QStringLiteral("sql")).toLower().remove(QLatin1Char(' '));
+        const QString all = seen.join(QLatin1Char('\n'));
+        for (const char* expected : {"onrkmxsum(rk_no)", "onpjxsmxsum(xs_no)", "onwx_receive(wx_no)", "ondbmx(db_no)",
+                                     "onpjkctabx(pjcode,parea)", "onpjkctabx(pjcode,parea,kfcode)", "onuserts(ts_no)"})
+            QVERIFY2(all.contains(QLatin1String(expected)), expected);
+    }
+
+    void initialContent() {
+        TestWorld world;
+        Db& db = world.db();
+        QCOMPARE(countRows(db, QStringLiteral("czytab")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select czy from czytab where xh='100'")).toString(), QStringLiteral("管理员"));
+        QCOMPARE(countRows(db, QStringLiteral("czy_qx"), QStringLiteral("xh='100'")), 58);
+        QCOMPARE(countRows(db, QStringLiteral("datedh")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select rk_bj+xs_bj+ll_bj+wx_bj+bj_bj+cg_bj+db_bj+sy_bj+hf_bj+yy_bj+ts_bj from datedh")).toInt(), 0);
+        QCOMPARE(countRows(db, QStringLiteral("softsetup")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select tzts from softsetup")).toInt(), 7);
+        QCOMPARE(countRows(db, QStringLiteral("softcheck")), 1);
+        QCOMPARE(countRows(db, QStringLiteral("hysz")), 1);
+        QVERIFY(countRows(db, QStringLiteral("bylc")) > 0);
+        QCOMPARE(countRows(db, QStringLiteral("qyxx")), 0);
+        QCOMPARE(db.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("wal"));
+    }
+
+    void upgradeAddsColumnsOnceAndRecordsVersion() {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(schema::createDatabaseFile(dir.filePath(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(), &error),
+                 qPrintable(error));
+        Tdm db;
+        QVERIFY(db.open(dir.path(), QStringLiteral("upgrade-test")));
+        QVERIFY(!db.columnExists(QStringLiteral("pjdata"), QStringLiteral("lsj")));
+        QCOMPARE(schema::upgrade(db), QStringList());
+        for (const char* c : {"lsj", "pfj", "llj", "spj"})
+            QVERIFY(db.columnExists(QStringLiteral("pjdata"), QLatin1String(c)));
+        QVERIFY(db.columnExists(QStringLiteral("wx_receive"), QStringLiteral("dxdate")));
+        QCOMPARE(db.scalar(QStringLiteral("select ver from softsetup")).toString(), QStringLiteral("101"));
+        // A second run finds everything in place: no failure, nothing changed.
+        QCOMPARE(schema::upgrade(db), QStringList());
+        QCOMPARE(db.select(QStringLiteral("pragma table_info(pjdata)")).rowCount(), 20);
+    }
+
+    void upgradeReportsRealFailures() {
+        TestWorld world;
+        // A view in the place of a table cannot take a new column: a real failure.
+        QVERIFY_SQL(world.db().exec(QStringLiteral("drop table wx_receive")));
+        QVERIFY_SQL(world.db().exec(QStringLiteral("create view wx_receive as select 1 as wx_no")));
+        const QStringList failures = schema::upgrade(world.db());
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().startsWith(QStringLiteral("wx_receive.dxdate")));
+    }
+
+    void openingNeverCreatesTheFile() {
+        QTemporaryDir dir;
+        Tdm db;
+        QVERIFY(!db.open(dir.path(), QStringLiteral("missing")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("DBKelowx.mdb"))));
+        // Nor does building a new one overwrite an existing file.
+        TestWorld world;
+        QString error;
+        QVERIFY(!schema::createDatabaseFile(world.file(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(), &error));
+        QCOMPARE(countRows(world.db(), QStringLiteral("czytab")), 1);
+    }
+
+    void transactionGuardRollsBackAndNests() {
+        TestWorld world;
+        Tdm& db = world.db();
+        try {
+            WriteTransaction outer(db);
+            db.exec(QStringLiteral("insert into pptab(pinpai) values('A')"));
+            {
+                WriteTransaction inner(db);
+                db.exec(QStringLiteral("insert into pptab(pinpai) values('B')"));
+                // inner leaves without commit: the whole posting is doomed
+            }
+            outer.commit();
+            QFAIL("the outer commit must refuse after an inner rollback");
+        } catch (const SqlError&) {
+        }
+        QCOMPARE(countRows(db, QStringLiteral("pptab")), 0);
+        {
+            WriteTransaction outer(db);
+            db.exec(QStringLiteral("insert into pptab(pinpai) values('C')"));
+            WriteTransaction inner(db);
+            db.exec(QStringLiteral("insert into pptab(pinpai) values('D')"));
+            inner.commit();
+            outer.commit();
+        }
+        QCOMPARE(countRows(db, QStringLiteral("pptab")), 2);
+        QVERIFY(!inTransaction(db));
+    }
+
+    void emptyTextsAreStoredEmptyAndLikeEscapes() {
+        TestWorld world;
+        Db& db = world.db();
+        QVERIFY_SQL(db.exec(QStringLiteral("insert into pptab(pinpai,shuoming) values(:p,:s)"),
+                            {{QStringLiteral("p"), QStringLiteral("50%_a'b")}, {QStringLiteral("s"), QString()}}));
+        QVERIFY_SQL(db.exec(QStringLiteral("insert into pptab(pinpai,shuoming) values('50x1ab','')")));
+        QCOMPARE(countRows(db, QStringLiteral("pptab"), QStringLiteral("shuoming is null")), 0);
+        const auto matches = [&](const QString& typed) {
+            return countRows(db, QStringLiteral("pptab"), QStringLiteral("pinpai like :p") + QLatin1String(sqltext::likeEscape),
+                             {{QStringLiteral("p"), sqltext::likeContains(typed)}});
+        };
+        QCOMPARE(matches(QStringLiteral("%_")), 1);
+        QCOMPARE(matches(QStringLiteral("a'b")), 1);
+        QCOMPARE(matches(QStringLiteral("50")), 2);
+        QCOMPARE(matches(QString()), 2);
+        // An empty fragment also finds rows whose text is empty.
+        QCOMPARE(countRows(db, QStringLiteral("pptab"), QStringLiteral("shuoming like :p") + QLatin1String(sqltext::likeEscape),
+                           {{QStringLiteral("p"), sqltext::likeContains(QString())}}),
+                 2);
+    }
+
+    void workTablesArePrivateToTheConnection() {
+        TestWorld world;
+        QVERIFY_SQL(world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode from pjdata")));
+        QVERIFY_SQL(world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode, parea from pjdata")));
+        std::unique_ptr<Tdm> other = world.secondConnection();
+        QVERIFY_EXCEPTION_THROWN(other->select(QStringLiteral("select * from zlrfx")), SqlError);
+        QCOMPARE(world.db().select(QStringLiteral("select * from zlrfx")).columns.size(), 2);
+        QVERIFY_EXCEPTION_THROWN(world.db().makeWorkTable(QStringLiteral("x; drop table czytab"), QStringLiteral("select 1")),
+                                 SqlError);
+    }
+};
+
+QTEST_GUILESS_MAIN(SchemaTest)
+#include "test_schema.moc"
