@@ -1,0 +1,182 @@
+// The spreadsheet export: the record bytes of the worksheet stream, the
+// title rows, extra fields, blanks, numbers and GBK text; and the screen
+// side (overwrite question, opening the file).
+
+#include "app/ui/grid_export.h"
+#include "data/biff_export.h"
+#include "data/table_model.h"
+#include "data/text_helpers.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QTableView>
+#include <cstring>
+
+namespace {
+
+struct Record {
+    quint16 type;
+    QByteArray data;
+};
+
+QList<Record> parse(const QByteArray& bytes) {
+    QList<Record> records;
+    int at = 0;
+    while (at + 4 <= bytes.size()) {
+        const auto u16 = [&](int i) { return quint16(quint8(bytes[i]) | quint8(bytes[i + 1]) << 8); };
+        const quint16 type = u16(at);
+        const quint16 length = u16(at + 2);
+        records << Record{type, bytes.mid(at + 4, length)};
+        at += 4 + length;
+    }
+    return records;
+}
+
+quint16 u16(const QByteArray& b, int i) { return quint16(quint8(b[i]) | quint8(b[i + 1]) << 8); }
+
+// row, column and what the cell holds, as text: "L:text", "N:1.5", "R:7", "B"
+QMap<QPair<int, int>, QString> cells(const QByteArray& bytes) {
+    QMap<QPair<int, int>, QString> out;
+    for (const Record& r : parse(bytes)) {
+        if (r.type == 0x0809 || r.type == 0x000A)
+            continue;
+        const QPair<int, int> at(u16(r.data, 0), u16(r.data, 2));
+        if (r.type == 0x0204)
+            out[at] = QStringLiteral("L:") + fromGbk(r.data.mid(8, u16(r.data, 6)));
+        else if (r.type == 0x0203) {
+            double v;
+            std::memcpy(&v, r.data.constData() + 6, 8);
+            out[at] = QStringLiteral("N:") + QString::number(v);
+        } else if (r.type == 0x027E) {
+            const quint32 raw = quint32(u16(r.data, 6)) | quint32(u16(r.data, 8)) << 16;
+            out[at] = QStringLiteral("R:") + QString::number(qint32(raw - 2) / 4);
+        } else if (r.type == 0x0201)
+            out[at] = QStringLiteral("B");
+    }
+    return out;
+}
+
+SqlTable sample() {
+    SqlTable t;
+    t.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("qty"), QStringLiteral("price"),
+                 QStringLiteral("note")};
+    t.rows << QVariantList{QStringLiteral("A-1"), QStringLiteral("刹车片"), qlonglong(12), 35.5, QVariant()};
+    t.rows << QVariantList{QStringLiteral("B-2"), QStringLiteral("机油"), qlonglong(-3), 0.1 + 0.2, QStringLiteral("x")};
+    return t;
+}
+
+}  // namespace
+
+class BiffExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void streamFrameAndRecordLayout() {
+        SqlTableModel model;
+        model.setTable(sample());
+        const QByteArray bytes = biffWorksheetBytes(model, {{0, QStringLiteral("编号"), true}});
+        QVERIFY(bytes.startsWith(QByteArray::fromHex("090808000000100000000000")));
+        QVERIFY(bytes.endsWith(QByteArray::fromHex("0a000000")));
+        const QList<Record> records = parse(bytes);
+        // LABEL of the title: row 0, column 0, format 0, length 4, GBK bytes of 编号.
+        QCOMPARE(records[1].type, quint16(0x0204));
+        QCOMPARE(records[1].data, QByteArray::fromHex("000000000000" "0400") + toGbk(QStringLiteral("编号")));
+        // The integer cell 12 is an RK record of 4*12+2.
+        bool sawRk = false;
+        for (const Record& r : records)
+            if (r.type == 0x027E && r.data == QByteArray::fromHex("0100" "0200" "0000" "32000000"))
+                sawRk = true;
+        QVERIFY(sawRk);
+        // A blank carries the format 0x17.
+        bool sawBlank = false;
+        for (const Record& r : records)
+            if (r.type == 0x0201 && r.data == QByteArray::fromHex("0100" "0400" "1700"))
+                sawBlank = true;
+        QVERIFY(sawBlank);
+    }
+
+    void cellsTitlesAndExtraFields() {
+        SqlTableModel model;
+        model.setTable(sample());
+        // Grid: code, a two-part title over the name, quantity; price and note are
+        // fields outside the grid and follow without titles.
+        const QList<GridColumn> grid = {{0, QStringLiteral("编号"), true},
+                                        {1, QStringLiteral("配件|名称"), true},
+                                        {2, QStringLiteral("数量"), true}};
+        const auto c = cells(biffWorksheetBytes(model, grid));
+        QCOMPARE(c.value({0, 0}), QStringLiteral("L:编号"));
+        QCOMPARE(c.value({0, 1}), QStringLiteral("L:配件"));
+        QCOMPARE(c.value({1, 1}), QStringLiteral("L:名称"));
+        QCOMPARE(c.value({1, 0}), QStringLiteral("L:"));   // shorter titles get an empty second part
+        QCOMPARE(c.value({1, 2}), QStringLiteral("L:"));
+        QVERIFY(!c.contains({0, 3}));                       // no titles over extra fields
+        QCOMPARE(c.value({2, 0}), QStringLiteral("L:A-1"));
+        QCOMPARE(c.value({2, 1}), QStringLiteral("L:刹车片"));
+        QCOMPARE(c.value({2, 2}), QStringLiteral("R:12"));
+        QCOMPARE(c.value({2, 3}), QStringLiteral("N:35.5"));
+        QCOMPARE(c.value({2, 4}), QStringLiteral("B"));     // null → blank
+        QCOMPARE(c.value({3, 2}), QStringLiteral("R:-3"));
+        QCOMPARE(c.value({3, 3}), QStringLiteral("N:0.3"));
+        QCOMPARE(c.value({3, 4}), QStringLiteral("L:x"));
+    }
+
+    void hiddenColumnsAreBlankAndTitlesStayAboveTheirData() {
+        SqlTableModel model;
+        model.setTable(sample());
+        const QList<GridColumn> grid = {{0, QStringLiteral("编号"), false},
+                                        {1, QStringLiteral("名称"), true},
+                                        {2, QStringLiteral("*****数量"), true}};
+        const auto c = cells(biffWorksheetBytes(model, grid));
+        QVERIFY(!c.contains({0, 0}));
+        QCOMPARE(c.value({0, 1}), QStringLiteral("L:名称"));
+        QCOMPARE(c.value({1, 0}), QStringLiteral("B"));
+        QCOMPARE(c.value({1, 1}), QStringLiteral("L:刹车片"));
+        QCOMPARE(c.value({1, 2}), QStringLiteral("B"));
+    }
+
+    void exportAsksBeforeOverwritingAndOpensTheFile() {
+        TestWorld world;
+        SqlTableModel model;
+        model.setTable(sample());
+        QTableView view;
+        view.setModel(&model);
+        const QString file = world.file(QStringLiteral("list.xls"));
+        QVERIFY(TDBGridToExcel(&view, file, false));
+        QCOMPARE(world.shell.opened, QStringList{file});
+        QVERIFY(world.prompter.prompts.isEmpty());
+
+        // Existing file, answered No: nothing written, nothing opened.
+        QFile::resize(file, 3);
+        world.prompter.answer(false);
+        QVERIFY(!TDBGridToExcel(&view, file, false));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("已存在文件（") + file + QStringLiteral("），是否覆盖？"));
+        QCOMPARE(QFileInfo(file).size(), 3);
+
+        world.prompter.answer(true);
+        QVERIFY(TDBGridToExcel(&view, file, false));
+        QVERIFY(QFileInfo(file).size() > 100);
+
+        // The dialog flow appends ".xls"; an empty grid exports nothing.
+        world.files.answers.enqueue(world.file(QStringLiteral("named")));
+        QVERIFY(exportGridWithDialog(&view));
+        QVERIFY(QFile::exists(world.file(QStringLiteral("named.xls"))));
+        SqlTableModel empty;
+        view.setModel(&empty);
+        QVERIFY(!TDBGridToExcel(&view, world.file(QStringLiteral("empty.xls")), false));
+        QVERIFY(!QFile::exists(world.file(QStringLiteral("empty.xls"))));
+    }
+
+    void unwritableFileIsReported() {
+        TestWorld world;
+        SqlTableModel model;
+        model.setTable(sample());
+        QTableView view;
+        view.setModel(&model);
+        QVERIFY(!TDBGridToExcel(&view, world.file(QStringLiteral("no/such/folder/x.xls")), false));
+        QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("导出失败")));
+        QVERIFY(world.shell.opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(BiffExportTest)
+#include "test_biff_export.moc"
