@@ -12,6 +12,10 @@ public:
     QByteArray bytes;
 
     void bof() { record(0x0809, QByteArray::fromHex("0000100000000000")); }
+    // The texts are GBK (code page 936). Saying so lets a spreadsheet program
+    // on any system read them; without it, one outside a Chinese Windows
+    // reads them as Western text.
+    void codePage() { record(0x0042, QByteArray::fromHex("a803")); }
     void eof() { record(0x000A, {}); }
 
     void label(int row, int col, const QString& text) {
@@ -128,6 +132,7 @@ QByteArray biffWorksheetBytes(const QAbstractItemModel& model, const QList<GridC
 
     BiffWriter w;
     w.bof();
+    w.codePage();
 
     // Title rows. Each visible grid column's title parts stand above its own
     // data column, so a hidden column never shifts the titles off their data.

@@ -2,7 +2,9 @@
 // Writes the rows of a grid to a minimal Excel worksheet stream (BIFF):
 // title rows from the column titles (a title "上|下" gives two title rows),
 // then one row per record. Whole numbers become integer cells, other
-// numbers floating cells, texts labels in GBK, empty values blanks.
+// numbers floating cells, texts labels in GBK (the stream names its code
+// page, so spreadsheet programs outside a Chinese system read them too),
+// empty values blanks.
 // The screens' export (question, progress window, opening the file)
 // stands on this; this part needs no window.
 

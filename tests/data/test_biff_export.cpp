@@ -9,6 +9,8 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <cstring>
 
@@ -38,7 +40,7 @@ quint16 u16(const QByteArray& b, int i) { return quint16(quint8(b[i]) | quint8(b
 QMap<QPair<int, int>, QString> cells(const QByteArray& bytes) {
     QMap<QPair<int, int>, QString> out;
     for (const Record& r : parse(bytes)) {
-        if (r.type == 0x0809 || r.type == 0x000A)
+        if (r.type == 0x0809 || r.type == 0x000A || r.type == 0x0042)
             continue;
         const QPair<int, int> at(u16(r.data, 0), u16(r.data, 2));
         if (r.type == 0x0204)
@@ -78,9 +80,12 @@ private slots:
         QVERIFY(bytes.startsWith(QByteArray::fromHex("090808000000100000000000")));
         QVERIFY(bytes.endsWith(QByteArray::fromHex("0a000000")));
         const QList<Record> records = parse(bytes);
+        // The code page record names GBK (936).
+        QCOMPARE(records[1].type, quint16(0x0042));
+        QCOMPARE(records[1].data, QByteArray::fromHex("a803"));
         // LABEL of the title: row 0, column 0, format 0, length 4, GBK bytes of 编号.
-        QCOMPARE(records[1].type, quint16(0x0204));
-        QCOMPARE(records[1].data, QByteArray::fromHex("000000000000" "0400") + toGbk(QStringLiteral("编号")));
+        QCOMPARE(records[2].type, quint16(0x0204));
+        QCOMPARE(records[2].data, QByteArray::fromHex("000000000000" "0400") + toGbk(QStringLiteral("编号")));
         // The integer cell 12 is an RK record of 4*12+2.
         bool sawRk = false;
         for (const Record& r : records)
@@ -164,6 +169,34 @@ private slots:
         view.setModel(&empty);
         QVERIFY(!TDBGridToExcel(&view, world.file(QStringLiteral("empty.xls")), false));
         QVERIFY(!QFile::exists(world.file(QStringLiteral("empty.xls"))));
+    }
+
+    // Where LibreOffice is installed, the written file must open in Calc with
+    // numbers as numbers and the Chinese text intact.
+    void opensInLibreOfficeCalc() {
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        TestWorld world;
+        SqlTableModel model;
+        model.setTable(sample());
+        const QString file = world.file(QStringLiteral("calc.xls"));
+        QString error;
+        QVERIFY(writeBiffWorksheet(model, {{0, QStringLiteral("编号"), true}, {1, QStringLiteral("配件|名称"), true}},
+                                   file, &error));
+        QProcess convert;
+        convert.setWorkingDirectory(world.folder());
+        convert.start(office, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + world.file(QStringLiteral("lo-profile")),
+                               QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                               QStringLiteral("--outdir"), world.folder(), file});
+        QVERIFY(convert.waitForFinished(120000));
+        QFile csv(world.file(QStringLiteral("calc.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0).trimmed(), QStringLiteral("编号,配件,,,"));
+        QCOMPARE(lines.value(1).trimmed(), QStringLiteral(",名称,,,"));
+        QCOMPARE(lines.value(2).trimmed(), QStringLiteral("A-1,刹车片,12,35.5,"));
+        QCOMPARE(lines.value(3).trimmed(), QStringLiteral("B-2,机油,-3,0.3,x"));
     }
 
     void unwritableFileIsReported() {
