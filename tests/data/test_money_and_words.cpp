@@ -2,6 +2,7 @@
 // amounts in words and pinyin initials.
 
 #include "data/money.h"
+#include "data/stored_queries.h"
 #include "data/text_helpers.h"
 #include "support/test_support.h"
 
@@ -136,6 +137,25 @@ private slots:
         QCOMPARE(fromGbk(toGbk(QStringLiteral("配件"))), QStringLiteral("配件"));
         // A character GBK cannot hold becomes "?".
         QCOMPARE(toGbk(QStringLiteral("a😀b")), QByteArray("a?b"));
+    }
+
+    void settlementNeverPaysMoreThanIsOpen_data() {
+        QTest::addColumn<QString>("owed");
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("within the open amount") << "100" << "30" << "50" << "50";
+        QTest::newRow("exactly the open amount") << "100" << "30" << "70" << "70";
+        QTest::newRow("more than open") << "100" << "30" << "80" << "70";
+        QTest::newRow("nothing settled yet") << "99.99" << "0" << "120" << "99.99";
+    }
+
+    void settlementNeverPaysMoreThanIsOpen() {
+        QFETCH(QString, owed);
+        QFETCH(QString, settled);
+        QFETCH(QString, payment);
+        QFETCH(QString, taken);
+        QCOMPARE(settlementPayment(*Decimal::parse(owed), *Decimal::parse(settled), *Decimal::parse(payment)).toString(), taken);
     }
 
     void sqlDialectFunctions() {
