@@ -1,0 +1,162 @@
+#include "masterdata/customers.h"
+
+#include "data/text_helpers.h"
+#include "data/transaction.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace customers {
+
+namespace {
+
+QString t(const QString& s) { return s.trimmed(); }
+
+SqlParams draftParams(const CustomerDraft& d, const QDate& today) {
+    return {{QStringLiteral("khh"), t(d.khcode)},      {QStringLiteral("youb"), t(d.kpostalcode)},
+            {QStringLiteral("khm"), t(d.khmc)},        {QStringLiteral("dizh"), t(d.kaddress)},
+            {QStringLiteral("dw"), t(d.lxr1)},         {QStringLiteral("lxp1"), t(d.lxphone1)},
+            {QStringLiteral("hand1"), t(d.handset1)},  {QStringLiteral("yhh"), t(d.bankcode)},
+            {QStringLiteral("qqh"), t(d.qqcode)},      {QStringLiteral("khb"), t(d.khbank)},
+            {QStringLiteral("shh"), t(d.taxcode)},     {QStringLiteral("kpdzh"), t(d.kpaddress)},
+            {QStringLiteral("youj"), t(d.email)},      {QStringLiteral("beizhu"), t(d.khremark)},
+            {QStringLiteral("hy"), t(d.huiy)},         {QStringLiteral("rq"), today.toString(QStringLiteral("yyyy-MM-dd"))},
+            {QStringLiteral("py"), mnemonicOf(d.khmc)}};
+}
+
+Outcome checkDraft(const Db& db, const CustomerDraft& d, bool editing) {
+    if (t(d.khcode).isEmpty() || t(d.khmc).isEmpty())
+        return Outcome::failure(msg::emptyCodeOrName());
+    if (nameTaken(db, d.khmc, editing ? t(d.khcode) : QString()))
+        return Outcome::failure(msg::nameExists());
+    return Outcome::success();
+}
+
+// Tables whose rows are documents or ledger entries of a customer.
+const char* const documentTables[] = {"wx_receive", "pjxsmxsum", "pjllmxsum", "bjmxsum",
+                                      "wx_sygl",    "ureturn",   "userts",    "cw_yskmx"};
+
+}  // namespace
+
+QString newCustomerCode(const QDateTime& now) {
+    return QStringLiteral("KH_") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+QString mnemonicOf(const QString& name) { return PinyinInitials(name.trimmed()); }
+
+bool nameTaken(const Db& db, const QString& name, const QString& excludeCode) {
+    if (excludeCode.isEmpty())
+        return db.exists(QStringLiteral("select khcode from khinfo where trim(khmc)=:khm"),
+                         {{QStringLiteral("khm"), name.trimmed()}});
+    return db.exists(QStringLiteral("select khcode from khinfo where trim(khmc)=:khm and (not khcode=:khh)"),
+                     {{QStringLiteral("khm"), name.trimmed()}, {QStringLiteral("khh"), excludeCode.trimmed()}});
+}
+
+Outcome createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
+    try {
+        if (Outcome check = checkDraft(db, draft, false); !check)
+            return check;
+        SqlParams p = draftParams(draft, today);
+        p.insert(QStringLiteral("ysk"), 0);
+        db.exec(QStringLiteral("insert into khinfo(khcode,kpostalcode,khmc,kaddress,lxr1,\r\n"
+                               "lxphone1,handset1,bankcode,qqcode,khbank,taxcode,kpaddress,email,\r\n"
+                               "khremark,huiy,register_date,khpinyin,khysk)\r\n"
+                               " values(:khh,:youb,:khm,:dizh,:dw,:lxp1,:hand1,\r\n"
+                               ":yhh,:qqh,:khb,:shh,:kpdzh,:youj,:beizhu,:hy,:rq,:py,:ysk)"),
+                p);
+        return Outcome::success();
+    } catch (const SqlError& e) {
+        return Outcome::failure(QStringLiteral("新增失败。") + QString::fromUtf8(e.what()));
+    }
+}
+
+Outcome updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
+    try {
+        if (Outcome check = checkDraft(db, draft, true); !check)
+            return check;
+        const int changed =
+            db.exec(QStringLiteral("update khinfo set kpostalcode=:youb,khmc=:khm,kaddress=:dizh,lxr1=:dw,\r\n"
+                                   "lxphone1=:lxp1,handset1=:hand1,bankcode=:yhh,qqcode=:qqh,khbank=:khb,taxcode=:shh,\r\n"
+                                   "kpaddress=:kpdzh,email=:youj,khremark=:beizhu,huiy=:hy,register_date=:rq,\r\n"
+                                   "khpinyin=:py where khcode=:khh"),
+                    draftParams(draft, today));
+        // A customer removed meanwhile by another workstation is not "saved".
+        if (changed == 0)
+            return Outcome::failure(msg::notFound());
+        return Outcome::success();
+    } catch (const SqlError& e) {
+        return Outcome::failure(QStringLiteral("修改失败。") + QString::fromUtf8(e.what()));
+    }
+}
+
+QString deleteRefusal(const Db& db, const QString& khcode) {
+    const SqlParams p{{QStringLiteral("khh"), khcode.trimmed()}};
+    if (db.exists(QStringLiteral("select cpcode from carinfo where khcode=:khh"), p))
+        return msg::hasVehicles();
+    const SqlTable row = db.select(QStringLiteral("select khysk from khinfo where khcode=:khh"), p);
+    if (!row.isEmpty() && !Decimal::fromVariant(row.value(0, QStringLiteral("khysk"))).round2().isZero())
+        return msg::hasBalance();
+    if (db.exists(QStringLiteral("select ys_no from cw_yskmx where khcode=:khh "
+                                 "and round(qkjine-coalesce(yjjine,0),2)<>0"), p))
+        return msg::hasBalance();
+    for (const char* table : documentTables) {
+        // Table names come from the fixed list above.
+        if (db.exists(QStringLiteral("select khcode from %1 where khcode=:khh").arg(QLatin1String(table)), p))
+            return msg::hasDocuments();
+    }
+    return {};
+}
+
+Outcome deleteCustomer(Tdm& db, const QString& khcode) {
+    try {
+        WriteTransaction tx(db);
+        if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"),
+                       {{QStringLiteral("khh"), khcode.trimmed()}}))
+            return Outcome::failure(msg::notFound());
+        if (const QString refusal = deleteRefusal(db, khcode); !refusal.isEmpty())
+            return Outcome::failure(refusal);
+        db.exec(QStringLiteral("delete from khinfo where khcode=:khh"), {{QStringLiteral("khh"), khcode.trimmed()}});
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(msg::deleteFailed());
+    }
+}
+
+SqlTable search(const Db& db, const QString& name, const QString& contact, const QString& address) {
+    const QString esc = QString::fromLatin1(sqltext::likeEscape);
+    return db.select(QStringLiteral("select * from khinfo where (khmc like :m%1 or khpinyin like :py%1)\r\n"
+                                    "and lxr1 like :r%1 and kaddress like :d%1")
+                         .arg(esc),
+                     {{QStringLiteral("m"), sqltext::likeContains(name)},
+                      {QStringLiteral("py"), sqltext::likeContains(name)},
+                      {QStringLiteral("r"), sqltext::likeContains(contact)},
+                      {QStringLiteral("d"), sqltext::likeContains(address)}});
+}
+
+SqlTable pick(const Db& db, const QString& text) {
+    const QString esc = QString::fromLatin1(sqltext::likeEscape);
+    const QString like = sqltext::likeContains(text);
+    return db.select(
+        QStringLiteral("select * from khinfo where khcode like :khh%1 or khmc like :khm%1 or khpinyin like :py%1").arg(esc),
+        {{QStringLiteral("khh"), like}, {QStringLiteral("khm"), like}, {QStringLiteral("py"), like}});
+}
+
+SqlTable byCode(const Db& db, const QString& khcode) {
+    return db.select(QStringLiteral("select * from khinfo where khcode=:khh"), {{QStringLiteral("khh"), khcode.trimmed()}});
+}
+
+SqlTable byName(const Db& db, const QString& name) {
+    return db.select(QStringLiteral("select * from khinfo where trim(khmc)=:mc"), {{QStringLiteral("mc"), name.trimmed()}});
+}
+
+QString qqChatLink(const QString& qqcode) {
+    const QString qq = qqcode.trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (qq.isEmpty() || !digits.match(qq).hasMatch())
+        return {};
+    return QStringLiteral("tencent://message/?uin=%1&Site=&Menu=yes").arg(qq);
+}
+
+}  // namespace customers

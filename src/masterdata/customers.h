@@ -1,0 +1,80 @@
+#pragma once
+// The customer register (khinfo): codes, the unique-name rule, the list and
+// picker searches, creating, editing and deleting a customer. Screens gather
+// the fields into a CustomerDraft and show the Outcome's message.
+
+#include "data/database.h"
+#include "data/outcome.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace customers {
+
+// Every text is trimmed before it is tested or stored.
+struct CustomerDraft {
+    QString khcode;        // edtbh
+    QString khmc;          // edtmc
+    QString handset1;      // edtsj1
+    QString kaddress;      // edtdz
+    QString lxphone1;      // edtdh1
+    QString kpostalcode;   // edtyb
+    QString lxr1;          // edtdw
+    QString bankcode;      // edtyhh
+    QString khbank;        // edtkhh
+    QString taxcode;       // edtsh
+    QString kpaddress;     // edtkpdz
+    QString email;         // edtyx
+    QString khremark;      // edtbz
+    QString qqcode;        // edtqq
+    QString huiy = QStringLiteral("否");   // cbhy
+};
+
+// Messages the customer screens show.
+namespace msg {
+inline QString emptyCodeOrName() { return QStringLiteral("编号，名称不能为空。"); }
+inline QString nameExists() { return QStringLiteral("客户名称已存在。"); }
+inline QString deleteFailed() { return QStringLiteral("删除失败。"); }
+inline QString hasVehicles() { return QStringLiteral("此客户还有车辆信息，不能删除。请先删除或转移其车辆。"); }
+inline QString hasDocuments() { return QStringLiteral("此客户存在业务单据，不能删除。"); }
+inline QString hasBalance() { return QStringLiteral("此客户存在未结清的应收款，不能删除。"); }
+inline QString notFound() { return QStringLiteral("客户编号不存在，此客户信息可能已被其他操作员删除。"); }
+inline QString qqMissing() { return QStringLiteral("QQ号不存在。"); }
+}  // namespace msg
+
+// "KH_" + local date and time "yyyymmddhhmmss" (17 characters).
+QString newCustomerCode(const QDateTime& now);
+
+// Mnemonic code stored in khpinyin: pinyin initials of the trimmed name.
+QString mnemonicOf(const QString& name);
+
+// True when another customer (not the one with excludeCode) has this trimmed name.
+bool nameTaken(const Db& db, const QString& name, const QString& excludeCode = {});
+
+// Creates the customer (creating modes) or updates it (editing modes).
+// register_date becomes `today`; khpinyin is recomputed; khysk is 0 on creation.
+Outcome createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
+Outcome updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
+
+// Refuses while the customer still has vehicles, documents or an open
+// receivable; otherwise deletes it.
+Outcome deleteCustomer(Tdm& db, const QString& khcode);
+// The reason a customer cannot be deleted, or an empty text when it can.
+QString deleteRefusal(const Db& db, const QString& khcode);
+
+// The customer list: name fragment (also matched against the pinyin
+// initials), contact fragment, address fragment; every fragment literal.
+SqlTable search(const Db& db, const QString& name, const QString& contact, const QString& address);
+// The picker: the untrimmed text matched against code, name and initials.
+SqlTable pick(const Db& db, const QString& text);
+// One customer by code (no rows when absent).
+SqlTable byCode(const Db& db, const QString& khcode);
+// Customers with exactly this trimmed name.
+SqlTable byName(const Db& db, const QString& name);
+
+// The messenger's chat link for a QQ number, or an empty text when the
+// trimmed number is empty or holds anything but digits.
+QString qqChatLink(const QString& qqcode);
+
+}  // namespace customers

@@ -1,0 +1,237 @@
+#include "masterdata/parts.h"
+
+#include "data/program_folder.h"
+#include "data/text_helpers.h"
+#include "data/transaction.h"
+
+#include <QSettings>
+
+namespace parts {
+
+namespace {
+
+QString t(const QString& s) { return s.trimmed(); }
+
+struct NumberField {
+    const QString PartDraft::*field;
+    Decimal PartNumbers::*value;
+    const char* caption;   // UTF-8
+};
+
+const NumberField numberFields[] = {
+    {&PartDraft::wdprice, &PartNumbers::wdprice, "参考价"},   {&PartDraft::costprice, &PartNumbers::costprice, "成本价"},
+    {&PartDraft::lsj, &PartNumbers::lsj, "零售价"},           {&PartDraft::pfj, &PartNumbers::pfj, "批发价"},
+    {&PartDraft::llj, &PartNumbers::llj, "领料价"},           {&PartDraft::spj, &PartNumbers::spj, "索赔价"},
+    {&PartDraft::sastock, &PartNumbers::sastock, "安全库存"}, {&PartDraft::mbzsl, &PartNumbers::mbzsl, "每包装数"},
+    {&PartDraft::weight, &PartNumbers::weight, "重量"},
+};
+
+SqlParams partParams(const PartDraft& d, const PartNumbers& n) {
+    return {{QStringLiteral("cxi"), t(d.chexi)},       {QStringLiteral("cx"), t(d.chexing)},
+            {QStringLiteral("pjh"), t(d.pjcode)},      {QStringLiteral("pjm"), t(d.pjname)},
+            {QStringLiteral("cd"), t(d.parea)},        {QStringLiteral("sfy"), t(d.useys)},
+            {QStringLiteral("pp"), t(d.pinpai)},       {QStringLiteral("dw"), t(d.units)},
+            {QStringLiteral("wdj"), n.wdprice.toDouble()},
+            {QStringLiteral("hw"), t(d.hplace)},       {QStringLiteral("aqkc"), n.sastock.toDouble()},
+            {QStringLiteral("tysm"), t(d.tongyong)},   {QStringLiteral("zhl"), n.weight.toDouble()},
+            {QStringLiteral("bzsl"), n.mbzsl.toDouble()},
+            {QStringLiteral("cbj"), n.costprice.toDouble()},
+            {QStringLiteral("pjpy"), codeFromName(d.pjname)},
+            {QStringLiteral("ls"), n.lsj.toDouble()},  {QStringLiteral("pf"), n.pfj.toDouble()},
+            {QStringLiteral("ll"), n.llj.toDouble()},  {QStringLiteral("sp"), n.spj.toDouble()}};
+}
+
+QStringList columnValues(const Db& db, const QString& statement, const QString& column) {
+    QStringList values;
+    const SqlTable rows = db.select(statement);
+    for (int i = 0; i < rows.rowCount(); ++i)
+        values << rows.text(i, column);
+    return values;
+}
+
+QString settingsFile() { return programfolder::file(QStringLiteral("sset.ini")); }
+
+}  // namespace
+
+std::optional<Decimal> numberField(const QString& text) {
+    const QString v = text.trimmed();
+    if (v.isEmpty())
+        return Decimal();
+    const std::optional<Decimal> parsed = Decimal::parse(v);
+    // The fields take digits and one point only: no sign.
+    if (!parsed || parsed->isNegative() || v.startsWith(QLatin1Char('-')) || v.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return parsed;
+}
+
+bool nameFits(const QString& name) { return gbkLength(name) <= maxNameBytes; }
+
+QString codeFromName(const QString& name) { return PinyinInitials(name.trimmed()); }
+
+Outcome checkDraft(const PartDraft& d, PartNumbers* numbers) {
+    if (t(d.pjcode).isEmpty() || t(d.pjname).isEmpty() || t(d.parea).isEmpty() || t(d.costprice).isEmpty())
+        return Outcome::failure(msg::emptyFields());
+    if (t(d.pjcode).size() > maxCodeChars)
+        return Outcome::failure(msg::codeTooLong());
+    if (!nameFits(t(d.pjname)))
+        return Outcome::failure(msg::nameTooLong());
+    if (t(d.units).size() > maxUnitChars)
+        return Outcome::failure(msg::unitTooLong());
+    PartNumbers parsed;
+    for (const NumberField& f : numberFields) {
+        const std::optional<Decimal> value = numberField(d.*(f.field));
+        if (!value)
+            return Outcome::failure(msg::notANumber(QString::fromUtf8(f.caption)));
+        parsed.*(f.value) = *value;
+    }
+    if (numbers)
+        *numbers = parsed;
+    return Outcome::success();
+}
+
+Outcome createPart(Tdm& db, const PartDraft& draft) {
+    PartNumbers n;
+    if (Outcome check = checkDraft(draft, &n); !check)
+        return check;
+    try {
+        if (!byKey(db, draft.pjcode, draft.parea).isEmpty())
+            return Outcome::failure(msg::duplicate());
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("insert into pjdata(chexi,chexing,pjcode,pjname,parea,useys,\r\n"
+                               "pinpai,units,wdprice,hplace,sastock,tongyong,weight,mbzsl,costprice,\r\n"
+                               "pjnamepy,lsj,pfj,llj,spj) values(:cxi,:cx,:pjh,:pjm,:cd,:sfy,:pp,\r\n"
+                               ":dw,:wdj,:hw,:aqkc,:tysm,:zhl,:bzsl,:cbj,:pjpy,:ls,:pf,:ll,:sp)"),
+                partParams(draft, n));
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(msg::addFailed());
+    }
+}
+
+Outcome updatePart(Tdm& db, const PartDraft& draft) {
+    PartNumbers n;
+    if (Outcome check = checkDraft(draft, &n); !check)
+        return check;
+    try {
+        WriteTransaction tx(db);
+        const int changed =
+            db.exec(QStringLiteral("update pjdata set chexi=:cxi,chexing=:cx,pjname=:pjm,useys=:sfy,pinpai=:pp,\r\n"
+                                   "units=:dw,wdprice=:wdj,costprice=:cbj,hplace=:hw,sastock=:aqkc,tongyong=:tysm,\r\n"
+                                   "weight=:zhl,mbzsl=:bzsl,pjnamepy=:pjpy,lsj=:ls,pfj=:pf,llj=:ll,spj=:sp\r\n"
+                                   " where pjcode=:pjh and parea=:cd"),
+                    partParams(draft, n));
+        if (changed == 0)
+            return Outcome::failure(msg::updateFailed() + msg::partMissing());
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError& e) {
+        return Outcome::failure(msg::updateFailed() + QString::fromUtf8(e.what()));
+    }
+}
+
+Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea) {
+    const SqlParams p{{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}};
+    try {
+        WriteTransaction tx(db);
+        const int sl = db.scalar(QStringLiteral("select count(*) as sl from rkmx where pjcode=:pjh and parea=:cd"), p).toInt();
+        if (sl > 0)
+            return Outcome::failure(msg::hasStockIn());
+        if (db.exists(QStringLiteral("select pjcode from pjkctabx where pjcode=:pjh and parea=:cd and qty<>0"), p))
+            return Outcome::failure(msg::hasStock());
+        db.exec(QStringLiteral("delete from pjdata where pjcode=:pjh and parea=:cd"), p);
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("删除失败。"));
+    }
+}
+
+std::optional<SellingPrices> pricesFromCost(const Db& db, int kfcode, Decimal cost) {
+    const SqlTable depot = db.select(QStringLiteral("select * from depot where kfcode=:kf"), {{QStringLiteral("kf"), kfcode}});
+    if (depot.isEmpty())
+        return std::nullopt;
+    auto price = [&](const char* factor) {
+        return (cost * Decimal::fromVariant(depot.value(0, QString::fromLatin1(factor)))).round2();
+    };
+    return SellingPrices{price("xsjjv"), price("pfjjv"), price("lljjv"), price("dljjv")};
+}
+
+SqlTable search(const Db& db, const PartFilter& f) {
+    const QString esc = QString::fromLatin1(sqltext::likeEscape);
+    QString statement = QStringLiteral("select * from pjdata where pjcode like :pjh%1 and pjname like :pjm%1\r\n"
+                                       "and chexi like :cxi%1 and chexing like :cx%1 and parea like :cd%1")
+                            .arg(esc);
+    SqlParams p{{QStringLiteral("pjh"), sqltext::likeContains(f.code)},
+                {QStringLiteral("pjm"), sqltext::likeContains(f.name)},
+                {QStringLiteral("cxi"), sqltext::likeContains(f.series)},
+                {QStringLiteral("cx"), sqltext::likeContains(f.model)},
+                {QStringLiteral("cd"), sqltext::likeContains(f.origin)}};
+    if (!f.showAll) {
+        statement += QStringLiteral("\r\n and useys like :sfy");
+        p.insert(QStringLiteral("sfy"), QStringLiteral("%是%"));
+    }
+    return db.select(statement, p);
+}
+
+SqlTable byKey(const Db& db, const QString& pjcode, const QString& parea) {
+    return db.select(QStringLiteral("select * from pjdata where pjcode=:pjh and parea=:cd"),
+                     {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}});
+}
+
+QStringList seriesValues(const Db& db) { return columnValues(db, QStringLiteral("select * from brandtab"), QStringLiteral("chexi")); }
+QStringList modelValues(const Db& db) { return columnValues(db, QStringLiteral("select * from modeltab"), QStringLiteral("chexing")); }
+QStringList originValues(const Db& db) { return columnValues(db, QStringLiteral("select * from cdtab"), QStringLiteral("parea")); }
+QStringList brandValues(const Db& db) { return columnValues(db, QStringLiteral("select * from pptab"), QStringLiteral("pinpai")); }
+
+bool pinyinCodeSwitch() {
+    QSettings ini(settingsFile(), QSettings::IniFormat);
+    return ini.value(QStringLiteral("softsz/zbm")).toString().trimmed() == QLatin1String("1");
+}
+
+void setPinyinCodeSwitch(bool on) {
+    QSettings ini(settingsFile(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("softsz/zbm"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.sync();
+}
+
+QStringList keyTables() {
+    // The quotation lines (bjmx) are renamed too, so no quotation keeps a
+    // pair that no longer exists in the catalogue.
+    return {QStringLiteral("cr_kmx"),   QStringLiteral("dbmx"),     QStringLiteral("kcxz"),
+            QStringLiteral("pj_kredr"), QStringLiteral("pjdata"),   QStringLiteral("pjkctabx"),
+            QStringLiteral("pjll_qty"), QStringLiteral("pjllmx"),   QStringLiteral("pjxs_qty"),
+            QStringLiteral("pjxsmx"),   QStringLiteral("rkmx"),     QStringLiteral("stockorder"),
+            QStringLiteral("wx_pjmx"),  QStringLiteral("bjmx")};
+}
+
+Outcome changePartKey(Tdm& db, const QString& oldCode, const QString& oldArea, const QString& newCode,
+                      const QString& newArea) {
+    if (t(newCode).isEmpty() || t(newArea).isEmpty())
+        return Outcome::failure(msg::keyEmpty());
+    if (t(newCode).size() > maxCodeChars)
+        return Outcome::failure(msg::codeTooLong());
+    try {
+        if (!byKey(db, newCode, newArea).isEmpty())
+            return Outcome::failure(msg::keyExists());
+        const SqlParams p{{QStringLiteral("pjh"), t(newCode)},
+                          {QStringLiteral("cd"), t(newArea)},
+                          {QStringLiteral("pjh1"), t(oldCode)},
+                          {QStringLiteral("cd1"), t(oldArea)}};
+        WriteTransaction tx(db);
+        // Checked again inside the transaction: another workstation may have
+        // stored the new pair since the first look.
+        if (!byKey(db, newCode, newArea).isEmpty())
+            return Outcome::failure(msg::keyExists());
+        for (const QString& table : keyTables()) {
+            // Table names come from the fixed list of keyTables().
+            db.exec(QStringLiteral("update %1 set pjcode=:pjh,parea=:cd where \r\npjcode=:pjh1 and parea=:cd1").arg(table), p);
+        }
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError& e) {
+        return Outcome::failure(msg::updateFailed() + QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace parts

@@ -1,0 +1,123 @@
+#pragma once
+// The parts catalogue (pjdata): the list search, creating and changing a
+// part with its limits and number fields checked before anything is
+// written, the selling prices a warehouse's factors derive from a cost,
+// deleting a part nobody needs, the "拼音码" switch kept in sset.ini, and
+// the key change that renames a part's (code, origin) pair everywhere.
+
+#include "data/database.h"
+#include "data/money.h"
+#include "data/outcome.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace parts {
+
+// Field texts as typed; texts are trimmed, number fields must each hold one
+// well-formed number (an empty number field counts as 0).
+struct PartDraft {
+    QString pjcode;     // edtbh
+    QString parea;      // cbcd
+    QString pjname;     // edtmc
+    QString chexi;      // cbcx
+    QString chexing;    // cbcxing
+    QString useys = QStringLiteral("是");   // cbsfy
+    QString pinpai;     // cbpp
+    QString units;      // edtdw
+    QString hplace;     // edthw
+    QString tongyong;   // edtsm
+    QString sastock = QStringLiteral("0");    // edtaqkc
+    QString mbzsl = QStringLiteral("0");      // edtbzs
+    QString weight = QStringLiteral("0");     // edtzl
+    QString wdprice = QStringLiteral("0");    // edtwdj
+    QString costprice = QStringLiteral("0");  // edtcbj
+    QString lsj = QStringLiteral("0");        // edtlsj
+    QString pfj = QStringLiteral("0");        // edtpfj
+    QString llj = QStringLiteral("0");        // edtllj
+    QString spj = QStringLiteral("0");        // edtspj
+};
+
+inline constexpr int maxNameBytes = 50;   // GBK bytes of pjname
+inline constexpr int maxUnitChars = 2;
+inline constexpr int maxCodeChars = 50;
+
+namespace msg {
+inline QString emptyFields() { return QStringLiteral("配件编号、配件名称、产地、成本价（参与定位时）不能为空。"); }
+inline QString duplicate() { return QStringLiteral("配件资料重复。"); }
+inline QString addFailed() { return QStringLiteral("新增失败。"); }
+inline QString updateFailed() { return QStringLiteral("修改失败。"); }
+inline QString nameTooLong() { return QStringLiteral("配件名称不能超过50个字节（25个汉字）。"); }
+inline QString unitTooLong() { return QStringLiteral("计量单位不能超过2个字符。"); }
+inline QString codeTooLong() { return QStringLiteral("配件编号不能超过50个字符。"); }
+inline QString notANumber(const QString& caption) { return caption + QStringLiteral("必须是一个有效的数字。"); }
+inline QString partMissing() { return QStringLiteral("此配件资料不存在，可能已被其他操作员删除。"); }
+inline QString hasStockIn() { return QStringLiteral("此配件存在入库记录，不能删除，\r不再使用的配件，可将配件修改为停用。"); }
+inline QString hasStock() { return QStringLiteral("此配件还有库存，不能删除，\r不再使用的配件，可将配件修改为停用。"); }
+inline QString confirmZeroCost() { return QStringLiteral("确定成本价设置为 0 吗？"); }
+inline QString keyEmpty() { return QStringLiteral("请输入要修改的配件编号及产地。"); }
+inline QString keyExists() { return QStringLiteral("信息重复，存在与当前录入的配件编号和产地相同的记录，请重新录入。"); }
+}  // namespace msg
+
+// The price fields parsed; filled by checkDraft.
+struct PartNumbers {
+    Decimal sastock, mbzsl, weight, wdprice, costprice, lsj, pfj, llj, spj;
+};
+
+// Checks what the editor's "增加" checks before writing: non-empty code,
+// name, origin and cost; the length limits; one well-formed number in every
+// number field. On success `numbers` holds the parsed values.
+Outcome checkDraft(const PartDraft& draft, PartNumbers* numbers = nullptr);
+
+// A number field's value: empty is 0, otherwise exactly one number.
+std::optional<Decimal> numberField(const QString& text);
+
+// Whether a name fits the 50 GBK bytes the catalogue holds.
+bool nameFits(const QString& name);
+// Code made from the name's pinyin initials (the "拼音码" switch).
+QString codeFromName(const QString& name);
+
+Outcome createPart(Tdm& db, const PartDraft& draft);
+Outcome updatePart(Tdm& db, const PartDraft& draft);
+
+// Refused while a stock-in line or stock on hand still refers to the part.
+Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea);
+
+struct SellingPrices {
+    Decimal retail, wholesale, requisition, claim;
+};
+// Prices from a cost and a warehouse's factors (xsjjv, pfjjv, lljjv,
+// dljjv), each rounded to 2 decimals with halves away from zero. A missing
+// warehouse gives no prices.
+std::optional<SellingPrices> pricesFromCost(const Db& db, int kfcode, Decimal cost);
+
+// Catalogue search: fragments of code, name, series, model and origin,
+// matched literally; only parts in use unless showAll.
+struct PartFilter {
+    QString code, name, series, model, origin;
+    bool showAll = false;
+};
+SqlTable search(const Db& db, const PartFilter& filter);
+SqlTable byKey(const Db& db, const QString& pjcode, const QString& parea);
+
+// The code-table values offered by the editor's lists.
+QStringList seriesValues(const Db& db);
+QStringList modelValues(const Db& db);
+QStringList originValues(const Db& db);
+QStringList brandValues(const Db& db);
+
+// The "拼音码" switch: sset.ini in the program folder, [softsz] zbm = 1/0.
+bool pinyinCodeSwitch();
+void setPinyinCodeSwitch(bool on);
+
+// Every table that refers to a part by (pjcode, parea), in the order the
+// key change rewrites them.
+QStringList keyTables();
+
+// Renames the part (oldCode, oldArea) to (newCode, newArea) in every table
+// of keyTables(), all in one transaction: all tables change or none.
+Outcome changePartKey(Tdm& db, const QString& oldCode, const QString& oldArea, const QString& newCode,
+                      const QString& newArea);
+
+}  // namespace parts

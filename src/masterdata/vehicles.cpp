@@ -1,0 +1,228 @@
+#include "masterdata/vehicles.h"
+
+#include "data/transaction.h"
+#include "masterdata/customers.h"
+
+namespace vehicles {
+
+namespace {
+
+QString t(const QString& s) { return s.trimmed(); }
+
+QVariant dateParam(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+SqlParams vehicleParams(const VehicleDraft& d) {
+    return {{QStringLiteral("khh"), t(d.owner.khcode)}, {QStringLiteral("cp"), t(d.cpcode)},
+            {QStringLiteral("vinm"), t(d.vincode)},     {QStringLiteral("fdjh"), t(d.fdjcode)},
+            {QStringLiteral("pp"), t(d.pinpai)},        {QStringLiteral("cx"), t(d.model)},
+            {QStringLiteral("ys"), t(d.wxcolor)},       {QStringLiteral("ccbh"), t(d.cccode)},
+            {QStringLiteral("ccrq"), dateParam(d.ccDate)},
+            {QStringLiteral("lch"), mileageText(d.mileage).toLongLong()},
+            {QStringLiteral("sj"), t(d.motorman)},      {QStringLiteral("zhj"), t(d.papercode)},
+            {QStringLiteral("djrq"), dateParam(d.checkDate)},
+            {QStringLiteral("sblc"), mileageText(d.sbmi)},
+            {QStringLiteral("sbrq"), dateParam(d.sbDate)}};
+}
+
+void insertOwner(Db& db, const VehicleDraft& d) {
+    const OwnerDraft& o = d.owner;
+    db.exec(QStringLiteral("insert into khinfo(khcode,kpostalcode,khmc,kaddress,lxr1,\r\n"
+                           "lxphone1,handset1,bankcode,qqcode,khbank,taxcode,kpaddress,email,\r\n"
+                           "khremark,huiy,register_date,khpinyin,khysk)\r\n"
+                           "  values(:khh,:youb,:khm,:dizh,:dw,:lxp1,:hand1,\r\n"
+                           ":yhh,:qqh,:khb,:shh,:kpdzh,:youj,:beizhu,:hy,:rq,:py,:ysk)"),
+            {{QStringLiteral("khh"), t(o.khcode)},     {QStringLiteral("youb"), t(o.kpostalcode)},
+             {QStringLiteral("khm"), t(o.khmc)},       {QStringLiteral("dizh"), t(o.kaddress)},
+             {QStringLiteral("dw"), t(o.lxr1)},        {QStringLiteral("lxp1"), t(o.lxphone1)},
+             {QStringLiteral("hand1"), t(o.handset1)}, {QStringLiteral("yhh"), QString()},
+             {QStringLiteral("qqh"), QString()},       {QStringLiteral("khb"), QString()},
+             {QStringLiteral("shh"), QString()},       {QStringLiteral("kpdzh"), QString()},
+             {QStringLiteral("youj"), QString()},      {QStringLiteral("beizhu"), t(o.khremark)},
+             {QStringLiteral("hy"), QStringLiteral("否")},
+             {QStringLiteral("rq"), d.checkDate.isValid() ? QVariant(d.checkDate.toString(QStringLiteral("yyyy-MM-dd")))
+                                                          : QVariant()},
+             {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
+             {QStringLiteral("ysk"), 0}});
+}
+
+// Emptiness and owner-name checks shared by adding and changing.
+Outcome checkDraft(const Db& db, const VehicleDraft& d) {
+    if (t(d.cpcode).isEmpty() || t(d.owner.khcode).isEmpty() || t(d.owner.khmc).isEmpty())
+        return Outcome::failure(msg::emptyFields());
+    // A new owner must not take a name on file; a stored owner renamed here
+    // must not take another customer's name.
+    if (customers::nameTaken(db, d.owner.khmc, d.owner.isNew ? QString() : t(d.owner.khcode)))
+        return Outcome::failure(customers::msg::nameExists());
+    return Outcome::success();
+}
+
+}  // namespace
+
+QDate dateFieldValue(const QString& text, const QDate& date) {
+    if (text.trimmed().size() < 9)
+        return {};
+    return date;
+}
+
+QString mileageText(const QString& text) {
+    const QString v = text.trimmed();
+    bool ok = false;
+    v.toLongLong(&ok);
+    return ok ? v : QStringLiteral("0");
+}
+
+SqlTable search(const Db& db, const QString& plate, const QString& owner, const QString& vin, const QString& driver) {
+    const QString esc = QString::fromLatin1(sqltext::likeEscape);
+    return db.select(
+        QStringLiteral("select a.khmc,b.cpcode,b.vincode,b.fdjcode,b.motorman,b.papercode,b.pinpai,b.model,\r\n"
+                       " b.wxcolor,b.mileage,b.cccode,b.cc_date,b.sb_date,b.sbmi,b.check_date,a.kaddress,a.qqcode,\r\n"
+                       " a.kcity,a.kpostalcode,a.khfax,a.lxr1,a.lxphone1,a.handset1,a.lxr2,a.lxphone2,a.handset2,\r\n"
+                       " a.khcode,a.khremark,a.khpinyin,a.khbank,a.bankcode,a.taxcode,a.register_date,a.kpaddress,\r\n"
+                       " a.email,a.huiy,a.khqc,a.frdb from khinfo a,carinfo b where a.khcode=b.khcode and b.cpcode like :cp%1\r\n"
+                       "and (a.khmc like :khm%1 or a.khpinyin like :py%1) and b.vincode like :vinm%1 and b.motorman like :sj%1")
+            .arg(esc),
+        {{QStringLiteral("cp"), sqltext::likeContains(plate)},
+         {QStringLiteral("khm"), sqltext::likeContains(owner)},
+         {QStringLiteral("py"), sqltext::likeContains(owner)},
+         {QStringLiteral("vinm"), sqltext::likeContains(vin)},
+         {QStringLiteral("sj"), sqltext::likeContains(driver)}});
+}
+
+SqlTable withOwner(const Db& db, const QString& plate) {
+    // The plate is compared exactly: typed wildcards must not pick another car.
+    return db.select(QStringLiteral("select a.khcode,a.cpcode,a.vincode,a.fdjcode,a.pinpai,a.model,a.wxcolor,\r\n"
+                                    "a.cccode,a.cc_date,a.mileage,a.motorman,a.papercode,a.check_date,a.sbmi,\r\n"
+                                    "a.sb_date,b.kpostalcode,b.khmc,b.kaddress,b.lxr1,\r\n"
+                                    "b.lxphone1,b.handset1,b.bankcode,b.qqcode,b.khbank,b.taxcode,b.kpaddress,\r\n"
+                                    "b.email,b.khremark,b.huiy,b.register_date,b.khpinyin,b.khysk\r\n"
+                                    " from carinfo as a,khinfo as b where a.khcode=b.khcode\r\n"
+                                    " and a.cpcode=:cp"),
+                     {{QStringLiteral("cp"), plate.trimmed()}});
+}
+
+OwnerLookup lookupOwner(const Db& db, const QString& name) {
+    OwnerLookup result;
+    if (name.trimmed().isEmpty())
+        return result;
+    result.rows = customers::byName(db, name);
+    result.match = result.rows.isEmpty() ? OwnerMatch::None
+                 : result.rows.rowCount() == 1 ? OwnerMatch::One
+                                               : OwnerMatch::Many;
+    return result;
+}
+
+Outcome addVehicle(Tdm& db, const VehicleDraft& draft) {
+    try {
+        if (Outcome check = checkDraft(db, draft); !check)
+            return check;
+        if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), t(draft.cpcode)}}))
+            return Outcome::failure(msg::plateExists());
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("insert into carinfo(khcode,cpcode,vincode,fdjcode,pinpai,\r\n"
+                               "model,wxcolor,cccode,cc_date,mileage,motorman,papercode,\r\n"
+                               "check_date,sbmi,sb_date)\r\n"
+                               " values(:khh,:cp,:vinm,:fdjh,:pp,:cx,\r\n"
+                               ":ys,:ccbh,:ccrq,:lch,:sj,:zhj,:djrq,:sblc,:sbrq)"),
+                vehicleParams(draft));
+        if (draft.owner.isNew)
+            insertOwner(db, draft);
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(msg::addFailed());
+    }
+}
+
+Outcome updateVehicle(Tdm& db, const VehicleDraft& draft, bool withErrorText) {
+    try {
+        if (Outcome check = checkDraft(db, draft); !check)
+            return check;
+        const SqlTable found = db.select(QStringLiteral("select cpcode from carinfo where cpcode=:cp"),
+                                         {{QStringLiteral("cp"), t(draft.cpcode)}});
+        if (found.rowCount() != 1)
+            return Outcome::failure(msg::vehicleMissing());
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("update carinfo set khcode=:khh,vincode=:vinm,fdjcode=:fdjh,pinpai=:pp,\r\n"
+                               "model=:cx,wxcolor=:ys,cccode=:ccbh,cc_date=:ccrq,mileage=:lch,motorman=:sj,\r\n"
+                               "papercode=:zhj,check_date=:djrq,sbmi=:sblc,sb_date=:sbrq where cpcode=:cp"),
+                vehicleParams(draft));
+        if (draft.owner.isNew) {
+            insertOwner(db, draft);
+        } else {
+            const OwnerDraft& o = draft.owner;
+            db.exec(QStringLiteral("update khinfo set kpostalcode=:youb,khmc=:khm,kaddress=:dizh,\r\n"
+                                   "lxr1=:dw,lxphone1=:lxp1,handset1=:hand1,khremark=:beizhu,\r\n"
+                                   "khpinyin=:py where khcode=:khh"),
+                    {{QStringLiteral("youb"), t(o.kpostalcode)}, {QStringLiteral("khm"), t(o.khmc)},
+                     {QStringLiteral("dizh"), t(o.kaddress)},    {QStringLiteral("dw"), t(o.lxr1)},
+                     {QStringLiteral("lxp1"), t(o.lxphone1)},    {QStringLiteral("hand1"), t(o.handset1)},
+                     {QStringLiteral("beizhu"), t(o.khremark)},  {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
+                     {QStringLiteral("khh"), t(o.khcode)}});
+        }
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError& e) {
+        return Outcome::failure(withErrorText ? msg::updateFailed() + QString::fromUtf8(e.what()) : msg::updateFailed());
+    }
+}
+
+Outcome deleteVehicle(Tdm& db, const QString& plate) {
+    try {
+        const SqlParams p{{QStringLiteral("cp"), plate.trimmed()}};
+        if (!db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), p))
+            return Outcome::failure(msg::deleteMissing());
+        db.exec(QStringLiteral("delete from carinfo where cpcode=:cp"), p);
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(msg::deleteFailed());
+    }
+}
+
+Outcome deleteOwner(Tdm& db, const QString& khcode) {
+    try {
+        WriteTransaction tx(db);
+        const SqlParams p{{QStringLiteral("kh"), khcode.trimmed()}};
+        if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:kh"), p))
+            return Outcome::failure(msg::ownerMissing());
+        if (db.exists(QStringLiteral("select cpcode from carinfo where khcode=:kh"), p))
+            return Outcome::failure(msg::ownerHasOtherVehicles());
+        if (const QString refusal = customers::deleteRefusal(db, khcode); !refusal.isEmpty())
+            return Outcome::failure(refusal);
+        db.exec(QStringLiteral("delete from khinfo where khcode=:kh"), p);
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(msg::ownerDeleteFailed());
+    }
+}
+
+Outcome changePlate(Tdm& db, const QString& oldPlate, const QString& newPlate, const QString& ownerCode) {
+    if (t(newPlate).isEmpty())
+        return Outcome::failure(msg::newPlateEmpty());
+    try {
+        if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), t(newPlate)}}))
+            return Outcome::failure(msg::plateExists());
+        WriteTransaction tx(db);
+        const int changed = db.exec(QStringLiteral("update carinfo set cpcode=:cp where cpcode=:cph and khcode=:khh"),
+                                    {{QStringLiteral("cp"), t(newPlate)},
+                                     {QStringLiteral("cph"), t(oldPlate)},
+                                     {QStringLiteral("khh"), t(ownerCode)}});
+        // Nothing re-plated (the car or its owner changed meanwhile) is a failure.
+        if (changed != 1)
+            return Outcome::failure(msg::changeFailed());
+        tx.commit();
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(msg::changeFailed());
+    }
+}
+
+QString repairContactPhone(const QString& phone, const QString& mobile) {
+    if (phone.trimmed().isEmpty())
+        return phone.trimmed() + QLatin1Char(' ') + mobile.trimmed();
+    if (!mobile.trimmed().isEmpty())
+        return mobile.trimmed();
+    return phone.trimmed();
+}
+
+}  // namespace vehicles

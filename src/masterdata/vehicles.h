@@ -1,0 +1,104 @@
+#pragma once
+// The vehicle register (carinfo) and each vehicle's owner in khinfo: the
+// list search, the owner lookup by name, adding and changing a vehicle
+// together with its owner in one transaction, deleting a vehicle (and,
+// when asked, an owner nobody else needs) and changing a plate.
+
+#include "data/database.h"
+#include "data/outcome.h"
+
+#include <QDate>
+#include <QString>
+
+namespace vehicles {
+
+// The owner fields of the vehicle editor (group "车辆所属用户").
+struct OwnerDraft {
+    QString khcode;        // label edtkhh
+    QString khmc;          // edtkhmc
+    QString kpostalcode;   // edtyb
+    QString kaddress;      // edtkhdz
+    QString lxr1;          // edtdw
+    QString lxphone1;      // edtdh
+    QString handset1;      // edtsj
+    QString khremark;      // edtbz
+    // "状态：新增": the owner is inserted with the vehicle; otherwise the
+    // stored owner is updated from these fields.
+    bool isNew = false;
+};
+
+struct VehicleDraft {
+    QString cpcode;     // edtcp
+    QString vincode;    // edtvin
+    QString fdjcode;    // edtfdj
+    QString pinpai;     // cbpp
+    QString model;      // cbcx
+    QString wxcolor;    // edtys
+    QString mileage;    // edtlc, digits ("" counts as 0)
+    QString cccode;     // edtccbh
+    QDate ccDate;       // deccrq, invalid = empty
+    QString motorman;   // edtsjxm
+    QString papercode;  // edtzjh
+    QDate checkDate;    // dedjrq
+    QString sbmi;       // edtsblc, digits ("" counts as 0)
+    QDate sbDate;       // desbrq
+    OwnerDraft owner;
+};
+
+namespace msg {
+inline QString emptyFields() { return QStringLiteral("车牌号，编号，名称不能为空。"); }
+inline QString plateExists() { return QStringLiteral("此车牌号已存在。"); }
+inline QString addFailed() { return QStringLiteral("新增失败。"); }
+inline QString vehicleMissing() { return QStringLiteral("此车记录不存在。"); }
+inline QString updateFailed() { return QStringLiteral("修改失败。"); }
+inline QString deleteMissing() { return QStringLiteral("车牌号不存在，此信息可能已被其他操作员删除。"); }
+inline QString deleteFailed() { return QStringLiteral("删除车辆信息 失败。"); }
+inline QString ownerMissing() { return QStringLiteral("客户编号不存在，此客户信息可能已被其他操作员删除。"); }
+inline QString ownerDeleteFailed() { return QStringLiteral("删除客户信息失败。"); }
+inline QString ownerHasOtherVehicles() { return QStringLiteral("此客户还有其他车辆，客户信息未删除。"); }
+inline QString emptyPlateForChange() { return QStringLiteral("车牌号为空，不能修改，可在维修接待时录入。"); }
+inline QString newPlateEmpty() { return QStringLiteral("车牌号不能为空。"); }
+inline QString changeFailed() { return QStringLiteral("更改失败。"); }
+inline QString queryFailed() { return QStringLiteral("查询失败。"); }
+}  // namespace msg
+
+// A date field whose trimmed text has fewer than 9 characters is empty.
+QDate dateFieldValue(const QString& text, const QDate& date);
+// A mileage field's value: its digits, "0" when empty.
+QString mileageText(const QString& text);
+
+// The vehicle list: plate, owner name (or its pinyin initials), VIN and
+// driver fragments, each matched literally.
+SqlTable search(const Db& db, const QString& plate, const QString& owner, const QString& vin, const QString& driver);
+
+// One vehicle with its owner's columns, by exact trimmed plate.
+SqlTable withOwner(const Db& db, const QString& plate);
+
+// Owner lookup by the trimmed name typed into edtkhmc.
+enum class OwnerMatch { None, One, Many };
+struct OwnerLookup {
+    OwnerMatch match = OwnerMatch::None;
+    SqlTable rows;
+};
+OwnerLookup lookupOwner(const Db& db, const QString& name);
+
+// Adds the vehicle (and a new owner) in one transaction.
+Outcome addVehicle(Tdm& db, const VehicleDraft& draft);
+// Changes the vehicle and updates (or, when new, inserts) its owner in one
+// transaction. withErrorText appends the database's text to the failure.
+Outcome updateVehicle(Tdm& db, const VehicleDraft& draft, bool withErrorText = false);
+
+// Deletes the vehicle with this plate.
+Outcome deleteVehicle(Tdm& db, const QString& plate);
+// Deletes the owner after its vehicle was deleted: refused while another
+// vehicle, a document or an open receivable still needs the customer.
+Outcome deleteOwner(Tdm& db, const QString& khcode);
+
+// Re-plates the vehicle: the new plate must be non-empty and unused.
+Outcome changePlate(Tdm& db, const QString& oldPlate, const QString& newPlate, const QString& ownerCode);
+
+// The contact phone handed to a repair order: with an empty phone, a blank
+// followed by the mobile; otherwise the mobile when there is one, else the phone.
+QString repairContactPhone(const QString& phone, const QString& mobile);
+
+}  // namespace vehicles
