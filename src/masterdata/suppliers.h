@@ -1,0 +1,50 @@
+#pragma once
+// Suppliers (gysinfo): the list query, new supplier codes and the create,
+// update and delete rules the supplier list and editor use. The stock-in and
+// purchase-order screens create suppliers through the same functions.
+// Field values travel as column -> text maps (the editor's values()); only
+// the columns below are ever written.
+
+#include "app/list_query.h"
+#include "data/database.h"
+#include "data/outcome.h"
+
+#include <QDateTime>
+
+namespace suppliers {
+// Columns the editor writes (besides gpinyin and gysyfk).
+const QStringList& editableColumns();
+
+// "GYS_" + local date and time "yyyyMMddhhmmss".
+QString newCode(const QDateTime& now);
+
+// The list: name or mnemonic like edtgys, contact like edtlxr, address like edtdz.
+ListQuery listQuery();
+
+enum class NewCheck {
+    Name,   // the list and stock-in: the name must be new
+    Code    // the purchase order: only the code must be new
+};
+// Creates a supplier from trimmed texts: code and name required
+// ("编号，名称不能为空。"), the check of the caller ("供应商名称已存在。" /
+// "编号重复。"), a code already taken ("编号重复。"), then one insert in a
+// transaction ("新增失败。" on failure). Payable starts at 0.
+Outcome create(Tdm& db, const QVariantMap& fields, NewCheck check = NewCheck::Name);
+// Updates the supplier of fields["gcode"]: the same emptiness rule; another
+// supplier with the name: "供应商名称已存在。"; "修改失败。" on failure or
+// when the supplier is gone.
+Outcome update(Tdm& db, const QVariantMap& fields);
+
+// What still refers to a supplier: stock-ins, purchase orders, payable lines.
+struct References {
+    int documents = 0;        // stock-in / return and purchase-order documents
+    bool openPayable = false; // an unsettled payable line or a payable balance
+    bool any() const { return documents > 0 || openPayable; }
+};
+References references(const Db& db, const QString& code);
+inline const QString deleteQuestion = QStringLiteral("确定删除当前记录吗？");
+inline const QString referencedDeleteQuestion = QStringLiteral(
+    "此供应商已有进货、采购单据或未结清的应付款，删除后将影响以往数据的查询，\r\r确定删除当前记录吗？");
+// Deletes the supplier ("删除失败。" on failure).
+Outcome remove(Tdm& db, const QString& code);
+}  // namespace suppliers

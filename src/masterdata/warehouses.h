@@ -1,0 +1,57 @@
+#pragma once
+// Warehouses and their price bands (table depot). A warehouse is one kfcode;
+// each of its rows is an amount band [ks_je, js_je] with four mark-up factors
+// (retail xsjjv, wholesale pfjjv, requisition lljjv, claim dljjv). The
+// warehouse dialog TJB_ckFrm gathers the texts and calls these rules.
+// Rows with kfcode -1 are never listed or changed here.
+
+#include "data/database.h"
+#include "data/outcome.h"
+
+#include <optional>
+
+struct WarehouseBand {
+    QString name;
+    double lower = 0;
+    double upper = 999999;
+    double retail = 0;        // xsjjv
+    double wholesale = 0;     // pfjjv
+    double requisition = 0;   // lljjv
+    double claim = 0;         // dljjv
+};
+
+namespace warehouses {
+// "select rowid, * from depot where kfcode<>-1 order by kfcode".
+SqlTable load(const Db& db);
+
+// Number a new band of this name gets: the number of an existing warehouse
+// of the same (trimmed) name, or the last listed number + 1 (1 when none).
+struct NameNumber {
+    int kfcode = 1;
+    bool existing = false;   // then the dialog shows the same-name notice
+};
+NameNumber numberForName(const SqlTable& loaded, const QString& name);
+inline const QString sameNameNotice = QStringLiteral("存在同名仓库，请正确设置价格区间。");
+
+// Reads the field texts; a text that is no number gives a failure naming the field.
+Outcome parseBand(const QString& name, const QString& lower, const QString& upper, const QString& wholesale,
+                  const QString& retail, const QString& requisition, const QString& claim, WarehouseBand& out);
+
+// New band row with the given warehouse number. Refusals: empty name or
+// lower above upper; the same name and band already listed.
+Outcome addBand(Tdm& db, const SqlTable& loaded, int kfcode, const WarehouseBand& band);
+
+// Rewrites the remembered row (kfcode, lower amount when chosen). The
+// remembered row itself does not count as a repetition, so its factors can
+// change while name and band stay. A row that is gone: nothing happens
+// (success with changed=false).
+Outcome modifyBand(Tdm& db, const SqlTable& loaded, int kfcode, double rememberedLower, const WarehouseBand& band,
+                   bool* changed = nullptr);
+
+// "存在库存，不能删除。" when any part has quantity > 0 in the warehouse.
+Outcome checkDeletable(const Db& db, int kfcode);
+inline const QString deleteQuestion = QStringLiteral(
+    "如果此仓库存在过出入库记录，删除仓库后将影响以往数据的查询，\r\r确定删除吗？");
+// Deletes one band row (by rowid), checking the stock again inside the transaction.
+Outcome deleteBand(Tdm& db, int kfcode, qint64 rowId);
+}  // namespace warehouses
