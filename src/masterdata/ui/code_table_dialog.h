@@ -24,6 +24,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QComboBox>
 #include <QPointer>
 
 class QComboBox;
