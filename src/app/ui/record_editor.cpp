@@ -145,3 +145,15 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+namespace {
+std::function<int(QDialog&)>& runner() {
+    static std::function<int(QDialog&)> r;
+    return r;
+}
+}  // namespace
+
+namespace modal {
+int run(QDialog& dialog) { return runner() ? runner()(dialog) : dialog.exec(); }
+void setRunner(std::function<int(QDialog&)> r) { runner() = std::move(r); }
+}  // namespace modal

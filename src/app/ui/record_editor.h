@@ -23,11 +23,16 @@
 //   if (ed.exec() == QDialog::Accepted) list->locate("gcode", ed.savedRecord().value("gcode"));
 // setDetailsOnly(true) (mode text "XQ") hides the OK button: the editor only shows.
 //
+// Screens open editors with modal::run(editor) instead of editor.exec(), so a
+// test can install a runner that fills the editor and presses its buttons
+// without a nested event loop (modal::setRunner; an empty runner restores exec).
+//
 // Enter in a field moves the focus to the next field (as Tab does).
 // values() gives column -> trimmed text (choices give their current text).
 
 #include <QDialog>
 #include <QVariantMap>
+#include <functional>
 
 class QComboBox;
 class QFormLayout;
@@ -99,3 +104,8 @@ private:
     bool m_keepOpen = false;
     QVariantMap m_saved;
 };
+
+namespace modal {
+int run(QDialog& dialog);
+void setRunner(std::function<int(QDialog&)> runner);
+}  // namespace modal

@@ -1,3 +1,11 @@
 #include "app/ui/screen_registry.h"
+#include "masterdata/ui/employee_screens.h"
+#include "masterdata/ui/supplier_screens.h"
 
-void registerSupplierEmployeeScreens() {}
+// The supplier and employee lists open as tabs.
+void registerSupplierEmployeeScreens() {
+    screens::registerScreen({QStringLiteral("gysgl"), QStringLiteral("TJB_gysFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new TJB_gysFrm(parent); }});
+    screens::registerScreen({QStringLiteral("yggl"), QStringLiteral("TJB_ygFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new TJB_ygFrm(parent); }});
+}

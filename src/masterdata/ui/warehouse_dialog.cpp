@@ -1,0 +1,218 @@
+#include "masterdata/ui/warehouse_dialog.h"
+#include "app/ui/input_rules.h"
+#include "data/money.h"
+#include "data/seams.h"
+#include "data/table_model.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TJB_ckFrm::TJB_ckFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TJB_ckFrm"));
+    setWindowTitle(QStringLiteral("仓库信息管理"));
+    auto* outer = new QVBoxLayout(this);
+
+    auto* tools = new QHBoxLayout;
+    auto tool = [&](const QString& name, const QString& caption, void (TJB_ckFrm::*slot)()) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(caption);
+        connect(b, &QToolButton::clicked, this, slot);
+        tools->addWidget(b);
+    };
+    tool(QStringLiteral("ToolButton1"), QStringLiteral("新增"), &TJB_ckFrm::addClicked);
+    tool(QStringLiteral("ToolButton2"), QStringLiteral("修改"), &TJB_ckFrm::modifyClicked);
+    tool(QStringLiteral("ToolButton3"), QStringLiteral("删除"), &TJB_ckFrm::deleteClicked);
+    tool(QStringLiteral("ToolButton4"), QStringLiteral("刷新"), &TJB_ckFrm::reload);
+    tool(QStringLiteral("ToolButton5"), QStringLiteral("退出"), &TJB_ckFrm::accept);
+    tools->addStretch();
+    outer->addLayout(tools);
+
+    auto* group = new QGroupBox(QStringLiteral("仓库列表"), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    m_model = new SqlTableModel(this);
+    m_model->setCaptions({{QStringLiteral("kfname"), QStringLiteral("仓库名称")},
+                          {QStringLiteral("ks_je"), QStringLiteral("开始金额")},
+                          {QStringLiteral("js_je"), QStringLiteral("结束金额")},
+                          {QStringLiteral("xsjjv"), QStringLiteral("销售加价率")},
+                          {QStringLiteral("lljjv"), QStringLiteral("领料加价率")},
+                          {QStringLiteral("pfjjv"), QStringLiteral("批发加价率")},
+                          {QStringLiteral("dljjv"), QStringLiteral("索赔加价率")},
+                          {QStringLiteral("kfcode"), QStringLiteral("编码")}});
+    m_grid = new QTableView(group);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    groupLayout->addWidget(m_grid);
+    outer->addWidget(group, 1);
+
+    auto* form = new QFormLayout;
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("edtckm"));
+    m_name->installEventFilter(this);
+    form->addRow(QStringLiteral("仓库名称："), m_name);
+    m_lower = addNumberField(form, QStringLiteral("edtksje"), QStringLiteral("起始金额："));
+    m_upper = addNumberField(form, QStringLiteral("edtjsje"), QStringLiteral("截止金额："));
+    m_wholesale = addNumberField(form, QStringLiteral("edtpfj"), QStringLiteral("批 发 价："));
+    m_retail = addNumberField(form, QStringLiteral("edtlsj"), QStringLiteral("零 售 价："));
+    m_requisition = addNumberField(form, QStringLiteral("edtllj"), QStringLiteral("领 料 价："));
+    m_claim = addNumberField(form, QStringLiteral("edtdlj"), QStringLiteral("索 赔 价："));
+    outer->addLayout(form);
+
+    auto* bottom = new QHBoxLayout;
+    auto* explain = new QPushButton(QStringLiteral("仓库设置说明"), this);
+    explain->setObjectName(QStringLiteral("Label9"));
+    explain->setFlat(true);
+    explain->setAutoDefault(false);
+    connect(explain, &QPushButton::clicked, this, [] {
+        seams::inform(QStringLiteral("1. 若仓库不区分价格区段可将结束金额设为一个较大值（即包含所有配件价格区段）。\r\r"
+                                     "2. 开始金额<结束金额。\r\r3. 区段需设置完整，区段外配件价格，不进行加价率计算。"));
+    });
+    bottom->addWidget(explain);
+    bottom->addStretch();
+    m_confirm = new QPushButton(QStringLiteral("确认修改"), this);
+    m_confirm->setObjectName(QStringLiteral("SpeedButton1"));
+    m_confirm->setAutoDefault(false);
+    m_confirm->hide();
+    connect(m_confirm, &QPushButton::clicked, this, &TJB_ckFrm::confirmClicked);
+    bottom->addWidget(m_confirm);
+    outer->addLayout(bottom);
+    reload();
+}
+
+QLineEdit* TJB_ckFrm::addNumberField(QFormLayout* form, const QString& name, const QString& caption) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    inputrules::decimalOnly(e);
+    form->addRow(caption, e);
+    return e;
+}
+
+void TJB_ckFrm::reload() {
+    try {
+        m_loaded = warehouses::load(dm());
+    } catch (const SqlError& e) {
+        m_loaded = SqlTable();
+        seams::inform(e.driverText(), MessageIcon::Warning);
+    }
+    m_model->setTable(m_loaded);
+    m_grid->setColumnHidden(m_loaded.columnIndex(QStringLiteral("rowid")), true);
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+    m_name->clear();
+    m_lower->setText(QStringLiteral("0"));
+    m_upper->setText(QStringLiteral("999999"));
+    for (QLineEdit* e : {m_wholesale, m_retail, m_requisition, m_claim})
+        e->setText(QStringLiteral("0"));
+    m_lookedUp = false;
+    m_modifying = false;
+    m_confirm->hide();
+}
+
+void TJB_ckFrm::nameLeft() {
+    // While modifying, the remembered row stays the one written.
+    if (m_modifying)
+        return;
+    const QString name = m_name->text().trimmed();
+    if (m_lookedUp && name == m_lookedUpName)
+        return;
+    m_lookedUp = true;
+    m_lookedUpName = name;
+    const warehouses::NameNumber n = warehouses::numberForName(m_loaded, name);
+    m_nextCode = n.kfcode;
+    if (n.existing)
+        seams::inform(warehouses::sameNameNotice);
+}
+
+bool TJB_ckFrm::readBand(WarehouseBand& band) {
+    const Outcome o = warehouses::parseBand(m_name->text(), m_lower->text(), m_upper->text(), m_wholesale->text(),
+                                            m_retail->text(), m_requisition->text(), m_claim->text(), band);
+    if (!o)
+        seams::inform(o.message);
+    return bool(o);
+}
+
+void TJB_ckFrm::addClicked() {
+    m_lower->setFocus();
+    nameLeft();
+    WarehouseBand band;
+    if (!readBand(band))
+        return;
+    const Outcome o = warehouses::addBand(dm(), m_loaded, m_nextCode, band);
+    if (!o) {
+        seams::inform(o.message);
+        return;
+    }
+    reload();
+}
+
+int TJB_ckFrm::selectedRow() const {
+    if (m_model->rowCount() == 0)
+        return -1;
+    return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
+}
+
+void TJB_ckFrm::modifyClicked() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    m_rememberedCode = m_model->value(row, QStringLiteral("kfcode")).toInt();
+    m_rememberedLower = m_model->value(row, QStringLiteral("ks_je")).toDouble();
+    m_name->setText(m_model->text(row, QStringLiteral("kfname")));
+    const std::pair<QLineEdit*, const char*> numbers[] = {{m_lower, "ks_je"},     {m_upper, "js_je"},
+                                                          {m_wholesale, "pfjjv"}, {m_retail, "xsjjv"},
+                                                          {m_requisition, "lljjv"}, {m_claim, "dljjv"}};
+    for (const auto& [edit, column] : numbers)
+        edit->setText(numberText(m_model->value(row, QLatin1String(column)).toDouble()));
+    m_modifying = true;
+    m_confirm->show();
+    m_name->setFocus();
+}
+
+void TJB_ckFrm::confirmClicked() {
+    if (!m_modifying)
+        return;
+    WarehouseBand band;
+    if (!readBand(band))
+        return;
+    const Outcome o = warehouses::modifyBand(dm(), m_loaded, m_rememberedCode, m_rememberedLower, band);
+    if (!o) {
+        seams::inform(o.message);
+        return;
+    }
+    reload();
+}
+
+void TJB_ckFrm::deleteClicked() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const int code = m_model->value(row, QStringLiteral("kfcode")).toInt();
+    if (const Outcome o = warehouses::checkDeletable(dm(), code); !o) {
+        seams::inform(o.message);
+        return;
+    }
+    if (!seams::confirm(warehouses::deleteQuestion))
+        return;
+    const Outcome o = warehouses::deleteBand(dm(), code, m_model->value(row, QStringLiteral("rowid")).toLongLong());
+    if (!o) {
+        seams::inform(o.message);
+        return;
+    }
+    reload();
+}
+
+bool TJB_ckFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_name && event->type() == QEvent::FocusOut)
+        nameLeft();
+    return QDialog::eventFilter(watched, event);
+}
