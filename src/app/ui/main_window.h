@@ -1,17 +1,97 @@
 #pragma once
-// The main window TFrm: the frame every screen lives in.
+// The main window TFrm: the frame every screen lives in. It holds the main
+// menu (items named by their permission keys), the side panel of tool
+// buttons, the status bar (clock, operator, scrolling notice) and the page
+// control whose tabs carry the open screens, and it opens every screen of
+// the screen registry in its pattern (tab, modal, window).
 
+#include "app/startup.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QSet>
 
+class QAction;
 class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QWidget;
+class MarqueeLabel;
+class TXT_bzFrm;
 
-class TFrm : public QMainWindow {
+class TFrm : public QMainWindow, public startup::StartupUi {
     Q_OBJECT
 public:
     explicit TFrm(QWidget* parent = nullptr);
-    // Opens the screen registered under an action name in its pattern.
-    void runAction(const QString& action);
+    ~TFrm() override;
+
+    // Runs an action: opens its registered screen in its pattern. Returns the
+    // screen of a tab or window (nullptr for modal screens and unknown actions).
+    QWidget* runAction(const QString& action);
+
+    // Menu visibility from the signed-in operator's rights.
+    void applyPermissions(const QSet<QString>& visibleItems);
+    // A menu item is usable: visible for the operator and its screen exists.
+    bool isMenuItemAvailable(const QString& item) const;
+    void triggerMenuItem(const QString& item);
+    QAction* menuItem(const QString& name) const;
+
+    // Tabs of the page control.
+    QTabWidget* pageControl() const { return m_pages; }
+    QWidget* openTab(const QString& key, QWidget* screen);
+    QWidget* tabScreen(const QString& key) const;
+    void openWorkbench();
+
+    // Steps of the start-up sequence.
+    bool signIn() override;
+    void showSplash() override;
+    void closeSplash() override;
+    void operatorSignedIn() override;
+    void setNotice(const QString& text) override;
+    void startTimers() override;
+
+    // The one-shot timers' work.
+    bool showStockAlarmIfNeeded();
+    void stockAlarmTimerFired();
+
+    // Side panel and system menu.
+    void lockScreen();
+    void openCalculator();
+    void openHelp();
+    void initialiseData();
+    // The exit procedure; true when the program ends.
+    bool exitProgram(bool fromClose = false);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QLabel* m_operatorPane;
+    void buildMenu();
+    QWidget* buildSidePanel();
+    void buildStatusBar();
+    void updateTabPanel();
+    void refreshWorkbench();
+    QWidget* openModal(const QString& action);
+    void showCentred(QWidget* window);
+
+    QHash<QString, QAction*> m_items;
+    QHash<QString, QString> m_itemActions;   // menu item -> registry action
+    QHash<QString, QPointer<QWidget>> m_tabs;
+    QHash<QString, QPointer<QWidget>> m_windows;
+    QWidget* m_pelbq = nullptr;
+    QWidget* m_background = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_clockPane = nullptr;
+    QLabel* m_operatorPane = nullptr;
+    MarqueeLabel* m_notice = nullptr;
+    QTimer* m_clock = nullptr;
+    QTimer* m_alarmTimer = nullptr;
+    QTimer* m_workbenchTimer = nullptr;
+    QPointer<TXT_bzFrm> m_splash;
+    bool m_ending = false;
 };
+
+// The main window of the running program (nullptr before it exists).
+TFrm* mainWindow();

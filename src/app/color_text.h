@@ -1,0 +1,27 @@
+#pragma once
+// Colours of the repair-order states as stored in softsetup (zx, yj, zf):
+// the names of the classic desktop palette (clRed, clBlue, ...) or the
+// hexadecimal form "$00BBGGRR", so settings written by earlier releases read
+// back unchanged. Colours are plain 0xRRGGBB values here (the core has no
+// GUI types).
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace colortext {
+
+struct NamedColour {
+    QString name;   // "clRed"
+    unsigned rgb;   // 0xRRGGBB
+};
+// The named colours, in the order a colour list offers them.
+const QList<NamedColour>& namedColours();
+
+// Reads "clRed", "$000000FF", "#FF0000" or a decimal BGR number; nothing for
+// an empty or unknown text (system colours included).
+std::optional<unsigned> toRgb(const QString& text);
+// The name when the colour has one, otherwise "$00BBGGRR".
+QString fromRgb(unsigned rgb);
+
+}  // namespace colortext

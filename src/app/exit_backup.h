@@ -1,0 +1,32 @@
+#pragma once
+// The database backup made when the program ends (softsetup.tcbf = 1): a
+// consistent copy of the live database through SQLite's VACUUM INTO, checked
+// before it counts, named after the time in the backup folder.
+
+#include "data/database.h"
+#include "data/outcome.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace exitbackup {
+
+struct Setting {
+    bool enabled = false;   // tcbf = 1
+    QString folder;         // bflj, trimmed
+};
+Setting setting(const Db& db);
+
+// True when the folder is named and exists.
+bool folderExists(const QString& folder);
+
+// folder/yyyyMMddhhmmss.bak, the folder and the name joined as a path; when
+// that file exists already (two backups in one second) a counter is added:
+// yyyyMMddhhmmss-1.bak, -2, ...
+QString backupPath(const QString& folder, const QDateTime& now);
+
+// Writes the backup to `target` (which must not exist) and checks it.
+// On failure no partial file is left and the message says why.
+Outcome backup(Tdm& db, const QString& target);
+
+}  // namespace exitbackup

@@ -1,0 +1,133 @@
+#include "app/parameters.h"
+#include "data/transaction.h"
+
+namespace parameters {
+
+SystemParameters load(const Db& db) {
+    SystemParameters p;
+    const SqlTable setup = db.select(QStringLiteral("select * from softsetup"));
+    const SqlTable check = db.select(QStringLiteral("select * from softcheck"));
+    if (!check.isEmpty())
+        p.stockAlarmAtStart = check.value(0, QStringLiteral("kcbj")).toInt() == 1;
+    if (!setup.isEmpty()) {
+        p.closingDay = setup.value(0, QStringLiteral("jzrq")).toInt();
+        p.printAndStop = setup.value(0, QStringLiteral("jdjt")).toInt() == 1;
+        p.backupOnExit = setup.value(0, QStringLiteral("tcbf")).toInt() == 1;
+        p.backupFolder = p.backupOnExit ? setup.text(0, QStringLiteral("bflj")) : QString();
+        p.colourInRepair = setup.text(0, QStringLiteral("zx"));
+        p.colourSettled = setup.text(0, QStringLiteral("yj"));
+        p.colourVoid = setup.text(0, QStringLiteral("zf"));
+        p.ledgerDays = QString::number(setup.value(0, QStringLiteral("tzts")).toInt());
+    }
+    return p;
+}
+
+Outcome save(Tdm& db, const SystemParameters& p) {
+    const Outcome failed = Outcome::failure(QStringLiteral("设置保存失败。"));
+    bool whole = false;
+    const int days = p.ledgerDays.trimmed().toInt(&whole);
+    if (!whole || p.closingDay < 0 || p.closingDay > 28)
+        return failed;
+    try {
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("update softcheck set kcbj=:kcbj"), {{QStringLiteral("kcbj"), p.stockAlarmAtStart ? 1 : 0}});
+        db.exec(QStringLiteral("update softsetup set jzrq=:jzrq,jdjt=:jdjt,tcbf=:tcbf,bflj=:bflj,"
+                               "zx=:zx,yj=:yj,zf=:zf,tzts=:tzts"),
+                {{QStringLiteral("jzrq"), p.closingDay},
+                 {QStringLiteral("jdjt"), p.printAndStop ? 1 : 0},
+                 {QStringLiteral("tcbf"), p.backupOnExit ? 1 : 0},
+                 {QStringLiteral("bflj"), p.backupOnExit ? p.backupFolder.trimmed() : QString()},
+                 {QStringLiteral("zx"), p.colourInRepair},
+                 {QStringLiteral("yj"), p.colourSettled},
+                 {QStringLiteral("zf"), p.colourVoid},
+                 {QStringLiteral("tzts"), days}});
+        tx.commit();
+        return Outcome::success(QStringLiteral("设置保存成功。"));
+    } catch (const SqlError&) {
+        return failed;
+    }
+}
+
+bool showExplanationAtStart(const Db& db) {
+    try {
+        return db.scalar(QStringLiteral("select rjsm from softsetup")).toInt() == 1;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+void setShowExplanationAtStart(Db& db, bool show) {
+    db.exec(QStringLiteral("update softsetup set rjsm=:rjsm"), {{QStringLiteral("rjsm"), show ? 1 : 0}});
+}
+
+}  // namespace parameters
+
+namespace company {
+
+namespace {
+const QStringList& textColumns() {
+    static const QStringList columns = {QStringLiteral("qymc"), QStringLiteral("qydz"), QStringLiteral("dh"),
+                                        QStringLiteral("chz"),  QStringLiteral("ybian"), QStringLiteral("lxr"),
+                                        QStringLiteral("khh"),  QStringLiteral("yhzh"), QStringLiteral("shh")};
+    return columns;
+}
+
+QList<QString*> fields(CompanyInfo& c) {
+    return {&c.qymc, &c.qydz, &c.dh, &c.chz, &c.ybian, &c.lxr, &c.khh, &c.yhzh, &c.shh};
+}
+}  // namespace
+
+CompanyInfo load(const Db& db) {
+    CompanyInfo info;
+    const SqlTable rows = db.select(QStringLiteral("select * from qyxx"));
+    if (rows.isEmpty()) {
+        info.xingh = QStringLiteral("1001");
+        return info;
+    }
+    info.stored = true;
+    info.xingh = rows.text(0, QStringLiteral("xingh"));
+    const QList<QString*> values = fields(info);
+    for (int i = 0; i < textColumns().size(); ++i)
+        *values[i] = rows.text(0, textColumns()[i]);
+    return info;
+}
+
+Outcome save(Tdm& db, const CompanyInfo& input) {
+    CompanyInfo info = input;
+    for (QString* value : fields(info))
+        *value = value->trimmed();
+    info.xingh = info.xingh.trimmed();
+    if (info.qymc.isEmpty() || info.xingh.isEmpty())
+        return Outcome::failure(QStringLiteral("公司名称不能为空。"));
+    SqlParams params;
+    const QList<QString*> values = fields(info);
+    for (int i = 0; i < textColumns().size(); ++i)
+        params.insert(textColumns()[i], *values[i]);
+    try {
+        WriteTransaction tx(db);
+        if (db.exists(QStringLiteral("select * from qyxx"))) {
+            db.exec(QStringLiteral("update qyxx set qymc=:qymc,qydz=:qydz,dh=:dh,chz=:chz,ybian=:ybian,"
+                                   "lxr=:lxr,khh=:khh,yhzh=:yhzh,shh=:shh"),
+                    params);
+        } else {
+            params.insert(QStringLiteral("xingh"), info.xingh);
+            db.exec(QStringLiteral("insert into qyxx(xingh,qymc,qydz,dh,chz,ybian,lxr,khh,yhzh,shh) "
+                                   "values(:xingh,:qymc,:qydz,:dh,:chz,:ybian,:lxr,:khh,:yhzh,:shh)"),
+                    params);
+        }
+        tx.commit();
+        return Outcome::success(QStringLiteral("编辑成功。"));
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("编辑失败。"));
+    }
+}
+
+bool isStored(const Db& db) {
+    try {
+        return !db.select(QStringLiteral("select xingh from qyxx")).text(0, QStringLiteral("xingh")).isEmpty();
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+}  // namespace company

@@ -1,0 +1,60 @@
+#include "app/permission_editing.h"
+#include "app/permissions.h"
+#include "data/transaction.h"
+
+namespace permissionedit {
+
+QStringList withGroups(const QSet<QString>& checked) {
+    QSet<QString> all;
+    for (const QString& key : checked)
+        all.insert(key.trimmed());
+    const QSet<QString> collected = all;
+    QSet<QString> offered;
+    for (const PermissionKey& entry : permissionKeys())
+        offered.insert(entry.key);
+    for (const QChar letter : QStringLiteral("ABCDEFGHIXT")) {
+        const QString groupKey = QString(letter) + QStringLiteral("00");
+        if (!offered.contains(groupKey))
+            continue;
+        for (const QString& key : collected) {
+            if (key.contains(letter)) {
+                all.insert(groupKey);
+                break;
+            }
+        }
+    }
+    QStringList ordered;
+    for (const PermissionKey& entry : permissionKeys())
+        if (all.contains(entry.key))
+            ordered << entry.key;
+    return ordered;
+}
+
+QSet<QString> partsPreset(QSet<QString> checked) {
+    static const QStringList repairOnly = {
+        QStringLiteral("D00"), QStringLiteral("F03"), QStringLiteral("F09"), QStringLiteral("F11"),
+        QStringLiteral("G10"), QStringLiteral("G11"), QStringLiteral("G12"), QStringLiteral("G14"),
+        QStringLiteral("T03"), QStringLiteral("T04"), QStringLiteral("T06"), QStringLiteral("T10")};
+    for (const QString& key : repairOnly)
+        checked.remove(key);
+    return checked;
+}
+
+Outcome save(Tdm& db, const QString& xh, const QSet<QString>& checked) {
+    const QString number = xh.trimmed();
+    if (number.isEmpty())
+        return Outcome::failure(QStringLiteral("权限修改失败。"));
+    try {
+        WriteTransaction tx(db);
+        db.exec(QStringLiteral("delete from czy_qx where xh=:rydm"), {{QStringLiteral("rydm"), number}});
+        for (const QString& key : withGroups(checked))
+            db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:rydm,:qxm)"),
+                    {{QStringLiteral("rydm"), number}, {QStringLiteral("qxm"), key}});
+        tx.commit();
+        return Outcome::success(QStringLiteral("权限修改成功。"));
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("权限修改失败。"));
+    }
+}
+
+}  // namespace permissionedit

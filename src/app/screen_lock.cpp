@@ -1,0 +1,21 @@
+#include "app/screen_lock.h"
+#include "app/operators.h"
+#include "app/password.h"
+
+namespace screenlock {
+
+Outcome checkUnlock(const Db& db, const QString& xh, const QString& typedPassword) {
+    try {
+        const QString select = QStringLiteral("select * from czytab where xh=:xhh");
+        SqlTable row = db.select(select, {{QStringLiteral("xhh"), xh.trimmed()}});
+        if (row.isEmpty())
+            row = db.select(select, {{QStringLiteral("xhh"), operators::administrator}});
+        if (row.isEmpty() || !password::verify(typedPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches)
+            return Outcome::failure(QStringLiteral("密码错误。"));
+        return Outcome::success();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("解锁失败。"));
+    }
+}
+
+}  // namespace screenlock

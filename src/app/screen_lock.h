@@ -1,0 +1,13 @@
+#pragma once
+// The password check of the screen lock.
+
+#include "data/sql.h"
+#include "data/outcome.h"
+
+namespace screenlock {
+// Unlocking needs the password (trimmed) of the signed-in operator `xh`;
+// when that operator's row no longer exists, only the administrator's
+// password unlocks. "密码错误。" on a wrong password, "解锁失败。" when the
+// database cannot be read.
+Outcome checkUnlock(const Db& db, const QString& xh, const QString& typedPassword);
+}  // namespace screenlock

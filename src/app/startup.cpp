@@ -1,0 +1,156 @@
+#include "app/startup.h"
+#include "data/numbering.h"
+#include "data/program_folder.h"
+#include "data/schema.h"
+#include "data/seams.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+namespace startup {
+
+HttpFetcher::HttpFetcher(const QString& baseAddress, int timeoutMs)
+    : m_base(baseAddress.trimmed()), m_timeoutMs(timeoutMs) {
+    while (m_base.endsWith(QLatin1Char('/')))
+        m_base.chop(1);
+}
+
+std::optional<QByteArray> HttpFetcher::get(const QString& path) {
+    if (m_base.isEmpty())
+        return std::nullopt;
+    const QUrl url(m_base + path);
+    if (!url.isValid())
+        return std::nullopt;
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A guard in case the transfer time-out does not cover the connection phase.
+    QTimer::singleShot(m_timeoutMs + 500, &loop, [reply] { reply->abort(); });
+    if (!reply->isFinished())
+        loop.exec();
+    std::optional<QByteArray> body;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
+        body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+namespace {
+
+// Reads one key of an ini text through a file of the program folder (the
+// working name the answer is saved under), then deletes the file.
+QString readIniAnswer(const QByteArray& answer, const QString& workingName, const QString& key) {
+    const QString path = programfolder::file(workingName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write(answer);
+    file.close();
+    QString value;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        value = ini.value(key).toString().trimmed();
+    }
+    QFile::remove(path);
+    return value;
+}
+
+}  // namespace
+
+QString publishedVersion(const QByteArray& answer) {
+    if (answer.trimmed().isEmpty())
+        return {};
+    const QString value = readIniAnswer(answer, QStringLiteral("mfver.ini"), QStringLiteral("info/wxver"));
+    static const QRegularExpression versionPattern(QStringLiteral("^\\d+(\\.\\d+){0,3}$"));
+    return versionPattern.match(value).hasMatch() ? value : QString();
+}
+
+bool updateAvailable(Fetcher* fetcher, const QString& ownVersion) {
+    // Leftovers of an interrupted earlier check must not count as an answer.
+    QFile::remove(programfolder::file(QStringLiteral("mfver.z")));
+    QFile::remove(programfolder::file(QStringLiteral("mfver.ini")));
+    if (!fetcher)
+        return false;
+    const std::optional<QByteArray> answer = fetcher->get(QStringLiteral("/razoda/mfver.z"));
+    if (!answer)
+        return false;
+    const QString published = publishedVersion(*answer);
+    return !published.isEmpty() && published != ownVersion.trimmed();
+}
+
+std::optional<QString> noticeLine(Fetcher* fetcher) {
+    const QString local = programfolder::file(QStringLiteral("keloreadme.ini"));
+    const QString downloaded = programfolder::file(QStringLiteral("keloreadme.z"));
+    if (!QFileInfo(local).isFile())
+        return std::nullopt;
+    if (fetcher) {
+        const std::optional<QByteArray> answer = fetcher->get(QStringLiteral("/razoda/keloreadme.z"));
+        if (answer && !answer->trimmed().isEmpty()) {
+            QFile file(downloaded);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                file.write(*answer);
+                file.close();
+                bool holdsNotice = false;
+                {
+                    QSettings ini(downloaded, QSettings::IniFormat);
+                    holdsNotice = ini.status() == QSettings::NoError && ini.contains(QStringLiteral("xx/xxsm"));
+                }
+                // Only a real notice file replaces the local one; an error page is dropped.
+                if (holdsNotice && QFile::remove(local))
+                    QFile::rename(downloaded, local);
+            }
+        }
+        QFile::remove(downloaded);
+    }
+    QSettings ini(local, QSettings::IniFormat);
+    return ini.value(QStringLiteral("xx/xxsm")).toString().trimmed();
+}
+
+QString noticeText(const QString& line) {
+    return QStringLiteral("感谢您使用Zorvane汽车维修（含配件）管理系统 （免费版）  ") + line;
+}
+
+QString missingDataFileMessage() {
+    return QStringLiteral("数据文件不存在，请重新安装本软件。\n如有疑问，请与软件服务商联系。");
+}
+
+Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) {
+    const QString dbFile = programfolder::file(QString::fromLatin1(Tdm::fileName));
+    if (!QFileInfo(dbFile).isFile() || (!db.isOpen() && !db.open(programfolder::path()))) {
+        seams::inform(missingDataFileMessage(), MessageIcon::Error);
+        return Result::MissingDataFile;
+    }
+    if (updateAvailable(fetcher, ownVersion)) {
+        seams::shell().startProgram(programfolder::file(QStringLiteral("kqup")), {});
+        return Result::UpdaterStarted;
+    }
+    if (!ui.signIn())
+        return Result::SignInCancelled;
+    ui.showSplash();
+    rollOverMonth(db, seams::clock().now());
+    ui.operatorSignedIn();
+    const std::optional<QString> notice = noticeLine(fetcher);
+    ui.closeSplash();
+    if (!notice) {
+        seams::inform(missingDataFileMessage(), MessageIcon::Error);
+        return Result::MissingDataFile;
+    }
+    ui.setNotice(noticeText(*notice));
+    schema::upgrade(db);
+    ui.startTimers();
+    return Result::Running;
+}
+
+}  // namespace startup

@@ -1,0 +1,27 @@
+#include "app/stock_alarm.h"
+
+namespace stockalarm {
+
+namespace {
+const QString statement = QStringLiteral(
+    "select DISTINCT a.pjcode,b.pjname,a.parea,a.qty,b.chexi,b.chexing,c.kfname\r\n"
+    "from pjkctabx a,pjdata b,depot c where a.pjcode=b.pjcode and a.parea=b.parea\r\n"
+    "and a.kfcode=c.kfcode and a.qty<b.sastock");
+}
+
+SqlTable rows(const Db& db) { return db.select(statement); }
+
+bool anyBelowSafetyStock(const Db& db) {
+    try {
+        return !rows(db).isEmpty();
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+QString summary(int count) {
+    return QStringLiteral("低于安全库存配件记录：") + QString::number(count) +
+           QStringLiteral("条，请及时补充库存以免影响业务经营。");
+}
+
+}  // namespace stockalarm

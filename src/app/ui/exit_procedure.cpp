@@ -1,0 +1,44 @@
+#include "app/ui/exit_procedure.h"
+#include "app/exit_backup.h"
+#include "app/ui/shell_windows.h"
+#include "data/seams.h"
+
+#include <QApplication>
+
+ExitDecision runExitProcedure(QWidget* parent, bool fromClose, const std::function<void()>& openParameters) {
+    if (!seams::confirm(QStringLiteral("确定退出吗？"), QStringLiteral("警告"), MessageIcon::Warning))
+        return ExitDecision::Stay;
+    exitbackup::Setting setting;
+    try {
+        setting = exitbackup::setting(dm());
+    } catch (const SqlError&) {
+        setting.enabled = false;
+    }
+    if (!setting.enabled)
+        return ExitDecision::End;
+
+    if (!exitbackup::folderExists(setting.folder)) {
+        if (!seams::confirm(QStringLiteral("备份目录不存在，请重新设置。（确认---重新设置，取消---直接退出）")))
+            return ExitDecision::End;
+        if (openParameters)
+            openParameters();
+        return fromClose ? ExitDecision::End : ExitDecision::Stay;
+    }
+
+    Outcome done;
+    {
+        TXT_waitPanel wait(parent);
+        if (parent)
+            wait.move(parent->geometry().center() - QPoint(wait.width() / 2, wait.height() / 2));
+        wait.show();
+        wait.repaint();
+        QApplication::processEvents();
+        done = exitbackup::backup(dm(), exitbackup::backupPath(setting.folder, seams::clock().now()));
+    }
+    if (done)
+        return ExitDecision::End;
+    const bool leave = seams::confirm(done.message + QStringLiteral("\n如有疑问，请与软件服务商联系。\n\n"
+                                                                    "是否不备份直接退出？（确认---直接退出，取消---返回系统）"),
+                                      QStringLiteral("提示"), MessageIcon::Error);
+    return leave ? ExitDecision::End : ExitDecision::Stay;
+}

@@ -1,0 +1,108 @@
+#include "app/ui/workbench_screen.h"
+#include "app/workbench.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TXT_wzFrm::TXT_wzFrm(ItemTest available, ItemRun run, QWidget* parent)
+    : QWidget(parent), m_available(std::move(available)), m_run(std::move(run)) {
+    setObjectName(QStringLiteral("TXT_wzFrm"));
+    setWindowTitle(QStringLiteral("工作台"));
+
+    const QString titles[4] = {QStringLiteral("基础信息："), QStringLiteral("业务流程："), QStringLiteral("相关报表："),
+                               QStringLiteral("短信功能如下：")};
+    const QString hints[4] = {
+        QStringLiteral("（仓库、产地、维修单分类、工时标准必须首先创建，其它信息可以在业务处理同时创建）"),
+        QStringLiteral("配件退库：退回供货商　　配件退货：客户退货　　维修台账：（接待派工、领料/退料、维修结算）"),
+        QString(), QString()};
+    auto* pageLayout = new QVBoxLayout;
+    QGridLayout* grids[4];
+    for (int g = 0; g < 4; ++g) {
+        auto* box = new QGroupBox(titles[g], this);
+        auto* boxLayout = new QVBoxLayout(box);
+        grids[g] = new QGridLayout;
+        boxLayout->addLayout(grids[g]);
+        if (!hints[g].isEmpty()) {
+            auto* hint = new QLabel(hints[g], box);
+            hint->setStyleSheet(QStringLiteral("color: #555;"));
+            hint->setWordWrap(true);
+            boxLayout->addWidget(hint);
+        }
+        pageLayout->addWidget(box);
+    }
+    pageLayout->addStretch();
+    int counts[4] = {0, 0, 0, 0};
+    for (const WorkbenchButton& b : workbench::buttons()) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(b.name);
+        button->setText(b.caption);
+        button->setMinimumSize(104, 44);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        const QString item = b.menuItem;
+        connect(button, &QToolButton::clicked, this, [this, item] { m_run(item); });
+        const int n = counts[b.group]++;
+        grids[b.group]->addWidget(button, n / 7, n % 7);
+    }
+
+    m_notes = new QFrame(this);
+    m_notes->setObjectName(QStringLiteral("pansm"));
+    m_notes->setFrameShape(QFrame::StyledPanel);
+    m_notes->setFixedWidth(300);
+    auto* notesLayout = new QVBoxLayout(m_notes);
+    auto* text = new QTextBrowser(m_notes);
+    text->setObjectName(QStringLiteral("Memo1"));
+    text->setReadOnly(true);
+    text->setPlainText(QStringLiteral(
+        "更新说明\n\n"
+        "· 工作台按钮随操作员权限启用。\n"
+        "· 系统锁定需输入当前操作员的密码解锁。\n"
+        "· 退出时的自动备份使用数据库在线备份，备份完成后自动校验；"
+        "备份失败时可选择不备份退出或返回。\n"
+        "· 备份文件以时间命名，同一秒内多次备份不会互相覆盖。\n"
+        "· 系统数据初始化在一个事务中完成，失败时数据保持不变。"));
+    notesLayout->addWidget(text);
+    auto* notesButtons = new QHBoxLayout;
+    m_neverShow = new QCheckBox(QStringLiteral("不再显示"), m_notes);
+    m_neverShow->setObjectName(QStringLiteral("CheckBox1"));
+    auto* close = new QPushButton(QStringLiteral("关闭"), m_notes);
+    close->setObjectName(QStringLiteral("SpeedButton1"));
+    notesButtons->addWidget(m_neverShow);
+    notesButtons->addStretch();
+    notesButtons->addWidget(close);
+    notesLayout->addLayout(notesButtons);
+    connect(close, &QPushButton::clicked, m_notes, &QWidget::hide);
+    connect(m_neverShow, &QCheckBox::clicked, this, [](bool ticked) { workbench::setNotesHidden(ticked); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(pageLayout, 1);
+    layout->addWidget(m_notes);
+    refreshButtons();
+}
+
+void TXT_wzFrm::refreshButtons() {
+    for (const WorkbenchButton& b : workbench::buttons())
+        if (auto* button = findChild<QToolButton*>(b.name))
+            button->setEnabled(m_available && m_available(b.menuItem));
+}
+
+void TXT_wzFrm::showEvent(QShowEvent* event) {
+    const bool hidden = workbench::notesHidden();
+    m_neverShow->setChecked(hidden);
+    m_notes->setVisible(!hidden);
+    refreshButtons();
+    QWidget::showEvent(event);
+}
+
+void TXT_wzFrm::closeEvent(QCloseEvent* event) {
+    // The workbench stays for the life of the program.
+    event->ignore();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The workbench TXT_wzFrm ("工作台"): the first tab after sign-in, a page of
+// buttons for the everyday screens. Each button mirrors a main-menu item and
+// is enabled only while that item is usable; the notes panel on the right
+// can be hidden for good (upred.ini).
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+
+class TXT_wzFrm : public QWidget {
+    Q_OBJECT
+public:
+    using ItemTest = std::function<bool(const QString& menuItem)>;
+    using ItemRun = std::function<void(const QString& menuItem)>;
+    TXT_wzFrm(ItemTest available, ItemRun run, QWidget* parent = nullptr);
+    void refreshButtons();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ItemTest m_available;
+    ItemRun m_run;
+    QFrame* m_notes;
+    QCheckBox* m_neverShow;
+};
