@@ -1,3 +1,7 @@
 #include "app/ui/screen_registry.h"
+#include "reports/ui/template_screen.h"
 
-void registerReportScreens() {}
+void registerReportScreens() {
+    screens::registerScreen({QStringLiteral("dysz"), QStringLiteral("TXT_dyszFrm"), ScreenPattern::Modal,
+                             [](QWidget* parent) { return new TXT_dyszFrm(parent); }});
+}

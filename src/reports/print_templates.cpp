@@ -1,0 +1,110 @@
+#include "reports/print_templates.h"
+
+#include "data/transaction.h"
+
+namespace printtemplates {
+
+const QStringList& baseTemplateNames() {
+    static const QStringList names = {
+        QStringLiteral("接待单"),           QStringLiteral("结算单"),
+        QStringLiteral("领料单"),           QStringLiteral("派工单"),
+        QStringLiteral("入库单（普通票）"), QStringLiteral("入库单（增值票）"),
+        QStringLiteral("销售单（普通票）"), QStringLiteral("销售单（增值票）"),
+    };
+    return names;
+}
+
+bool isBaseTemplate(const QString& name) {
+    return baseTemplateNames().contains(name.trimmed());
+}
+
+QString variantName(const QString& baseName, double taxRate) {
+    return baseName.trimmed() + (taxRate > 0 ? QStringLiteral("（增值票）") : QStringLiteral("（普通票）"));
+}
+
+QList<TemplateRow> list(Db& db) {
+    const SqlTable t = db.select(QStringLiteral("select rowid as id, bbmc from zprin order by rowid"));
+    QList<TemplateRow> rows;
+    for (int r = 0; r < t.rowCount(); ++r)
+        rows.append({t.value(r, QStringLiteral("id")).toLongLong(), t.value(r, QStringLiteral("bbmc")).toString()});
+    return rows;
+}
+
+std::optional<QByteArray> load(Db& db, const QString& name) {
+    const SqlTable t = db.select(
+        QStringLiteral("select bbmb from zprin where trim(bbmc)=:n order by rowid limit 1"),
+        {{QStringLiteral("n"), name.trimmed()}});
+    if (t.isEmpty())
+        return std::nullopt;
+    return t.value(0, QStringLiteral("bbmb")).toByteArray();
+}
+
+std::optional<QByteArray> loadById(Db& db, qint64 id) {
+    const SqlTable t = db.select(QStringLiteral("select bbmb from zprin where rowid=:id"),
+                                 {{QStringLiteral("id"), id}});
+    if (t.isEmpty())
+        return std::nullopt;
+    return t.value(0, QStringLiteral("bbmb")).toByteArray();
+}
+
+Outcome checkNewName(Db& db, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return Outcome::failure(QStringLiteral("必须输入报表名称才能新增。"));
+    if (db.exists(QStringLiteral("select 1 from zprin where trim(bbmc)=:n"), {{QStringLiteral("n"), trimmed}}))
+        return Outcome::failure(QStringLiteral("报表名称“%1”已经存在，不能重复增加。").arg(trimmed));
+    return Outcome::success();
+}
+
+Outcome add(Tdm& db, const QString& name, const QByteArray& source) {
+    try {
+        WriteTransaction tx(db);
+        const Outcome check = checkNewName(db, name);
+        if (!check)
+            return check;
+        db.exec(QStringLiteral("insert into zprin(bbmc,bbmb) values(:n,:b)"),
+                {{QStringLiteral("n"), name.trimmed()}, {QStringLiteral("b"), source}});
+        tx.commit();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("保存失败。"));
+    }
+    return Outcome::success();
+}
+
+Outcome save(Tdm& db, qint64 id, const QByteArray& source) {
+    try {
+        WriteTransaction tx(db);
+        const int changed = db.exec(QStringLiteral("update zprin set bbmb=:b where rowid=:id"),
+                                    {{QStringLiteral("b"), source}, {QStringLiteral("id"), id}});
+        if (changed != 1)
+            return Outcome::failure(QStringLiteral("保存失败：报表已经不存在。"));
+        tx.commit();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("保存失败。"));
+    }
+    return Outcome::success();
+}
+
+Outcome checkDelete(const QString& name) {
+    if (isBaseTemplate(name))
+        return Outcome::failure(QStringLiteral("基础报表不能删除。"));
+    return Outcome::success();
+}
+
+Outcome remove(Tdm& db, qint64 id) {
+    try {
+        WriteTransaction tx(db);
+        const QString name = db.scalar(QStringLiteral("select bbmc from zprin where rowid=:id"),
+                                       {{QStringLiteral("id"), id}}).toString();
+        const Outcome check = checkDelete(name);
+        if (!check)
+            return check;
+        db.exec(QStringLiteral("delete from zprin where rowid=:id"), {{QStringLiteral("id"), id}});
+        tx.commit();
+    } catch (const SqlError&) {
+        return Outcome::failure(QStringLiteral("删除失败。"));
+    }
+    return Outcome::success();
+}
+
+}  // namespace printtemplates

@@ -1,0 +1,212 @@
+#include "reports/ui/template_screen.h"
+
+#include "data/database.h"
+#include "data/seams.h"
+#include "reports/print_templates.h"
+#include "reports/ui/template_designer.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString runDesigner(const QString& name, const QString& source, const printing::PrintData& sample,
+                    QWidget* parent) {
+    printing::TemplateDesigner designer(name, source, sample, parent);
+    designer.exec();
+    return designer.source();
+}
+
+constexpr int IdRole = Qt::UserRole + 1;
+
+}  // namespace
+
+TXT_dyszFrm::TXT_dyszFrm(QWidget* parent) : QDialog(parent), designer(runDesigner) {
+    setObjectName(QStringLiteral("TXT_dyszFrm"));
+    setWindowTitle(QStringLiteral("打印模版"));
+    resize(420, 460);
+
+    m_model = new QStandardItemModel(this);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setModel(m_model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->hide();
+
+    edtbbmc = new QLineEdit(this);
+    edtbbmc->setObjectName(QStringLiteral("edtbbmc"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("报表名称："), edtbbmc);
+
+    spbzj = namedButton(this, "spbzj", QStringLiteral("增加"));
+    spbxg = namedButton(this, "spbxg", QStringLiteral("修改"));
+    spbsc = namedButton(this, "spbsc", QStringLiteral("删除"));
+    spbtc = namedButton(this, "spbtc", QStringLiteral("退出"));
+    connect(spbzj, &QPushButton::clicked, this, &TXT_dyszFrm::addTemplate);
+    connect(spbxg, &QPushButton::clicked, this, &TXT_dyszFrm::editTemplate);
+    connect(spbsc, &QPushButton::clicked, this, &TXT_dyszFrm::deleteTemplate);
+    connect(spbtc, &QPushButton::clicked, this, &QDialog::close);
+    connect(grid, &QTableView::doubleClicked, this, &TXT_dyszFrm::editTemplate);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {spbzj, spbxg, spbsc, spbtc})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    reload();
+}
+
+void TXT_dyszFrm::showEvent(QShowEvent* event) {
+    edtbbmc->clear();
+    reload();
+    QDialog::showEvent(event);
+}
+
+void TXT_dyszFrm::reload() {
+    qint64 current = 0;
+    currentTemplate(&current, nullptr);
+    m_model->clear();
+    m_model->setHorizontalHeaderLabels({QStringLiteral("报表名称")});
+    try {
+        for (const printtemplates::TemplateRow& row : printtemplates::list(dm())) {
+            auto* item = new QStandardItem(row.name);
+            item->setData(row.id, IdRole);
+            m_model->appendRow(item);
+        }
+    } catch (const SqlError& e) {
+        seams::inform(QStringLiteral("读取打印模版失败：") + e.driverText(), MessageIcon::Warning);
+    }
+    selectId(current);
+}
+
+void TXT_dyszFrm::selectId(qint64 id) {
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->item(r)->data(IdRole).toLongLong() == id || (id == 0 && r == 0)) {
+            grid->setCurrentIndex(m_model->index(r, 0));
+            return;
+        }
+    }
+    if (m_model->rowCount() > 0)
+        grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+bool TXT_dyszFrm::currentTemplate(qint64* id, QString* name) const {
+    const QModelIndex index = grid->currentIndex();
+    if (!index.isValid())
+        return false;
+    const QStandardItem* item = m_model->item(index.row());
+    if (id)
+        *id = item->data(IdRole).toLongLong();
+    if (name)
+        *name = item->text();
+    return true;
+}
+
+QString TXT_dyszFrm::starterTemplate() {
+    return QStringLiteral(
+        "<html>\n<head>\n<meta charset=\"utf-8\"/>\n<style>\n"
+        "body { font-family: \"SimSun\", \"宋体\", \"Noto Serif CJK SC\", serif; font-size: 10pt; }\n"
+        ".title { font-size: 20pt; font-weight: bold; }\n"
+        ".lines { border-collapse: collapse; }\n"
+        ".lines th, .lines td { border: 1px solid #000000; padding: 3px; }\n"
+        "</style>\n</head>\n<body>\n"
+        "{{#frxgsxx}}<p align=\"center\"><b>{{qymc}}</b></p>\n"
+        "<p align=\"center\">地址：{{qydz}}　电话：{{dh}}</p>{{/frxgsxx}}\n"
+        "<p align=\"center\" class=\"title\">{{Memo1}}</p>\n"
+        "<table class=\"lines\" width=\"100%\" cellspacing=\"0\" border=\"1\">\n"
+        "<thead><tr><th>序号</th><th>配件编码</th><th>配件名称</th></tr></thead>\n"
+        "{{#frxmx}}<tr><td>{{_row}}</td><td>{{pjcode}}</td><td>{{pjname}}</td></tr>{{/frxmx}}\n"
+        "</table>\n"
+        "<p>金额大写：{{Memo28}}</p>\n"
+        "</body>\n</html>\n");
+}
+
+void TXT_dyszFrm::addTemplate() {
+    const QString name = edtbbmc->text().trimmed();
+    try {
+        const Outcome check = printtemplates::checkNewName(dm(), name);
+        if (!check) {
+            seams::inform(check.message);
+            return;
+        }
+        const printing::PrintData sample = printing::sampleData(dm(), QString());
+        const QString source = designer(name, starterTemplate(), sample, this);
+        if (!seams::confirm(QStringLiteral("是否保存报表？")))
+            return;
+        const Outcome saved = printtemplates::add(dm(), name, source.toUtf8());
+        if (!saved) {
+            seams::inform(saved.message, MessageIcon::Warning);
+            return;
+        }
+    } catch (const SqlError& e) {
+        seams::inform(QStringLiteral("读取样本数据失败：") + e.driverText(), MessageIcon::Warning);
+        return;
+    }
+    edtbbmc->clear();
+    reload();
+    selectId(m_model->rowCount() > 0 ? m_model->item(m_model->rowCount() - 1)->data(IdRole).toLongLong() : 0);
+}
+
+void TXT_dyszFrm::editTemplate() {
+    qint64 id = 0;
+    QString name;
+    if (!currentTemplate(&id, &name)) {
+        seams::inform(QStringLiteral("请先选择要修改的报表。"));
+        return;
+    }
+    try {
+        const std::optional<QByteArray> stored = printtemplates::loadById(dm(), id);
+        if (!stored) {
+            seams::inform(QStringLiteral("报表“%1”已经不存在。").arg(name), MessageIcon::Warning);
+            reload();
+            return;
+        }
+        const printing::PrintData sample = printing::sampleData(dm(), name);
+        const QString source = designer(name, QString::fromUtf8(*stored), sample, this);
+        if (!seams::confirm(QStringLiteral("是否保存修改的报表？")))
+            return;
+        const Outcome saved = printtemplates::save(dm(), id, source.toUtf8());
+        if (!saved)
+            seams::inform(saved.message, MessageIcon::Warning);
+    } catch (const SqlError& e) {
+        seams::inform(QStringLiteral("读取样本数据失败：") + e.driverText(), MessageIcon::Warning);
+    }
+}
+
+void TXT_dyszFrm::deleteTemplate() {
+    qint64 id = 0;
+    QString name;
+    if (!currentTemplate(&id, &name)) {
+        seams::inform(QStringLiteral("请先选择要删除的报表。"));
+        return;
+    }
+    const Outcome allowed = printtemplates::checkDelete(name);
+    if (!allowed) {
+        seams::inform(allowed.message);
+        return;
+    }
+    if (!seams::confirm(QStringLiteral("确定删除当前报表吗？")))
+        return;
+    const Outcome removed = printtemplates::remove(dm(), id);
+    if (!removed)
+        seams::inform(removed.message);
+    reload();
+}

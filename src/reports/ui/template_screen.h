@@ -1,0 +1,50 @@
+#pragma once
+// The template screen "打印模版": the stored templates by name, with
+// "增加" (a new template under the typed name, designed with sample data of
+// every data set), "修改" (the selected template, with sample data of the
+// data sets its name implies), "删除" (not the base templates) and "退出".
+
+#include "reports/print_data.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+class TXT_dyszFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TXT_dyszFrm(QWidget* parent = nullptr);
+
+    // Opens the editor on a template and returns its source when the editor
+    // closes. The screen shows the template designer; tests replace it.
+    using Designer = std::function<QString(const QString& name, const QString& source,
+                                           const printing::PrintData& sample, QWidget* parent)>;
+    Designer designer;
+
+    // The source a new template starts from.
+    static QString starterTemplate();
+
+    void reload();
+    void addTemplate();      // spbzj
+    void editTemplate();     // spbxg
+    void deleteTemplate();   // spbsc
+
+    QLineEdit* edtbbmc = nullptr;
+    QTableView* grid = nullptr;
+    QPushButton* spbzj = nullptr;
+    QPushButton* spbxg = nullptr;
+    QPushButton* spbsc = nullptr;
+    QPushButton* spbtc = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool currentTemplate(qint64* id, QString* name) const;
+    void selectId(qint64 id);
+    QStandardItemModel* m_model = nullptr;
+};

@@ -1,0 +1,360 @@
+// Printing documents: every delivered template bound to a document and
+// written as PDF (its text read back with pdftotext), escaping, the invoice
+// variant by tax rate, print-and-stop paper, and the failures the operator
+// is told about (missing template, no printer).
+
+#include "reports/print_data.h"
+#include "reports/print_templates.h"
+#include "reports/ui/document_printer.h"
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace printing;
+
+namespace {
+
+SqlTable tableOf(const QList<QVariantMap>& rows) {
+    SqlTable t;
+    if (rows.isEmpty())
+        return t;
+    t.columns = rows.first().keys();
+    for (const QVariantMap& row : rows) {
+        QVariantList values;
+        for (const QString& c : t.columns)
+            values << row.value(c);
+        t.rows << values;
+    }
+    return t;
+}
+
+// Text as compared: no white space, and the radical code points that
+// pdftotext reports for some CJK glyphs (the font shares one glyph between a
+// radical and its character) read as the characters.
+QString squeeze(QString text) {
+    text = text.normalized(QString::NormalizationForm_KC);
+    static const QString radicals = QStringLiteral("⻋⻓⻔⻅⻚⻢⻛⻜⻄⻆⻘⻝⻩⻬⻭⻰⻳⻉⻈⻌⻊");
+    static const QString characters = QStringLiteral("车长门见页马风飞西角青食黄齐齿龙龟贝讠辶钅");
+    for (int i = 0; i < radicals.size(); ++i)
+        text.replace(radicals.at(i), characters.at(i));
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+QString pdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(30000);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+double pdfPageHeightPt(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(30000);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(2).toDouble() : -1;
+}
+
+// A document for a template: the request and the texts its print must show.
+struct Fixture {
+    PrintRequest request;
+    QStringList expected;
+};
+
+QList<QVariantMap> partLines(int count, const QString& qtyField, const QString& priceField,
+                             const QString& amountField, const QVariantMap& extra = {}) {
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= count; ++i) {
+        QVariantMap row = extra;
+        row.insert(QStringLiteral("pjcode"), QStringLiteral("PJ%1").arg(i, 3, 10, QLatin1Char('0')));
+        row.insert(QStringLiteral("pjname"), QStringLiteral("配件品名%1号").arg(i));
+        row.insert(QStringLiteral("parea"), QStringLiteral("国产"));
+        row.insert(QStringLiteral("chexing"), QStringLiteral("桑塔纳"));
+        row.insert(QStringLiteral("chexi"), QStringLiteral("大众"));
+        row.insert(QStringLiteral("units"), QStringLiteral("个"));
+        row.insert(QStringLiteral("hplace"), QStringLiteral("A-01"));
+        row.insert(QStringLiteral("pinpai"), QStringLiteral("博世"));
+        row.insert(qtyField, double(i));
+        row.insert(priceField, 12.5);
+        row.insert(amountField, 12.5 * i);
+        rows << row;
+    }
+    return rows;
+}
+
+Fixture fixtureFor(const QString& name, int lineCount = 3) {
+    Fixture f;
+    f.request.templateName = name;
+    QVariantMap header;
+    f.expected << QStringLiteral("宏达汽车修理厂") << QStringLiteral("0571-88886666");
+    const Decimal total = Decimal::fromDouble(75.0);
+    const bool vat = name.contains(QStringLiteral("增值票"));
+    auto partDoc = [&](const char* numberField, const char* number, const char* dateField, const char* qty,
+                       const char* price, const char* amount, QVariantMap h) {
+        h.insert(QLatin1String(numberField), QLatin1String(number));
+        h.insert(QLatin1String(dateField), QStringLiteral("2024-07-15 00:00:00"));
+        f.request.data.dataSets.insert(QStringLiteral("frxsum"), tableOf({h}));
+        f.request.data.dataSets.insert(QStringLiteral("frxmx"),
+                                       tableOf(partLines(lineCount, QLatin1String(qty), QLatin1String(price),
+                                                         QLatin1String(amount))));
+        f.expected << QLatin1String(number) << QStringLiteral("2024-07-15") << QStringLiteral("12.50");
+    };
+    if (name.startsWith(QStringLiteral("销售单"))) {
+        partDoc("xs_no", "XS2024070001", "xs_date", "xsqty", "xsprice", "xsjine",
+                {{"khmc", QStringLiteral("张三汽配")}, {"shl", vat ? 0.13 : 0.0}, {"she", vat ? 9.75 : 0.0},
+                 {"xsdjine", 75.0}, {"xsdjine_hs", vat ? 84.75 : 75.0}, {"czy", QStringLiteral("李会计")}});
+        f.expected << QStringLiteral("张三汽配") << (vat ? QStringLiteral("84.75") : QStringLiteral("75.00"))
+                   << QStringLiteral("李会计");
+        f.request.data.texts.insert(QStringLiteral("Memo1"), QStringLiteral("销 售 单"));
+    } else if (name.startsWith(QStringLiteral("入库单"))) {
+        partDoc("rk_no", "RK2024070001", "rk_date", "rkqty", "rkdj", "rkjine",
+                {{"gname", QStringLiteral("恒通配件公司")}, {"shl", vat ? 0.13 : 0.0}, {"she", vat ? 9.75 : 0.0},
+                 {"hjjine", 75.0}, {"hjjine_hs", vat ? 84.75 : 75.0}});
+        f.expected << QStringLiteral("恒通配件公司") << QStringLiteral("一号仓库")
+                   << (vat ? QStringLiteral("84.75") : QStringLiteral("75.00"));
+        f.request.data.texts.insert(QStringLiteral("Memo4"), QStringLiteral("一号仓库"));
+    } else if (name == QStringLiteral("报价单")) {
+        partDoc("bj_no", "BJ2024070001", "bj_date", "bjqty", "bjprice", "bjjine",
+                {{"khmc", QStringLiteral("张三汽配")}, {"bjdjine", 75.0}, {"bjdjine_hs", 75.0}});
+        f.expected << QStringLiteral("75.00");
+    } else if (name == QStringLiteral("采购单")) {
+        partDoc("cg_no", "CG2024070001", "cg_date", "cgqty", "cgdj", "cgjine",
+                {{"gname", QStringLiteral("恒通配件公司")}, {"cgdhj", 75.0}});
+        f.expected << QStringLiteral("恒通配件公司") << QStringLiteral("75.00");
+    } else if (name == QStringLiteral("领料单")) {
+        f.request.data.dataSets.insert(
+            QStringLiteral("frxllsum"),
+            tableOf({{{"ll_no", QStringLiteral("LL2024070001")}, {"wx_no", QStringLiteral("WX2024070009")},
+                      {"cpcode", QStringLiteral("浙A12345")}, {"lldjine", 75.0}}}));
+        f.request.data.dataSets.insert(QStringLiteral("frxllmx"),
+                                       tableOf(partLines(lineCount, "llqty", "llprice", "lljine")));
+        f.expected << QStringLiteral("LL2024070001") << QStringLiteral("浙A12345") << QStringLiteral("75.00");
+    } else if (name == QStringLiteral("盘点表")) {
+        f.request.data.dataSets.insert(QStringLiteral("frxpd"),
+                                       tableOf(partLines(lineCount, "qty", "costprice", "pds")));
+        f.request.data.texts.insert(QStringLiteral("Memo3"), QStringLiteral("一号仓库"));
+        f.request.data.texts.insert(QStringLiteral("Memo4"), QStringLiteral("大众"));
+        f.request.data.texts.insert(QStringLiteral("Memo12"), QStringLiteral("桑塔纳"));
+        // Book quantities 1 + 2 + 3.
+        f.expected << QStringLiteral("一号仓库") << QStringLiteral("6.00") << QStringLiteral("12.50");
+    } else {   // the repair documents
+        f.request.data.dataSets.insert(
+            QStringLiteral("frxwxz"),
+            tableOf({{{"wx_no", QStringLiteral("WX2024070009")}, {"cpcode", QStringLiteral("浙A12345")},
+                      {"khmc", QStringLiteral("王五")}, {"recname", QStringLiteral("赵接待")},
+                      {"gsf", 30.0}, {"llf", 45.0}, {"wjgf", 0.0}, {"qtfy", 0.0}, {"she", 0.0},
+                      {"sum_jine", 75.0}, {"yhjine", 0.0}, {"sjjine", 75.0}}}));
+        QList<QVariantMap> items;
+        for (int i = 1; i <= lineCount; ++i)
+            items << QVariantMap{{"xmmc", QStringLiteral("维修项目%1号").arg(i)}, {"man_haur", 1.0},
+                                 {"gsfl", 10.0}, {"wxgsjine", 10.0}, {"wx_man", QStringLiteral("钱师傅")}};
+        f.request.data.dataSets.insert(QStringLiteral("frxwxxm"), tableOf(items));
+        f.request.data.dataSets.insert(QStringLiteral("frxwxpj"),
+                                       tableOf(partLines(lineCount, "sl", "wxpjdj", "wxpjjine")));
+        f.expected << QStringLiteral("WX2024070009") << QStringLiteral("浙A12345");
+        for (int i = 1; i <= lineCount; ++i)
+            f.expected << QStringLiteral("维修项目%1号").arg(i);
+        if (name == QStringLiteral("结算单"))
+            f.expected << QStringLiteral("75.00") << QStringLiteral("30.00") << QStringLiteral("结算备注文字");
+        else
+            f.expected << QStringLiteral("3.00");   // labour hours in total
+        if (name != QStringLiteral("结算单"))
+            lineCount = 0;   // no part lines on reception and dispatch sheets
+    }
+    for (int i = 1; i <= lineCount; ++i)
+        f.expected << QStringLiteral("配件品名%1号").arg(i);
+    f.request.data.texts.insert(QStringLiteral("Memo28"), amountInWordsText(total));
+    f.expected << QStringLiteral("※柒拾伍元整");
+    return f;
+}
+
+}  // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+private:
+    QString writeDocument(TestWorld& world, const PrintRequest& request, const QString& file) {
+        const PreparedPrint prepared = prepare(world.db(), request);
+        if (!prepared.ok)
+            qWarning() << prepared.message;
+        QString error;
+        if (!prepared.ok || !writePdf(prepared.html, prepared.continuous, world.file(file), &error))
+            return {};
+        return world.file(file);
+    }
+
+    void setUpCompany(TestWorld& world) {
+        QVERIFY_SQL(insertRow(world.db(), QStringLiteral("qyxx"),
+                              {{"qymc", QStringLiteral("宏达汽车修理厂")}, {"qydz", QStringLiteral("杭州市文一路8号")},
+                               {"dh", QStringLiteral("0571-88886666")}}));
+        QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jsxxbz='结算备注文字'")));
+    }
+
+private slots:
+    void everyBaseTemplatePrints_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"接待单", "结算单", "领料单", "派工单", "入库单（普通票）", "入库单（增值票）",
+                                 "销售单（普通票）", "销售单（增值票）", "报价单", "采购单", "盘点表"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void everyBaseTemplatePrints() {
+        QFETCH(QString, name);
+        TestWorld world;
+        setUpCompany(world);
+        QVERIFY2(printtemplates::load(world.db(), name).has_value(), "delivered in the initial database");
+        const Fixture f = fixtureFor(name);
+        const QString file = writeDocument(world, f.request, QStringLiteral("doc.pdf"));
+        QVERIFY(!file.isEmpty());
+        // GARAGE_KEEP_PDF=<folder> keeps each document for a look at its layout.
+        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF"))
+            QFile::copy(file, qEnvironmentVariable("GARAGE_KEEP_PDF") + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+        const QString text = squeeze(pdfText(file));
+        for (const QString& expected : f.expected)
+            QVERIFY2(text.contains(squeeze(expected)), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+        QCOMPARE(pdfPages(file), 1);
+    }
+
+    void valuesAreEscapedAndFormatted() {
+        TestWorld world;
+        PrintData data;
+        data.dataSets.insert(QStringLiteral("frxsum"),
+                             tableOf({{{"khmc", QStringLiteral("A<B&C \"引\"")}, {"shl", 0.13}, {"kfcode", 3},
+                                       {"xs_date", QStringLiteral("2024-07-15 00:00:00")},
+                                       {"rk_date", QStringLiteral("2024-07-15 09:05:00")}, {"xsdjine", 2.675}}}));
+        data.texts.insert(QStringLiteral("Memo1"), QStringLiteral("<b>x</b>"));
+        QString error;
+        const QString html = bindTemplate(
+            "{{frxsum.khmc}}|{{{frxsum.khmc}}}|{{&frxsum.khmc}}|{{Memo1}}|{{frxsum.shl}}|{{frxsum.kfcode}}|"
+            "{{frxsum.xs_date}}|{{frxsum.rk_date}}|{{frxsum.xsdjine}}",
+            data, false, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString escaped = QStringLiteral("A&lt;B&amp;C &quot;引&quot;");
+        QCOMPARE(html, escaped + QLatin1Char('|') + escaped + QLatin1Char('|') + escaped +
+                           QStringLiteral("|&lt;b&gt;x&lt;/b&gt;|0.13|3|2024-07-15|2024-07-15 09:05:00|2.68"));
+
+        // And on paper the name reads as written.
+        setUpCompany(world);
+        Fixture f = fixtureFor(QStringLiteral("销售单（普通票）"));
+        SqlTable& header = f.request.data.dataSets[QStringLiteral("frxsum")];
+        header.rows[0][header.columnIndex(QStringLiteral("khmc"))] = QStringLiteral("A<B&C");
+        const QString file = writeDocument(world, f.request, QStringLiteral("escape.pdf"));
+        QVERIFY(pdfText(file).contains(QStringLiteral("A<B&C")));
+    }
+
+    void templateFaultsAreReported() {
+        QString error;
+        QVERIFY(bindTemplate("{{#frxmx}}open", {}, false, &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        TestWorld world;
+        QVERIFY(printtemplates::add(world.db(), QStringLiteral("坏模版"), "{{#frxmx}}").ok);
+        PrintRequest request;
+        request.templateName = QStringLiteral("坏模版");
+        const PreparedPrint prepared = prepare(world.db(), request);
+        QVERIFY(!prepared.ok);
+        QVERIFY(prepared.message.contains(QStringLiteral("坏模版")));
+    }
+
+    void invoiceVariantFollowsTaxRate_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("sale VAT") << QStringLiteral("销售单") << 0.13 << QStringLiteral("销售单（增值票）");
+        QTest::newRow("sale ordinary") << QStringLiteral("销售单") << 0.0 << QStringLiteral("销售单（普通票）");
+        QTest::newRow("stock-in VAT") << QStringLiteral("入库单") << 0.17 << QStringLiteral("入库单（增值票）");
+        QTest::newRow("stock-in ordinary") << QStringLiteral("入库单") << 0.0 << QStringLiteral("入库单（普通票）");
+        QTest::newRow("negative rate") << QStringLiteral("入库单") << -0.1 << QStringLiteral("入库单（普通票）");
+    }
+    void invoiceVariantFollowsTaxRate() {
+        QFETCH(QString, base);
+        QFETCH(double, rate);
+        QFETCH(QString, chosen);
+        TestWorld world;
+        Fixture f = fixtureFor(chosen);
+        f.request.templateName = base;
+        f.request.taxRate = rate;
+        const PreparedPrint prepared = prepare(world.db(), f.request);
+        QVERIFY2(prepared.ok, qPrintable(prepared.message));
+        QCOMPARE(prepared.templateName, chosen);
+        // Only the VAT variant has the tax columns.
+        QCOMPARE(prepared.html.contains(QStringLiteral("价税合计")), rate > 0);
+    }
+
+    void printAndStopGivesOnePageAsTallAsTheContent() {
+        TestWorld world;
+        setUpCompany(world);
+        const Fixture f = fixtureFor(QStringLiteral("销售单（普通票）"), 60);
+
+        const QString paged = writeDocument(world, f.request, QStringLiteral("paged.pdf"));
+        QVERIFY(pdfPages(paged) >= 2);
+        QVERIFY(qAbs(pdfPageHeightPt(paged) - 841.89) < 1);   // A4
+
+        QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jdjt=1")));
+        const QString endless = writeDocument(world, f.request, QStringLiteral("endless.pdf"));
+        QCOMPARE(pdfPages(endless), 1);
+        QVERIFY(pdfPageHeightPt(endless) > 841.89);
+        const QString text = squeeze(pdfText(endless));
+        QVERIFY(text.contains(QStringLiteral("配件品名1号")));
+        QVERIFY(text.contains(QStringLiteral("配件品名60号")));
+        QVERIFY(text.contains(QStringLiteral("※柒拾伍元整")));
+
+        // A short document on continuous paper is shorter than A4.
+        const QString shortDoc = writeDocument(world, fixtureFor(QStringLiteral("领料单"), 2).request,
+                                               QStringLiteral("short.pdf"));
+        QCOMPARE(pdfPages(shortDoc), 1);
+        QVERIFY(pdfPageHeightPt(shortDoc) < 841.89);
+    }
+
+    void missingTemplateIsNamed() {
+        TestWorld world;
+        QVERIFY_SQL(world.db().exec(QStringLiteral("delete from zprin where bbmc='领料单'")));
+        PrintRequest request = fixtureFor(QStringLiteral("领料单")).request;
+        QCOMPARE(printDocument(world.db(), request, PrintAction::SavePdf), PrintResult::Failed);
+        QCOMPARE(world.prompter.prompts.size(), 1);
+        QVERIFY(world.prompter.lastText().contains(QStringLiteral("“领料单”不存在")));
+        QVERIFY(world.files.captions.isEmpty());
+    }
+
+    void missingPrinterOffersPdf_data() {
+        QTest::addColumn<bool>("acceptPdf");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<int>("result");
+        QTest::newRow("saved as PDF") << true << true << int(PrintResult::SavedPdf);
+        QTest::newRow("PDF declined") << false << false << int(PrintResult::Failed);
+        QTest::newRow("file dialog cancelled") << true << false << int(PrintResult::Failed);
+    }
+    void missingPrinterOffersPdf() {
+        QFETCH(bool, acceptPdf);
+        QFETCH(bool, chooseFile);
+        QFETCH(int, result);
+        TestWorld world;
+        setUpCompany(world);
+        setPrinterCheck([] { return QStringLiteral("没有安装打印机。"); });
+        world.prompter.answer(acceptPdf);
+        if (chooseFile)
+            world.files.answers.enqueue(world.file(QStringLiteral("saved")));   // ".pdf" is added
+        const int got = int(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::Print));
+        setPrinterCheck({});
+        QCOMPARE(got, result);
+        QVERIFY(world.prompter.unexpected.isEmpty());
+        QCOMPARE(world.prompter.prompts.first().text,
+                 QStringLiteral("打印失败。\n没有安装打印机。\n是否保存为PDF文件？"));
+        QCOMPARE(QFile::exists(world.file(QStringLiteral("saved.pdf"))), chooseFile);
+        if (chooseFile)
+            QVERIFY(squeeze(pdfText(world.file(QStringLiteral("saved.pdf")))).contains(QStringLiteral("LL2024070001")));
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "test_printing.moc"
