@@ -130,15 +130,22 @@ Outcome updatePart(Tdm& db, const PartDraft& draft) {
     }
 }
 
+QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea) {
+    const SqlParams p{{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}};
+    const int sl = db.scalar(QStringLiteral("select count(*) as sl from rkmx where pjcode=:pjh and parea=:cd"), p).toInt();
+    if (sl > 0)
+        return msg::hasStockIn();
+    if (db.exists(QStringLiteral("select pjcode from pjkctabx where pjcode=:pjh and parea=:cd and qty<>0"), p))
+        return msg::hasStock();
+    return {};
+}
+
 Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea) {
     const SqlParams p{{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}};
     try {
         WriteTransaction tx(db);
-        const int sl = db.scalar(QStringLiteral("select count(*) as sl from rkmx where pjcode=:pjh and parea=:cd"), p).toInt();
-        if (sl > 0)
-            return Outcome::failure(msg::hasStockIn());
-        if (db.exists(QStringLiteral("select pjcode from pjkctabx where pjcode=:pjh and parea=:cd and qty<>0"), p))
-            return Outcome::failure(msg::hasStock());
+        if (const QString refusal = deleteRefusal(db, pjcode, parea); !refusal.isEmpty())
+            return Outcome::failure(refusal);
         db.exec(QStringLiteral("delete from pjdata where pjcode=:pjh and parea=:cd"), p);
         tx.commit();
         return Outcome::success();
@@ -155,6 +162,26 @@ std::optional<SellingPrices> pricesFromCost(const Db& db, int kfcode, Decimal co
         return (cost * Decimal::fromVariant(depot.value(0, QString::fromLatin1(factor)))).round2();
     };
     return SellingPrices{price("xsjjv"), price("pfjjv"), price("lljjv"), price("dljjv")};
+}
+
+StockInLineSeed stockInLineSeed(const PartDraft& d, const QString& warehouseText) {
+    StockInLineSeed s;
+    s.warehouse = warehouseText.trimmed();
+    s.chexi = t(d.chexi);
+    s.chexing = t(d.chexing);
+    s.pjcode = t(d.pjcode);
+    s.pjname = t(d.pjname);
+    s.parea = t(d.parea);
+    s.units = t(d.units);
+    s.safetyStock = t(d.sastock);
+    s.wholesale = t(d.pfj);
+    s.requisition = t(d.llj);
+    s.retail = t(d.lsj);
+    s.claim = t(d.spj);
+    s.tongyong = t(d.tongyong);
+    s.wdprice = t(d.wdprice);
+    s.price = t(d.costprice);
+    return s;
 }
 
 SqlTable search(const Db& db, const PartFilter& f) {

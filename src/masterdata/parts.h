@@ -82,6 +82,8 @@ Outcome createPart(Tdm& db, const PartDraft& draft);
 Outcome updatePart(Tdm& db, const PartDraft& draft);
 
 // Refused while a stock-in line or stock on hand still refers to the part.
+// deleteRefusal gives the reason (empty when the part may go).
+QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea);
 Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea);
 
 struct SellingPrices {
@@ -91,6 +93,17 @@ struct SellingPrices {
 // dljjv), each rounded to 2 decimals with halves away from zero. A missing
 // warehouse gives no prices.
 std::optional<SellingPrices> pricesFromCost(const Db& db, int kfcode, Decimal cost);
+
+// What a part created from the stock-in screen hands to its line editor
+// ("入库配件编辑"): the part's fields, quantity 0 and the cost as the price.
+struct StockInLineSeed {
+    QString warehouse, chexi, chexing, pjcode, pjname, parea, units;
+    QString safetyStock;   // edtkc
+    QString wholesale, requisition, retail, claim, tongyong, wdprice;
+    QString quantity = QStringLiteral("0");
+    QString price;
+};
+StockInLineSeed stockInLineSeed(const PartDraft& draft, const QString& warehouseText);
 
 // Catalogue search: fragments of code, name, series, model and origin,
 // matched literally; only parts in use unless showAll.

@@ -225,4 +225,36 @@ QString repairContactPhone(const QString& phone, const QString& mobile) {
     return phone.trimmed();
 }
 
+RepairOrderVehicle handOverToRepairOrder(const VehicleDraft& d, bool adding) {
+    RepairOrderVehicle r;
+    r.cpcode = t(d.cpcode);
+    r.vincode = t(d.vincode);
+    r.fdjcode = t(d.fdjcode);
+    r.wxcolor = t(d.wxcolor);
+    r.model = t(d.model);
+    r.pinpai = t(d.pinpai);
+    r.khcode = t(d.owner.khcode);
+    r.khmc = t(d.owner.khmc);
+    r.kaddress = t(d.owner.kaddress);
+    r.kpostalcode = t(d.owner.kpostalcode);
+    r.lxr1 = t(d.owner.lxr1);
+    const QString mileage = mileageText(d.mileage);
+    if (adding) {
+        r.lxphone1 = repairContactPhone(d.owner.lxphone1, d.owner.handset1);
+        r.previousMileage = QStringLiteral("0");
+        r.currentMileage = mileage == QLatin1String("0") ? QStringLiteral("1") : mileage;
+    } else {
+        r.lxphone1 = t(d.owner.handset1);
+        r.previousMileage = mileage;
+        r.currentMileage = QString::number(mileage.toLongLong() + 1);
+    }
+    return r;
+}
+
+QString storedOwnerCode(const Db& db, const QString& plate) {
+    return db.scalar(QStringLiteral("select khcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), plate.trimmed()}})
+        .toString()
+        .trimmed();
+}
+
 }  // namespace vehicles

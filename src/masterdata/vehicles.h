@@ -101,4 +101,17 @@ Outcome changePlate(Tdm& db, const QString& oldPlate, const QString& newPlate, c
 // followed by the mobile; otherwise the mobile when there is one, else the phone.
 QString repairContactPhone(const QString& phone, const QString& mobile);
 
+// What the vehicle editor hands to the repair order it was opened from.
+struct RepairOrderVehicle {
+    QString cpcode, vincode, fdjcode, wxcolor, model, pinpai;
+    QString khcode, khmc, kaddress, kpostalcode, lxr1, lxphone1;
+    QString previousMileage;   // edtsclc
+    QString currentMileage;    // edtbclc
+};
+// adding: after "增加" (modes WXD, WXDXZ); otherwise after "确定" (WXDXG).
+RepairOrderVehicle handOverToRepairOrder(const VehicleDraft& draft, bool adding);
+
+// The owner code stored with a vehicle (empty when the plate is unknown).
+QString storedOwnerCode(const Db& db, const QString& plate);
+
 }  // namespace vehicles

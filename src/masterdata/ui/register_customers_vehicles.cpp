@@ -1,3 +1,10 @@
 #include "app/ui/screen_registry.h"
+#include "masterdata/ui/customer_screens.h"
+#include "masterdata/ui/vehicle_screens.h"
 
-void registerCustomerVehicleScreens() {}
+void registerCustomerVehicleScreens() {
+    screens::registerScreen({QStringLiteral("khgl"), QStringLiteral("TJB_khFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new TJB_khFrm(parent); }});
+    screens::registerScreen({QStringLiteral("clgl"), QStringLiteral("TJB_carFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new TJB_carFrm(parent); }});
+}

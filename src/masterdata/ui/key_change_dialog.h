@@ -1,0 +1,25 @@
+#pragma once
+// TJB_xgbmFrm: renames a part's (code, origin) pair throughout the database
+// in one transaction (parts::changePartKey).
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+
+class TJB_xgbmFrm : public QDialog {
+    Q_OBJECT
+public:
+    TJB_xgbmFrm(const QString& oldCode, const QString& oldArea, QWidget* parent = nullptr);
+    QString newCode() const { return m_newCode; }
+    QString newArea() const { return m_newArea; }
+    void confirmClicked();
+
+private:
+    QLineEdit* m_oldCode;
+    QLineEdit* m_oldArea;
+    QLineEdit* m_code;
+    QComboBox* m_area;
+    QString m_newCode;
+    QString m_newArea;
+};

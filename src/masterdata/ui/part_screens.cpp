@@ -1,0 +1,479 @@
+#include "masterdata/ui/part_screens.h"
+
+#include "app/ui/input_rules.h"
+#include "data/seams.h"
+#include "masterdata/ui/code_table_dialog.h"
+#include "masterdata/ui/key_change_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+void warn(const QString& text) { seams::inform(text, MessageIcon::Warning); }
+
+const QStringList priceColumns{QStringLiteral("wdprice"), QStringLiteral("costprice"), QStringLiteral("lsj"),
+                               QStringLiteral("pfj"),     QStringLiteral("llj"),       QStringLiteral("spj")};
+const QStringList numberColumns = priceColumns + QStringList{QStringLiteral("sastock"), QStringLiteral("mbzsl"),
+                                                             QStringLiteral("weight")};
+
+QString shortNumber(const QVariant& v) { return Decimal::fromVariant(v).toString(); }
+
+}  // namespace
+
+QString addEntryText() { return QStringLiteral("...< 新增 >..."); }
+
+void fillCodeList(QComboBox* list, const QStringList& values) {
+    const QString text = list->currentText();
+    list->clear();
+    list->addItem(addEntryText());
+    list->addItems(values);
+    if (list->isEditable())
+        list->setEditText(text);
+}
+
+void attachQuickAdd(QComboBox* list, const QString& className, const QString& mode) {
+    QObject::connect(list, &QComboBox::activated, list, [list, className, mode](int index) {
+        if (index != 0)
+            return;
+        std::unique_ptr<CodeTableDialog> dialog(quickAddDialog(className, list->window()));
+        dialog->setMode(mode);
+        dialog->setTargetList(list);
+        if (dialog->exec() != QDialog::Accepted && list->isEditable())
+            list->setEditText(QString());
+    });
+}
+
+// ---------------------------------------------------------------- editor
+
+TGX_pjbjFrm::TGX_pjbjFrm(QWidget* parent) : RecordEditor(parent) {
+    setObjectName(QStringLiteral("TGX_pjbjFrm"));
+    setWindowTitle(QStringLiteral("配件编辑"));
+    addText(QStringLiteral("edtbh"), QStringLiteral("配件编号："), QStringLiteral("pjcode"));
+    QLineEdit* name = addText(QStringLiteral("edtmc"), QStringLiteral("配件名称："), QStringLiteral("pjname"));
+    m_origin = addChoice(QStringLiteral("cbcd"), QStringLiteral("配件产地："), QStringLiteral("parea"), {}, {});
+    m_origin->setEditable(true);
+    m_series = addChoice(QStringLiteral("cbcx"), QStringLiteral("车系："), QStringLiteral("chexi"), {}, {});
+    m_model = addChoice(QStringLiteral("cbcxing"), QStringLiteral("车型："), QStringLiteral("chexing"), {}, {});
+    addChoice(QStringLiteral("cbsfy"), QStringLiteral("是否在用："), QStringLiteral("useys"),
+              {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("是"));
+    m_brand = addChoice(QStringLiteral("cbpp"), QStringLiteral("配件品牌："), QStringLiteral("pinpai"), {}, {});
+    m_brand->setEditable(true);
+    addText(QStringLiteral("edtdw"), QStringLiteral("计量单位："), QStringLiteral("units"));
+    addText(QStringLiteral("edthw"), QStringLiteral("货位："), QStringLiteral("hplace"));
+    addText(QStringLiteral("edtaqkc"), QStringLiteral("安全库存："), QStringLiteral("sastock"));
+    addText(QStringLiteral("edtsm"), QStringLiteral("通用说明："), QStringLiteral("tongyong"));
+    addText(QStringLiteral("edtbzs"), QStringLiteral("每包装数："), QStringLiteral("mbzsl"));
+    addText(QStringLiteral("edtzl"), QStringLiteral("重量："), QStringLiteral("weight"));
+
+    // The price fields sit in their own group.
+    auto* prices = new QGroupBox(QStringLiteral("配件价格设定"), this);
+    auto* priceForm = new QFormLayout(prices);
+    const char* const priceFields[][3] = {{"edtwdj", "参考价：", "wdprice"}, {"edtcbj", "成本价：", "costprice"},
+                                          {"edtlsj", "零售价：", "lsj"},     {"edtpfj", "批发价：", "pfj"},
+                                          {"edtllj", "领料价：", "llj"},     {"edtspj", "索赔价：", "spj"}};
+    for (const auto& f : priceFields) {
+        QLineEdit* edit = addText(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]), QString::fromLatin1(f[2]));
+        const QFormLayout::TakeRowResult row = form()->takeRow(edit);
+        delete row.labelItem->widget();
+        delete row.labelItem;
+        delete row.fieldItem;
+        priceForm->addRow(QString::fromUtf8(f[1]), edit);
+    }
+    static_cast<QVBoxLayout*>(layout())->addWidget(prices);
+    for (const QString& column : numberColumns)
+        inputrules::decimalOnly(textField(column));
+
+    auto* extra = new QHBoxLayout;
+    m_pinyin = new QCheckBox(QStringLiteral("拼音码"), this);
+    m_pinyin->setObjectName(QStringLiteral("chczbm"));
+    m_keyButton = new QPushButton(QStringLiteral("修改编号/产地"), this);
+    m_keyButton->setObjectName(QStringLiteral("spbxgbh"));
+    m_keyButton->setAutoDefault(false);
+    extra->addWidget(m_pinyin);
+    extra->addStretch();
+    extra->addWidget(m_keyButton);
+    static_cast<QVBoxLayout*>(layout())->addLayout(extra);
+    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+
+    loadLists();
+    attachQuickAdd(m_series, QStringLiteral("TJB_cxzjFrm"), QStringLiteral("PJBJ"));
+    attachQuickAdd(m_model, QStringLiteral("TJB_cxingzjFrm"), QStringLiteral("PJBJ"));
+    attachQuickAdd(m_origin, QStringLiteral("TJB_cdzjFrm"), QStringLiteral("PJBJ"));
+    attachQuickAdd(m_brand, QStringLiteral("TJB_ppzjFrm"), QStringLiteral("PJBJ"));
+
+    connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { nameEdited(text); });
+    connect(m_pinyin, &QCheckBox::clicked, this, [this](bool on) {
+        parts::setPinyinCodeSwitch(on);
+        if (!on) {
+            textField(QStringLiteral("pjcode"))->setEnabled(true);
+            textField(QStringLiteral("pjcode"))->clear();
+        }
+    });
+    connect(m_keyButton, &QPushButton::clicked, this, [this] { changeKey(); });
+}
+
+bool TGX_pjbjFrm::isCreatingMode() const {
+    return mode() == QLatin1String("JB") || mode() == QLatin1String("RK") || mode() == QLatin1String("CG");
+}
+
+bool TGX_pjbjFrm::isPriceField(QObject* w) const {
+    for (const QString& c : priceColumns)
+        if (w == textField(c))
+            return true;
+    return false;
+}
+
+void TGX_pjbjFrm::loadLists() {
+    try {
+        fillCodeList(m_series, parts::seriesValues(dm()));
+        fillCodeList(m_model, parts::modelValues(dm()));
+        fillCodeList(m_origin, parts::originValues(dm()));
+        fillCodeList(m_brand, parts::brandValues(dm()));
+    } catch (const SqlError& e) {
+        warn(e.driverText());
+    }
+}
+
+void TGX_pjbjFrm::resetForNew() {
+    for (const QString& c : {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("units"),
+                             QStringLiteral("hplace"), QStringLiteral("tongyong")})
+        textField(c)->clear();
+    m_brand->setEditText(QString());
+    m_origin->setEditText(QString());
+    for (const QString& c : numberColumns)
+        textField(c)->setText(QStringLiteral("0"));
+    loadLists();
+    m_series->setCurrentIndex(-1);
+    m_model->setCurrentIndex(-1);
+    m_brand->setEditText(QString());
+    m_origin->setEditText(QString());
+    setValue(QStringLiteral("useys"), QStringLiteral("是"));
+    m_pinyin->setChecked(parts::pinyinCodeSwitch());
+    m_lastName.clear();
+}
+
+void TGX_pjbjFrm::prepare() {
+    const QString m = mode();
+    const bool editing = m == QLatin1String("XG") || m == QLatin1String("RKXG");
+    setKeepOpenAfterSave(m == QLatin1String("JB") || m == QLatin1String("RK"));
+    okButton()->setText(editing ? QStringLiteral("确定") : QStringLiteral("增加"));
+    m_keyButton->setVisible(editing);
+    if (isCreatingMode()) {
+        resetForNew();
+        m_pinyin->setVisible(true);
+        textField(QStringLiteral("pjcode"))->setEnabled(true);
+        m_origin->setEnabled(true);
+    } else {
+        textField(QStringLiteral("pjcode"))->setEnabled(false);
+        m_pinyin->setVisible(false);
+        // The key changes only through "修改编号/产地".
+        m_origin->setEnabled(false);
+        m_lastName = textField(QStringLiteral("pjname"))->text();
+    }
+    textField(QStringLiteral("costprice"))->setReadOnly(false);
+    textField(isCreatingMode() ? QStringLiteral("pjcode") : QStringLiteral("pjname"))->setFocus();
+}
+
+void TGX_pjbjFrm::fillFromPart(const QVariantMap& row) {
+    if (detailsOnly()) {
+        // The details view offers only the part's own series and model.
+        m_series->clear();
+        m_model->clear();
+    }
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        const QString column = it.key().toLower();
+        if (!field(column))
+            continue;
+        if (numberColumns.contains(column)) {
+            setValue(column, shortNumber(it.value()));
+            continue;
+        }
+        auto* box = qobject_cast<QComboBox*>(field(column));
+        const QString text = it.value().toString().trimmed();
+        // A fixed list shows the part's value even when the code table lost it.
+        if (box && !box->isEditable() && !text.isEmpty() && box->findText(text) < 0)
+            box->addItem(text);
+        setValue(column, text);
+    }
+    m_lastName = textField(QStringLiteral("pjname"))->text();
+}
+
+parts::PartDraft TGX_pjbjFrm::draft() const {
+    parts::PartDraft d;
+    d.pjcode = value(QStringLiteral("pjcode"));
+    d.parea = value(QStringLiteral("parea"));
+    d.pjname = value(QStringLiteral("pjname"));
+    auto listText = [](const QComboBox* b) {
+        const QString t = b->currentText().trimmed();
+        return t == addEntryText() ? QString() : t;
+    };
+    d.parea = listText(m_origin);
+    d.chexi = listText(m_series);
+    d.chexing = listText(m_model);
+    d.pinpai = listText(m_brand);
+    d.useys = value(QStringLiteral("useys"));
+    d.units = value(QStringLiteral("units"));
+    d.hplace = value(QStringLiteral("hplace"));
+    d.tongyong = value(QStringLiteral("tongyong"));
+    d.sastock = value(QStringLiteral("sastock"));
+    d.mbzsl = value(QStringLiteral("mbzsl"));
+    d.weight = value(QStringLiteral("weight"));
+    d.wdprice = value(QStringLiteral("wdprice"));
+    d.costprice = value(QStringLiteral("costprice"));
+    d.lsj = value(QStringLiteral("lsj"));
+    d.pfj = value(QStringLiteral("pfj"));
+    d.llj = value(QStringLiteral("llj"));
+    d.spj = value(QStringLiteral("spj"));
+    return d;
+}
+
+void TGX_pjbjFrm::nameEdited(const QString& text) {
+    QLineEdit* name = textField(QStringLiteral("pjname"));
+    if (!parts::nameFits(text)) {
+        name->setText(m_lastName);
+        name->setCursorPosition(int(m_lastName.size()));
+        return;
+    }
+    m_lastName = text;
+    if (m_pinyin->isVisible() && m_pinyin->isChecked())
+        setValue(QStringLiteral("pjcode"), parts::codeFromName(text));
+}
+
+void TGX_pjbjFrm::applyCostPrices() {
+    if (mode() != QLatin1String("RK"))
+        return;
+    const std::optional<Decimal> cost = parts::numberField(value(QStringLiteral("costprice")));
+    if (!cost)
+        return;
+    try {
+        const std::optional<parts::SellingPrices> p = parts::pricesFromCost(dm(), m_kfcode, *cost);
+        if (!p)
+            return;
+        setValue(QStringLiteral("lsj"), p->retail.toString());
+        setValue(QStringLiteral("pfj"), p->wholesale.toString());
+        setValue(QStringLiteral("llj"), p->requisition.toString());
+        setValue(QStringLiteral("spj"), p->claim.toString());
+    } catch (const SqlError& e) {
+        warn(e.driverText());
+    }
+}
+
+bool TGX_pjbjFrm::save() {
+    // Pending field exits: empty prices become 0, a cost left in mode "RK" sets the prices.
+    if (focusWidget() == textField(QStringLiteral("costprice")))
+        applyCostPrices();
+    for (const QString& c : priceColumns)
+        if (value(c).isEmpty())
+            setValue(c, QStringLiteral("0"));
+    textField(QStringLiteral("tongyong"))->setFocus();
+    const std::optional<Decimal> cost = parts::numberField(value(QStringLiteral("costprice")));
+    if (cost && cost->isZero() && !seams::confirm(parts::msg::confirmZeroCost()))
+        return false;
+    const parts::PartDraft d = draft();
+    const Outcome out = isCreatingMode() ? parts::createPart(dm(), d) : parts::updatePart(dm(), d);
+    if (!out) {
+        warn(out.message);
+        return false;
+    }
+    setSavedRecord(values());
+    if (m_partWriteBack)
+        m_partWriteBack(d.pjcode.trimmed(), d.parea.trimmed(), d.costprice.trimmed());
+    if (mode() == QLatin1String("RK") && m_stockInWriteBack)
+        m_stockInWriteBack(parts::stockInLineSeed(d, m_warehouseText));
+    if (mode() == QLatin1String("JB"))
+        resetForNew();
+    return true;
+}
+
+void TGX_pjbjFrm::changeKey() {
+    if (mode() != QLatin1String("XG") && mode() != QLatin1String("RKXG"))
+        return;
+    TJB_xgbmFrm dialog(value(QStringLiteral("pjcode")), m_origin->currentText(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    setValue(QStringLiteral("pjcode"), dialog.newCode());
+    if (m_origin->findText(dialog.newArea()) < 0)
+        m_origin->addItem(dialog.newArea());
+    m_origin->setCurrentIndex(m_origin->findText(dialog.newArea()));
+    if (m_partWriteBack)
+        m_partWriteBack(dialog.newCode(), dialog.newArea(), value(QStringLiteral("costprice")));
+}
+
+bool TGX_pjbjFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("spj"))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            okButton()->click();
+            return true;
+        }
+    }
+    if (isPriceField(watched)) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn && edit->text() == QLatin1String("0"))
+            edit->clear();
+        if (event->type() == QEvent::FocusOut) {
+            if (edit->text().trimmed().isEmpty())
+                edit->setText(QStringLiteral("0"));
+            if (watched == textField(QStringLiteral("costprice")))
+                applyCostPrices();
+        }
+    }
+    return RecordEditor::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- catalogue
+
+TJB_pjzlFrm::TJB_pjzlFrm(QWidget* parent) : ListScreen(parent) {
+    setObjectName(QStringLiteral("TJB_pjzlFrm"));
+    setWindowTitle(QStringLiteral("配件资料信息管理"));
+    addButton(QStringLiteral("ToolButton9"), QStringLiteral("查询"), [this] { requery(); });
+    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addPart(); });
+    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editPart(); });
+    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deletePart(); });
+    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
+    addButton(QStringLiteral("ToolButton5"), QStringLiteral("导出"), [this] {
+        if (hasRows())
+            exportGrid();
+    });
+    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
+    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+
+    auto addList = [this](const QString& name, const QString& caption) {
+        auto* label = new QLabel(caption, this);
+        auto* box = new QComboBox(this);
+        box->setObjectName(name);
+        box->setEditable(true);
+        box->setMinimumContentsLength(8);
+        label->setBuddy(box);
+        filterLayout()->addWidget(label);
+        filterLayout()->addWidget(box);
+        return box;
+    };
+    m_series = addList(QStringLiteral("cbcx"), QStringLiteral("车系："));
+    m_model = addList(QStringLiteral("cbcxing"), QStringLiteral("车型："));
+    addFilter(QStringLiteral("edtpjh"), QStringLiteral("配件编码："));
+    addFilter(QStringLiteral("edtpjm"), QStringLiteral("配件名称："));
+    m_origin = addList(QStringLiteral("cbcd"), QStringLiteral("产地："));
+    m_all = new QCheckBox(QStringLiteral("显示全部配件资料"), this);
+    m_all->setObjectName(QStringLiteral("chc"));
+    filterLayout()->addWidget(m_all);
+    for (QComboBox* box : {m_series, m_model, m_origin})
+        connect(box, &QComboBox::currentTextChanged, this, [this] { requery(); });
+    connect(m_all, &QCheckBox::toggled, this, [this] { requery(); });
+
+    setLoader([this] {
+        parts::PartFilter f;
+        f.code = filterText(QStringLiteral("edtpjh"));
+        f.name = filterText(QStringLiteral("edtpjm"));
+        f.series = m_series->currentText();
+        f.model = m_model->currentText();
+        f.origin = m_origin->currentText();
+        f.showAll = m_all->isChecked();
+        return parts::search(dm(), f);
+    });
+    QList<ListColumn> columns;
+    const char* const visible[][2] = {
+        {"pjcode", "配件编码"}, {"pjname", "配件名称"}, {"parea", "产地"},       {"pinpai", "品牌"},
+        {"chexi", "车系"},      {"chexing", "车型"},    {"useys", "是否在用"},   {"units", "单位"},
+        {"wdprice", "参考价"},  {"lsj", "零售价"},      {"pfj", "批发价"},       {"llj", "领料价"},
+        {"spj", "索赔价"},      {"hplace", "货位"},     {"sastock", "安全库存"}, {"tongyong", "通用说明"},
+        {"mbzsl", "每包装数量"}, {"weight", "重量"}};
+    for (const auto& c : visible)
+        columns << ListColumn{QString::fromLatin1(c[0]), QString::fromUtf8(c[1])};
+    columns << ListColumn{QStringLiteral("costprice"), QStringLiteral("成本价"), true}
+            << ListColumn{QStringLiteral("pjnamepy"), {}, true};
+    setGrid(QStringLiteral("dbgpj"), columns);
+    setCountText(QStringLiteral("配件资料记录数："));
+    setHintText(QStringLiteral("单击标题即可排序   默认仅显示在用配件资料"));
+}
+
+void TJB_pjzlFrm::firstShow() {
+    for (QComboBox* box : {m_series, m_model, m_origin})
+        box->blockSignals(true);
+    try {
+        m_series->clear();
+        m_series->addItems(parts::seriesValues(dm()));
+        m_model->clear();
+        m_model->addItems(parts::modelValues(dm()));
+        m_origin->clear();
+        m_origin->addItems(parts::originValues(dm()));
+    } catch (const SqlError& e) {
+        warn(e.driverText());
+    }
+    for (QComboBox* box : {m_series, m_model, m_origin}) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+        box->blockSignals(false);
+    }
+    ListScreen::firstShow();
+}
+
+bool TJB_pjzlFrm::locatePart(const QString& code, const QString& area) {
+    const SqlTable& t = model()->table();
+    for (int r = 0; r < t.rowCount(); ++r) {
+        if (t.text(r, QStringLiteral("pjcode")) == code.trimmed() && t.text(r, QStringLiteral("parea")) == area.trimmed()) {
+            grid()->selectRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TJB_pjzlFrm::runEditor(const QString& mode) {
+    TGX_pjbjFrm editor(this);
+    editor.setMode(mode);
+    if (mode != QLatin1String("JB"))
+        editor.fillFromPart(currentRecord());
+    editor.setPartWriteBack([this](const QString& code, const QString& area, const QString&) {
+        requery();
+        locatePart(code, area);
+    });
+    editor.exec();
+}
+
+void TJB_pjzlFrm::addPart() { runEditor(QStringLiteral("JB")); }
+
+void TJB_pjzlFrm::editPart() {
+    if (hasRows())
+        runEditor(QStringLiteral("XG"));
+}
+
+void TJB_pjzlFrm::showDetails() {
+    if (hasRows())
+        runEditor(QStringLiteral("XQ"));
+}
+
+void TJB_pjzlFrm::deletePart() {
+    if (!hasRows())
+        return;
+    const QString code = currentText(QStringLiteral("pjcode"));
+    const QString area = currentText(QStringLiteral("parea"));
+    try {
+        if (const QString refusal = parts::deleteRefusal(dm(), code, area); !refusal.isEmpty()) {
+            warn(refusal);
+            return;
+        }
+    } catch (const SqlError& e) {
+        warn(e.driverText());
+        return;
+    }
+    if (!seams::confirm(QStringLiteral("确定删除当前记录吗？")))
+        return;
+    const Outcome out = parts::deletePart(dm(), code, area);
+    if (!out) {
+        warn(out.message);
+        return;
+    }
+    removeCurrentRowFromGrid();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Parts catalogue screens: the list tab TJB_pjzlFrm ("配件资料信息管理") and
+// the part editor TGX_pjbjFrm ("配件编辑") that the catalogue, the stock-in
+// and the purchase order open in their own modes.
+
+#include "app/ui/list_screen.h"
+#include "app/ui/record_editor.h"
+#include "masterdata/parts.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+// First entry of a code-table list: choosing it opens that table's quick-add dialog.
+QString addEntryText();
+// Fills a list with "...< 新增 >..." followed by the values.
+void fillCodeList(QComboBox* list, const QStringList& values);
+// Choosing the first entry opens the quick-add dialog `className` (caller
+// mode `mode`), which adds the new value to the list and selects it, or
+// leaves the list without a selection when cancelled.
+void attachQuickAdd(QComboBox* list, const QString& className, const QString& mode);
+
+// Part editor. Modes: "JB" (catalogue "新增"; stays open for the next part),
+// "XG" (catalogue "修改"), "RK" (stock-in: a part not in the catalogue; the
+// prices follow the cost by the warehouse's factors; stays open), "RKXG"
+// (stock-in: change the part), "CG" (purchase order "新增配件": creates the
+// part and closes), "XQ" details only.
+// Write-backs: the part hook is called after every save and key change with
+// the part's (code, origin, cost); the stock-in hook after a create in mode
+// "RK" with what the stock-in line editor starts from.
+class TGX_pjbjFrm : public RecordEditor {
+    Q_OBJECT
+public:
+    explicit TGX_pjbjFrm(QWidget* parent = nullptr);
+
+    void setStockInWarehouse(int kfcode, const QString& text) { m_kfcode = kfcode; m_warehouseText = text; }
+    void setPartWriteBack(std::function<void(const QString& code, const QString& area, const QString& cost)> f) {
+        m_partWriteBack = std::move(f);
+    }
+    void setStockInLineWriteBack(std::function<void(const parts::StockInLineSeed&)> f) { m_stockInWriteBack = std::move(f); }
+
+    // Fills the fields from a catalogue row (texts trimmed, numbers as their
+    // shortest decimal text, lists select the equal entry).
+    void fillFromPart(const QVariantMap& row);
+    parts::PartDraft draft() const;
+    void changeKey();   // "修改编号/产地"
+    void applyCostPrices();
+
+protected:
+    void prepare() override;
+    bool save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void resetForNew();
+    void loadLists();
+    void nameEdited(const QString& text);
+    bool isCreatingMode() const;
+    bool isPriceField(QObject* w) const;
+
+    QComboBox* m_series;
+    QComboBox* m_model;
+    QComboBox* m_origin;
+    QComboBox* m_brand;
+    QCheckBox* m_pinyin;
+    QPushButton* m_keyButton;
+    QString m_lastName;
+    int m_kfcode = -1;
+    QString m_warehouseText;
+    std::function<void(const QString&, const QString&, const QString&)> m_partWriteBack;
+    std::function<void(const parts::StockInLineSeed&)> m_stockInWriteBack;
+};
+
+class TJB_pjzlFrm : public ListScreen {
+    Q_OBJECT
+public:
+    explicit TJB_pjzlFrm(QWidget* parent = nullptr);
+    void addPart();
+    void editPart();
+    void showDetails();
+    void deletePart();
+    bool locatePart(const QString& code, const QString& area);
+
+protected:
+    void firstShow() override;
+
+private:
+    void runEditor(const QString& mode);
+    QComboBox* m_series;
+    QComboBox* m_model;
+    QComboBox* m_origin;
+    QCheckBox* m_all;
+};

@@ -1,0 +1,50 @@
+#include "masterdata/ui/plate_change_dialog.h"
+
+#include "data/database.h"
+#include "data/seams.h"
+#include "masterdata/vehicles.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TJB_xgcpFrm::TJB_xgcpFrm(const QString& oldPlate, const QString& ownerCode, QWidget* parent)
+    : QDialog(parent), m_owner(ownerCode) {
+    setObjectName(QStringLiteral("TJB_xgcpFrm"));
+    setWindowTitle(QStringLiteral("修改车牌号"));
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_oldPlate = new QLabel(oldPlate.trimmed(), this);
+    m_oldPlate->setObjectName(QStringLiteral("labycp"));
+    form->addRow(QStringLiteral("原车牌："), m_oldPlate);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("edtxcp"));
+    form->addRow(QStringLiteral("现车牌："), m_edit);
+    outer->addLayout(form);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("SpeedButton1"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("SpeedButton2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    outer->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, [this] { confirmClicked(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TJB_xgcpFrm::confirmClicked() {
+    const Outcome out = vehicles::changePlate(dm(), m_oldPlate->text(), m_edit->text(), m_owner);
+    if (!out) {
+        seams::inform(out.message, MessageIcon::Warning);
+        return;
+    }
+    m_newPlate = m_edit->text().trimmed();
+    accept();
+}
