@@ -1,0 +1,532 @@
+// Suppliers and employees: list search, the editors' create and update rules
+// in every caller mode, deletes with their questions, employee numbering,
+// the list screens' buttons and the export of a list to a spreadsheet file.
+
+#include "masterdata/employees.h"
+#include "masterdata/suppliers.h"
+#include "masterdata/ui/employee_screens.h"
+#include "masterdata/ui/supplier_screens.h"
+#include "app/ui/screen_registry.h"
+#include "data/text_helpers.h"
+#include "support/test_support.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QToolButton>
+
+void registerSupplierEmployeeScreens();
+
+namespace {
+
+void addSupplier(Db& db, const QString& code, const QString& name, const QString& contact = {},
+                 const QString& address = {}, const QString& qq = {}) {
+    insertRow(db, QStringLiteral("gysinfo"),
+              {{"gcode", code}, {"gname", name}, {"gpinyin", PinyinInitials(name)}, {"glxr", contact},
+               {"gaddress", address}, {"qqcode", qq}, {"ywlx", "存在"}});
+}
+
+QVariantMap supplierFields(const QString& code, const QString& name) {
+    QVariantMap f;
+    for (const QString& c : suppliers::editableColumns())
+        f.insert(c, QString());
+    f[QStringLiteral("gcode")] = code;
+    f[QStringLiteral("gname")] = name;
+    f[QStringLiteral("ywlx")] = QStringLiteral("存在");
+    return f;
+}
+
+QStringList codesOf(const SqlTable& t, const QString& column) {
+    QStringList out;
+    for (int r = 0; r < t.rowCount(); ++r)
+        out << t.text(r, column);
+    out.sort();
+    return out;
+}
+
+void setText(QWidget* parent, const char* name, const QString& text) {
+    auto* e = parent->findChild<QLineEdit*>(QLatin1String(name));
+    QVERIFY2(e, name);
+    e->setText(text);
+}
+
+QToolButton* tool(QWidget* parent, const char* name) { return parent->findChild<QToolButton*>(QLatin1String(name)); }
+
+// Installs a modal runner that gives the editor to a script instead of exec().
+struct EditorScript {
+    explicit EditorScript(std::function<void(QDialog&)> script) {
+        modal::setRunner([script](QDialog& d) {
+            ++runs();
+            d.show();   // prepares the editor for its mode
+            script(d);
+            const int r = d.isVisible() ? QDialog::Rejected : d.result();
+            d.hide();
+            return r;
+        });
+        runs() = 0;
+    }
+    ~EditorScript() { modal::setRunner(nullptr); }
+    static int& runs() {
+        static int n = 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+class TestSuppliersEmployees : public QObject {
+    Q_OBJECT
+private slots:
+    void supplierSearch_data();
+    void supplierSearch();
+    void supplierCode();
+    void supplierCreateRules_data();
+    void supplierCreateRules();
+    void supplierCreateStoresTrimmedTextsAndMnemonic();
+    void supplierRenameRules();
+    void supplierReferences();
+    void supplierListFiltersOnEveryKeystroke();
+    void supplierListAddEditDetails();
+    void supplierListDeleteAsksAndSaysWhy();
+    void supplierEditorCallerModes();
+    void supplierContextMenu();
+    void listExportWritesASpreadsheet();
+
+    void employeeNumbers();
+    void employeeCreateAndUpdateRules();
+    void employeeEditorStaysOpenForTheNext();
+    void employeeListEditDetailsDelete();
+    void screensAreRegisteredAsTabs();
+};
+
+void TestSuppliersEmployees::supplierSearch_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("contact");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("all") << "" << "" << "" << QStringList{"G1", "G2", "G3"};
+    QTest::newRow("name fragment") << "汽配" << "" << "" << QStringList{"G1", "G2"};
+    QTest::newRow("name blanks trimmed") << "  汽配  " << "" << "" << QStringList{"G1", "G2"};
+    QTest::newRow("mnemonic") << "HX" << "" << "" << QStringList{"G1"};
+    QTest::newRow("contact") << "" << "王" << "" << QStringList{"G2"};
+    QTest::newRow("address and name") << "汽配" << "" << "南京" << QStringList{"G1"};
+    QTest::newRow("percent is literal") << "100%" << "" << "" << QStringList{"G3"};
+    QTest::newRow("underscore is literal") << "_" << "" << "" << QStringList{};
+}
+
+void TestSuppliersEmployees::supplierSearch() {
+    QFETCH(QString, name);
+    QFETCH(QString, contact);
+    QFETCH(QString, address);
+    QFETCH(QStringList, codes);
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配", "李", "南京路");
+    addSupplier(world.db(), "G2", "东方汽配城", "王", "北京路");
+    addSupplier(world.db(), "G3", "100%轮胎", "赵", "上海路");
+    const SqlTable t = suppliers::listQuery().run(world.db(), {{"edtgys", name}, {"edtlxr", contact}, {"edtdz", address}});
+    QCOMPARE(codesOf(t, QStringLiteral("gcode")), codes);
+}
+
+void TestSuppliersEmployees::supplierCode() {
+    QCOMPARE(suppliers::newCode(QDateTime(QDate(2024, 7, 5), QTime(9, 8, 7))), QStringLiteral("GYS_20240705090807"));
+}
+
+void TestSuppliersEmployees::supplierCreateRules_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("purchaseOrder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name") << "GYS_1" << "  " << false << "编号，名称不能为空。";
+    QTest::newRow("empty code") << "" << "新供应商" << false << "编号，名称不能为空。";
+    QTest::newRow("name taken") << "GYS_1" << "华夏汽配" << false << "供应商名称已存在。";
+    QTest::newRow("name taken, blanks") << "GYS_1" << " 华夏汽配 " << false << "供应商名称已存在。";
+    QTest::newRow("new name") << "GYS_1" << "新供应商" << false << "";
+    QTest::newRow("purchase order repeats a name") << "GYS_1" << "华夏汽配" << true << "";
+    QTest::newRow("purchase order code taken") << "G1" << "新供应商" << true << "编号重复。";
+    QTest::newRow("list code taken") << "G1" << "新供应商" << false << "编号重复。";
+}
+
+void TestSuppliersEmployees::supplierCreateRules() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(bool, purchaseOrder);
+    QFETCH(QString, message);
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配");
+    const Outcome o = suppliers::create(world.db(), supplierFields(code, name),
+                                        purchaseOrder ? suppliers::NewCheck::Code : suppliers::NewCheck::Name);
+    QCOMPARE(o.message, message);
+    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo")), message.isEmpty() ? 2 : 1);
+}
+
+void TestSuppliersEmployees::supplierCreateStoresTrimmedTextsAndMnemonic() {
+    TestWorld world;
+    QVariantMap f = supplierFields(QStringLiteral("GYS_1"), QStringLiteral(" 华夏汽配 "));
+    f[QStringLiteral("qqcode")] = QStringLiteral(" 12345 ");
+    f[QStringLiteral("glxr")] = QStringLiteral(" 李四 ");
+    f[QStringLiteral("ywlx")] = QStringLiteral("停止");
+    QVERIFY(suppliers::create(world.db(), f));
+    const SqlTable t = world.db().select(QStringLiteral("select * from gysinfo"));
+    QCOMPARE(t.value(0, QStringLiteral("gname")).toString(), QStringLiteral("华夏汽配"));
+    QCOMPARE(t.value(0, QStringLiteral("qqcode")).toString(), QStringLiteral("12345"));
+    QCOMPARE(t.value(0, QStringLiteral("glxr")).toString(), QStringLiteral("李四"));
+    QCOMPARE(t.value(0, QStringLiteral("ywlx")).toString(), QStringLiteral("停止"));
+    QCOMPARE(t.value(0, QStringLiteral("gpinyin")).toString(), PinyinInitials(QStringLiteral("华夏汽配")));
+    QCOMPARE(t.number(0, QStringLiteral("gysyfk")), 0.0);
+}
+
+void TestSuppliersEmployees::supplierRenameRules() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配");
+    addSupplier(world.db(), "G2", "东方汽配城");
+    QCOMPARE(suppliers::update(world.db(), supplierFields("G2", " 华夏汽配")).message, QStringLiteral("供应商名称已存在。"));
+    QVERIFY(suppliers::update(world.db(), supplierFields("G2", "东方汽配城")));   // its own name
+    QVERIFY(suppliers::update(world.db(), supplierFields("G2", "东方配件")));
+    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='G2' and gname='东方配件' and gpinyin<>''")), 1);
+    QCOMPARE(suppliers::update(world.db(), supplierFields("G9", "别的")).message, QStringLiteral("修改失败。"));
+    QCOMPARE(suppliers::update(world.db(), supplierFields("G2", "")).message, QStringLiteral("编号，名称不能为空。"));
+}
+
+void TestSuppliersEmployees::supplierReferences() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配");
+    addSupplier(world.db(), "G2", "东方汽配城");
+    addSupplier(world.db(), "G3", "北方配件");
+    addSupplier(world.db(), "G4", "南方配件");
+    insertRow(world.db(), QStringLiteral("rkmxsum"), {{"rk_no", "RK1"}, {"gcode", "G1"}});
+    insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"yjjine", 0}, {"jqbj", 0}});
+    insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF2"}, {"gcode", "G3"}, {"qkjine", 100}, {"yjjine", 100}, {"jqbj", 1}});
+    world.db().exec(QStringLiteral("update gysinfo set gysyfk=50 where gcode='G4'"));
+    QCOMPARE(suppliers::references(world.db(), "G1").documents, 1);
+    QVERIFY(suppliers::references(world.db(), "G1").any());
+    QVERIFY(suppliers::references(world.db(), "G2").openPayable);
+    QVERIFY(!suppliers::references(world.db(), "G3").any());   // settled payable only
+    QVERIFY(suppliers::references(world.db(), "G4").openPayable);
+}
+
+void TestSuppliersEmployees::supplierListFiltersOnEveryKeystroke() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配");
+    addSupplier(world.db(), "G2", "东方汽配城");
+    TJB_gysFrm list;
+    QSignalSpy counts(&list, &ListScreen::recordCountChanged);
+    list.show();
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.statusText(), QStringLiteral("供应商信息记录数：2 条。"));
+    QCOMPARE(list.hintText(), QStringLiteral("单击右键可选择 QQ聊天 或 拨打电话 或 发送短信"));
+    auto* name = list.findChild<QLineEdit*>(QStringLiteral("edtgys"));
+    QTest::keyClicks(name, QStringLiteral("h"));
+    QCOMPARE(list.rowCount(), 1);   // mnemonic HXQP
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QCOMPARE(list.rowCount(), 1);
+    QTest::keyClicks(name, QStringLiteral("z"));
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(counts.last().at(0).toInt(), 0);
+    QCOMPARE(list.statusText(), QStringLiteral("供应商信息记录数：0 条。"));
+
+    // Grid titles and hidden columns; the import button exists but is off.
+    auto* grid = list.findChild<QTableView*>(QStringLiteral("dbgGYS"));
+    QVERIFY(grid);
+    const SqlTable& t = list.model()->table();
+    QVERIFY(grid->isColumnHidden(t.columnIndex(QStringLiteral("gpinyin"))));
+    QVERIFY(grid->isColumnHidden(t.columnIndex(QStringLiteral("gysyfk"))));
+    QCOMPARE(list.model()->headerData(t.columnIndex(QStringLiteral("gname")), Qt::Horizontal).toString(),
+             QStringLiteral("供应商名称"));
+    QVERIFY(!tool(&list, "ToolButton8")->isEnabled());
+    QCOMPARE(tool(&list, "ToolButton8")->text(), QStringLiteral("导入"));
+}
+
+void TestSuppliersEmployees::supplierListAddEditDetails() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配");
+    TJB_gysFrm list;
+    list.show();
+
+    {   // "新增": a fresh code from the clock, the new row is made current.
+        EditorScript script([](QDialog& d) {
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtbh"))->text(), QStringLiteral("GYS_20240715103000"));
+            QVERIFY(d.findChild<QLineEdit*>(QStringLiteral("edtbh"))->isReadOnly());
+            QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cbyw"))->currentText(), QStringLiteral("存在"));
+            setText(&d, "edtmc", QStringLiteral("华夏汽配"));
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+            setText(&d, "edtmc", QStringLiteral("东方汽配城"));
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        });
+        tool(&list, "ToolButton1")->click();
+        QCOMPARE(EditorScript::runs(), 1);
+    }
+    QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("供应商名称已存在。")});
+    world.prompter.clear();
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.currentText(QStringLiteral("gcode")), QStringLiteral("GYS_20240715103000"));
+
+    {   // "修改": filled from the row, renamed.
+        EditorScript script([](QDialog& d) {
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtmc"))->text(), QStringLiteral("东方汽配城"));
+            setText(&d, "edtmc", QStringLiteral("东方配件"));
+            setText(&d, "edtqq", QStringLiteral("888"));
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        });
+        tool(&list, "ToolButton2")->click();
+    }
+    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='GYS_20240715103000' and gname='东方配件' and qqcode='888'")), 1);
+    QCOMPARE(list.currentText(QStringLiteral("gcode")), QStringLiteral("GYS_20240715103000"));
+
+    {   // "详情": shows, cannot save.
+        EditorScript script([](QDialog& d) {
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtmc"))->text(), QStringLiteral("东方配件"));
+            QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->isVisible());
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton2"))->click();
+        });
+        tool(&list, "ToolButton7")->click();
+        QCOMPARE(EditorScript::runs(), 1);
+    }
+    QVERIFY(world.prompter.prompts.isEmpty());
+}
+
+void TestSuppliersEmployees::supplierListDeleteAsksAndSaysWhy() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配");
+    addSupplier(world.db(), "G2", "东方汽配城");
+    insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"jqbj", 0}});
+    TJB_gysFrm list;
+    list.show();
+    list.locate(QStringLiteral("gcode"), QStringLiteral("G2"));
+    world.prompter.answer(false);
+    tool(&list, "ToolButton3")->click();
+    QCOMPARE(world.prompter.lastText(), suppliers::referencedDeleteQuestion);
+    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo")), 2);
+
+    world.prompter.answer(true);
+    tool(&list, "ToolButton3")->click();
+    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='G2'")), 0);
+    QCOMPARE(list.statusText(), QStringLiteral("供应商信息记录数：1 条。"));
+
+    world.prompter.answer(true);
+    tool(&list, "ToolButton3")->click();
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除当前记录吗？"));
+    QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Question);
+    QCOMPARE(list.rowCount(), 0);
+    tool(&list, "ToolButton3")->click();   // no rows: nothing asked
+    QCOMPARE(world.prompter.prompts.size(), 3);
+}
+
+void TestSuppliersEmployees::supplierEditorCallerModes() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配");
+    {   // Stock-in: new name required; the caller reads the supplier back.
+        TGX_gysbjFrm ed;
+        ed.setMode(QStringLiteral("RK"));
+        ed.show();
+        setText(&ed, "edtmc", QStringLiteral(" 新源配件 "));
+        setText(&ed, "edtlxr", QStringLiteral("张三"));
+        setText(&ed, "edtsj", QStringLiteral("13800000000"));
+        setText(&ed, "edtqq", QStringLiteral("777"));
+        ed.okButton()->click();
+        QCOMPARE(ed.result(), int(QDialog::Accepted));
+        const SupplierPick p = ed.savedSupplier();
+        QCOMPARE(p.code, QStringLiteral("GYS_20240715103000"));
+        QCOMPARE(p.name, QStringLiteral("新源配件"));
+        QCOMPARE(p.contact, QStringLiteral("张三"));
+        QCOMPARE(p.mobile, QStringLiteral("13800000000"));
+        QCOMPARE(p.qq, QStringLiteral("777"));
+    }
+    world.clock.time = world.clock.time.addSecs(1);
+    {   // Purchase order: an existing name is allowed.
+        TGX_gysbjFrm ed;
+        ed.setMode(QStringLiteral("CG"));
+        ed.show();
+        setText(&ed, "edtmc", QStringLiteral("华夏汽配"));
+        ed.okButton()->click();
+        QCOMPARE(ed.result(), int(QDialog::Accepted));
+        QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gname='华夏汽配'")), 2);
+    }
+    {   // Picker edit: filled by the caller, the same rename rule.
+        TGX_gysbjFrm ed;
+        ed.setMode(QStringLiteral("RKXG"));
+        ed.setRecord({{"gcode", "G1"}, {"gname", "华夏汽配"}, {"ywlx", "停止"}});
+        ed.show();
+        QCOMPARE(ed.findChild<QComboBox*>(QStringLiteral("cbyw"))->currentText(), QStringLiteral("停止"));
+        setText(&ed, "edtmc", QStringLiteral("新源配件"));
+        ed.okButton()->click();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("供应商名称已存在。"));
+        QVERIFY(ed.isVisible());   // input kept
+        QCOMPARE(ed.value(QStringLiteral("gname")), QStringLiteral("新源配件"));
+        ed.cancelButton()->click();
+        QCOMPARE(ed.result(), int(QDialog::Rejected));
+    }
+}
+
+void TestSuppliersEmployees::supplierContextMenu() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配", {}, {}, " 12345 ");
+    addSupplier(world.db(), "G2", "东方汽配城");
+    TJB_gysFrm list;
+    list.show();
+    list.locate(QStringLiteral("gcode"), QStringLiteral("G1"));
+    list.qqContact();
+    QCOMPARE(world.shell.opened, QStringList{QStringLiteral("tencent://message/?uin=12345&Site=&Menu=yes")});
+    list.locate(QStringLiteral("gcode"), QStringLiteral("G2"));
+    list.qqContact();
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("QQ号不存在。"));
+    world.prompter.answer(false);
+    list.externalDevice();
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统"));
+    QCOMPARE(world.shell.opened.size(), 1);
+}
+
+void TestSuppliersEmployees::listExportWritesASpreadsheet() {
+    TestWorld world;
+    addSupplier(world.db(), "G1", "华夏汽配", "李四");
+    addSupplier(world.db(), "G2", "东方汽配城", "王五");
+    TJB_gysFrm list;
+    list.show();
+    const QString file = world.file(QStringLiteral("供应商.xls"));
+    world.files.answers.enqueue(file);
+    tool(&list, "ToolButton5")->click();
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.size() > 8);
+    QCOMPARE(quint8(bytes[0]), quint8(0x09));
+    QCOMPARE(quint8(bytes[1]), quint8(0x08));
+    f.close();
+
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        QSKIP("no office suite to read the file back");
+    QProcess p;
+    p.setWorkingDirectory(world.folder());
+    p.start(office, {QStringLiteral("-env:UserInstallation=file://") + world.folder() + QStringLiteral("/lo"),
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                     QStringLiteral("--outdir"), world.folder(), file});
+    if (!p.waitForFinished(120000))
+        QSKIP("the office suite did not answer in time");
+    QFile csv(world.file(QStringLiteral("供应商.csv")));
+    QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+    const QString text = QString::fromUtf8(csv.readAll());
+    QVERIFY2(text.contains(QStringLiteral("供应商名称")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("华夏汽配")));
+    QVERIFY(text.contains(QStringLiteral("王五")));
+    QVERIFY(!text.contains(QStringLiteral("HXQP")));   // hidden columns stay out
+}
+
+void TestSuppliersEmployees::employeeNumbers() {
+    TestWorld world;
+    QCOMPARE(employees::nextNumber(world.db()), 1001);
+    QVERIFY(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", "张三"}}));
+    QCOMPARE(employees::nextNumber(world.db()), 1002);
+    // The largest number counts, not the last row.
+    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1005}, {"ryname", "李四"}});
+    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1002}, {"ryname", "王五"}});
+    QCOMPARE(employees::nextNumber(world.db()), 1006);
+}
+
+void TestSuppliersEmployees::employeeCreateAndUpdateRules() {
+    TestWorld world;
+    QCOMPARE(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", "  "}}).message, QStringLiteral("编号，姓名不能为空。"));
+    QVERIFY(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", " 张三 "}, {"rysex", "男"}, {"dept", " 机修 "}}));
+    QCOMPARE(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", "李四"}}).message, QStringLiteral("编号重复。"));
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1001 and ryname='张三' and dept='机修'")), 1);
+
+    QVERIFY(employees::update(world.db(), {{"rycode", "1001"}, {"ryname", "张三丰"}, {"rysex", "女"}}));
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("ryname='张三丰' and rysex='女'")), 1);
+    const Outcome gone = employees::update(world.db(), {{"rycode", "1009"}, {"ryname", "某人"}});
+    QVERIFY(!gone);
+    QVERIFY(gone.message.isEmpty());   // nothing happens
+    QCOMPARE(employees::update(world.db(), {{"rycode", "1001"}, {"ryname", ""}}).message, QStringLiteral("编号，姓名不能为空。"));
+
+    world.db().exec(QStringLiteral("create trigger refuse before insert on employee begin select raise(abort,'x'); end"));
+    QCOMPARE(employees::create(world.db(), {{"rycode", "1002"}, {"ryname", "李四"}}).message, QStringLiteral("新增失败。"));
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 1);
+}
+
+void TestSuppliersEmployees::employeeEditorStaysOpenForTheNext() {
+    TestWorld world;
+    TJB_ygFrm list;
+    list.show();
+    {
+        EditorScript script([](QDialog& d) {
+            auto* number = d.findChild<QLineEdit*>(QStringLiteral("edtbh"));
+            QCOMPARE(number->text(), QStringLiteral("1001"));
+            QVERIFY(number->isReadOnly());
+            QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cbxb"))->currentText(), QStringLiteral("男"));
+            QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("增加"));
+            setText(&d, "edtxm", QStringLiteral("张三"));
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+            QVERIFY(d.isVisible());
+            QCOMPARE(number->text(), QStringLiteral("1002"));
+            QVERIFY(d.findChild<QLineEdit*>(QStringLiteral("edtxm"))->text().isEmpty());
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();   // empty name
+            setText(&d, "edtxm", QStringLiteral("李四"));
+            d.findChild<QComboBox*>(QStringLiteral("cbxb"))->setCurrentIndex(1);
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton3"))->click();
+        });
+        tool(&list, "ToolButton1")->click();
+    }
+    QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("编号，姓名不能为空。")});
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 2);
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1002 and rysex='女'")), 1);
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.statusText(), QStringLiteral("员工记录数：2 条。"));
+}
+
+void TestSuppliersEmployees::employeeListEditDetailsDelete() {
+    TestWorld world;
+    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1001}, {"ryname", "张三 "}, {"rysex", "女"}});
+    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1002}, {"ryname", "李四"}, {"rysex", "男"}});
+    TJB_ygFrm list;
+    list.show();
+    QCOMPARE(list.model()->headerData(list.model()->table().columnIndex(QStringLiteral("idcard")), Qt::Horizontal).toString(),
+             QStringLiteral("身份证号"));
+    list.locate(QStringLiteral("rycode"), 1001);
+    {
+        EditorScript script([](QDialog& d) {
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtxm"))->text(), QStringLiteral("张三"));
+            QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cbxb"))->currentText(), QStringLiteral("女"));
+            QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("修改"));
+            setText(&d, "edtzw", QStringLiteral("技师"));
+            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+            QVERIFY(!d.isVisible());
+        });
+        tool(&list, "ToolButton2")->click();
+    }
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1001 and ryduty='技师'")), 1);
+    {
+        EditorScript script([](QDialog& d) {
+            QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->isVisible());
+        });
+        tool(&list, "ToolButton7")->click();
+        QCOMPARE(EditorScript::runs(), 1);
+    }
+    list.locate(QStringLiteral("rycode"), 1002);
+    world.prompter.answer(true);
+    tool(&list, "ToolButton3")->click();
+    QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("确定删除当前记录吗？")});
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1002")), 0);
+    QCOMPARE(list.statusText(), QStringLiteral("员工记录数：1 条。"));
+}
+
+void TestSuppliersEmployees::screensAreRegisteredAsTabs() {
+    TestWorld world;
+    screens::clear();
+    registerSupplierEmployeeScreens();
+    for (const auto& [action, cls] : {std::pair{"gysgl", "TJB_gysFrm"}, std::pair{"yggl", "TJB_ygFrm"}}) {
+        const ScreenEntry* e = screens::find(QString::fromLatin1(action));
+        QVERIFY(e);
+        QCOMPARE(e->pattern, ScreenPattern::Tab);
+        std::unique_ptr<QWidget> w(e->create(nullptr));
+        QCOMPARE(w->objectName(), QString::fromLatin1(cls));
+        QVERIFY(qobject_cast<ListScreen*>(w.get()));
+    }
+    screens::clear();
+}
+
+QTEST_MAIN(TestSuppliersEmployees)
+#include "test_suppliers_employees.moc"
