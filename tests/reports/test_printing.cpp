@@ -6,9 +6,12 @@
 #include "reports/print_data.h"
 #include "reports/print_templates.h"
 #include "reports/ui/document_printer.h"
+#include "reports/ui/print_preview_dialog.h"
 #include "support/test_support.h"
 
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace printing;
@@ -302,6 +305,8 @@ private slots:
 
         QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jdjt=1")));
         const QString endless = writeDocument(world, f.request, QStringLiteral("endless.pdf"));
+        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF"))
+            QFile::copy(endless, qEnvironmentVariable("GARAGE_KEEP_PDF") + QStringLiteral("/continuous.pdf"));
         QCOMPARE(pdfPages(endless), 1);
         QVERIFY(pdfPageHeightPt(endless) > 841.89);
         const QString text = squeeze(pdfText(endless));
@@ -314,6 +319,24 @@ private slots:
                                                QStringLiteral("short.pdf"));
         QCOMPARE(pdfPages(shortDoc), 1);
         QVERIFY(pdfPageHeightPt(shortDoc) < 841.89);
+    }
+
+    void previewShowsThePages() {
+        TestWorld world;
+        setUpCompany(world);
+        const PreparedPrint prepared = prepare(world.db(), fixtureFor(QStringLiteral("销售单（普通票）"), 60).request);
+        QVERIFY(prepared.ok);
+        PrintPreviewDialog dialog(prepared);
+        dialog.show();
+        dialog.previewWidget()->updatePreview();
+        QVERIFY(dialog.previewWidget()->pageCount() >= 2);
+        for (const char* name : {"btnPrint", "btnPdf", "btnClose"})
+            QVERIFY2(dialog.findChild<QPushButton*>(QLatin1String(name)), name);
+
+        // Saving from the preview writes the same document.
+        world.files.answers.enqueue(world.file(QStringLiteral("from-preview.pdf")));
+        dialog.findChild<QPushButton*>(QStringLiteral("btnPdf"))->click();
+        QVERIFY(squeeze(pdfText(world.file(QStringLiteral("from-preview.pdf")))).contains(QStringLiteral("配件品名60号")));
     }
 
     void missingTemplateIsNamed() {
