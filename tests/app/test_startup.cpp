@@ -1,0 +1,160 @@
+// The start-up sequence: its order, the update check's answers, the notice
+// line and the exits for a missing database or notice file.
+
+#include "app/startup.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+// Answers of a pretend update server by path; a path without an answer is
+// an unreachable server.
+class ScriptedFetcher : public startup::Fetcher {
+public:
+    QHash<QString, QByteArray> answers;
+    QStringList asked;
+    std::optional<QByteArray> get(const QString& path) override {
+        asked << path;
+        if (!answers.contains(path))
+            return std::nullopt;
+        return answers.value(path);
+    }
+};
+
+class RecordingUi : public startup::StartupUi {
+public:
+    bool signInResult = true;
+    QStringList steps;
+    QString notice;
+    bool signIn() override { steps << QStringLiteral("signIn"); return signInResult; }
+    void showSplash() override { steps << QStringLiteral("splash"); }
+    void closeSplash() override { steps << QStringLiteral("closeSplash"); }
+    void operatorSignedIn() override { steps << QStringLiteral("operator"); }
+    void setNotice(const QString& text) override { steps << QStringLiteral("notice"); notice = text; }
+    void startTimers() override { steps << QStringLiteral("timers"); }
+};
+
+void writeNotice(TestWorld& world, const QString& line) {
+    QSettings ini(world.file(QStringLiteral("keloreadme.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("xx/xxsm"), line);
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runsInOrderAndRollsTheMonthOver() {
+        TestWorld world;
+        writeNotice(world, QStringLiteral("本地通知"));
+        world.db().exec(QStringLiteral("update datedh set year_month='202401', rk_bj=1"));
+        RecordingUi ui;
+        QCOMPARE(startup::run(world.db(), nullptr, ui, QStringLiteral("1.0.0.1")), startup::Result::Running);
+        QCOMPARE(ui.steps, (QStringList{"signIn", "splash", "operator", "closeSplash", "notice", "timers"}));
+        QCOMPARE(ui.notice, QStringLiteral("感谢您使用Zorvane汽车维修（含配件）管理系统 （免费版）  本地通知"));
+        QCOMPARE(world.db().scalar(QStringLiteral("select year_month from datedh")).toString(), QStringLiteral("202407"));
+        QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(), 0);
+        QVERIFY(world.prompter.prompts.isEmpty());
+    }
+
+    void missingFilesEndTheProgram_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("database") << QString::fromLatin1(Tdm::fileName) << QStringList();
+        QTest::newRow("notice file") << QStringLiteral("keloreadme.ini")
+                                     << QStringList{"signIn", "splash", "operator", "closeSplash"};
+    }
+    void missingFilesEndTheProgram() {
+        QFETCH(QString, missing);
+        QFETCH(QStringList, steps);
+        TestWorld world;
+        writeNotice(world, QStringLiteral("x"));
+        Tdm fresh;   // the program's own module, not opened yet
+        QVERIFY(QFile::remove(world.file(missing)));
+        RecordingUi ui;
+        QCOMPARE(startup::run(fresh, nullptr, ui, QStringLiteral("1.0.0.1")), startup::Result::MissingDataFile);
+        QCOMPARE(ui.steps, steps);
+        QCOMPARE(world.prompter.prompts.size(), 1);
+        QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("数据文件不存在，请重新安装")));
+        QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Error);
+    }
+
+    void updateCheck_data() {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("updater");
+        QTest::newRow("same version") << true << QByteArray("[info]\nwxver=1.0.0.1\n") << false;
+        QTest::newRow("same version with blanks") << true << QByteArray("[info]\r\nwxver= 1.0.0.1 \r\n") << false;
+        QTest::newRow("newer") << true << QByteArray("[info]\nwxver=1.0.0.2\n") << true;
+        QTest::newRow("older") << true << QByteArray("[info]\nwxver=0.9.0.0\n") << true;
+        QTest::newRow("server unreachable") << false << QByteArray() << false;
+        QTest::newRow("empty answer") << true << QByteArray() << false;
+        QTest::newRow("error page") << true << QByteArray("<html><body>404 Not Found</body></html>") << false;
+        QTest::newRow("no version key") << true << QByteArray("[info]\nother=1\n") << false;
+        QTest::newRow("version not numeric") << true << QByteArray("[info]\nwxver=<b>oops</b>\n") << false;
+    }
+    void updateCheck() {
+        QFETCH(bool, reachable);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, updater);
+        TestWorld world;
+        writeNotice(world, QStringLiteral("x"));
+        ScriptedFetcher server;
+        if (reachable)
+            server.answers.insert(QStringLiteral("/razoda/mfver.z"), answer);
+        RecordingUi ui;
+        const startup::Result result = startup::run(world.db(), &server, ui, QStringLiteral("1.0.0.1"));
+        QCOMPARE(result, updater ? startup::Result::UpdaterStarted : startup::Result::Running);
+        QCOMPARE(world.shell.started, updater ? QStringList{world.file(QStringLiteral("kqup"))} : QStringList());
+        // The updater takes over before anyone signs in.
+        QCOMPARE(ui.steps.contains(QStringLiteral("signIn")), !updater);
+        QVERIFY(!QFile::exists(world.file(QStringLiteral("mfver.ini"))));
+        QVERIFY(!QFile::exists(world.file(QStringLiteral("mfver.z"))));
+    }
+
+    void downloadedNoticeReplacesTheLocalOneOnlyWhenItHoldsOne_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("notice") << QStringLiteral("[xx]\nxxsm=新通知\n").toUtf8() << QStringLiteral("新通知");
+        QTest::newRow("error page") << QByteArray("<html>500</html>") << QStringLiteral("旧通知");
+        QTest::newRow("empty") << QByteArray("") << QStringLiteral("旧通知");
+    }
+    void downloadedNoticeReplacesTheLocalOneOnlyWhenItHoldsOne() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, shown);
+        TestWorld world;
+        writeNotice(world, QStringLiteral("旧通知"));
+        ScriptedFetcher server;
+        server.answers.insert(QStringLiteral("/razoda/keloreadme.z"), answer);
+        RecordingUi ui;
+        QCOMPARE(startup::run(world.db(), &server, ui, QStringLiteral("1.0.0.1")), startup::Result::Running);
+        QVERIFY(ui.notice.endsWith(QStringLiteral("  ") + shown));
+        QVERIFY(!QFile::exists(world.file(QStringLiteral("keloreadme.z"))));
+        QVERIFY(QFile::exists(world.file(QStringLiteral("keloreadme.ini"))));
+    }
+
+    void cancelledSignInStopsTheSequence() {
+        TestWorld world;
+        writeNotice(world, QStringLiteral("x"));
+        RecordingUi ui;
+        ui.signInResult = false;
+        QCOMPARE(startup::run(world.db(), nullptr, ui, QStringLiteral("1.0.0.1")), startup::Result::SignInCancelled);
+        QCOMPARE(ui.steps, QStringList{"signIn"});
+    }
+
+    void unreachableHttpServerAnswersNothingQuickly() {
+        // A closed local port: the real fetcher gives up without an answer.
+        startup::HttpFetcher fetcher(QStringLiteral("http://127.0.0.1:9"), 1000);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!fetcher.get(QStringLiteral("/razoda/mfver.z")));
+        QVERIFY(timer.elapsed() < 3000);
+        QVERIFY(!startup::HttpFetcher(QString()).get(QStringLiteral("/razoda/mfver.z")));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
