@@ -50,9 +50,16 @@ Outcome checkDraft(const Db& db, const VehicleDraft& d) {
     if (t(d.cpcode).isEmpty() || t(d.owner.khcode).isEmpty() || t(d.owner.khmc).isEmpty())
         return Outcome::failure(msg::emptyFields());
     // A new owner must not take a name on file; a stored owner renamed here
-    // must not take another customer's name.
-    if (customers::nameTaken(db, d.owner.khmc, d.owner.isNew ? QString() : t(d.owner.khcode)))
-        return Outcome::failure(customers::msg::nameExists());
+    // must not take another customer's name (an unchanged name passes, even
+    // one that older data holds twice).
+    if (d.owner.isNew) {
+        if (customers::nameTaken(db, d.owner.khmc))
+            return Outcome::failure(customers::msg::nameExists());
+    } else {
+        const QString stored = customers::byCode(db, d.owner.khcode).text(0, QStringLiteral("khmc"));
+        if (stored != t(d.owner.khmc) && customers::nameTaken(db, d.owner.khmc, t(d.owner.khcode)))
+            return Outcome::failure(customers::msg::nameExists());
+    }
     return Outcome::success();
 }
 

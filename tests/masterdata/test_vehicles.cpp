@@ -124,6 +124,13 @@ private slots:
         QVERIFY(updateVehicle(world.db(), d));
         QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("khmc")), QStringLiteral("赵六"));
 
+        // An unchanged owner name passes even when older data holds it twice.
+        insertRow(world.db(), QStringLiteral("khinfo"), {{QStringLiteral("khcode"), QStringLiteral("KH_3")},
+                                                         {QStringLiteral("khmc"), QStringLiteral("赵六")}});
+        d.owner.isNew = false;
+        d.mileage = QStringLiteral("7");
+        QVERIFY(updateVehicle(world.db(), d));
+
         const Outcome missing = updateVehicle(world.db(), draft(QStringLiteral("京Z9"), QStringLiteral("KH_1"),
                                                                 QStringLiteral("北京汽车"), false));
         QCOMPARE(missing.message, msg::vehicleMissing());

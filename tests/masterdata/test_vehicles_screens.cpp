@@ -1,0 +1,238 @@
+// The customer and vehicle screens driven through their widgets: the
+// customer editor's write-back to a parts sale, the customer list's edit and
+// delete, the vehicle editor's repair-order modes and their hand-over, a
+// picked owner that is not inserted again, and re-plating from the editor.
+
+#include "masterdata/customers.h"
+#include "masterdata/ui/customer_screens.h"
+#include "masterdata/ui/vehicle_screens.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs `step` on the next modal dialog as soon as it shows.
+void whenModal(std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            step(w);
+        }
+    });
+    timer->start();
+}
+
+void type(QWidget* root, const QString& name, const QString& text) {
+    auto* edit = root->findChild<QLineEdit*>(name);
+    QVERIFY2(edit, qPrintable(name));
+    edit->setText(text);
+}
+
+void click(QWidget* root, const QString& name) {
+    auto* button = root->findChild<QPushButton*>(name);
+    QVERIFY2(button, qPrintable(name));
+    button->click();
+}
+
+QString text(QWidget* root, const QString& name) {
+    if (auto* e = root->findChild<QLineEdit*>(name))
+        return e->text();
+    if (auto* l = root->findChild<QLabel*>(name))
+        return l->text();
+    return QStringLiteral("<missing %1>").arg(name);
+}
+
+void addCustomer(Db& db, const QString& code, const QString& name, const QString& mobile = {}) {
+    insertRow(db, QStringLiteral("khinfo"), {{QStringLiteral("khcode"), code}, {QStringLiteral("khmc"), name},
+                                             {QStringLiteral("handset1"), mobile},
+                                             {QStringLiteral("khpinyin"), customers::mnemonicOf(name)}});
+}
+
+}  // namespace
+
+class VehicleScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void customerEditorHandsNewCustomerToSale() {
+        TestWorld world;
+        TGX_khbjFrm editor;
+        editor.setMode(QStringLiteral("XS"));
+        QVariantMap handed;
+        editor.setWriteBack([&](const QVariantMap& c) { handed = c; });
+        editor.show();
+        QCOMPARE(text(&editor, QStringLiteral("edtbh")), QStringLiteral("KH_20240715103000"));
+        QVERIFY(editor.findChild<QLineEdit*>(QStringLiteral("edtbh"))->isReadOnly());
+        type(&editor, QStringLiteral("edtmc"), QStringLiteral(" 张三 "));
+        type(&editor, QStringLiteral("edtqq"), QStringLiteral(" 8888 "));
+        click(&editor, QStringLiteral("SpeedButton1"));
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(handed.value(QStringLiteral("khcode")).toString(), QStringLiteral("KH_20240715103000"));
+        QCOMPARE(handed.value(QStringLiteral("khmc")).toString(), QStringLiteral("张三"));
+        QCOMPARE(handed.value(QStringLiteral("qqcode")).toString(), QStringLiteral("8888"));
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo"), QStringLiteral("khmc='张三'")), 1);
+    }
+
+    void customerListEditsAndRefusesDelete() {
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
+                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
+        TJB_khFrm list;
+        list.show();
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(list.statusText(), QStringLiteral("  查询到客户记录数：1 条。"));
+        QVERIFY(!list.findChild<QWidget*>(QStringLiteral("ToolButton8"))->isEnabled());
+
+        whenModal([](QWidget* editor) {
+            QCOMPARE(text(editor, QStringLiteral("edtmc")), QStringLiteral("张三"));
+            type(editor, QStringLiteral("edtmc"), QStringLiteral("张三汽修"));
+            click(editor, QStringLiteral("SpeedButton1"));
+        });
+        list.editCustomer();
+        QCOMPARE(list.currentText(QStringLiteral("khmc")), QStringLiteral("张三汽修"));
+
+        world.prompter.answer(true);
+        list.deleteCustomer();
+        QCOMPARE(world.prompter.lastText(), customers::msg::hasVehicles());
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
+    }
+
+    void repairOrderAddsVehicleWithNewOwner() {
+        TestWorld world;
+        TGX_carbjFrm editor;
+        editor.setMode(QStringLiteral("WXD"));
+        vehicles::RepairOrderVehicle handed;
+        editor.setRepairOrderWriteBack([&](const vehicles::RepairOrderVehicle& v) { handed = v; });
+        editor.show();
+        QVERIFY(!editor.findChild<QPushButton*>(QStringLiteral("SpeedButton4"))->isVisible());
+        QCOMPARE(editor.findChild<QDateEdit*>(QStringLiteral("dedjrq"))->date(), QDate(2024, 7, 15));
+        type(&editor, QStringLiteral("edtcp"), QStringLiteral(" 京B888 "));
+        type(&editor, QStringLiteral("edtkhmc"), QStringLiteral("李四"));
+        editor.lookupOwner();
+        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：新增"));
+        QCOMPARE(text(&editor, QStringLiteral("edtkhh")), QStringLiteral("KH_20240715103000"));
+        type(&editor, QStringLiteral("edtsj"), QStringLiteral("13900000000"));
+        type(&editor, QStringLiteral("edtlc"), QString());
+        QCOMPARE(text(&editor, QStringLiteral("edtlc")), QStringLiteral("0"));
+        click(&editor, QStringLiteral("SpeedButton1"));
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(handed.cpcode, QStringLiteral("京B888"));
+        QCOMPARE(handed.khmc, QStringLiteral("李四"));
+        QCOMPARE(handed.lxphone1, QStringLiteral(" 13900000000"));
+        QCOMPARE(handed.previousMileage, QStringLiteral("0"));
+        QCOMPARE(handed.currentMileage, QStringLiteral("1"));
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京B888' and khcode='KH_20240715103000'")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo"), QStringLiteral("khmc='李四' and register_date='2024-07-15'")), 1);
+    }
+
+    void repairOrderEditsItsVehicle() {
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"), QStringLiteral("137"));
+        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
+                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")},
+                                                          {QStringLiteral("mileage"), 500},
+                                                          {QStringLiteral("cc_date"), QStringLiteral("2020-03-04")}});
+        TGX_carbjFrm editor;
+        editor.setMode(QStringLiteral("WXDXG"));
+        editor.setRepairPlate(QStringLiteral("京A1"));
+        vehicles::RepairOrderVehicle handed;
+        editor.setRepairOrderWriteBack([&](const vehicles::RepairOrderVehicle& v) { handed = v; });
+        editor.show();
+        QVERIFY(!editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->isVisible());
+        QCOMPARE(text(&editor, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
+        QCOMPARE(editor.findChild<QDateEdit*>(QStringLiteral("deccrq"))->date(), QDate(2020, 3, 4));
+        type(&editor, QStringLiteral("edtlc"), QStringLiteral("1200"));
+        click(&editor, QStringLiteral("SpeedButton4"));
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(handed.lxphone1, QStringLiteral("137"));
+        QCOMPARE(handed.previousMileage, QStringLiteral("1200"));
+        QCOMPARE(handed.currentMileage, QStringLiteral("1201"));
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=1200 and cc_date='2020-03-04'")), 1);
+    }
+
+    void pickedOwnerIsNotInsertedAgain() {
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("王五"));
+        addCustomer(world.db(), QStringLiteral("KH_2"), QStringLiteral("王五"));
+        TGX_carbjFrm editor;
+        editor.setMode(QStringLiteral("JB"));
+        editor.show();
+        type(&editor, QStringLiteral("edtcp"), QStringLiteral("京C3"));
+        // A name typed for a new owner first, then a stored one picked.
+        type(&editor, QStringLiteral("edtkhmc"), QStringLiteral("赵六"));
+        editor.lookupOwner();
+        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：新增"));
+        whenModal([](QWidget* picker) {
+            auto* grid = picker->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+            QCOMPARE(grid->model()->rowCount(), 2);
+            grid->selectRow(1);
+            click(picker, QStringLiteral("SpeedButton1"));
+        });
+        type(&editor, QStringLiteral("edtkhmc"), QStringLiteral("王五"));
+        editor.lookupOwner();
+        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：查询"));
+        QVERIFY(text(&editor, QStringLiteral("edtkhh")).startsWith(QStringLiteral("KH_")));
+        click(&editor, QStringLiteral("SpeedButton1"));
+        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 2);
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京C3'")), 1);
+        // "JB" stays open for the next vehicle with a cleared form.
+        QVERIFY(editor.isVisible());
+        QCOMPARE(text(&editor, QStringLiteral("edtcp")), QString());
+    }
+
+    void replatingFromTheEditor() {
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
+                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
+        TJB_carFrm list;
+        list.show();
+        QCOMPARE(list.rowCount(), 1);
+        TGX_carbjFrm editor(&list);
+        editor.setMode(QStringLiteral("XG"));
+        editor.fillFrom(list.currentRecord());
+        editor.show();
+        whenModal([](QWidget* dialog) {
+            QCOMPARE(text(dialog, QStringLiteral("labycp")), QStringLiteral("京A1"));
+            type(dialog, QStringLiteral("edtxcp"), QStringLiteral(" 京N9 "));
+            click(dialog, QStringLiteral("SpeedButton1"));
+        });
+        editor.changePlate();
+        QCOMPARE(text(&editor, QStringLiteral("edtcp")), QStringLiteral("京N9"));
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京N9'")), 1);
+    }
+
+    void vehicleListDeletesCarButKeepsSharedOwner() {
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        for (const char* plate : {"京A1", "京A2"})
+            insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QString::fromUtf8(plate)},
+                                                              {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
+        TJB_carFrm list;
+        list.show();
+        QVERIFY(list.locate(QStringLiteral("cpcode"), QStringLiteral("京A1")));
+        world.prompter.answer(true);
+        world.prompter.answer(true);
+        list.deleteVehicle();
+        QCOMPARE(world.prompter.lastText(), vehicles::msg::ownerHasOtherVehicles());
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
+        QCOMPARE(list.statusText(), QStringLiteral("车辆信息记录数：1 条。"));
+    }
+};
+
+QTEST_MAIN(VehicleScreensTest)
+#include "test_vehicles_screens.moc"
