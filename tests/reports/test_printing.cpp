@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -337,6 +338,27 @@ private slots:
         world.files.answers.enqueue(world.file(QStringLiteral("from-preview.pdf")));
         dialog.findChild<QPushButton*>(QStringLiteral("btnPdf"))->click();
         QVERIFY(squeeze(pdfText(world.file(QStringLiteral("from-preview.pdf")))).contains(QStringLiteral("配件品名60号")));
+    }
+
+    void machineWithoutPrinters() {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer");
+        TestWorld world;
+        world.prompter.answer(false);
+        QCOMPARE(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::Print),
+                 PrintResult::Failed);
+        QCOMPARE(world.prompter.texts(),
+                 QStringList{QStringLiteral("打印失败。\n没有安装打印机。\n是否保存为PDF文件？")});
+    }
+
+    void pdfThatCannotBeWrittenIsReported() {
+        TestWorld world;
+        world.files.answers.enqueue(world.file(QStringLiteral("no-such-folder/doc.pdf")));
+        QCOMPARE(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::SavePdf),
+                 PrintResult::Failed);
+        QCOMPARE(world.prompter.prompts.size(), 1);
+        QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("保存PDF文件失败。")));
+        QVERIFY(world.prompter.lastText().contains(QStringLiteral("no-such-folder")));
     }
 
     void missingTemplateIsNamed() {
