@@ -1,0 +1,178 @@
+// The parts catalogue screens driven through their widgets: the stock-in
+// mode's prices and hand-over, the name limit while typing, the mnemonic
+// code switch, the catalogue's in-use filter and delete refusal, and the key
+// change from the editor with its write-back.
+
+#include "masterdata/parts.h"
+#include "masterdata/ui/part_screens.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+void whenModal(std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            step(w);
+        }
+    });
+    timer->start();
+}
+
+// Types text key by key, as a person (or an input method) would.
+void typeText(QWidget* target, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+QLineEdit* edit(QWidget* root, const QString& name) { return root->findChild<QLineEdit*>(name); }
+
+void addPart(Db& db, const QString& code, const QString& area, const QString& inUse = QStringLiteral("是")) {
+    insertRow(db, QStringLiteral("pjdata"), {{QStringLiteral("pjcode"), code}, {QStringLiteral("parea"), area},
+                                             {QStringLiteral("pjname"), QStringLiteral("刹车片")},
+                                             {QStringLiteral("useys"), inUse}, {QStringLiteral("costprice"), 8.5}});
+}
+
+}  // namespace
+
+class PartScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stockInModeDerivesPricesAndHandsOverTheLine() {
+        TestWorld world;
+        insertRow(world.db(), QStringLiteral("depot"), {{QStringLiteral("kfcode"), 3}, {QStringLiteral("kfname"), QStringLiteral("总库")},
+                                                        {QStringLiteral("xsjjv"), 1.5}, {QStringLiteral("pfjjv"), 1.2},
+                                                        {QStringLiteral("lljjv"), 1.1}, {QStringLiteral("dljjv"), 1.3}});
+        insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("北京")}});
+        TGX_pjbjFrm editor;
+        editor.setMode(QStringLiteral("RK"));
+        editor.setStockInWarehouse(3, QStringLiteral("总库"));
+        parts::StockInLineSeed seed;
+        editor.setStockInLineWriteBack([&](const parts::StockInLineSeed& s) { seed = s; });
+        editor.show();
+        QCOMPARE(edit(&editor, QStringLiteral("edtcbj"))->text(), QStringLiteral("0"));
+        auto* origin = editor.findChild<QComboBox*>(QStringLiteral("cbcd"));
+        QCOMPARE(origin->itemText(0), QStringLiteral("...< 新增 >..."));
+        edit(&editor, QStringLiteral("edtbh"))->setText(QStringLiteral("P100"));
+        edit(&editor, QStringLiteral("edtmc"))->setText(QStringLiteral("机油滤清器"));
+        origin->setCurrentIndex(origin->findText(QStringLiteral("北京")));
+        edit(&editor, QStringLiteral("edtcbj"))->setText(QStringLiteral("10"));
+        editor.applyCostPrices();
+        QCOMPARE(edit(&editor, QStringLiteral("edtlsj"))->text(), QStringLiteral("15"));
+        QCOMPARE(edit(&editor, QStringLiteral("edtspj"))->text(), QStringLiteral("13"));
+        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(seed.pjcode, QStringLiteral("P100"));
+        QCOMPARE(seed.warehouse, QStringLiteral("总库"));
+        QCOMPARE(seed.price, QStringLiteral("10"));
+        QCOMPARE(seed.retail, QStringLiteral("15"));
+        QCOMPARE(seed.quantity, QStringLiteral("0"));
+        QVERIFY(editor.isVisible());   // stays open behind the line editor
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P100' and lsj=15 and pfj=12")), 1);
+    }
+
+    void nameLimitAndMnemonicCode() {
+        TestWorld world;
+        TGX_pjbjFrm editor;
+        editor.setMode(QStringLiteral("JB"));
+        editor.show();
+        auto* pinyin = editor.findChild<QCheckBox*>(QStringLiteral("chczbm"));
+        QVERIFY(!pinyin->isChecked());
+        pinyin->click();
+        QVERIFY(parts::pinyinCodeSwitch());
+        QLineEdit* name = edit(&editor, QStringLiteral("edtmc"));
+        name->setFocus();
+        typeText(name, QStringLiteral("机油"));
+        QCOMPARE(edit(&editor, QStringLiteral("edtbh"))->text(), QStringLiteral("JY"));
+        name->clear();
+        typeText(name, QString(26, QChar(0x6CB9)));
+        QCOMPARE(name->text(), QString(25, QChar(0x6CB9)));
+        pinyin->click();
+        QVERIFY(!parts::pinyinCodeSwitch());
+        QCOMPARE(edit(&editor, QStringLiteral("edtbh"))->text(), QString());
+    }
+
+    void catalogueFiltersAndRefusesDelete() {
+        TestWorld world;
+        addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
+        addPart(world.db(), QStringLiteral("P2"), QStringLiteral("北京"), QStringLiteral("否"));
+        insertRow(world.db(), QStringLiteral("rkmx"), {{QStringLiteral("pjcode"), QStringLiteral("P1")},
+                                                       {QStringLiteral("parea"), QStringLiteral("北京")}});
+        TJB_pjzlFrm list;
+        list.show();
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(list.statusText(), QStringLiteral("配件资料记录数：1 条。"));
+        list.findChild<QCheckBox*>(QStringLiteral("chc"))->setChecked(true);
+        QCOMPARE(list.rowCount(), 2);
+        QVERIFY(list.locatePart(QStringLiteral("P1"), QStringLiteral("北京")));
+        list.deletePart();
+        QCOMPARE(world.prompter.lastText(), parts::msg::hasStockIn());
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata")), 2);
+        QVERIFY(list.locatePart(QStringLiteral("P2"), QStringLiteral("北京")));
+        world.prompter.answer(true);
+        list.deletePart();
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata")), 1);
+        QCOMPARE(list.rowCount(), 1);
+    }
+
+    void keyChangeFromTheEditorWritesBack() {
+        TestWorld world;
+        addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"));
+        insertRow(world.db(), QStringLiteral("bjmx"), {{QStringLiteral("pjcode"), QStringLiteral("OLD")},
+                                                       {QStringLiteral("parea"), QStringLiteral("北京")}});
+        insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("上海")}});
+        TGX_pjbjFrm editor;
+        editor.setMode(QStringLiteral("XG"));
+        editor.fillFromPart(parts::byKey(world.db(), QStringLiteral("OLD"), QStringLiteral("北京")).rowMap(0));
+        QStringList written;
+        editor.setPartWriteBack([&](const QString& code, const QString& area, const QString& cost) {
+            written << code + QLatin1Char('/') + area + QLatin1Char('/') + cost;
+        });
+        editor.show();
+        QCOMPARE(editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("确定"));
+        QVERIFY(!edit(&editor, QStringLiteral("edtbh"))->isEnabled());
+        QCOMPARE(edit(&editor, QStringLiteral("edtcbj"))->text(), QStringLiteral("8.5"));
+        whenModal([](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("JB_xgbmFrm"));
+            QCOMPARE(edit(dialog, QStringLiteral("edtbh"))->text(), QStringLiteral("OLD"));
+            edit(dialog, QStringLiteral("edtxbh"))->setText(QStringLiteral("NEW"));
+            auto* area = dialog->findChild<QComboBox*>(QStringLiteral("cbxcd"));
+            area->setCurrentIndex(area->findText(QStringLiteral("上海")));
+            dialog->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        });
+        editor.findChild<QPushButton*>(QStringLiteral("spbxgbh"))->click();
+        QCOMPARE(written, QStringList{QStringLiteral("NEW/上海/8.5")});
+        QCOMPARE(edit(&editor, QStringLiteral("edtbh"))->text(), QStringLiteral("NEW"));
+        QCOMPARE(editor.findChild<QComboBox*>(QStringLiteral("cbcd"))->currentText(), QStringLiteral("上海"));
+        QCOMPARE(countRows(world.db(), QStringLiteral("bjmx"), QStringLiteral("pjcode='NEW' and parea='上海'")), 1);
+
+        // Saving afterwards changes the renamed part.
+        edit(&editor, QStringLiteral("edtlsj"))->setText(QStringLiteral("1.2.3"));
+        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(world.prompter.lastText(), parts::msg::notANumber(QStringLiteral("零售价")));
+        edit(&editor, QStringLiteral("edtlsj"))->setText(QStringLiteral("12"));
+        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='NEW' and parea='上海' and lsj=12")), 1);
+    }
+};
+
+QTEST_MAIN(PartScreensTest)
+#include "test_parts_screens.moc"
