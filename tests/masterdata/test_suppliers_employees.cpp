@@ -102,6 +102,7 @@ private slots:
     void employeeEditorStaysOpenForTheNext();
     void employeeListEditDetailsDelete();
     void screensAreRegisteredAsTabs();
+    void exitClosesTheScreen();
 };
 
 void TestSuppliersEmployees::supplierSearch_data() {
@@ -526,6 +527,17 @@ void TestSuppliersEmployees::screensAreRegisteredAsTabs() {
         QVERIFY(qobject_cast<ListScreen*>(w.get()));
     }
     screens::clear();
+}
+
+void TestSuppliersEmployees::exitClosesTheScreen() {
+    TestWorld world;
+    QPointer<TJB_ygFrm> list = new TJB_ygFrm;
+    list->setAttribute(Qt::WA_DeleteOnClose);   // as the main window's tabs do
+    list->show();
+    QSignalSpy closing(list.data(), &ListScreen::closeRequested);
+    tool(list, "ToolButton6")->click();
+    QCOMPARE(closing.size(), 1);
+    QTRY_VERIFY(list.isNull());
 }
 
 QTEST_MAIN(TestSuppliersEmployees)

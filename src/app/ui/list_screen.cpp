@@ -251,7 +251,12 @@ bool ListScreen::exportGrid() { return exportGridWithDialog(m_grid, windowTitle(
 
 void ListScreen::closeScreen() {
     emit closeRequested();
-    deleteLater();
+    // In a tab the main window sets delete-on-close, so close() frees the
+    // screen and its tab; elsewhere the screen frees itself.
+    const bool deletes = testAttribute(Qt::WA_DeleteOnClose);
+    close();
+    if (!deletes)
+        deleteLater();
 }
 
 void ListScreen::showEvent(QShowEvent* event) {

@@ -22,7 +22,8 @@
 // Signals for the main window: recordCountChanged(int) after every query or
 // row removal, statusTextChanged(text) with the count text ("供应商信息记录数：
 // 5 条。"), and closeRequested() when the screen's "退出" is pressed (the
-// screen then deletes itself, which removes its tab). The screen also shows
+// screen then closes; in a tab, which has delete-on-close, that frees it and
+// removes the tab). The screen also shows
 // the same texts in its own status line (objectName "StatusBar1"; panel 0
 // the count, panel 1 a hint set with setHintText).
 //
