@@ -3,6 +3,7 @@
 // delete, the vehicle editor's repair-order modes and their hand-over, a
 // picked owner that is not inserted again, and re-plating from the editor.
 
+#include "app/ui/screen_registry.h"
 #include "masterdata/customers.h"
 #include "masterdata/ui/customer_screens.h"
 #include "masterdata/ui/vehicle_screens.h"
@@ -65,6 +66,22 @@ class VehicleScreensTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void screensAreRegisteredByAction() {
+        TestWorld world;
+        registerAllScreens();
+        const QList<QPair<QString, QString>> expected{{QStringLiteral("khgl"), QStringLiteral("TJB_khFrm")},
+                                                      {QStringLiteral("clgl"), QStringLiteral("TJB_carFrm")},
+                                                      {QStringLiteral("pjzlgl"), QStringLiteral("TJB_pjzlFrm")}};
+        for (const auto& [action, className] : expected) {
+            const ScreenEntry* entry = screens::find(action);
+            QVERIFY2(entry, qPrintable(action));
+            QCOMPARE(entry->className, className);
+            QCOMPARE(entry->pattern, ScreenPattern::Tab);
+            std::unique_ptr<QWidget> screen(entry->create(nullptr));
+            QCOMPARE(screen->objectName(), className);
+        }
+    }
+
     void customerEditorHandsNewCustomerToSale() {
         TestWorld world;
         TGX_khbjFrm editor;

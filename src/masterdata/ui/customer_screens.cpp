@@ -1,6 +1,5 @@
 #include "masterdata/ui/customer_screens.h"
 
-#include "data/program_folder.h"
 #include "data/seams.h"
 #include "data/table_model.h"
 
@@ -151,7 +150,7 @@ void TJB_khFrm::runEditor(const QString& mode) {
     if (mode != QLatin1String("JB"))
         editor.setRecord(currentRecord());
     m_editor = &editor;
-    const int result = editor.exec();
+    const int result = modal::run(editor);
     m_editor = nullptr;
     if (result == QDialog::Accepted && !editor.detailsOnly()) {
         const QString code = editor.savedRecord().value(QStringLiteral("khcode")).toString();
@@ -197,12 +196,9 @@ void TJB_khFrm::qqContact() {
 }
 
 void TJB_khFrm::externalDevice() {
-    if (!seams::confirm(QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统")))
-        return;
-    // The maker's product page is a setting of garage.ini ([maker] page).
-    const QString page = appsettings::open()->value(QStringLiteral("maker/page")).toString().trimmed();
-    if (!page.isEmpty())
-        seams::shell().openDocument(page);
+    // The telephone and text-message devices are sold by the maker; OK shows its product page.
+    if (seams::confirm(QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统")))
+        seams::shell().openDocument(QStringLiteral("http://www.zorvane.com/"));
 }
 
 // ---------------------------------------------------------------- picker
@@ -287,7 +283,7 @@ void TJB_carkhcxFrm::choose() {
 void TJB_carkhcxFrm::addCustomer() {
     TGX_khbjFrm editor(this);
     editor.setMode(QStringLiteral("CL"));
-    if (editor.exec() != QDialog::Accepted)
+    if (modal::run(editor) != QDialog::Accepted)
         return;
     // The new customer is on file now: hand it back as if it had been picked.
     m_chosen = editor.savedRecord();

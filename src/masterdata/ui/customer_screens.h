@@ -20,7 +20,9 @@ class SqlTableModel;
 // and "XSXG" update. After a save, savedRecord() holds the customer's
 // columns (khcode, khmc, qqcode ...), and the write-back, when set, is
 // called with them before the editor closes; the caller applies them to
-// its own screen (hand the customer to a sale, copy it into a vehicle).
+// its own screen (hand the customer to a sale, copy it into a vehicle). A
+// cancelled editor (Rejected) lets the caller undo its own preparations
+// (the parts sale clears the selection of its customer list).
 class TGX_khbjFrm : public RecordEditor {
     Q_OBJECT
 public:

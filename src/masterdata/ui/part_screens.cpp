@@ -48,7 +48,7 @@ void attachQuickAdd(QComboBox* list, const QString& className, const QString& mo
         std::unique_ptr<CodeTableDialog> dialog(quickAddDialog(className, list->window()));
         dialog->setMode(mode);
         dialog->setTargetList(list);
-        if (dialog->exec() != QDialog::Accepted && list->isEditable())
+        if (modal::run(*dialog) != QDialog::Accepted && list->isEditable())
             list->setEditText(QString());
     });
 }
@@ -299,7 +299,7 @@ void TGX_pjbjFrm::changeKey() {
     if (mode() != QLatin1String("XG") && mode() != QLatin1String("RKXG"))
         return;
     TJB_xgbmFrm dialog(value(QStringLiteral("pjcode")), m_origin->currentText(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (modal::run(dialog) != QDialog::Accepted)
         return;
     setValue(QStringLiteral("pjcode"), dialog.newCode());
     if (m_origin->findText(dialog.newArea()) < 0)
@@ -439,7 +439,7 @@ void TJB_pjzlFrm::runEditor(const QString& mode) {
         requery();
         locatePart(code, area);
     });
-    editor.exec();
+    modal::run(editor);
 }
 
 void TJB_pjzlFrm::addPart() { runEditor(QStringLiteral("JB")); }

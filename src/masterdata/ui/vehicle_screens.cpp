@@ -305,7 +305,7 @@ void TGX_carbjFrm::pickOwner(const QString& searchText) {
     TJB_carkhcxFrm picker(this);
     if (!searchText.isEmpty())
         picker.setSearchText(searchText);
-    if (picker.exec() != QDialog::Accepted)
+    if (modal::run(picker) != QDialog::Accepted)
         return;
     fillOwner(picker.chosenRecord());
     // A customer taken from the register is on file: saving must not insert it again.
@@ -319,7 +319,7 @@ void TGX_carbjFrm::changePlate() {
         return;
     }
     TJB_xgcpFrm dialog(plate, vehicles::storedOwnerCode(dm(), plate), this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (modal::run(dialog) == QDialog::Accepted)
         setValue(QStringLiteral("cpcode"), dialog.newPlate());
 }
 
@@ -389,7 +389,7 @@ void TJB_carFrm::runEditor(const QString& mode) {
         requery();
         locate(QStringLiteral("cpcode"), plate);
     });
-    if (editor.exec() == QDialog::Accepted && mode == QLatin1String("XG")) {
+    if (modal::run(editor) == QDialog::Accepted && mode == QLatin1String("XG")) {
         requery();
         locate(QStringLiteral("cpcode"), editor.draft().cpcode.trimmed());
     }
