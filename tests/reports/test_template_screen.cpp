@@ -279,6 +279,10 @@ private slots:
 
         designer.refreshPreview();
         QVERIFY(designer.previewHtml().contains(QStringLiteral("A&lt;B&amp;C")));
+        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF")) {   // a look at the editor
+            designer.show();
+            designer.grab().save(qEnvironmentVariable("GARAGE_KEEP_PDF") + QStringLiteral("/designer.png"));
+        }
 
         auto* source = designer.findChild<QPlainTextEdit*>(QStringLiteral("edtSource"));
         QVERIFY(source);
