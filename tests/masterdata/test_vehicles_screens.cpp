@@ -3,6 +3,7 @@
 // delete, the vehicle editor's repair-order modes and their hand-over, a
 // picked owner that is not inserted again, and re-plating from the editor.
 
+#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "masterdata/customers.h"
 #include "masterdata/ui/customer_screens.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTimer>
 #include <functional>
 
@@ -79,6 +81,15 @@ private slots:
             QCOMPARE(entry->pattern, ScreenPattern::Tab);
             std::unique_ptr<QWidget> screen(entry->create(nullptr));
             QCOMPARE(screen->objectName(), className);
+        }
+        // The menu items open them as tabs, following the operator's rights.
+        TFrm main;
+        main.applyPermissions({QStringLiteral("G00"), QStringLiteral("G02"), QStringLiteral("G09")});
+        QVERIFY(!main.isMenuItemAvailable(QStringLiteral("G10")));
+        for (const auto& [item, className] : {std::pair{"G02", "TJB_khFrm"}, std::pair{"G09", "TJB_pjzlFrm"}}) {
+            QVERIFY(main.isMenuItemAvailable(QString::fromLatin1(item)));
+            main.triggerMenuItem(QString::fromLatin1(item));
+            QCOMPARE(main.pageControl()->currentWidget()->objectName(), QString::fromLatin1(className));
         }
     }
 
