@@ -221,6 +221,33 @@ private slots:
         QCOMPARE(text(&editor, QStringLiteral("edtcp")), QString());
     }
 
+    void customerAddedFromThePickerBecomesTheOwner() {
+        TestWorld world;
+        TGX_carbjFrm editor;
+        editor.setMode(QStringLiteral("JB"));
+        editor.show();
+        whenModal([](QWidget* picker) {
+            QCOMPARE(picker->objectName(), QStringLiteral("TJB_carkhcxFrm"));
+            whenModal([](QWidget* customerEditor) {
+                QCOMPARE(customerEditor->objectName(), QStringLiteral("TGX_khbjFrm"));
+                type(customerEditor, QStringLiteral("edtmc"), QStringLiteral("钱七"));
+                type(customerEditor, QStringLiteral("edtdz"), QStringLiteral("长安街"));
+                click(customerEditor, QStringLiteral("SpeedButton1"));
+            });
+            click(picker, QStringLiteral("SpeedButton3"));   // "增加"
+        });
+        click(&editor, QStringLiteral("spbkcx"));
+        QCOMPARE(text(&editor, QStringLiteral("edtkhmc")), QStringLiteral("钱七"));
+        QCOMPARE(text(&editor, QStringLiteral("edtkhdz")), QStringLiteral("长安街"));
+        QCOMPARE(text(&editor, QStringLiteral("edtkhh")), QStringLiteral("KH_20240715103000"));
+        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：查询"));
+        type(&editor, QStringLiteral("edtcp"), QStringLiteral("京Q7"));
+        click(&editor, QStringLiteral("SpeedButton1"));
+        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("khcode='KH_20240715103000'")), 1);
+    }
+
     void replatingFromTheEditor() {
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
