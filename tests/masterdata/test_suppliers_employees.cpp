@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -92,6 +93,7 @@ private slots:
     void supplierReferences();
     void supplierListFiltersOnEveryKeystroke();
     void supplierListAddEditDetails();
+    void listSortsByColumnTitle();
     void supplierListDeleteAsksAndSaysWhy();
     void supplierEditorCallerModes();
     void supplierContextMenu();
@@ -288,6 +290,28 @@ void TestSuppliersEmployees::supplierListAddEditDetails() {
         QCOMPARE(EditorScript::runs(), 1);
     }
     QVERIFY(world.prompter.prompts.isEmpty());
+}
+
+void TestSuppliersEmployees::listSortsByColumnTitle() {
+    TestWorld world;
+    addSupplier(world.db(), "G2", "乙方", "b");
+    addSupplier(world.db(), "G1", "甲方", "c");
+    addSupplier(world.db(), "G3", "丙方", "a");
+    TJB_gysFrm list;
+    list.show();
+    const int contact = list.model()->table().columnIndex(QStringLiteral("glxr"));
+    list.grid()->horizontalHeader()->setSortIndicator(contact, Qt::AscendingOrder);
+    QCOMPARE(list.model()->text(0, QStringLiteral("gcode")), QStringLiteral("G3"));
+    list.grid()->sortByColumn(list.model()->table().columnIndex(QStringLiteral("gcode")), Qt::DescendingOrder);
+    QCOMPARE(list.model()->text(0, QStringLiteral("gcode")), QStringLiteral("G3"));
+    QCOMPARE(list.model()->text(2, QStringLiteral("gcode")), QStringLiteral("G1"));
+    // The selected record follows the sorted rows.
+    list.grid()->selectRow(2);
+    list.grid()->setCurrentIndex(list.model()->index(2, 1));
+    QCOMPARE(list.currentText(QStringLiteral("gcode")), QStringLiteral("G1"));
+    // A new query keeps the chosen order.
+    list.requery();
+    QCOMPARE(list.model()->text(0, QStringLiteral("gcode")), QStringLiteral("G3"));
 }
 
 void TestSuppliersEmployees::supplierListDeleteAsksAndSaysWhy() {
