@@ -1,0 +1,239 @@
+// The main window: menu visibility from the operator's rights, items without
+// a screen disabled, the tab mechanism, the workbench buttons and notes
+// panel, and the start-up stock alarm.
+
+#include "app/permission_editing.h"
+#include "app/ui/main_window.h"
+#include "app/ui/screen_registry.h"
+#include "app/ui/shell_windows.h"
+#include "app/ui/workbench_screen.h"
+#include "app/workbench.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+void registerAppScreens();
+
+namespace {
+
+// A stand-in list screen for the registry.
+class ProbeScreen : public QWidget {
+public:
+    explicit ProbeScreen(const QString& title, QWidget* parent) : QWidget(parent) { setWindowTitle(title); }
+};
+
+void registerProbe(const QString& action, const QString& title) {
+    screens::registerScreen({action, QStringLiteral("Probe_") + action, ScreenPattern::Tab,
+                             [title](QWidget* parent) { return new ProbeScreen(title, parent); }});
+}
+
+void addOperator(TestWorld& world, const QString& xh, const QSet<QString>& keys) {
+    insertRow(world.db(), QStringLiteral("czytab"), {{"xh", xh}, {"czy", QStringLiteral("店员")}});
+    QVERIFY(permissionedit::save(world.db(), xh, keys));
+    world.signIn(xh, QStringLiteral("店员"));
+}
+
+QStringList visibleItems(TFrm& frame, const QStringList& names) {
+    QStringList shown;
+    for (const QString& name : names)
+        if (frame.menuItem(name) && frame.menuItem(name)->isVisible())
+            shown << name;
+    return shown;
+}
+
+const QStringList everyItem = {
+    "A00", "A03", "A04", "A06", "B00", "B03", "B04", "B06", "B07", "C00", "C03", "C08", "C06", "C07", "D00",
+    "F00", "F01", "F03", "F09", "E10", "F05", "F10", "G00", "G01", "G02", "G03", "G04", "G05", "G06", "G07",
+    "G08", "G09", "G10", "G11", "G12", "G14", "G16", "J00", "J01", "J03", "J04", "H00", "N97", "H01", "H02",
+    "dysz", "H03", "H04", "H09", "H10", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
+
+const QStringList fixedItems = {"H00", "N97", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        screens::clear();
+        registerAppScreens();
+    }
+
+    void titleMenuAndPanes() {
+        TestWorld world;
+        world.signIn();
+        TFrm frame;
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Zorvane汽车维修（含配件零售）管理系统 （免费版）"));
+        for (const QString& name : everyItem)
+            QVERIFY2(frame.menuItem(name), qPrintable(name));
+        QCOMPARE(frame.menuItem("A03")->text(), QStringLiteral("配件入库"));
+        QCOMPARE(frame.menuItem("gxsm")->text(), QStringLiteral("点击查看更新说明"));
+        // Nothing is shown before the sign-in.
+        QCOMPARE(visibleItems(frame, everyItem), QStringList());
+        frame.operatorSignedIn();
+        QCOMPARE(frame.findChild<QLabel*>("rzczy")->text(), QStringLiteral("【操作员：管理员】"));
+        QVERIFY(frame.findChild<QLabel*>("rzsj")->text().startsWith(QStringLiteral("【本机时间：2024-07-15 10:30:00")));
+        frame.setNotice(QStringLiteral("通知"));
+        QVERIFY(frame.findChild<QLabel*>("RzMarqueeStatus1")->toolTip().endsWith(QStringLiteral("通知")));
+        QVERIFY(frame.findChild<QToolButton*>("toblock"));
+        QCOMPARE(frame.findChild<QToolButton*>("tobtcxt")->text(), QStringLiteral("退出系统"));
+    }
+
+    void menuFollowsTheRights_data() {
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("only B03") << QStringList{"B03"} << QStringList{"B00", "B03"} + fixedItems;
+        QTest::newRow("E10 alone") << QStringList{"E10"} << QStringList{"E10"} + fixedItems;
+        QTest::newRow("no rows") << QStringList() << fixedItems;
+        QTest::newRow("H02 brings the print templates") << QStringList{"H02"} << QStringList{"H02", "dysz"} + fixedItems;
+    }
+    void menuFollowsTheRights() {
+        QFETCH(QStringList, granted);
+        QFETCH(QStringList, visible);
+        TestWorld world;
+        addOperator(world, "7", QSet<QString>(granted.begin(), granted.end()));
+        TFrm frame;
+        frame.operatorSignedIn();
+        QStringList expected;
+        for (const QString& name : everyItem)
+            if (visible.contains(name))
+                expected << name;
+        QCOMPARE(visibleItems(frame, everyItem), expected);
+        // E10 alone sits in the hidden report menu.
+        if (granted == QStringList{"E10"})
+            QVERIFY(!frame.menuItem("F00")->isVisible());
+    }
+
+    void administratorSeesEverythingButTheCustomReports() {
+        TestWorld world;
+        world.signIn();
+        TFrm frame;
+        frame.operatorSignedIn();
+        QVERIFY(!frame.menuItem("H09")->isVisible());
+        QVERIFY(frame.menuItem("H10")->isVisible());
+        QVERIFY(frame.menuItem("C08")->isVisible());
+    }
+
+    void itemsWithoutAScreenAreDisabled() {
+        TestWorld world;
+        world.signIn();
+        screens::clear();
+        registerProbe("gysgl", QStringLiteral("供应商信息"));
+        TFrm frame;
+        frame.operatorSignedIn();
+        QVERIFY(frame.menuItem("G03")->isEnabled());
+        QVERIFY(!frame.menuItem("A03")->isEnabled());
+        QVERIFY(frame.isMenuItemAvailable("G03"));
+        QVERIFY(!frame.isMenuItemAvailable("A03"));
+        QCOMPARE(frame.runAction("pjrk"), nullptr);   // nothing opens, no placeholder
+        QCOMPARE(frame.pageControl()->count(), 0);
+    }
+
+    void tabsOpenOnceCloseAndFree() {
+        TestWorld world;
+        world.signIn();
+        registerProbe("probe1", QStringLiteral("甲"));
+        registerProbe("probe2", QStringLiteral("乙"));
+        TFrm frame;
+        frame.operatorSignedIn();
+        QWidget* pelbq = frame.findChild<QWidget*>("pelbq");
+        QVERIFY(pelbq->isHidden());
+        QPointer<QWidget> first = frame.runAction("probe1");
+        QVERIFY(first);
+        QVERIFY(!pelbq->isHidden());
+        QWidget* second = frame.runAction("probe2");
+        QCOMPARE(frame.pageControl()->count(), 2);
+        QCOMPARE(frame.pageControl()->currentWidget(), second);
+        // Running the action again brings the one instance forward.
+        QCOMPARE(frame.runAction("probe1"), first.data());
+        QCOMPARE(frame.pageControl()->count(), 2);
+        QCOMPARE(frame.pageControl()->currentWidget(), first.data());
+        QCOMPARE(frame.pageControl()->tabText(frame.pageControl()->currentIndex()), QStringLiteral("甲"));
+        // Closing a tab frees its screen; the next action creates it afresh.
+        emit frame.pageControl()->tabCloseRequested(frame.pageControl()->indexOf(first));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QCOMPARE(frame.pageControl()->count(), 1);
+        // A screen closing itself removes its tab as well.
+        second->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame.pageControl()->count(), 0);
+        QVERIFY(pelbq->isHidden());
+        QVERIFY(frame.runAction("probe1"));
+    }
+
+    void workbenchStaysAndFollowsTheRights() {
+        TestWorld world;
+        screens::clear();
+        registerProbe("gysgl", QStringLiteral("供应商信息"));
+        registerProbe("yggl", QStringLiteral("员工信息"));
+        registerProbe("pjxs", QStringLiteral("配件销售"));
+        addOperator(world, "7", {"G03", "B03"});   // no G01
+        TFrm frame;
+        frame.operatorSignedIn();
+        frame.openWorkbench();
+        auto* bench = frame.findChild<TXT_wzFrm*>("TXT_wzFrm");
+        QVERIFY(bench);
+        QCOMPARE(frame.pageControl()->tabText(0), QStringLiteral("工作台"));
+        QCOMPARE(bench->findChildren<QToolButton*>().size(), 35);
+        QVERIFY(bench->findChild<QToolButton*>("tobgys")->isEnabled());    // granted, screen exists
+        QVERIFY(!bench->findChild<QToolButton*>("tobyg")->isEnabled());    // screen exists, not granted
+        QVERIFY(!bench->findChild<QToolButton*>("jhtobrk")->isEnabled());  // neither
+        QVERIFY(bench->findChild<QToolButton*>("tobpjxs")->isEnabled());
+        bench->findChild<QToolButton*>("tobgys")->click();
+        QCOMPARE(frame.pageControl()->count(), 2);
+        QCOMPARE(frame.pageControl()->tabText(1), QStringLiteral("供应商信息"));
+        // The workbench refuses to close.
+        emit frame.pageControl()->tabCloseRequested(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame.pageControl()->widget(0), bench);
+    }
+
+    void notesPanelRemembersNeverShow() {
+        TestWorld world;
+        world.signIn();
+        {
+            TXT_wzFrm bench([](const QString&) { return false; }, [](const QString&) {});
+            bench.show();
+            QVERIFY(bench.findChild<QFrame*>("pansm")->isVisible());
+            bench.findChild<QCheckBox*>("CheckBox1")->click();
+        }
+        QVERIFY(workbench::notesHidden());
+        TXT_wzFrm again([](const QString&) { return false; }, [](const QString&) {});
+        again.show();
+        QVERIFY(!again.findChild<QFrame*>("pansm")->isVisible());
+        QVERIFY(again.findChild<QCheckBox*>("CheckBox1")->isChecked());
+    }
+
+    void stockAlarmOnlyWhenBelowSafetyStock() {
+        TestWorld world;
+        world.signIn();
+        TFrm frame;
+        frame.operatorSignedIn();
+        insertRow(world.db(), "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
+        insertRow(world.db(), "pjdata", {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"pjname", QStringLiteral("机油滤")}, {"sastock", 5}});
+        insertRow(world.db(), "pjkctabx", {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", 5}});
+        QVERIFY(!frame.showStockAlarmIfNeeded());
+        QVERIFY(!frame.findChild<TKC_kcbjFrm*>());
+        world.db().exec(QStringLiteral("update pjkctabx set qty=2"));
+        QVERIFY(frame.showStockAlarmIfNeeded());
+        auto* alarm = frame.findChild<TKC_kcbjFrm*>();
+        QVERIFY(alarm && alarm->isVisible());
+        QCOMPARE(alarm->rowCount(), 1);
+        QCOMPARE(alarm->findChild<QLabel*>("lbqjbj")->text(),
+                 QStringLiteral("低于安全库存配件记录：1条，请及时补充库存以免影响业务经营。"));
+        // The menu item brings the same window forward.
+        QCOMPARE(frame.runAction("kcbj"), alarm);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
