@@ -1,0 +1,225 @@
+// Saving rights (group completion, the parts preset), the parameters screen
+// (save, failure rolling back) and the company screen, and the colour texts.
+
+#include "app/color_text.h"
+#include "app/parameters.h"
+#include "app/permission_editing.h"
+#include "app/permissions.h"
+#include "app/ui/shell_windows.h"
+#include "support/test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+QStringList storedKeys(Db& db, const QString& xh) {
+    QStringList keys;
+    const SqlTable rows = db.select(QStringLiteral("select qxh from czy_qx where xh=:h order by rowid"), {{"h", xh}});
+    for (int r = 0; r < rows.rowCount(); ++r)
+        keys << rows.text(r, "qxh");
+    return keys;
+}
+
+QPushButton* button(QWidget& w, const QString& caption) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+}  // namespace
+
+class ShellSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void groupCompletion_data() {
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("only B03") << QStringList{"B03"} << QStringList{"B00", "B03"};
+        QTest::newRow("E10 has no group of its own") << QStringList{"E10"} << QStringList{"E10"};
+        QTest::newRow("D00 is its own group") << QStringList{"D00"} << QStringList{"D00"};
+        QTest::newRow("special right") << QStringList{"T04"} << QStringList{"T00", "T04"};
+        QTest::newRow("list order") << QStringList{"H10", "A04", "G16"}
+                                    << QStringList{"A00", "A04", "G00", "G16", "H00", "H10"};
+        QTest::newRow("nothing") << QStringList() << QStringList();
+    }
+    void groupCompletion() {
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, stored);
+        TestWorld world;
+        insertRow(world.db(), "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
+        insertRow(world.db(), "czy_qx", {{"xh", "7"}, {"qxh", "C03"}});
+        const Outcome saved = permissionedit::save(world.db(), "7", QSet<QString>(checked.begin(), checked.end()));
+        QVERIFY(saved);
+        QCOMPARE(saved.message, QStringLiteral("权限修改成功。"));
+        QCOMPARE(storedKeys(world.db(), "7"), stored);
+        QCOMPARE(storedKeys(world.db(), "100").size(), 58);   // others untouched
+    }
+
+    void partsPresetKeepsTheOtherChecks() {
+        const QSet<QString> before = {"A03", "D00", "F03", "F09", "G10", "G11", "G12", "G14", "T01", "T03", "T04", "T06", "T10", "H01"};
+        QCOMPARE(permissionedit::partsPreset(before), (QSet<QString>{"A03", "T01", "H01"}));
+    }
+
+    void permissionScreenSavesTheSelectedOperator() {
+        TestWorld world;
+        insertRow(world.db(), "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
+        TXT_qxFrm screen;
+        auto* keys = screen.findChild<QTreeWidget*>("ListView2");
+        QCOMPARE(keys->topLevelItemCount(), 58);
+        QCOMPARE(screen.findChild<QTreeWidget*>("ListView1")->topLevelItemCount(), 2);
+        // Saving without an operator fails.
+        screen.findChild<QToolButton*>("ToolButton1")->click();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改失败。"));
+        QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));
+
+        screen.selectOperator("7");
+        QVERIFY(!keys->isHidden());
+        QVERIFY(screen.checkedKeys().isEmpty());
+        screen.findChild<QToolButton*>("ToolButton2")->click();   // 全部选中
+        QCOMPARE(screen.checkedKeys().size(), 58);
+        screen.findChild<QToolButton*>("ToolButton5")->click();   // 配件权限
+        QCOMPARE(screen.checkedKeys().size(), 58 - 11);
+        screen.findChild<QToolButton*>("ToolButton1")->click();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改成功。"));
+        QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));
+        QCOMPARE(storedKeys(world.db(), "7").size(), 47);
+        QVERIFY(!permissions::holds(world.db(), "7", "D00"));
+        screen.findChild<QToolButton*>("ToolButton3")->click();   // 全部取消
+        QVERIFY(screen.checkedKeys().isEmpty());
+        // Reselecting the operator shows the stored rights again.
+        screen.selectOperator("100");
+        screen.selectOperator("7");
+        QCOMPARE(screen.checkedKeys().size(), 47);
+    }
+
+    void parametersScreenLoadsAndSaves() {
+        TestWorld world;
+        world.db().exec("update softsetup set tcbf=1, bflj='/srv/backup/', jzrq=0, zx='$000000FF', yj='clBlue', zf='$00123456'");
+        TXT_csszFrm screen;
+        auto* day = screen.findChild<QComboBox*>("cbjzrq");
+        QCOMPARE(day->count(), 29);
+        QCOMPARE(day->itemText(28), QStringLiteral("28"));
+        QCOMPARE(day->currentText(), QStringLiteral("0"));
+        QVERIFY(screen.findChild<QCheckBox*>("CheckBox1")->isChecked());   // delivered kcbj = 1
+        QCOMPARE(screen.findChild<QLineEdit*>("edtbflj")->text(), QStringLiteral("/srv/backup/"));
+        QVERIFY(!screen.findChild<QWidget*>("panbflj")->isHidden());
+        // Hex colours of older settings read back; a named one is shown by name.
+        QCOMPARE(screen.findChild<QComboBox*>("colzx")->currentText(), QStringLiteral("clRed"));
+        QCOMPARE(screen.findChild<QComboBox*>("colzf")->currentText(), QStringLiteral("$00123456"));
+
+        world.files.answers.enqueue(QStringLiteral("/srv/other"));
+        button(screen, QStringLiteral("选择"))->click();
+        QCOMPARE(screen.findChild<QLineEdit*>("edtbflj")->text(), QStringLiteral("/srv/other/"));
+        QCOMPARE(world.files.captions.last(), QStringLiteral("请选择维修资料保存路径："));
+        day->setCurrentText("15");
+        screen.findChild<QCheckBox*>("chcjdjt")->setChecked(true);
+        screen.findChild<QLineEdit*>("edttzts")->setText("30");
+        button(screen, QStringLiteral("确定"))->click();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("设置保存成功。"));
+        const SqlTable row = world.db().select("select * from softsetup");
+        QCOMPARE(row.text(0, "bflj"), QStringLiteral("/srv/other/"));
+        QCOMPARE(row.value(0, "jzrq").toInt(), 15);
+        QCOMPARE(row.value(0, "jdjt").toInt(), 1);
+        QCOMPARE(row.value(0, "tzts").toInt(), 30);
+        QCOMPARE(row.text(0, "zx"), QStringLiteral("clRed"));
+        QCOMPARE(row.text(0, "zf"), QStringLiteral("$00123456"));
+
+        // Without the backup switch the folder is emptied.
+        screen.findChild<QCheckBox*>("chcbfts")->setChecked(false);
+        button(screen, QStringLiteral("确定"))->click();
+        QCOMPARE(world.db().scalar("select bflj from softsetup").toString(), QString());
+        QCOMPARE(world.db().scalar("select tcbf from softsetup").toInt(), 0);
+    }
+
+    void failedSaveChangesNothing_data() {
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<bool>("refuseUpdate");
+        QTest::newRow("day count not a number") << "abc" << false;
+        QTest::newRow("database refuses") << "10" << true;
+    }
+    void failedSaveChangesNothing() {
+        QFETCH(QString, days);
+        QFETCH(bool, refuseUpdate);
+        TestWorld world;
+        if (refuseUpdate)
+            world.db().exec("create trigger refuse before update on softsetup begin select raise(abort, 'refused'); end");
+        SystemParameters p = parameters::load(world.db());
+        p.stockAlarmAtStart = false;   // written first, to softcheck
+        p.closingDay = 20;
+        p.ledgerDays = days;
+        const Outcome saved = parameters::save(world.db(), p);
+        QVERIFY(!saved);
+        QCOMPARE(saved.message, QStringLiteral("设置保存失败。"));
+        QCOMPARE(world.db().scalar("select kcbj from softcheck").toInt(), 1);
+        QCOMPARE(world.db().scalar("select jzrq from softsetup").toInt(), 0);
+    }
+
+    void companyScreen() {
+        TestWorld world;
+        {
+            TXT_qyxxFrm screen;
+            QCOMPARE(screen.findChild<QLineEdit*>("edtxingh")->text(), QStringLiteral("1001"));
+            QVERIFY(screen.findChild<QLineEdit*>("edtxingh")->isReadOnly());
+            screen.findChild<QLineEdit*>("edtqymc")->setText("   ");
+            button(screen, QStringLiteral("确定"))->click();
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("公司名称不能为空。"));
+            QCOMPARE(countRows(world.db(), "qyxx"), 0);
+            // Closing before anything was saved ends the program.
+            screen.reject();
+            QCOMPARE(world.shell.endRequests, 1);
+        }
+        {
+            TXT_qyxxFrm screen;
+            screen.findChild<QLineEdit*>("edtqymc")->setText(QStringLiteral(" 顺达汽修 "));
+            screen.findChild<QLineEdit*>("edtdh")->setText("0571-1234");
+            button(screen, QStringLiteral("确定"))->click();
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("编辑成功。"));
+            QCOMPARE(world.shell.endRequests, 1);
+        }
+        QCOMPARE(countRows(world.db(), "qyxx"), 1);
+        const SqlTable row = world.db().select("select * from qyxx");
+        QCOMPARE(row.text(0, "xingh"), QStringLiteral("1001"));
+        QCOMPARE(row.value(0, "qymc").toString(), QStringLiteral("顺达汽修"));
+        QCOMPARE(row.value(0, "dh").toString(), QStringLiteral("0571-1234"));
+        // A second save updates the one row.
+        CompanyInfo info = company::load(world.db());
+        info.qymc = QStringLiteral("顺达");
+        QVERIFY(company::save(world.db(), info));
+        QCOMPARE(countRows(world.db(), "qyxx"), 1);
+        QCOMPARE(world.db().scalar("select qymc from qyxx").toString(), QStringLiteral("顺达"));
+    }
+
+    void colourTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rgb");   // -1: unreadable
+        QTest::addColumn<QString>("written");
+        QTest::newRow("name") << "clRed" << 0xFF0000 << "clRed";
+        QTest::newRow("name any case") << "CLBLUE" << 0x0000FF << "clBlue";
+        QTest::newRow("hex BGR") << "$000000FF" << 0xFF0000 << "clRed";
+        QTest::newRow("hex unnamed") << "$00123456" << 0x563412 << "$00123456";
+        QTest::newRow("decimal BGR") << "255" << 0xFF0000 << "clRed";
+        QTest::newRow("html form") << "#123456" << 0x123456 << "$00563412";
+        QTest::newRow("system colour") << "$FF000005" << -1 << "";
+        QTest::newRow("unknown name") << "clBtnFace" << -1 << "";
+        QTest::newRow("empty") << "" << -1 << "";
+    }
+    void colourTexts() {
+        QFETCH(QString, text);
+        QFETCH(int, rgb);
+        QFETCH(QString, written);
+        const std::optional<unsigned> read = colortext::toRgb(text);
+        QCOMPARE(read.has_value(), rgb >= 0);
+        if (read) {
+            QCOMPARE(int(*read), rgb);
+            QCOMPARE(colortext::fromRgb(*read), written);
+        }
+    }
+};
+
+QTEST_MAIN(ShellSettingsTest)
+#include "test_shell_settings.moc"
