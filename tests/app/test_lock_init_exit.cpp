@@ -1,0 +1,232 @@
+// The screen lock, the data initialisation and the exit procedure with its
+// database backup.
+
+#include "app/data_initialisation.h"
+#include "app/exit_backup.h"
+#include "app/operators.h"
+#include "app/password.h"
+#include "app/screen_lock.h"
+#include "app/ui/exit_procedure.h"
+#include "app/ui/shell_windows.h"
+#include "data/transaction.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+void setPassword(Db& db, const QString& xh, const QString& pw) {
+    db.exec("update czytab set czymm=:m where xh=:h", {{"m", password::digest(pw)}, {"h", xh}});
+}
+
+void enableBackup(Db& db, const QString& folder) {
+    db.exec("update softsetup set tcbf=1, bflj=:f", {{"f", folder}});
+}
+
+QStringList backups(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.bak")}, QDir::Files, QDir::Name);
+}
+}  // namespace
+
+class LockInitExitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unlock_data() {
+        QTest::addColumn<QString>("signedIn");
+        QTest::addColumn<bool>("operatorDeleted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");   // "" = unlocked
+        QTest::newRow("right password") << "7" << false << QStringLiteral(" clerk ") << "";
+        QTest::newRow("wrong password") << "7" << false << QStringLiteral("admin") << QStringLiteral("密码错误。");
+        QTest::newRow("deleted operator, empty password") << "7" << true << QString() << QStringLiteral("密码错误。");
+        QTest::newRow("deleted operator, own old password") << "7" << true << QStringLiteral("clerk") << QStringLiteral("密码错误。");
+        QTest::newRow("deleted operator, administrator's password") << "7" << true << QStringLiteral("admin") << "";
+    }
+    void unlock() {
+        QFETCH(QString, signedIn);
+        QFETCH(bool, operatorDeleted);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestWorld world;
+        insertRow(world.db(), "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
+        setPassword(world.db(), "7", "clerk");
+        setPassword(world.db(), "100", "admin");
+        world.signIn(signedIn, QStringLiteral("张三"));
+        if (operatorDeleted)
+            QVERIFY(operators::remove(world.db(), "7"));
+        const Outcome result = screenlock::checkUnlock(world.db(), signedIn, typed);
+        QCOMPARE(result.ok, message.isEmpty());
+        QCOMPARE(result.message, message);
+    }
+
+    void lockWindow() {
+        TestWorld world;
+        world.signIn();
+        setPassword(world.db(), "100", "admin");
+        TXT_suopingFrm lock;
+        // Without its picture the lock cannot be shown.
+        QVERIFY(!lock.prepare());
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("缺失文件，请重新安装后使用。"));
+        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/jdt.gif"), world.file("jdt.gif")));
+        QVERIFY(lock.prepare());
+        QCOMPARE(lock.windowTitle(), QStringLiteral("请输入密码解锁……"));
+        lock.show();
+        lock.reject();   // Esc does not unlock
+        QVERIFY(lock.isVisible());
+        lock.findChild<QLineEdit*>("edtmm")->setText("wrong");
+        lock.unlock();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("密码错误。"));
+        QVERIFY(lock.isLocked());
+        lock.findChild<QLineEdit*>("edtmm")->setText("admin");
+        lock.unlock();
+        QVERIFY(!lock.isLocked());
+        QVERIFY(!lock.isVisible());
+    }
+
+    void initialisationEmptiesBusinessDataOnly() {
+        TestWorld world;
+        world.clock.time = QDateTime(QDate(2025, 3, 9), QTime(8, 0));
+        Tdm& db = world.db();
+        insertRow(db, "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
+        insertRow(db, "czy_qx", {{"xh", "7"}, {"qxh", "B03"}});
+        insertRow(db, "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
+        insertRow(db, "qyxx", {{"xingh", "1001"}, {"qymc", QStringLiteral("顺达")}});
+        insertRow(db, "pjdata", {{"pjcode", "P1"}, {"parea", "A"}});
+        insertRow(db, "pjkctabx", {{"pjcode", "P1"}, {"parea", "A"}, {"kfcode", 1}, {"qty", 3}});
+        db.exec("update datedh set year_month='202401', rk_bj=1, xs_bj=1");
+        db.exec("update softsetup set scsy=5");
+        QMap<QString, int> keptBefore;
+        for (const QString& table : datainit::keptTables())
+            if (db.tableExists(table))
+                keptBefore.insert(table, countRows(db, table));
+        const int adminRights = countRows(db, "czy_qx", "xh='100'");
+
+        const Outcome done = datainit::initialise(db, world.clock.time);
+        QVERIFY(done);
+        QCOMPARE(done.message, QStringLiteral("初始化成功。"));
+        for (auto it = keptBefore.constBegin(); it != keptBefore.constEnd(); ++it)
+            if (it.key() != "datedh")
+                QCOMPARE(countRows(db, it.key()), it.value());
+        QCOMPARE(countRows(db, "czytab"), 1);
+        QCOMPARE(countRows(db, "czytab", "xh='100'"), 1);
+        QCOMPARE(countRows(db, "czy_qx"), adminRights);
+        QCOMPARE(countRows(db, "pjdata"), 0);
+        QCOMPARE(countRows(db, "pjkctabx"), 0);
+        QCOMPARE(db.scalar("select year_month from datedh").toString(), QStringLiteral("202503"));
+        QCOMPARE(db.scalar("select rk_bj+xs_bj+wx_bj from datedh").toInt(), 0);
+        QCOMPARE(db.scalar("select scsy from softsetup").toInt(), 0);
+    }
+
+    void initialisationIsAllOrNothing() {
+        TestWorld world;
+        Tdm& db = world.db();
+        insertRow(db, "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
+        insertRow(db, "pjdata", {{"pjcode", "P1"}, {"parea", "A"}});
+        insertRow(db, "khinfo", {{"khmc", QStringLiteral("李四")}});
+        // One table refuses to be emptied.
+        db.exec("create trigger refuse before delete on khinfo begin select raise(abort, 'refused'); end");
+        const Outcome done = datainit::initialise(db, world.clock.time);
+        QVERIFY(!done);
+        QCOMPARE(done.message, QStringLiteral("初始化失败。"));
+        QCOMPARE(countRows(db, "czytab"), 2);
+        QCOMPARE(countRows(db, "pjdata"), 1);
+        QCOMPARE(countRows(db, "khinfo"), 1);
+        QVERIFY(!inTransaction(db));
+    }
+
+    void backupFileNames() {
+        const QDateTime now(QDate(2024, 7, 15), QTime(10, 30, 5));
+        QTemporaryDir dir;
+        // With or without a trailing separator, the file lies inside the folder.
+        QCOMPARE(exitbackup::backupPath(dir.path(), now), dir.path() + "/20240715103005.bak");
+        QCOMPARE(exitbackup::backupPath(dir.path() + "/", now), dir.path() + "/20240715103005.bak");
+        QFile(dir.path() + "/20240715103005.bak").open(QIODevice::WriteOnly);
+        QCOMPARE(exitbackup::backupPath(dir.path(), now), dir.path() + "/20240715103005-1.bak");
+    }
+
+    void exitWithoutBackup() {
+        TestWorld world;
+        world.prompter.answer(false);
+        QCOMPARE(runExitProcedure(nullptr, false, {}), ExitDecision::Stay);
+        QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("警告"));
+        QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Warning);
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("确定退出吗？"));
+        world.prompter.answer(true);
+        QCOMPARE(runExitProcedure(nullptr, false, {}), ExitDecision::End);
+        QVERIFY(world.prompter.unexpected.isEmpty());
+    }
+
+    void exitBacksUpIntoTheFolder() {
+        TestWorld world;
+        QTemporaryDir target;
+        enableBackup(world.db(), target.path());   // stored without a trailing separator
+        insertRow(world.db(), "khinfo", {{"khmc", QStringLiteral("李四")}});
+        world.prompter.answer(true);
+        QCOMPARE(runExitProcedure(nullptr, false, {}), ExitDecision::End);
+        world.prompter.answer(true);
+        QCOMPARE(runExitProcedure(nullptr, true, {}), ExitDecision::End);
+        // Two exits in the same second keep two backups.
+        QCOMPARE(backups(target.path()), (QStringList{"20240715103000-1.bak", "20240715103000.bak"}));
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+            copy.setDatabaseName(target.filePath("20240715103000.bak"));
+            QVERIFY(copy.open());
+            QSqlQuery q(copy);
+            QVERIFY(q.exec("select khmc from khinfo") && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("李四"));
+        }
+        QSqlDatabase::removeDatabase("copy");
+        QVERIFY(world.prompter.unexpected.isEmpty());
+    }
+
+    void missingBackupFolder_data() {
+        QTest::addColumn<bool>("resetFolder");
+        QTest::addColumn<bool>("fromClose");
+        QTest::addColumn<int>("decision");
+        QTest::newRow("leave without backup") << false << false << int(ExitDecision::End);
+        QTest::newRow("set it, from the button") << true << false << int(ExitDecision::Stay);
+        QTest::newRow("set it, closing the window") << true << true << int(ExitDecision::End);
+    }
+    void missingBackupFolder() {
+        QFETCH(bool, resetFolder);
+        QFETCH(bool, fromClose);
+        QFETCH(int, decision);
+        TestWorld world;
+        enableBackup(world.db(), world.file("no-such-folder"));
+        world.prompter.answer(true);          // 确定退出吗？
+        world.prompter.answer(resetFolder);   // 备份目录不存在 …
+        int parameterScreens = 0;
+        QCOMPARE(int(runExitProcedure(nullptr, fromClose, [&] { ++parameterScreens; })), decision);
+        QCOMPARE(world.prompter.lastText(),
+                 QStringLiteral("备份目录不存在，请重新设置。（确认---重新设置，取消---直接退出）"));
+        QCOMPARE(parameterScreens, resetFolder ? 1 : 0);
+        QVERIFY(!QFileInfo::exists(world.file("no-such-folder")));
+    }
+
+    void failedBackupIsReported_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("exit without backup") << true;
+        QTest::newRow("stay") << false;
+    }
+    void failedBackupIsReported() {
+        QFETCH(bool, leave);
+        TestWorld world;
+        QTemporaryDir target;
+        enableBackup(world.db(), target.path());
+        // A backup cannot be taken while a transaction is open on the connection.
+        WriteTransaction busy(world.db());
+        world.prompter.answer(true);
+        world.prompter.answer(leave);
+        QCOMPARE(runExitProcedure(nullptr, false, {}), leave ? ExitDecision::End : ExitDecision::Stay);
+        QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("备份失败，")));
+        QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Error);
+        QVERIFY(backups(target.path()).isEmpty());   // no broken file left behind
+    }
+};
+
+QTEST_MAIN(LockInitExitTest)
+#include "test_lock_init_exit.moc"
