@@ -247,6 +247,18 @@ void ListScreen::removeCurrentRowFromGrid() {
     reportCount();
 }
 
+void ListScreen::addRecordToolbar(const RecordActions& actions) {
+    addStandardButton(ListButton::Query, QStringLiteral("ToolButton9"), QStringLiteral("查询"));
+    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), actions.add);
+    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), actions.edit);
+    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), actions.details);
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), actions.remove);
+    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
+    addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("导出"));
+    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
+    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+}
+
 bool ListScreen::exportGrid() { return exportGridWithDialog(m_grid, windowTitle()); }
 
 void ListScreen::closeScreen() {

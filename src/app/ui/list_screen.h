@@ -67,6 +67,12 @@ public:
     void setHintText(const QString& text);
     QToolButton* addButton(const QString& objectName, const QString& caption, std::function<void()> handler);
     QToolButton* addStandardButton(ListButton::Role role, const QString& objectName, const QString& caption);
+    // The tool bar the master-data lists share: 查询 新增 修改 详情 删除 刷新
+    // 导出 导入 退出 (ToolButton9, 1, 2, 7, 3, 4, 5, 8, 6); 导入 stays disabled.
+    struct RecordActions {
+        std::function<void()> add, edit, details, remove;
+    };
+    void addRecordToolbar(const RecordActions& actions);
     // The row holding the filters (a subclass may add its own widgets to it).
     QHBoxLayout* filterLayout() const { return m_filterLayout; }
 

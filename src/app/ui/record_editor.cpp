@@ -1,4 +1,5 @@
 #include "app/ui/record_editor.h"
+#include "app/ui/dialog_buttons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -48,17 +49,10 @@ QComboBox* RecordEditor::addChoice(const QString& objectName, const QString& cap
 
 void RecordEditor::addButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
                               const QString& cancelCaption) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    m_ok = new QPushButton(okCaption, this);
-    m_ok->setObjectName(okName);
-    m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(cancelCaption, this);
-    m_cancel->setObjectName(cancelName);
-    m_cancel->setAutoDefault(false);
-    row->addWidget(m_ok);
-    row->addWidget(m_cancel);
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    const DialogButtons buttons = makeDialogButtons(this, okName, okCaption, cancelName, cancelCaption);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    static_cast<QVBoxLayout*>(layout())->addLayout(buttons.row);
     connect(m_ok, &QPushButton::clicked, this, &RecordEditor::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
     m_ok->setVisible(!m_detailsOnly);

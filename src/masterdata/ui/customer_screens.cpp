@@ -97,18 +97,7 @@ bool TGX_khbjFrm::save() {
 TJB_khFrm::TJB_khFrm(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_khFrm"));
     setWindowTitle(QStringLiteral("客户信息管理"));
-    addButton(QStringLiteral("ToolButton9"), QStringLiteral("查询"), [this] { requery(); });
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addCustomer(); });
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editCustomer(); });
-    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deleteCustomer(); });
-    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
-    addButton(QStringLiteral("ToolButton5"), QStringLiteral("导出"), [this] {
-        if (hasRows())
-            exportGrid();
-    });
-    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
-    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+    addRecordToolbar({[this] { addCustomer(); }, [this] { editCustomer(); }, [this] { showDetails(); }, [this] { deleteCustomer(); }});
     addFilter(QStringLiteral("edtkhm"), QStringLiteral("客户名称："));
     addFilter(QStringLiteral("edtlxr"), QStringLiteral("联系人："));
     addFilter(QStringLiteral("edtdz"), QStringLiteral("地址："));

@@ -1,4 +1,5 @@
 #include "masterdata/ui/key_change_dialog.h"
+#include "app/ui/dialog_buttons.h"
 
 #include "data/database.h"
 #include "data/seams.h"
@@ -45,19 +46,11 @@ TJB_xgbmFrm::TJB_xgbmFrm(const QString& oldCode, const QString& oldArea, QWidget
     m_area->setCurrentIndex(-1);
     m_area->setEditText(QString());
     attachQuickAdd(m_area, QStringLiteral("TJB_cdzjFrm"), QStringLiteral("XGBM"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("SpeedButton1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("SpeedButton2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    outer->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, [this] { confirmClicked(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
+                                                    QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+    outer->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { confirmClicked(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TJB_xgbmFrm::confirmClicked() {

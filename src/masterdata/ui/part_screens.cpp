@@ -336,18 +336,7 @@ bool TGX_pjbjFrm::eventFilter(QObject* watched, QEvent* event) {
 TJB_pjzlFrm::TJB_pjzlFrm(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_pjzlFrm"));
     setWindowTitle(QStringLiteral("配件资料信息管理"));
-    addButton(QStringLiteral("ToolButton9"), QStringLiteral("查询"), [this] { requery(); });
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addPart(); });
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editPart(); });
-    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deletePart(); });
-    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
-    addButton(QStringLiteral("ToolButton5"), QStringLiteral("导出"), [this] {
-        if (hasRows())
-            exportGrid();
-    });
-    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
-    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+    addRecordToolbar({[this] { addPart(); }, [this] { editPart(); }, [this] { showDetails(); }, [this] { deletePart(); }});
 
     auto addList = [this](const QString& name, const QString& caption) {
         auto* label = new QLabel(caption, this);

@@ -1,4 +1,5 @@
 #include "masterdata/ui/plate_change_dialog.h"
+#include "app/ui/dialog_buttons.h"
 
 #include "data/database.h"
 #include "data/seams.h"
@@ -24,19 +25,11 @@ TJB_xgcpFrm::TJB_xgcpFrm(const QString& oldPlate, const QString& ownerCode, QWid
     m_edit->setObjectName(QStringLiteral("edtxcp"));
     form->addRow(QStringLiteral("现车牌："), m_edit);
     outer->addLayout(form);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("SpeedButton1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("SpeedButton2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    outer->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, [this] { confirmClicked(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
+                                                    QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+    outer->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { confirmClicked(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TJB_xgcpFrm::confirmClicked() {

@@ -80,15 +80,7 @@ SupplierPick TGX_gysbjFrm::savedSupplier() const {
 TJB_gysFrm::TJB_gysFrm(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_gysFrm"));
     setWindowTitle(QStringLiteral("供应商信息管理"));
-    addStandardButton(ListButton::Query, QStringLiteral("ToolButton9"), QStringLiteral("查询"));
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addRecord(); });
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editRecord(); });
-    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deleteRecord(); });
-    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
-    addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("导出"));
-    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
-    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+    addRecordToolbar({[this] { addRecord(); }, [this] { editRecord(); }, [this] { showDetails(); }, [this] { deleteRecord(); }});
     addFilter(QStringLiteral("edtgys"), QStringLiteral("供应商："));
     addFilter(QStringLiteral("edtlxr"), QStringLiteral("联系人："));
     addFilter(QStringLiteral("edtdz"), QStringLiteral("地址："));

@@ -339,18 +339,7 @@ bool TGX_carbjFrm::eventFilter(QObject* watched, QEvent* event) {
 TJB_carFrm::TJB_carFrm(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_carFrm"));
     setWindowTitle(QStringLiteral("车辆信息管理"));
-    addButton(QStringLiteral("ToolButton9"), QStringLiteral("查询"), [this] { requery(); });
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addVehicle(); });
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editVehicle(); });
-    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deleteVehicle(); });
-    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
-    addButton(QStringLiteral("ToolButton5"), QStringLiteral("导出"), [this] {
-        if (hasRows())
-            exportGrid();
-    });
-    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
-    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+    addRecordToolbar({[this] { addVehicle(); }, [this] { editVehicle(); }, [this] { showDetails(); }, [this] { deleteVehicle(); }});
     addFilter(QStringLiteral("edtcph"), QStringLiteral("车 牌 号："));
     addFilter(QStringLiteral("edtkh"), QStringLiteral("客户名称："))->setToolTip(QStringLiteral("也可输入拼音助记码进行查询。"));
     addFilter(QStringLiteral("edtdp"), QStringLiteral("底盘号码："));
