@@ -2,6 +2,7 @@
 // a screen disabled, the tab mechanism, the workbench buttons and notes
 // panel, and the start-up stock alarm.
 
+#include "app/desktop_tools.h"
 #include "app/permission_editing.h"
 #include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
@@ -11,6 +12,7 @@
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QFile>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -232,6 +234,54 @@ private slots:
                  QStringLiteral("低于安全库存配件记录：1条，请及时补充库存以免影响业务经营。"));
         // The menu item brings the same window forward.
         QCOMPARE(frame.runAction("kcbj"), alarm);
+    }
+
+    void closingTheWindowRunsTheExitProcedure() {
+        TestWorld world;
+        world.signIn();
+        TFrm frame;
+        frame.show();
+        world.prompter.answer(false);
+        QVERIFY(!frame.close());
+        QVERIFY(frame.isVisible());
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("确定退出吗？"));
+        QCOMPARE(world.shell.endRequests, 0);
+        world.prompter.answer(true);
+        QVERIFY(frame.close());
+        QCOMPARE(world.shell.endRequests, 1);
+    }
+
+    void initialisationAsksFirst() {
+        TestWorld world;
+        world.signIn();
+        insertRow(world.db(), "pjdata", {{"pjcode", "P1"}, {"parea", "A"}});
+        TFrm frame;
+        frame.operatorSignedIn();
+        world.prompter.answer(false);
+        frame.menuItem("H10")->trigger();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？"));
+        QCOMPARE(countRows(world.db(), "pjdata"), 1);
+        world.prompter.answer(true);
+        frame.menuItem("H10")->trigger();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("初始化成功。"));
+        QCOMPARE(countRows(world.db(), "pjdata"), 0);
+    }
+
+    void calculatorOrAClearMessage() {
+        TestWorld world;
+        world.signIn();
+        TFrm frame;
+        frame.openCalculator();
+        if (desktop::findCalculator().isEmpty())
+            QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("没有找到计算器程序。")));
+        else
+            QCOMPARE(world.shell.started, QStringList{desktop::findCalculator()});
+        // The help document is opened through the desktop from the program folder.
+        frame.openHelp();
+        QVERIFY(world.prompter.lastText().contains(QStringLiteral("汽修系统图文说明.html")));
+        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/汽修系统图文说明.html"), world.file(QStringLiteral("汽修系统图文说明.html"))));
+        frame.openHelp();
+        QCOMPARE(world.shell.opened, QStringList{world.file(QStringLiteral("汽修系统图文说明.html"))});
     }
 };
 
