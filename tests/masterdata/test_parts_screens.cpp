@@ -64,8 +64,8 @@ private slots:
         TGX_pjbjFrm editor;
         editor.setMode(QStringLiteral("RK"));
         editor.setStockInWarehouse(3, QStringLiteral("总库"));
-        parts::StockInLineSeed seed;
-        editor.setStockInLineWriteBack([&](const parts::StockInLineSeed& s) { seed = s; });
+        parts::StockInLineSeed handed;
+        editor.setStockInLineWriteBack([&](const parts::StockInLineSeed& s) { handed = s; });
         editor.show();
         QCOMPARE(edit(&editor, QStringLiteral("edtcbj"))->text(), QStringLiteral("0"));
         auto* origin = editor.findChild<QComboBox*>(QStringLiteral("cbcd"));
@@ -79,11 +79,11 @@ private slots:
         QCOMPARE(edit(&editor, QStringLiteral("edtspj"))->text(), QStringLiteral("13"));
         editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
         QCOMPARE(world.prompter.texts(), QStringList());
-        QCOMPARE(seed.pjcode, QStringLiteral("P100"));
-        QCOMPARE(seed.warehouse, QStringLiteral("总库"));
-        QCOMPARE(seed.price, QStringLiteral("10"));
-        QCOMPARE(seed.retail, QStringLiteral("15"));
-        QCOMPARE(seed.quantity, QStringLiteral("0"));
+        QCOMPARE(handed.pjcode, QStringLiteral("P100"));
+        QCOMPARE(handed.warehouse, QStringLiteral("总库"));
+        QCOMPARE(handed.price, QStringLiteral("10"));
+        QCOMPARE(handed.retail, QStringLiteral("15"));
+        QCOMPARE(handed.quantity, QStringLiteral("0"));
         QVERIFY(editor.isVisible());   // stays open behind the line editor
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P100' and lsj=15 and pfj=12")), 1);
     }

@@ -86,10 +86,10 @@ QList<ReleaseEntry> UpdaterFixture::releaseEntries()
     // Random bytes do not compress, so the archive is big enough for the
     // download to report progress more than once.
     QByteArray library(300 * 1024, '\0');
-    quint32 seed = 12345;
+    quint32 state = 12345;
     for (char &byte : library) {
-        seed = seed * 1103515245u + 12345u;
-        byte = char(seed >> 24);
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
     }
     return {
         {QStringLiteral("garage"), "new garage program", 0100755},
