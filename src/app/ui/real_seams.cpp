@@ -19,21 +19,29 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
     }
 }
 
+// Messages keep their texts as written, with a lone carriage return as the
+// line break; a message box on this desktop breaks lines at "\n".
+QString displayText(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 class BoxPrompter : public Prompter {
 public:
     void message(const QString& text, const QString& caption, MessageIcon icon) override {
-        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, activeDialogParent());
+        QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok, activeDialogParent());
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.exec();
     }
     bool confirm(const QString& text, const QString& caption, MessageIcon icon) override {
-        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel, activeDialogParent());
+        QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok | QMessageBox::Cancel, activeDialogParent());
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
         return box.exec() == QMessageBox::Ok;
     }
     bool askYesNo(const QString& text, const QString& caption, MessageIcon icon, bool defaultYes) override {
-        QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, activeDialogParent());
+        QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Yes | QMessageBox::No, activeDialogParent());
         box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
         box.button(QMessageBox::No)->setText(QStringLiteral("否"));
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
