@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -553,6 +554,13 @@ void TestCodeTables::warehouseModifyRemembersTheRow() {
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 1}, {"kfname", "主仓库"}, {"ks_je", 1000}, {"js_je", 999999}});
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 2}, {"kfname", "二号库"}, {"ks_je", 0}, {"js_je", 999999}});
     TJB_ckFrm dlg;
+    QHeaderView* header = dlg.grid()->horizontalHeader();
+    QStringList titles;
+    for (int v = 0; v < header->count(); ++v)
+        if (!dlg.grid()->isColumnHidden(header->logicalIndex(v)))
+            titles << dlg.grid()->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
+    QCOMPARE(titles, (QStringList{"仓库名称", "开始金额", "结束金额", "销售加价率", "领料加价率", "批发加价率",
+                                  "索赔加价率", "编码"}));
     dlg.grid()->selectRow(1);
     dlg.modifyClicked();
     QVERIFY(dlg.isModifying());

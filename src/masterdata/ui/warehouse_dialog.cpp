@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +107,15 @@ void TJB_ckFrm::reload() {
     }
     m_model->setTable(m_loaded);
     m_grid->setColumnHidden(m_loaded.columnIndex(QStringLiteral("rowid")), true);
+    // Name and band first, then the factors, the warehouse number last.
+    static const char* const order[] = {"kfname", "ks_je", "js_je", "xsjjv", "lljjv", "pfjjv", "dljjv", "kfcode"};
+    QHeaderView* header = m_grid->horizontalHeader();
+    int visual = 0;
+    for (const char* column : order) {
+        const int logical = m_loaded.columnIndex(QLatin1String(column));
+        if (logical >= 0)
+            header->moveSection(header->visualIndex(logical), visual++);
+    }
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
     m_name->clear();
