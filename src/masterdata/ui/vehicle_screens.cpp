@@ -3,6 +3,7 @@
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
 #include "masterdata/customers.h"
+#include "masterdata/parts.h"
 #include "masterdata/ui/customer_screens.h"
 #include "masterdata/ui/plate_change_dialog.h"
 
@@ -181,12 +182,8 @@ void TGX_carbjFrm::loadLists() {
     m_brand->clear();
     m_model->clear();
     try {
-        const SqlTable brands = dm().select(QStringLiteral("select * from pptab"));
-        for (int i = 0; i < brands.rowCount(); ++i)
-            m_brand->addItem(brands.text(i, QStringLiteral("pinpai")));
-        const SqlTable models = dm().select(QStringLiteral("select * from modeltab"));
-        for (int i = 0; i < models.rowCount(); ++i)
-            m_model->addItem(models.text(i, QStringLiteral("chexing")));
+        m_brand->addItems(parts::brandValues(dm()));
+        m_model->addItems(parts::modelValues(dm()));
     } catch (const SqlError&) {
         // The lists only offer values; any text may still be typed.
     }
