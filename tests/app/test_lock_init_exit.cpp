@@ -71,6 +71,16 @@ private slots:
         // Without its picture the lock cannot be shown.
         QVERIFY(!lock.prepare());
         QCOMPARE(world.prompter.lastText(), QStringLiteral("缺失文件，请重新安装后使用。"));
+        // Nor with a picture that cannot be read.
+        {
+            QFile damaged(world.file("jdt.gif"));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("not a picture");
+        }
+        world.prompter.clear();
+        QVERIFY(!lock.prepare());
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("缺失文件，请重新安装后使用。"));
+        QVERIFY(QFile::remove(world.file("jdt.gif")));
         QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/jdt.gif"), world.file("jdt.gif")));
         QVERIFY(lock.prepare());
         QCOMPARE(lock.windowTitle(), QStringLiteral("请输入密码解锁……"));

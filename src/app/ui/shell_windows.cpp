@@ -137,11 +137,13 @@ bool TXT_suopingFrm::prepare() {
     m_password->clear();
     m_password->setFocus();
     const QString gif = programfolder::file(QStringLiteral("jdt.gif"));
-    if (!QFileInfo(gif).isFile()) {
+    // A damaged picture counts as missing: the installation is incomplete.
+    auto* movie = QFileInfo(gif).isFile() ? new QMovie(gif, QByteArray(), this) : nullptr;
+    if (!movie || !movie->isValid()) {
+        delete movie;
         seams::inform(QStringLiteral("缺失文件，请重新安装后使用。"));
         return false;
     }
-    auto* movie = new QMovie(gif, QByteArray(), this);
     movie->setScaledSize(QSize(360, 40));
     m_picture->setMovie(movie);
     movie->start();
