@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QStyle>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -80,6 +82,25 @@ private slots:
         screen.selectOperator("7");
         QVERIFY(!keys->isHidden());
         QVERIFY(screen.checkedKeys().isEmpty());
+        // A click anywhere on a key's row toggles its check once: on the box,
+        // on the key's text and on the other columns.
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTreeWidgetItem* b03 = keys->findItems(QStringLiteral("B03"), Qt::MatchExactly, 0).value(0);
+        QVERIFY(b03);
+        const QRect row = keys->visualItemRect(b03);
+        const int boxX = keys->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, keys) + 1 +
+                         keys->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, keys) / 2;
+        const QList<QPoint> spots = {
+            QPoint(boxX, row.center().y()),
+            QPoint(keys->header()->sectionSize(0) - 4, row.center().y()),
+            QPoint(keys->header()->sectionPosition(1) + 10, row.center().y())};
+        for (const QPoint& spot : spots) {
+            const bool before = screen.checkedKeys().contains("B03");
+            QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, spot);
+            QCOMPARE(screen.checkedKeys().contains("B03"), !before);
+        }
+        screen.findChild<QToolButton*>("ToolButton3")->click();
         screen.findChild<QToolButton*>("ToolButton2")->click();   // 全部选中
         QCOMPARE(screen.checkedKeys().size(), 58);
         screen.findChild<QToolButton*>("ToolButton5")->click();   // 配件权限

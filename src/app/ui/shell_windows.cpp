@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 namespace {
 QPushButton* addButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption) {
@@ -40,6 +42,22 @@ QPushButton* addButton(QBoxLayout* layout, QWidget* parent, const char* name, co
     layout->addWidget(button);
     return button;
 }
+
+// Reports every mouse press on the watched widget.
+class PressWatcher : public QObject {
+public:
+    PressWatcher(std::function<void()> onPress, QObject* parent) : QObject(parent), m_onPress(std::move(onPress)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_onPress();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
 
 constexpr Qt::WindowFlags noTitleButtons =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -289,9 +307,19 @@ TXT_qxFrm::TXT_qxFrm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(lists, 1);
 
     connect(m_operators, &QTreeWidget::currentItemChanged, this, [this] { loadChecks(); });
-    connect(m_keys, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item, int column) {
-        // A click anywhere on the row toggles its check (the box itself toggles on its own).
-        if (column != 0)
+    // A click anywhere on the row toggles its check once: the check box itself
+    // toggles on its own (the item changes before the click is reported),
+    // every other spot of the row (also the key's text) here.
+    auto changedByClick = std::make_shared<QTreeWidgetItem*>(nullptr);
+    m_keys->viewport()->installEventFilter(new PressWatcher([changedByClick] { *changedByClick = nullptr; }, m_keys));
+    connect(m_keys, &QTreeWidget::itemChanged, this, [changedByClick](QTreeWidgetItem* item, int column) {
+        if (column == 0)
+            *changedByClick = item;
+    });
+    connect(m_keys, &QTreeWidget::itemClicked, this, [changedByClick](QTreeWidgetItem* item, int) {
+        const bool toggledByBox = *changedByClick == item;
+        *changedByClick = nullptr;
+        if (!toggledByBox)
             item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(all, &QToolButton::clicked, this, [this] {
