@@ -41,7 +41,11 @@ QVariantMap SqlTable::rowMap(int row) const {
 namespace {
 
 // Qt binds a null QString as SQL NULL; texts are stored as '' instead.
+// A value the caller gives as QVariant() is a deliberate NULL: it is bound as
+// a typed null so that it cannot be mistaken for a placeholder left unbound.
 QVariant bindable(const QVariant& value) {
+    if (!value.isValid())
+        return QVariant(QMetaType(QMetaType::Int));
     if (value.typeId() == QMetaType::QString && value.toString().isNull())
         return QString(QLatin1String(""));
     if (value.typeId() == QMetaType::QDateTime)
@@ -62,6 +66,12 @@ QSqlQuery Db::prepare(const QString& statement, const SqlParams& params) const {
         const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
         query.bindValue(name, bindable(it.value()));
     }
+    // A placeholder without a value would silently be written or compared as
+    // NULL; refuse the statement instead.
+    const QVariantList bound = query.boundValues();
+    for (const QVariant& v : bound)
+        if (!v.isValid())
+            throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
     return query;
 }
 

@@ -213,6 +213,20 @@ private slots:
                  2);
     }
 
+    void placeholderWithoutValueIsRefused() {
+        TestWorld world;
+        Db& db = world.db();
+        // A misspelt parameter name leaves :s without a value: nothing is written.
+        QVERIFY_EXCEPTION_THROWN(db.exec(QStringLiteral("insert into pptab(pinpai,shuoming) values(:p,:s)"),
+                                         {{QStringLiteral("p"), QStringLiteral("x")}, {QStringLiteral("sm"), QStringLiteral("y")}}),
+                                 SqlError);
+        QCOMPARE(countRows(db, QStringLiteral("pptab")), 0);
+        // A value given as QVariant() is a deliberate NULL.
+        QVERIFY_SQL(db.exec(QStringLiteral("insert into khinfo(khcode,register_date) values(:k,:d)"),
+                            {{QStringLiteral("k"), QStringLiteral("K1")}, {QStringLiteral("d"), QVariant()}}));
+        QCOMPARE(countRows(db, QStringLiteral("khinfo"), QStringLiteral("register_date is null")), 1);
+    }
+
     void workTablesArePrivateToTheConnection() {
         TestWorld world;
         QVERIFY_SQL(world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode from pjdata")));
