@@ -42,9 +42,14 @@ SignIn signIn(Tdm& db, const QString& xh, const QString& typed) {
             result.outcome = Outcome::failure(QStringLiteral("密码错误。"));
             return result;
         }
-        if (check.needsUpgrade)
-            db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"),
-                    {{QStringLiteral("m"), password::digest(typed)}, {QStringLiteral("h"), xh.trimmed()}});
+        if (check.needsUpgrade) {
+            // Keep the old digest when the new one cannot be made: an empty
+            // digest would lock the operator out.
+            const QString upgraded = password::digest(typed);
+            if (!upgraded.isEmpty())
+                db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"),
+                        {{QStringLiteral("m"), upgraded}, {QStringLiteral("h"), xh.trimmed()}});
+        }
         tx.commit();
         result.op = {row.text(0, QStringLiteral("xh")), row.text(0, QStringLiteral("czy"))};
         result.outcome = Outcome::success();
@@ -68,8 +73,11 @@ Outcome add(Tdm& db, const Draft& d) {
         const std::optional<int> pjfd = wholeNumber(d.pjfd);
         if (!pjfd || !digits.match(xh).hasMatch())
             return Outcome::failure(QStringLiteral("检查录入是否有误。"));
+        const QString emptyDigest = password::digest(QString());
+        if (emptyDigest.isEmpty())
+            return Outcome::failure(QStringLiteral("检查录入是否有误。"));
         SqlParams params = draftParams(d, *pjfd);
-        params.insert(QStringLiteral("mm"), password::digest(QString()));
+        params.insert(QStringLiteral("mm"), emptyDigest);
         WriteTransaction tx(db);
         db.exec(QStringLiteral("insert into czytab(xh,czy,czymm,bmmc,zwmc,pjfd,czyremark) "
                                "values(:xh,:czy,:mm,:bmmc,:zwmc,:fd,:bz)"),
@@ -88,8 +96,12 @@ Outcome edit(Tdm& db, const Draft& d) {
     if (!pjfd)
         return Outcome::failure(QStringLiteral("检查录入是否有误。"));
     try {
-        db.exec(QStringLiteral("update czytab set czy=:czy,bmmc=:bmmc,zwmc=:zwmc,czyremark=:bz,pjfd=:fd where xh=:xh"),
-                draftParams(d, *pjfd));
+        const int changed = db.exec(
+            QStringLiteral("update czytab set czy=:czy,bmmc=:bmmc,zwmc=:zwmc,czyremark=:bz,pjfd=:fd where xh=:xh"),
+            draftParams(d, *pjfd));
+        // Another workstation may have deleted the operator meanwhile.
+        if (changed == 0)
+            return Outcome::failure(QStringLiteral("此操作员已不存在。"));
         return Outcome::success();
     } catch (const SqlError&) {
         return Outcome::failure(QStringLiteral("检查录入是否有误。"));
@@ -124,9 +136,13 @@ Outcome changePassword(Tdm& db, const QString& xh, const QString& oldPassword, c
             return Outcome::failure(QStringLiteral("原密码输入错误。"));
         if (newPassword.trimmed() != confirmation.trimmed())
             return Outcome::failure(QStringLiteral("新密码两次输入不一致。"));
+        // An empty digest (the hashing could not run) would lock the operator out.
+        const QString newDigest = password::digest(newPassword.trimmed());
+        if (newDigest.isEmpty())
+            return Outcome::failure(QStringLiteral("密码修改失败。"));
         WriteTransaction tx(db);
         db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"),
-                {{QStringLiteral("m"), password::digest(newPassword.trimmed())}, {QStringLiteral("h"), xh.trimmed()}});
+                {{QStringLiteral("m"), newDigest}, {QStringLiteral("h"), xh.trimmed()}});
         tx.commit();
         return Outcome::success(QStringLiteral("密码修改成功。"));
     } catch (const SqlError&) {

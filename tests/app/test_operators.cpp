@@ -139,6 +139,9 @@ private slots:
         QCOMPARE(row.text(0, QStringLiteral("czy")), QStringLiteral("张三丰"));
         QCOMPARE(row.text(0, QStringLiteral("bmmc")), QStringLiteral("前台"));
         QCOMPARE(row.value(0, QStringLiteral("pjfd")).toInt(), 3);
+        // An operator deleted meanwhile (another workstation) is not reported as saved.
+        QCOMPARE(operators::edit(world.db(), {QStringLiteral("55"), QStringLiteral("王五"), {}, {}, {}, QStringLiteral("0")}).message,
+                 QStringLiteral("此操作员已不存在。"));
 
         QCOMPARE(operators::remove(world.db(), QStringLiteral("100")).message, QStringLiteral("管理员不能删除。"));
         QVERIFY(operators::remove(world.db(), QStringLiteral("7")));
