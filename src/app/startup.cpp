@@ -128,8 +128,14 @@ QString missingDataFileMessage() {
 
 Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) {
     const QString dbFile = programfolder::file(QString::fromLatin1(Tdm::fileName));
-    if (!QFileInfo(dbFile).isFile() || (!db.isOpen() && !db.open(programfolder::path()))) {
+    if (!QFileInfo(dbFile).isFile()) {
         seams::inform(missingDataFileMessage(), MessageIcon::Error);
+        return Result::MissingDataFile;
+    }
+    // A file that is there but cannot be opened (damaged, not a database):
+    // nothing can work without the connection, so the program ends here.
+    if (!db.isOpen() && !db.open(programfolder::path())) {
+        seams::inform(QStringLiteral("连接错误。"), MessageIcon::Error);
         return Result::MissingDataFile;
     }
     if (updateAvailable(fetcher, ownVersion)) {

@@ -62,23 +62,36 @@ private slots:
 
     void missingFilesEndTheProgram_data() {
         QTest::addColumn<QString>("missing");
+        QTest::addColumn<QByteArray>("replacement");   // written in the missing file's place
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("database") << QString::fromLatin1(Tdm::fileName) << QStringList();
-        QTest::newRow("notice file") << QStringLiteral("keloreadme.ini")
-                                     << QStringList{"signIn", "splash", "operator", "closeSplash"};
+        QTest::addColumn<QString>("message");
+        QTest::newRow("database") << QString::fromLatin1(Tdm::fileName) << QByteArray() << QStringList()
+                                  << "数据文件不存在，请重新安装";
+        QTest::newRow("damaged database") << QString::fromLatin1(Tdm::fileName)
+                                          << QByteArray(4096, 'x') << QStringList() << "连接错误。";
+        QTest::newRow("notice file") << QStringLiteral("keloreadme.ini") << QByteArray()
+                                     << QStringList{"signIn", "splash", "operator", "closeSplash"}
+                                     << "数据文件不存在，请重新安装";
     }
     void missingFilesEndTheProgram() {
         QFETCH(QString, missing);
+        QFETCH(QByteArray, replacement);
         QFETCH(QStringList, steps);
+        QFETCH(QString, message);
         TestWorld world;
         writeNotice(world, QStringLiteral("x"));
         Tdm fresh;   // the program's own module, not opened yet
         QVERIFY(QFile::remove(world.file(missing)));
+        if (!replacement.isEmpty()) {
+            QFile damaged(world.file(missing));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(replacement);
+        }
         RecordingUi ui;
         QCOMPARE(startup::run(fresh, nullptr, ui, QStringLiteral("1.0.0.1")), startup::Result::MissingDataFile);
         QCOMPARE(ui.steps, steps);
         QCOMPARE(world.prompter.prompts.size(), 1);
-        QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("数据文件不存在，请重新安装")));
+        QVERIFY2(world.prompter.lastText().startsWith(message), qPrintable(world.prompter.lastText()));
         QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Error);
     }
 
