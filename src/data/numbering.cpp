@@ -63,7 +63,11 @@ QString GetDocumentNumber(Tdm& db, const QString& prefix) {
 
 QString takeDocumentNumber(Tdm& db, const QString& prefix) {
     const DocumentKind& kind = requireKind(prefix);
-    Q_ASSERT_X(inTransaction(db), "takeDocumentNumber", "must run inside the posting transaction");
+    // Outside the posting's transaction two workstations could draw the same
+    // number; refuse instead of drawing one that is not protected.
+    if (!inTransaction(db))
+        throw SqlError(QStringLiteral("takeDocumentNumber"),
+                       QStringLiteral("a document number was drawn outside a write transaction"));
     const QString number = GetDocumentNumber(db, prefix);
     db.exec(QStringLiteral("update datedh set %1=1").arg(QLatin1String(kind.flag)));
     return number;

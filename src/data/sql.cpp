@@ -31,6 +31,10 @@ double SqlTable::number(int row, const QString& column) const {
     return value(row, column).toDouble();
 }
 
+Decimal SqlTable::decimal(int row, const QString& column) const {
+    return Decimal::fromVariant(value(row, column));
+}
+
 QVariantMap SqlTable::rowMap(int row) const {
     QVariantMap map;
     for (int c = 0; c < columns.size(); ++c)
@@ -52,6 +56,8 @@ QVariant bindable(const QVariant& value) {
         return sqltext::dateTimeText(value.toDateTime());
     if (value.typeId() == QMetaType::QDate)
         return sqltext::dateText(value.toDate());
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return value.value<Decimal>().toDouble();
     return value;
 }
 
@@ -103,6 +109,35 @@ SqlTable Db::select(const QString& statement, const SqlParams& params) const {
         throw SqlError(statement, query.lastError().text());
     query.finish();
     return table;
+}
+
+void Db::forEach(const QString& statement, const SqlParams& params, const std::function<bool(const QVariantList&)>& row,
+                 const std::function<void(const QStringList&)>& columns) const {
+    QSqlQuery query = prepare(statement, params);
+    if (!query.exec())
+        throw SqlError(statement, query.lastError().text());
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    if (columns) {
+        QStringList names;
+        for (int c = 0; c < count; ++c)
+            names << record.fieldName(c);
+        columns(names);
+    }
+    QVariantList values;
+    values.reserve(count);
+    while (query.next()) {
+        values.clear();
+        for (int c = 0; c < count; ++c)
+            values << query.value(c);
+        if (!row(values))
+            break;
+    }
+    const bool failed = query.lastError().isValid();
+    const QString error = query.lastError().text();
+    query.finish();
+    if (failed)
+        throw SqlError(statement, error);
 }
 
 QVariant Db::scalar(const QString& statement, const SqlParams& params) const {

@@ -4,12 +4,15 @@
 // sets fetched completely and finished before they are returned, so no
 // statement keeps the database's read lock behind a grid.
 
+#include "data/money.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <QList>
+#include <functional>
 #include <stdexcept>
 
 class SqlError : public std::runtime_error {
@@ -23,7 +26,8 @@ private:
     QString m_driverText;
 };
 
-// Parameters by name, with or without the leading colon.
+// Parameters by name, with or without the leading colon. A Decimal value
+// (QVariant::fromValue(amount)) binds as the number it holds.
 using SqlParams = QVariantMap;
 
 // A fetched result: column names and rows of values.
@@ -38,6 +42,8 @@ public:
     QVariant value(int row, const QString& column) const;
     QString text(int row, const QString& column) const;   // trimmed, never null
     double number(int row, const QString& column) const;
+    // A money amount or quantity of the row (0 when empty).
+    Decimal decimal(int row, const QString& column) const;
     QVariantMap rowMap(int row) const;
 };
 
@@ -56,6 +62,12 @@ public:
     // The first column of the first row, or an invalid value when there is none.
     QVariant scalar(const QString& statement, const SqlParams& params = {}) const;
     bool exists(const QString& statement, const SqlParams& params = {}) const;
+    // Runs a query and hands its rows to `row` one at a time, without keeping
+    // them (an export of many rows); `row` returns false to stop early. The
+    // column names come first through `columns`, when given.
+    void forEach(const QString& statement, const SqlParams& params,
+                 const std::function<bool(const QVariantList&)>& row,
+                 const std::function<void(const QStringList&)>& columns = {}) const;
 
     bool tableExists(const QString& table) const;
     bool columnExists(const QString& table, const QString& column) const;
@@ -81,3 +93,5 @@ QString dateTimeText(const QDateTime& value);
 QString dateText(const QDate& value);
 bool isPlainIdentifier(const QString& name);
 }
+
+Q_DECLARE_METATYPE(Decimal)
