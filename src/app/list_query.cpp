@@ -127,10 +127,13 @@ ListFilter ListFilter::choice(const QString& name, const QString& caption, const
     return f;
 }
 
-ListFilter ListFilter::dateRange(const QString& name, const QString& caption, const QString& condition,
-                                 const QString& fromParam, const QString& toParam) {
+ListFilter ListFilter::dateRange(const QString& name, const QString& caption, const QString& endName,
+                                 const QString& endCaption, const QString& condition, const QString& fromParam,
+                                 const QString& toParam) {
     ListFilter f = text(name, caption, condition, {fromParam, toParam});
     f.kind = Kind::DateRange;
+    f.endName = endName;
+    f.endCaption = endCaption;
     return f;
 }
 

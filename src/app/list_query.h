@@ -43,8 +43,10 @@ struct ListFilter {
     };
 
     Kind kind = Kind::Text;
-    QString name;        // object name of the filter field
+    QString name;        // object name of the filter field (DateRange: of its start date)
     QString caption;     // its label
+    QString endName;     // DateRange: object name of the end date field
+    QString endCaption;  // DateRange: its label ("至")
     QString condition;   // SQL over the result columns
     QStringList params;  // the condition's parameters (without colon): every one gets the value;
                          // DateRange: the first gets the start date, the second the end date
@@ -59,8 +61,9 @@ struct ListFilter {
                                  const QStringList& params);
     static ListFilter choice(const QString& name, const QString& caption, const QString& condition,
                              const QStringList& params, const QStringList& entries);
-    static ListFilter dateRange(const QString& name, const QString& caption, const QString& condition,
-                                const QString& fromParam, const QString& toParam);
+    static ListFilter dateRange(const QString& name, const QString& caption, const QString& endName,
+                                const QString& endCaption, const QString& condition, const QString& fromParam,
+                                const QString& toParam);
     static ListFilter check(const QString& name, const QString& caption, const QString& condition,
                             bool inverted = false);
 };

@@ -1,4 +1,5 @@
 #include "data/schema.h"
+#include "data/log.h"
 #include "data/transaction.h"
 
 #include <QDir>
@@ -54,9 +55,47 @@ void insertTemplates(const Db& db) {
     }
 }
 
+// The keys and document numbers that identify one row: a unique index makes
+// the database refuse a second row with the same key, whatever a screen
+// checked before. An existing database that already repeats a key keeps its
+// rows; the key is then left as it is and the log says which one.
+void makeKeysUnique(Tdm& db) {
+    for (const schema::UniqueKey& key : schema::uniqueKeys()) {
+        const QString table = QLatin1String(key.table);
+        const QString columns = QLatin1String(key.columns);
+        QString name = QStringLiteral("ux_") + table + QLatin1Char('_') + columns;
+        name.replace(QLatin1Char(','), QLatin1Char('_'));
+        try {
+            if (!db.tableExists(table))
+                continue;
+            db.exec(QStringLiteral("create unique index if not exists %1 on %2(%3)").arg(name, table, columns));
+        } catch (const SqlError& e) {
+            applog::warning(QStringLiteral("the key %1(%2) repeats in stored rows and is not made unique: %3")
+                                .arg(table, columns, e.driverText()));
+        }
+    }
+}
+
 }  // namespace
 
 namespace schema {
+
+const QList<UniqueKey>& uniqueKeys() {
+    static const QList<UniqueKey> keys{
+        // master data
+        {"khinfo", "khcode"}, {"carinfo", "cpcode"}, {"gysinfo", "gcode"}, {"pjdata", "pjcode,parea"},
+        {"employee", "rycode"}, {"czytab", "xh"},
+        // code tables
+        {"pptab", "pinpai"}, {"brandtab", "chexi"}, {"modeltab", "chexing"}, {"cdtab", "parea"},
+        {"wxdfl", "fldm"}, {"wxywfl", "ywfldm"}, {"wxxm", "xmdm"}, {"gssfbz", "sfbzmc"},
+        {"fplbxx", "fplb"}, {"jsfsxx", "jsfs"}, {"yhgl", "xh"},
+        // document numbers of the header tables
+        {"rkmxsum", "rk_no"}, {"stockordermx", "cg_no"}, {"pjxsmxsum", "xs_no"}, {"pjllmxsum", "ll_no"},
+        {"bjmxsum", "bj_no"}, {"wx_receive", "wx_no"}, {"wx_expense", "wx_no"}, {"wx_sygl", "sy_no"},
+        {"useryy", "yy_no"}, {"ureturn", "hf_no"}, {"userts", "ts_no"},
+    };
+    return keys;
+}
 
 bool createDatabaseFile(const QString& path, const QDateTime& now, QString* error) {
     if (QFileInfo::exists(path)) {
@@ -122,6 +161,7 @@ QStringList upgrade(Tdm& db) {
             failures << table + QLatin1Char('.') + column + QStringLiteral(": ") + e.driverText();
         }
     }
+    makeKeysUnique(db);
     try {
         db.exec(QStringLiteral("update softsetup set ver=:bb"), {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});
     } catch (const SqlError& e) {

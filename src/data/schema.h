@@ -12,10 +12,18 @@ namespace schema {
 // the numbering month set from `now`. Refuses to overwrite an existing file.
 bool createDatabaseFile(const QString& path, const QDateTime& now, QString* error);
 
-// Adds the columns of later releases and records the database version.
+// Adds the columns of later releases, makes the keys and document numbers
+// unique where the stored rows allow it, and records the database version.
 // Columns already present are left alone; returns the real failures (empty
 // when all went well), which the caller may report but need not stop on.
 QStringList upgrade(Tdm& db);
 
 inline constexpr const char* databaseVersion = "101";
+
+// A key the upgrade makes unique: the table and its key columns ("a,b").
+struct UniqueKey {
+    const char* table;
+    const char* columns;
+};
+const QList<UniqueKey>& uniqueKeys();
 }  // namespace schema

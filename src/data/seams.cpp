@@ -2,11 +2,11 @@
 
 namespace {
 
+// Before the program installs its windows: messages vanish, questions get
+// the careful answer (Cancel / No).
 class SilentPrompter : public Prompter {
 public:
-    void message(const QString&, const QString&, MessageIcon) override {}
-    bool confirm(const QString&, const QString&, MessageIcon) override { return false; }
-    bool askYesNo(const QString&, const QString&, MessageIcon, bool) override { return false; }
+    bool ask(const Prompt& prompt) override { return prompt.kind == Prompt::Kind::Message; }
 };
 
 class NoFileDialogs : public FileDialogs {
@@ -46,10 +46,20 @@ void install(Shell* s) { g_shell = s ? s : &g_noShell; }
 void install(Clock* c) { g_clock = c ? c : &g_systemClock; }
 
 void inform(const QString& text, MessageIcon icon, const QString& caption) {
-    prompter().message(text, caption, icon);
+    Prompt p;
+    p.text = text;
+    p.caption = caption;
+    p.icon = icon;
+    prompter().ask(p);
 }
 
-bool confirm(const QString& text, const QString& caption, MessageIcon icon) {
-    return prompter().confirm(text, caption, icon);
+void warn(const QString& text) { inform(text, MessageIcon::Warning); }
+
+bool confirm(const QString& id, const QString& text, const QString& caption, MessageIcon icon) {
+    return prompter().ask({Prompt::Kind::Confirm, id, text, caption, icon, false});
+}
+
+bool askYesNo(const QString& id, const QString& text, bool defaultYes, const QString& caption, MessageIcon icon) {
+    return prompter().ask({Prompt::Kind::YesNo, id, text, caption, icon, defaultYes});
 }
 }  // namespace seams

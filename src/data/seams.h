@@ -12,15 +12,25 @@
 
 enum class MessageIcon { Information, Warning, Error, Question };
 
+// One message or question to a person. A question carries a stable id
+// ("customer.delete"), so a test script names the question it answers and
+// fails when another one comes; a plain message may leave the id empty.
+struct Prompt {
+    enum class Kind { Message, Confirm, YesNo };
+    Kind kind = Kind::Message;
+    QString id;
+    QString text;
+    QString caption = QStringLiteral("提示");
+    MessageIcon icon = MessageIcon::Information;
+    bool defaultYes = false;   // YesNo: which button is the default
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    // A message with an OK button.
-    virtual void message(const QString& text, const QString& caption, MessageIcon icon) = 0;
-    // OK / Cancel: true for OK.
-    virtual bool confirm(const QString& text, const QString& caption, MessageIcon icon) = 0;
-    // Yes / No: true for Yes.
-    virtual bool askYesNo(const QString& text, const QString& caption, MessageIcon icon, bool defaultYes) = 0;
+    // Shows the prompt and waits: a message gives true (OK); Confirm gives
+    // true for OK and false for Cancel; YesNo true for Yes.
+    virtual bool ask(const Prompt& prompt) = 0;
 };
 
 class FileDialogs {
@@ -61,11 +71,17 @@ void install(FileDialogs* f);
 void install(Shell* s);
 void install(Clock* c);
 
-// Shorthands for the usual message: caption "提示", information icon.
+// A message with an OK button (caption "提示" unless given).
 void inform(const QString& text, MessageIcon icon = MessageIcon::Information,
             const QString& caption = QStringLiteral("提示"));
-bool confirm(const QString& text, const QString& caption = QStringLiteral("提示"),
+// inform() with the warning icon, the usual refusal of a check.
+void warn(const QString& text);
+// OK / Cancel: true for OK.
+bool confirm(const QString& id, const QString& text, const QString& caption = QStringLiteral("提示"),
              MessageIcon icon = MessageIcon::Question);
+// Yes / No: true for Yes.
+bool askYesNo(const QString& id, const QString& text, bool defaultYes = false,
+              const QString& caption = QStringLiteral("提示"), MessageIcon icon = MessageIcon::Question);
 }  // namespace seams
 
 class SystemClock : public Clock {

@@ -1,11 +1,8 @@
 #include "masterdata/customers.h"
 
 #include "data/text_helpers.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
-#include <QRegularExpression>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace customers {
 
@@ -26,6 +23,7 @@ SqlParams draftParams(const CustomerDraft& d, const QDate& today) {
 }
 
 Outcome checkDraft(const Db& db, const CustomerDraft& d, bool editing) {
+    // Called under the write lock, so the name cannot be taken meanwhile.
     if (t(d.khcode).isEmpty() || t(d.khmc).isEmpty())
         return Outcome::failure(msg::emptyCodeOrName());
     if (nameTaken(db, d.khmc, editing ? t(d.khcode) : QString()))
@@ -53,10 +51,10 @@ bool nameTaken(const Db& db, const QString& name, const QString& excludeCode) {
                      {{QStringLiteral("khm"), name.trimmed()}, {QStringLiteral("khh"), excludeCode.trimmed()}});
 }
 
-Outcome createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
-    try {
+Posted<QString> createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
+    return posting::run(db, msg::createFailed(), [&]() -> Posted<QString> {
         if (Outcome check = checkDraft(db, draft, false); !check)
-            return check;
+            return Posted<QString>::failure(check.message);
         SqlParams p = draftParams(draft, today);
         p.insert(QStringLiteral("ysk"), 0);
         db.exec(QStringLiteral("insert into khinfo(khcode,kpostalcode,khmc,kaddress,lxr1,\r\n"
@@ -65,16 +63,14 @@ Outcome createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) 
                                " values(:khh,:youb,:khm,:dizh,:dw,:lxp1,:hand1,\r\n"
                                ":yhh,:qqh,:khb,:shh,:kpdzh,:youj,:beizhu,:hy,:rq,:py,:ysk)"),
                 p);
-        return Outcome::success();
-    } catch (const SqlError& e) {
-        return Outcome::failure(QStringLiteral("新增失败。") + QString::fromUtf8(e.what()));
-    }
+        return Posted<QString>::success(t(draft.khcode));
+    });
 }
 
-Outcome updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
-    try {
+Posted<QString> updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
+    return posting::run(db, msg::updateFailed(), [&]() -> Posted<QString> {
         if (Outcome check = checkDraft(db, draft, true); !check)
-            return check;
+            return Posted<QString>::failure(check.message);
         const int changed =
             db.exec(QStringLiteral("update khinfo set kpostalcode=:youb,khmc=:khm,kaddress=:dizh,lxr1=:dw,\r\n"
                                    "lxphone1=:lxp1,handset1=:hand1,bankcode=:yhh,qqcode=:qqh,khbank=:khb,taxcode=:shh,\r\n"
@@ -83,11 +79,9 @@ Outcome updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) 
                     draftParams(draft, today));
         // A customer removed meanwhile by another workstation is not "saved".
         if (changed == 0)
-            return Outcome::failure(msg::notFound());
-        return Outcome::success();
-    } catch (const SqlError& e) {
-        return Outcome::failure(QStringLiteral("修改失败。") + QString::fromUtf8(e.what()));
-    }
+            return Posted<QString>::failure(msg::notFound());
+        return Posted<QString>::success(t(draft.khcode));
+    });
 }
 
 QString deleteRefusal(const Db& db, const QString& khcode) {
@@ -109,38 +103,51 @@ QString deleteRefusal(const Db& db, const QString& khcode) {
 }
 
 Outcome deleteCustomer(Tdm& db, const QString& khcode) {
-    try {
-        WriteTransaction tx(db);
-        if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"),
-                       {{QStringLiteral("khh"), khcode.trimmed()}}))
+    return posting::run(db, msg::deleteFailed(), [&]() -> Outcome {
+        const SqlParams key{{QStringLiteral("khh"), khcode.trimmed()}};
+        if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"), key))
             return Outcome::failure(msg::notFound());
         if (const QString refusal = deleteRefusal(db, khcode); !refusal.isEmpty())
             return Outcome::failure(refusal);
-        db.exec(QStringLiteral("delete from khinfo where khcode=:khh"), {{QStringLiteral("khh"), khcode.trimmed()}});
-        tx.commit();
+        db.exec(QStringLiteral("delete from khinfo where khcode=:khh"), key);
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(msg::deleteFailed());
-    }
+    });
+}
+
+ListQuery listQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select * from khinfo");
+    q.filters = {ListFilter::text(QStringLiteral("edtkhm"), QStringLiteral("客户名称："),
+                                  QStringLiteral("khmc like :m escape '\\' or khpinyin like :py escape '\\'"),
+                                  {QStringLiteral("m"), QStringLiteral("py")}),
+                 ListFilter::text(QStringLiteral("edtlxr"), QStringLiteral("联系人："),
+                                  QStringLiteral("lxr1 like :r escape '\\'"), {QStringLiteral("r")}),
+                 ListFilter::text(QStringLiteral("edtdz"), QStringLiteral("地址："),
+                                  QStringLiteral("kaddress like :d escape '\\'"), {QStringLiteral("d")})};
+    q.keyColumns = {QStringLiteral("khcode")};
+    return q;
 }
 
 SqlTable search(const Db& db, const QString& name, const QString& contact, const QString& address) {
-    const QString esc = QString::fromLatin1(sqltext::likeEscape);
-    return db.select(QStringLiteral("select * from khinfo where (khmc like :m%1 or khpinyin like :py%1)\r\n"
-                                    "and lxr1 like :r%1 and kaddress like :d%1")
-                         .arg(esc),
-                     {{QStringLiteral("m"), sqltext::likeContains(name)},
-                      {QStringLiteral("py"), sqltext::likeContains(name)},
-                      {QStringLiteral("r"), sqltext::likeContains(contact)},
-                      {QStringLiteral("d"), sqltext::likeContains(address)}});
+    const SqlStatement st = listQuery().all(
+        {{QStringLiteral("edtkhm"), name}, {QStringLiteral("edtlxr"), contact}, {QStringLiteral("edtdz"), address}}, {});
+    return db.select(st.sql, st.params);
+}
+
+ListQuery pickerQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select * from khinfo");
+    q.filters = {ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
+                                  QStringLiteral("khcode like :khh escape '\\' or khmc like :khm escape '\\'"
+                                                 " or khpinyin like :py escape '\\'"),
+                                  {QStringLiteral("khh"), QStringLiteral("khm"), QStringLiteral("py")})};
+    q.keyColumns = {QStringLiteral("khcode")};
+    return q;
 }
 
 SqlTable pick(const Db& db, const QString& text) {
-    const QString esc = QString::fromLatin1(sqltext::likeEscape);
-    const QString like = sqltext::likeContains(text);
-    return db.select(
-        QStringLiteral("select * from khinfo where khcode like :khh%1 or khmc like :khm%1 or khpinyin like :py%1").arg(esc),
-        {{QStringLiteral("khh"), like}, {QStringLiteral("khm"), like}, {QStringLiteral("py"), like}});
+    const SqlStatement st = pickerQuery().all({{QStringLiteral("edttj"), text}}, {});
+    return db.select(st.sql, st.params);
 }
 
 SqlTable byCode(const Db& db, const QString& khcode) {
@@ -149,14 +156,6 @@ SqlTable byCode(const Db& db, const QString& khcode) {
 
 SqlTable byName(const Db& db, const QString& name) {
     return db.select(QStringLiteral("select * from khinfo where trim(khmc)=:mc"), {{QStringLiteral("mc"), name.trimmed()}});
-}
-
-QString qqChatLink(const QString& qqcode) {
-    const QString qq = qqcode.trimmed();
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (qq.isEmpty() || !digits.match(qq).hasMatch())
-        return {};
-    return QStringLiteral("tencent://message/?uin=%1&Site=&Menu=yes").arg(qq);
 }
 
 }  // namespace customers

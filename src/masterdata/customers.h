@@ -3,6 +3,7 @@
 // picker searches, creating, editing and deleting a customer. Screens gather
 // the fields into a CustomerDraft and show the Outcome's message.
 
+#include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
 
@@ -40,7 +41,8 @@ inline QString hasVehicles() { return QStringLiteral("此客户还有车辆信�
 inline QString hasDocuments() { return QStringLiteral("此客户存在业务单据，不能删除。"); }
 inline QString hasBalance() { return QStringLiteral("此客户存在未结清的应收款，不能删除。"); }
 inline QString notFound() { return QStringLiteral("客户编号不存在，此客户信息可能已被其他操作员删除。"); }
-inline QString qqMissing() { return QStringLiteral("QQ号不存在。"); }
+inline QString createFailed() { return QStringLiteral("新增失败。"); }
+inline QString updateFailed() { return QStringLiteral("修改失败。"); }
 }  // namespace msg
 
 // "KH_" + local date and time "yyyymmddhhmmss" (17 characters).
@@ -52,10 +54,12 @@ QString mnemonicOf(const QString& name);
 // True when another customer (not the one with excludeCode) has this trimmed name.
 bool nameTaken(const Db& db, const QString& name, const QString& excludeCode = {});
 
-// Creates the customer (creating modes) or updates it (editing modes).
-// register_date becomes `today`; khpinyin is recomputed; khysk is 0 on creation.
-Outcome createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
-Outcome updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
+// Creates the customer (creating modes) or updates it (editing modes), with
+// the checks made under the write lock. register_date becomes `today`;
+// khpinyin is recomputed; khysk is 0 on creation. Both give the customer's
+// code as written.
+Posted<QString> createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
+Posted<QString> updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
 
 // Refuses while the customer still has vehicles, documents or an open
 // receivable; otherwise deletes it.
@@ -63,18 +67,17 @@ Outcome deleteCustomer(Tdm& db, const QString& khcode);
 // The reason a customer cannot be deleted, or an empty text when it can.
 QString deleteRefusal(const Db& db, const QString& khcode);
 
-// The customer list: name fragment (also matched against the pinyin
-// initials), contact fragment, address fragment; every fragment literal.
+// The customer list: name fragment (edtkhm, also matched against the pinyin
+// initials), contact fragment (edtlxr), address fragment (edtdz); every
+// fragment literal; in code order.
+ListQuery listQuery();
 SqlTable search(const Db& db, const QString& name, const QString& contact, const QString& address);
-// The picker: the untrimmed text matched against code, name and initials.
+// The picker: the text (edttj) matched against code, name and initials.
+ListQuery pickerQuery();
 SqlTable pick(const Db& db, const QString& text);
 // One customer by code (no rows when absent).
 SqlTable byCode(const Db& db, const QString& khcode);
 // Customers with exactly this trimmed name.
 SqlTable byName(const Db& db, const QString& name);
-
-// The messenger's chat link for a QQ number, or an empty text when the
-// trimmed number is empty or holds anything but digits.
-QString qqChatLink(const QString& qqcode);
 
 }  // namespace customers

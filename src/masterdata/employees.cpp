@@ -1,29 +1,22 @@
 #include "masterdata/employees.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
 namespace {
-QString field(const QVariantMap& fields, const char* column) {
-    return fields.value(QLatin1String(column)).toString().trimmed();
-}
+using employees::EmployeeDraft;
 
-SqlParams writeParams(const QVariantMap& f, int number) {
-    return {{"bh", number},
-            {"xm", field(f, "ryname")},
-            {"xb", field(f, "rysex")},
-            {"sf", field(f, "idcard")},
-            {"dh", field(f, "ryphone")},
-            {"bm", field(f, "dept")},
-            {"bz", field(f, "team")},
-            {"zw", field(f, "ryduty")},
-            {"rm", field(f, "remark")}};
+QString t(const QString& s) { return s.trimmed(); }
+
+SqlParams writeParams(const EmployeeDraft& d, int number) {
+    return {{"bh", number},        {"xm", t(d.ryname)}, {"xb", t(d.rysex)},  {"sf", t(d.idcard)}, {"dh", t(d.ryphone)},
+            {"bm", t(d.dept)},     {"bz", t(d.team)},   {"zw", t(d.ryduty)}, {"rm", t(d.remark)}};
 }
 
 // Checks the filled fields and converts the number.
-Outcome numberOf(const QVariantMap& f, int& number) {
-    if (field(f, "rycode").isEmpty() || field(f, "ryname").isEmpty())
+Outcome numberOf(const EmployeeDraft& d, int& number) {
+    if (t(d.rycode).isEmpty() || t(d.ryname).isEmpty())
         return Outcome::failure(QStringLiteral("编号，姓名不能为空。"));
     bool ok = false;
-    number = field(f, "rycode").toInt(&ok);
+    number = t(d.rycode).toInt(&ok);
     if (!ok)
         return Outcome::failure(QStringLiteral("编号不是有效的数字。"));
     return Outcome::success();
@@ -32,58 +25,52 @@ Outcome numberOf(const QVariantMap& f, int& number) {
 
 namespace employees {
 
-SqlTable load(const Db& db) { return db.select(QStringLiteral("select rowid, * from employee")); }
+ListQuery listQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select * from employee");
+    q.keyColumns = {QStringLiteral("rycode")};
+    return q;
+}
 
 int nextNumber(const Db& db) {
     const QVariant top = db.scalar(QStringLiteral("select max(rycode) from employee"));
     return top.isNull() ? 1001 : top.toInt() + 1;
 }
 
-Outcome create(Tdm& db, const QVariantMap& fields) {
+Posted<int> create(Tdm& db, const EmployeeDraft& draft) {
     int number = 0;
-    if (Outcome o = numberOf(fields, number); !o)
-        return o;
-    try {
+    if (Outcome o = numberOf(draft, number); !o)
+        return Posted<int>::failure(o.message);
+    return posting::run(db, QStringLiteral("新增失败。"), [&]() -> Posted<int> {
         if (db.exists(QStringLiteral("select * from employee where rycode=:bh"), {{"bh", number}}))
-            return Outcome::failure(QStringLiteral("编号重复。"));
-        WriteTransaction tx(db);
+            return Posted<int>::failure(QStringLiteral("编号重复。"));
         db.exec(QStringLiteral("insert into employee(rycode,ryname,rysex,idcard,ryphone,dept,team,ryduty,remark) "
                                "values(:bh,:xm,:xb,:sf,:dh,:bm,:bz,:zw,:rm)"),
-                writeParams(fields, number));
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("新增失败。"));
-    }
-    return Outcome::success();
+                writeParams(draft, number));
+        return Posted<int>::success(number);
+    });
 }
 
-Outcome update(Tdm& db, const QVariantMap& fields) {
+Posted<int> update(Tdm& db, const EmployeeDraft& draft) {
     int number = 0;
-    if (Outcome o = numberOf(fields, number); !o)
-        return o;
-    try {
-        if (!db.exists(QStringLiteral("select * from employee where rycode=:bh"), {{"bh", number}}))
-            return Outcome::failure(QString());
-        WriteTransaction tx(db);
-        db.exec(QStringLiteral("update employee set ryname=:xm,rysex=:xb,idcard=:sf,ryphone=:dh,dept=:bm,team=:bz,"
-                               "ryduty=:zw,remark=:rm where rycode=:bh"),
-                writeParams(fields, number));
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("修改失败。"));
-    }
-    return Outcome::success();
+    if (Outcome o = numberOf(draft, number); !o)
+        return Posted<int>::failure(o.message);
+    return posting::run(db, QStringLiteral("修改失败。"), [&]() -> Posted<int> {
+        const int changed =
+            db.exec(QStringLiteral("update employee set ryname=:xm,rysex=:xb,idcard=:sf,ryphone=:dh,dept=:bm,team=:bz,"
+                                   "ryduty=:zw,remark=:rm where rycode=:bh"),
+                    writeParams(draft, number));
+        if (changed == 0)
+            return Posted<int>::failure(QString());
+        return Posted<int>::success(number);
+    });
 }
 
 Outcome remove(Tdm& db, int rycode) {
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
         db.exec(QStringLiteral("delete from employee where rycode=:bh"), {{"bh", rycode}});
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("删除失败。"));
-    }
-    return Outcome::success();
+        return Outcome::success();
+    });
 }
 
 }  // namespace employees

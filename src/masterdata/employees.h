@@ -3,20 +3,29 @@
 // receptionists and buyers. Numbers are integers; a new one is the largest
 // number plus one (1001 for the first employee).
 
+#include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
 
 namespace employees {
-// "select * from employee" (with rowid), for the list.
-SqlTable load(const Db& db);
+
+// An employee as the editor gathers it; texts are trimmed before they are
+// tested or stored, the number must be a whole number.
+struct EmployeeDraft {
+    QString rycode, ryname, idcard, ryphone, dept, team, ryduty, remark;
+    QString rysex = QStringLiteral("男");
+};
+
+// Every employee, in number order, for the list.
+ListQuery listQuery();
 int nextNumber(const Db& db);
 
-// Fields by column: rycode, ryname, rysex, idcard, ryphone, dept, team, ryduty, remark.
-// Number and name required ("编号，姓名不能为空。"); the number taken: "编号重复。";
-// one insert in a transaction ("新增失败。").
-Outcome create(Tdm& db, const QVariantMap& fields);
-// Rewrites the employee of fields["rycode"]. A number no longer present:
+// Number and name required ("编号，姓名不能为空。"); the number taken
+// ("编号重复。", checked under the write lock); "新增失败。" on a database
+// failure. Gives the number written.
+Posted<int> create(Tdm& db, const EmployeeDraft& draft);
+// Rewrites the employee of draft.rycode. A number no longer present:
 // failure with an empty message (nothing happens, nothing is shown).
-Outcome update(Tdm& db, const QVariantMap& fields);
+Posted<int> update(Tdm& db, const EmployeeDraft& draft);
 Outcome remove(Tdm& db, int rycode);
 }  // namespace employees

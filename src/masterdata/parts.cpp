@@ -184,21 +184,32 @@ StockInLineSeed stockInLineSeed(const PartDraft& d, const QString& warehouseText
     return s;
 }
 
+ListQuery listQuery() {
+    auto like = [](const char* name, const char* caption, const char* column, const char* param, bool choice) {
+        const QString condition = QStringLiteral("%1 like :%2 escape '\\'").arg(QLatin1String(column), QLatin1String(param));
+        return choice ? ListFilter::textChoice(QLatin1String(name), QString::fromUtf8(caption), condition, {QLatin1String(param)})
+                      : ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), condition, {QLatin1String(param)});
+    };
+    ListQuery q;
+    q.from = QStringLiteral("select * from pjdata");
+    q.filters = {like("cbcx", "车系：", "chexi", "cxi", true),    like("cbcxing", "车型：", "chexing", "cx", true),
+                 like("edtpjh", "配件编码：", "pjcode", "pjh", false), like("edtpjm", "配件名称：", "pjname", "pjm", false),
+                 like("cbcd", "产地：", "parea", "cd", true),
+                 ListFilter::check(QStringLiteral("chc"), QStringLiteral("显示全部配件资料"),
+                                   QStringLiteral("useys like '%是%'"), true)};
+    q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea")};
+    return q;
+}
+
 SqlTable search(const Db& db, const PartFilter& f) {
-    const QString esc = QString::fromLatin1(sqltext::likeEscape);
-    QString statement = QStringLiteral("select * from pjdata where pjcode like :pjh%1 and pjname like :pjm%1\r\n"
-                                       "and chexi like :cxi%1 and chexing like :cx%1 and parea like :cd%1")
-                            .arg(esc);
-    SqlParams p{{QStringLiteral("pjh"), sqltext::likeContains(f.code)},
-                {QStringLiteral("pjm"), sqltext::likeContains(f.name)},
-                {QStringLiteral("cxi"), sqltext::likeContains(f.series)},
-                {QStringLiteral("cx"), sqltext::likeContains(f.model)},
-                {QStringLiteral("cd"), sqltext::likeContains(f.origin)}};
-    if (!f.showAll) {
-        statement += QStringLiteral("\r\n and useys like :sfy");
-        p.insert(QStringLiteral("sfy"), QStringLiteral("%是%"));
-    }
-    return db.select(statement, p);
+    const SqlStatement st = listQuery().all({{QStringLiteral("edtpjh"), f.code},
+                                             {QStringLiteral("edtpjm"), f.name},
+                                             {QStringLiteral("cbcx"), f.series},
+                                             {QStringLiteral("cbcxing"), f.model},
+                                             {QStringLiteral("cbcd"), f.origin},
+                                             {QStringLiteral("chc"), f.showAll}},
+                                            {});
+    return db.select(st.sql, st.params);
 }
 
 SqlTable byKey(const Db& db, const QString& pjcode, const QString& parea) {

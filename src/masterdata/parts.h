@@ -5,6 +5,7 @@
 // deleting a part nobody needs, the "拼音码" switch kept in sset.ini, and
 // the key change that renames a part's (code, origin) pair everywhere.
 
+#include "app/list_query.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
@@ -111,6 +112,10 @@ struct PartFilter {
     QString code, name, series, model, origin;
     bool showAll = false;
 };
+// The catalogue list: series (cbcx), model (cbcxing), code (edtpjh), name
+// (edtpjm) and origin (cbcd) fragments, and "显示全部配件资料" (chc): without
+// it only parts in use are listed. In key order.
+ListQuery listQuery();
 SqlTable search(const Db& db, const PartFilter& filter);
 SqlTable byKey(const Db& db, const QString& pjcode, const QString& parea);
 

@@ -1,23 +1,20 @@
 #include "masterdata/suppliers.h"
 #include "data/text_helpers.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
 namespace {
-QString field(const QVariantMap& fields, const char* column) {
-    return fields.value(QLatin1String(column)).toString().trimmed();
+QString t(const QString& s) { return s.trimmed(); }
+
+SqlParams writeParams(const suppliers::SupplierDraft& d) {
+    return {{"gysh", t(d.gcode)},     {"gchsh", t(d.gcity)},     {"gyoub", t(d.gpostalcode)}, {"gysm", t(d.gname)},
+            {"gdizh", t(d.gaddress)}, {"gchzh", t(d.gfax)},      {"glx", t(d.glxr)},          {"glxp", t(d.glxphone)},
+            {"ghand", t(d.ghandset)}, {"gyhh", t(d.gbankcode)},  {"gkhb", t(d.gkhbank)},      {"gshh", t(d.gtax)},
+            {"gyouj", t(d.gemail)},   {"gbeizhu", t(d.gremark)}, {"gwzh", t(d.gweb)},         {"gyw", t(d.ywlx)},
+            {"py", PinyinInitials(t(d.gname))}};
 }
 
-SqlParams writeParams(const QVariantMap& f) {
-    return {{"gysh", field(f, "gcode")},      {"gchsh", field(f, "gcity")},    {"gyoub", field(f, "gpostalcode")},
-            {"gysm", field(f, "gname")},      {"gdizh", field(f, "gaddress")}, {"gchzh", field(f, "gfax")},
-            {"glx", field(f, "glxr")},        {"glxp", field(f, "glxphone")},  {"ghand", field(f, "ghandset")},
-            {"gyhh", field(f, "gbankcode")},  {"gkhb", field(f, "gkhbank")},   {"gshh", field(f, "gtax")},
-            {"gyouj", field(f, "gemail")},    {"gbeizhu", field(f, "gremark")}, {"gwzh", field(f, "gweb")},
-            {"gyw", field(f, "ywlx")},        {"py", PinyinInitials(field(f, "gname"))}};
-}
-
-Outcome checkFilled(const QVariantMap& f) {
-    if (field(f, "gcode").isEmpty() || field(f, "gname").isEmpty())
+Outcome checkFilled(const suppliers::SupplierDraft& d) {
+    if (t(d.gcode).isEmpty() || t(d.gname).isEmpty())
         return Outcome::failure(QStringLiteral("编号，名称不能为空。"));
     return Outcome::success();
 }
@@ -25,68 +22,55 @@ Outcome checkFilled(const QVariantMap& f) {
 
 namespace suppliers {
 
-const QStringList& editableColumns() {
-    static const QStringList columns = {
-        QStringLiteral("gcode"),    QStringLiteral("gname"),   QStringLiteral("gcity"),   QStringLiteral("gpostalcode"),
-        QStringLiteral("gaddress"), QStringLiteral("gfax"),    QStringLiteral("glxr"),    QStringLiteral("glxphone"),
-        QStringLiteral("ghandset"), QStringLiteral("gbankcode"), QStringLiteral("qqcode"), QStringLiteral("gkhbank"),
-        QStringLiteral("gtax"),     QStringLiteral("gemail"),  QStringLiteral("gremark"), QStringLiteral("gweb"),
-        QStringLiteral("ywlx")};
-    return columns;
-}
-
 QString newCode(const QDateTime& now) { return QStringLiteral("GYS_") + now.toString(QStringLiteral("yyyyMMddhhmmss")); }
 
 ListQuery listQuery() {
     ListQuery q;
-    q.statement = QStringLiteral(
-        "select * from gysinfo where (gname like :gysm escape '\\' or gpinyin like :py escape '\\')\r\n"
-        "and glxr like :lxr escape '\\' and gaddress like :dz escape '\\'");
-    q.likeParams = {{QStringLiteral("gysm"), QStringLiteral("edtgys")},
-                    {QStringLiteral("py"), QStringLiteral("edtgys")},
-                    {QStringLiteral("lxr"), QStringLiteral("edtlxr")},
-                    {QStringLiteral("dz"), QStringLiteral("edtdz")}};
+    q.from = QStringLiteral("select * from gysinfo");
+    q.filters = {ListFilter::text(QStringLiteral("edtgys"), QStringLiteral("供应商："),
+                                  QStringLiteral("gname like :gysm escape '\\' or gpinyin like :py escape '\\'"),
+                                  {QStringLiteral("gysm"), QStringLiteral("py")}),
+                 ListFilter::text(QStringLiteral("edtlxr"), QStringLiteral("联系人："),
+                                  QStringLiteral("glxr like :lxr escape '\\'"), {QStringLiteral("lxr")}),
+                 ListFilter::text(QStringLiteral("edtdz"), QStringLiteral("地址："),
+                                  QStringLiteral("gaddress like :dz escape '\\'"), {QStringLiteral("dz")})};
+    q.keyColumns = {QStringLiteral("gcode")};
     return q;
 }
 
-Outcome create(Tdm& db, const QVariantMap& fields, NewCheck check) {
-    if (Outcome o = checkFilled(fields); !o)
-        return o;
-    try {
+Posted<QString> create(Tdm& db, const SupplierDraft& draft, NewCheck check) {
+    if (Outcome o = checkFilled(draft); !o)
+        return Posted<QString>::failure(o.message);
+    return posting::run(db, QStringLiteral("新增失败。"), [&]() -> Posted<QString> {
         if (check == NewCheck::Name &&
-            db.exists(QStringLiteral("select * from gysinfo where trim(gname)=:gmc"), {{"gmc", field(fields, "gname")}}))
-            return Outcome::failure(QStringLiteral("供应商名称已存在。"));
+            db.exists(QStringLiteral("select * from gysinfo where trim(gname)=:gmc"), {{"gmc", t(draft.gname)}}))
+            return Posted<QString>::failure(QStringLiteral("供应商名称已存在。"));
         // The code is the key in every mode: two suppliers made within the
         // same second must not share it.
-        if (db.exists(QStringLiteral("select * from gysinfo where gcode=:gysh"), {{"gysh", field(fields, "gcode")}}))
-            return Outcome::failure(QStringLiteral("编号重复。"));
-        SqlParams p = writeParams(fields);
-        p.insert(QStringLiteral("qq"), field(fields, "qqcode"));
+        if (db.exists(QStringLiteral("select * from gysinfo where gcode=:gysh"), {{"gysh", t(draft.gcode)}}))
+            return Posted<QString>::failure(QStringLiteral("编号重复。"));
+        SqlParams p = writeParams(draft);
+        p.insert(QStringLiteral("qq"), t(draft.qqcode));
         p.insert(QStringLiteral("yfk"), 0);
-        WriteTransaction tx(db);
         db.exec(QStringLiteral("insert into gysinfo(gcode,gcity,gpostalcode,gname,gaddress,gfax,glxr,\r\n"
                                "glxphone,ghandset,gbankcode,qqcode,\r\n"
                                "gkhbank,gtax,gemail,gremark,gweb,ywlx,gpinyin,gysyfk) values(:gysh,\r\n"
                                ":gchsh,:gyoub,:gysm,:gdizh,:gchzh,:glx,:glxp,:ghand\r\n"
                                ",:gyhh,:qq,:gkhb,:gshh,:gyouj,:gbeizhu,:gwzh,:gyw,:py,:yfk)"),
                 p);
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("新增失败。"));
-    }
-    return Outcome::success();
+        return Posted<QString>::success(t(draft.gcode));
+    });
 }
 
-Outcome update(Tdm& db, const QVariantMap& fields) {
-    if (Outcome o = checkFilled(fields); !o)
-        return o;
-    try {
+Posted<QString> update(Tdm& db, const SupplierDraft& draft) {
+    if (Outcome o = checkFilled(draft); !o)
+        return Posted<QString>::failure(o.message);
+    return posting::run(db, QStringLiteral("修改失败。"), [&]() -> Posted<QString> {
         if (db.exists(QStringLiteral("select * from gysinfo where trim(gname)=:gmc and (not gcode=:gysh)"),
-                      {{"gmc", field(fields, "gname")}, {"gysh", field(fields, "gcode")}}))
-            return Outcome::failure(QStringLiteral("供应商名称已存在。"));
-        SqlParams p = writeParams(fields);
-        p.insert(QStringLiteral("qqh"), field(fields, "qqcode"));
-        WriteTransaction tx(db);
+                      {{"gmc", t(draft.gname)}, {"gysh", t(draft.gcode)}}))
+            return Posted<QString>::failure(QStringLiteral("供应商名称已存在。"));
+        SqlParams p = writeParams(draft);
+        p.insert(QStringLiteral("qqh"), t(draft.qqcode));
         const int n = db.exec(QStringLiteral("update gysinfo  set gcity=:gchsh,gpostalcode=:gyoub,gname=:gysm,\r\n"
                                              "gaddress=:gdizh,gfax=:gchzh,glxr=:glx,\r\n"
                                              "glxphone=:glxp,ghandset=:ghand,gbankcode=:gyhh,qqcode=:qqh,\r\n"
@@ -94,12 +78,9 @@ Outcome update(Tdm& db, const QVariantMap& fields) {
                                              "gweb=:gwzh,ywlx=:gyw,gpinyin=:py where gcode=:gysh"),
                               p);
         if (n == 0)
-            return Outcome::failure(QStringLiteral("修改失败。"));
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("修改失败。"));
-    }
-    return Outcome::success();
+            return Posted<QString>::failure(QStringLiteral("修改失败。"));
+        return Posted<QString>::success(t(draft.gcode));
+    });
 }
 
 References references(const Db& db, const QString& code) {
@@ -114,14 +95,11 @@ References references(const Db& db, const QString& code) {
 }
 
 Outcome remove(Tdm& db, const QString& code) {
-    try {
-        WriteTransaction tx(db);
-        db.exec(QStringLiteral("delete from gysinfo where gcode=:g"), {{"g", code.trimmed()}});
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("删除失败。"));
-    }
-    return Outcome::success();
+    return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
+        if (db.exec(QStringLiteral("delete from gysinfo where gcode=:g"), {{"g", code.trimmed()}}) == 0)
+            return Outcome::failure(QStringLiteral("删除失败。此供应商可能已被其他操作员删除。"));
+        return Outcome::success();
+    });
 }
 
 }  // namespace suppliers

@@ -2,8 +2,6 @@
 // Suppliers (gysinfo): the list query, new supplier codes and the create,
 // update and delete rules the supplier list and editor use. The stock-in and
 // purchase-order screens create suppliers through the same functions.
-// Field values travel as column -> text maps (the editor's values()); only
-// the columns below are ever written.
 
 #include "app/list_query.h"
 #include "data/database.h"
@@ -12,8 +10,14 @@
 #include <QDateTime>
 
 namespace suppliers {
-// Columns the editor writes (besides gpinyin and gysyfk).
-const QStringList& editableColumns();
+
+// A supplier as the editor gathers it; every text is trimmed before it is
+// tested or stored.
+struct SupplierDraft {
+    QString gcode, gname, gcity, gpostalcode, gaddress, gfax, glxr, glxphone, ghandset, gbankcode, qqcode, gkhbank,
+        gtax, gemail, gremark, gweb;
+    QString ywlx = QStringLiteral("存在");
+};
 
 // "GYS_" + local date and time "yyyyMMddhhmmss".
 QString newCode(const QDateTime& now);
@@ -25,15 +29,15 @@ enum class NewCheck {
     Name,   // the list and stock-in: the name must be new
     Code    // the purchase order: only the code must be new
 };
-// Creates a supplier from trimmed texts: code and name required
-// ("编号，名称不能为空。"), the check of the caller ("供应商名称已存在。" /
-// "编号重复。"), a code already taken ("编号重复。"), then one insert in a
-// transaction ("新增失败。" on failure). Payable starts at 0.
-Outcome create(Tdm& db, const QVariantMap& fields, NewCheck check = NewCheck::Name);
-// Updates the supplier of fields["gcode"]: the same emptiness rule; another
+// Creates a supplier: code and name required ("编号，名称不能为空。"), the
+// check of the caller ("供应商名称已存在。"), a code already taken
+// ("编号重复。"), checked under the write lock; "新增失败。" on a database
+// failure. Payable starts at 0. Gives the code written.
+Posted<QString> create(Tdm& db, const SupplierDraft& draft, NewCheck check = NewCheck::Name);
+// Updates the supplier of draft.gcode: the same emptiness rule; another
 // supplier with the name: "供应商名称已存在。"; "修改失败。" on failure or
 // when the supplier is gone.
-Outcome update(Tdm& db, const QVariantMap& fields);
+Posted<QString> update(Tdm& db, const SupplierDraft& draft);
 
 // What still refers to a supplier: stock-ins, purchase orders, payable lines.
 struct References {
@@ -45,6 +49,7 @@ References references(const Db& db, const QString& code);
 inline const QString deleteQuestion = QStringLiteral("确定删除当前记录吗？");
 inline const QString referencedDeleteQuestion = QStringLiteral(
     "此供应商已有进货、采购单据或未结清的应付款，删除后将影响以往数据的查询，\r\r确定删除当前记录吗？");
-// Deletes the supplier ("删除失败。" on failure).
+// Deletes the supplier ("删除失败。" on failure; a supplier already gone is
+// reported).
 Outcome remove(Tdm& db, const QString& code);
 }  // namespace suppliers

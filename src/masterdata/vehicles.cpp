@@ -78,21 +78,35 @@ QString mileageText(const QString& text) {
     return ok ? v : QStringLiteral("0");
 }
 
+ListQuery listQuery() {
+    ListQuery q;
+    q.from = QStringLiteral(
+        "select a.khmc,b.cpcode,b.vincode,b.fdjcode,b.motorman,b.papercode,b.pinpai,b.model,\r\n"
+        " b.wxcolor,b.mileage,b.cccode,b.cc_date,b.sb_date,b.sbmi,b.check_date,a.kaddress,a.qqcode,\r\n"
+        " a.kcity,a.kpostalcode,a.khfax,a.lxr1,a.lxphone1,a.handset1,a.lxr2,a.lxphone2,a.handset2,\r\n"
+        " a.khcode,a.khremark,a.khpinyin,a.khbank,a.bankcode,a.taxcode,a.register_date,a.kpaddress,\r\n"
+        " a.email,a.huiy,a.khqc,a.frdb from khinfo a,carinfo b where a.khcode=b.khcode");
+    q.filters = {ListFilter::text(QStringLiteral("edtcph"), QStringLiteral("车 牌 号："),
+                                  QStringLiteral("cpcode like :cp escape '\\'"), {QStringLiteral("cp")}),
+                 ListFilter::text(QStringLiteral("edtkh"), QStringLiteral("客户名称："),
+                                  QStringLiteral("khmc like :khm escape '\\' or khpinyin like :py escape '\\'"),
+                                  {QStringLiteral("khm"), QStringLiteral("py")}),
+                 ListFilter::text(QStringLiteral("edtdp"), QStringLiteral("底盘号码："),
+                                  QStringLiteral("vincode like :vinm escape '\\'"), {QStringLiteral("vinm")}),
+                 ListFilter::text(QStringLiteral("edtsjxm"), QStringLiteral("司机姓名："),
+                                  QStringLiteral("motorman like :sj escape '\\'"), {QStringLiteral("sj")})};
+    q.filters[1].toolTip = QStringLiteral("也可输入拼音助记码进行查询。");
+    q.keyColumns = {QStringLiteral("cpcode")};
+    return q;
+}
+
 SqlTable search(const Db& db, const QString& plate, const QString& owner, const QString& vin, const QString& driver) {
-    const QString esc = QString::fromLatin1(sqltext::likeEscape);
-    return db.select(
-        QStringLiteral("select a.khmc,b.cpcode,b.vincode,b.fdjcode,b.motorman,b.papercode,b.pinpai,b.model,\r\n"
-                       " b.wxcolor,b.mileage,b.cccode,b.cc_date,b.sb_date,b.sbmi,b.check_date,a.kaddress,a.qqcode,\r\n"
-                       " a.kcity,a.kpostalcode,a.khfax,a.lxr1,a.lxphone1,a.handset1,a.lxr2,a.lxphone2,a.handset2,\r\n"
-                       " a.khcode,a.khremark,a.khpinyin,a.khbank,a.bankcode,a.taxcode,a.register_date,a.kpaddress,\r\n"
-                       " a.email,a.huiy,a.khqc,a.frdb from khinfo a,carinfo b where a.khcode=b.khcode and b.cpcode like :cp%1\r\n"
-                       "and (a.khmc like :khm%1 or a.khpinyin like :py%1) and b.vincode like :vinm%1 and b.motorman like :sj%1")
-            .arg(esc),
-        {{QStringLiteral("cp"), sqltext::likeContains(plate)},
-         {QStringLiteral("khm"), sqltext::likeContains(owner)},
-         {QStringLiteral("py"), sqltext::likeContains(owner)},
-         {QStringLiteral("vinm"), sqltext::likeContains(vin)},
-         {QStringLiteral("sj"), sqltext::likeContains(driver)}});
+    const SqlStatement st = listQuery().all({{QStringLiteral("edtcph"), plate},
+                                             {QStringLiteral("edtkh"), owner},
+                                             {QStringLiteral("edtdp"), vin},
+                                             {QStringLiteral("edtsjxm"), driver}},
+                                            {});
+    return db.select(st.sql, st.params);
 }
 
 SqlTable withOwner(const Db& db, const QString& plate) {

@@ -4,6 +4,7 @@
 // together with its owner in one transaction, deleting a vehicle (and,
 // when asked, an owner nobody else needs) and changing a plate.
 
+#include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
 
@@ -69,6 +70,7 @@ QString mileageText(const QString& text);
 
 // The vehicle list: plate, owner name (or its pinyin initials), VIN and
 // driver fragments, each matched literally.
+ListQuery listQuery();
 SqlTable search(const Db& db, const QString& plate, const QString& owner, const QString& vin, const QString& driver);
 
 // One vehicle with its owner's columns, by exact trimmed plate.

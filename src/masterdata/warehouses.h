@@ -2,7 +2,7 @@
 // Warehouses and their price bands (table depot). A warehouse is one kfcode;
 // each of its rows is an amount band [ks_je, js_je] with four mark-up factors
 // (retail xsjjv, wholesale pfjjv, requisition lljjv, claim dljjv). The
-// warehouse dialog TJB_ckFrm gathers the texts and calls these rules.
+// warehouse dialog WarehouseDialog gathers the texts and calls these rules.
 // Rows with kfcode -1 are never listed or changed here.
 
 #include "data/database.h"

@@ -47,8 +47,8 @@ ListQuery tableQuery() {
                                   {QStringLiteral("k")}),
                  ListFilter::choice(QStringLiteral("cbs"), QStringLiteral("值："), QStringLiteral("s=:s"),
                                     {QStringLiteral("s")}, {QStringLiteral("全部"), QStringLiteral("a"), QStringLiteral("b")}),
-                 ListFilter::dateRange(QStringLiteral("rq"), QStringLiteral("日期："),
-                                       QStringLiteral("d between :d1 and :d2"), QStringLiteral("d1"), QStringLiteral("d2")),
+                 ListFilter::dateRange(QStringLiteral("rq"), QStringLiteral("日期："), QStringLiteral("rq2"),
+                                       QStringLiteral("至"), QStringLiteral("d between :d1 and :d2"), QStringLiteral("d1"), QStringLiteral("d2")),
                  ListFilter::check(QStringLiteral("chall"), QStringLiteral("全部"), QStringLiteral("flag=1"), true)};
     q.filters.last().initiallyChecked = true;
     return q;

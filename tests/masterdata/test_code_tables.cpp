@@ -423,7 +423,6 @@ void TestCodeTables::quickAddWritesBackToTheCallersList() {
     std::unique_ptr<CodeTableDialog> dlg(quickAddDialog(QStringLiteral("TJB_cdzjFrm"), nullptr));
     QCOMPARE(dlg->windowTitle(), QStringLiteral("产地编辑"));
     QVERIFY(!dlg->grid());
-    dlg->setMode(QStringLiteral("PJBJ"));
     dlg->setTargetList(&origins);
     dlg->findChild<QLineEdit*>(QStringLiteral("edtcd"))->setText(QStringLiteral(" 德国 "));
     dlg->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
@@ -520,7 +519,7 @@ void TestCodeTables::warehouseBandRules() {
 
 void TestCodeTables::warehouseDialogSecondBandAndNotice() {
     TestWorld world;
-    TJB_ckFrm dlg;
+    WarehouseDialog dlg;
     auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("edtckm"));
     QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("edtksje"))->text(), QStringLiteral("0"));
     QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("edtjsje"))->text(), QStringLiteral("999999"));
@@ -553,7 +552,7 @@ void TestCodeTables::warehouseModifyRemembersTheRow() {
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 1}, {"kfname", "主仓库"}, {"ks_je", 0}, {"js_je", 999}});
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 1}, {"kfname", "主仓库"}, {"ks_je", 1000}, {"js_je", 999999}});
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 2}, {"kfname", "二号库"}, {"ks_je", 0}, {"js_je", 999999}});
-    TJB_ckFrm dlg;
+    WarehouseDialog dlg;
     QHeaderView* header = dlg.grid()->horizontalHeader();
     QStringList titles;
     for (int v = 0; v < header->count(); ++v)
@@ -595,7 +594,7 @@ void TestCodeTables::warehouseDeleteRefusedWhileStockExists() {
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 1}, {"kfname", "主仓库"}, {"js_je", 999999}});
     insertRow(world.db(), QStringLiteral("pjkctabx"), {{"pjcode", "P1"}, {"kfcode", 1}, {"qty", 5}});
     insertRow(world.db(), QStringLiteral("pjkctabx"), {{"pjcode", "P2"}, {"kfcode", 1}, {"qty", -2}});
-    TJB_ckFrm dlg;
+    WarehouseDialog dlg;
     dlg.deleteClicked();
     QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("存在库存，不能删除。")});
     QCOMPARE(countRows(world.db(), QStringLiteral("depot")), 1);

@@ -2,37 +2,134 @@
 #include "app/session.h"
 #include "data/program_folder.h"
 #include "data/schema.h"
+#include "app/ui/list_screen.h"
+#include "app/ui/modal.h"
+#include "masterdata/customers.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <QDir>
 #include <QFile>
 
-void ScriptedPrompter::message(const QString& text, const QString& caption, MessageIcon icon) {
-    prompts << RecordedPrompt{QStringLiteral("message"), text, caption, icon};
-}
+namespace {
+// Fails the running test once with `text` (later failures of the same test
+// would only repeat it).
+void failTest(const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); }
+}  // namespace
 
-bool ScriptedPrompter::confirm(const QString& text, const QString& caption, MessageIcon icon) {
-    prompts << RecordedPrompt{QStringLiteral("confirm"), text, caption, icon};
-    if (m_answers.isEmpty()) {
-        unexpected << text;
+void ScriptedPrompter::expect(const QString& id, bool answer) { m_script.enqueue({id, answer}); }
+
+bool ScriptedPrompter::ask(const Prompt& prompt) {
+    prompts << prompt;
+    if (prompt.kind == Prompt::Kind::Message)
+        return true;
+    if (m_script.isEmpty()) {
+        unexpected << prompt.text;
+        failTest(QStringLiteral("unexpected question %1: %2").arg(prompt.id, prompt.text));
         return false;
     }
-    return m_answers.dequeue();
-}
-
-bool ScriptedPrompter::askYesNo(const QString& text, const QString& caption, MessageIcon icon, bool) {
-    prompts << RecordedPrompt{QStringLiteral("yesno"), text, caption, icon};
-    if (m_answers.isEmpty()) {
-        unexpected << text;
+    const Expected next = m_script.dequeue();
+    if (next.id != prompt.id) {
+        unexpected << prompt.text;
+        failTest(QStringLiteral("expected question %1, got %2: %3").arg(next.id, prompt.id, prompt.text));
         return false;
     }
-    return m_answers.dequeue();
+    return next.answer;
 }
 
 QStringList ScriptedPrompter::texts() const {
     QStringList all;
-    for (const RecordedPrompt& p : prompts)
+    for (const Prompt& p : prompts)
         all << p.text;
     return all;
+}
+
+QStringList ScriptedPrompter::questionIds() const {
+    QStringList ids;
+    for (const Prompt& p : prompts)
+        if (p.kind != Prompt::Kind::Message)
+            ids << p.id;
+    return ids;
+}
+
+void ScriptedPrompter::verifyFinished() {
+    if (m_script.isEmpty())
+        return;
+    QStringList ids;
+    for (const Expected& e : m_script)
+        ids << e.id;
+    m_script.clear();
+    failTest(QStringLiteral("scripted answers never asked for: ") + ids.join(QStringLiteral(", ")));
+}
+
+void DialogScript::expect(const QString& objectName, std::function<void(QDialog&)> step) {
+    m_steps.enqueue({objectName, std::move(step)});
+}
+
+int DialogScript::run(QDialog& dialog) {
+    opened << dialog.objectName();
+    if (m_steps.isEmpty()) {
+        failTest(QStringLiteral("unexpected dialog ") + dialog.objectName());
+        return QDialog::Rejected;
+    }
+    const Step next = m_steps.dequeue();
+    if (next.objectName != dialog.objectName()) {
+        failTest(QStringLiteral("expected dialog %1, got %2").arg(next.objectName, dialog.objectName()));
+        return QDialog::Rejected;
+    }
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();   // a dialog prepares itself for its mode when shown
+    next.step(dialog);
+    const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
+    dialog.hide();
+    return result;
+}
+
+void DialogScript::verifyFinished() {
+    if (m_steps.isEmpty())
+        return;
+    QStringList names;
+    for (const Step& s : m_steps)
+        names << s.objectName;
+    m_steps.clear();
+    failTest(QStringLiteral("scripted dialogs never opened: ") + names.join(QStringLiteral(", ")));
+}
+
+void setText(QWidget* root, const QString& name, const QString& text) {
+    if (auto* edit = root->findChild<QLineEdit*>(name)) {
+        edit->setText(text);
+        return;
+    }
+    if (auto* box = root->findChild<QComboBox*>(name)) {
+        if (box->isEditable())
+            box->setEditText(text);
+        else
+            box->setCurrentIndex(box->findText(text));
+        return;
+    }
+    failTest(QStringLiteral("no field ") + name);
+}
+
+void click(QWidget* root, const QString& name) {
+    if (auto* button = root->findChild<QAbstractButton*>(name)) {
+        button->click();
+        return;
+    }
+    failTest(QStringLiteral("no button ") + name);
+}
+
+QString fieldText(QWidget* root, const QString& name) {
+    if (auto* e = root->findChild<QLineEdit*>(name))
+        return e->text();
+    if (auto* l = root->findChild<QLabel*>(name))
+        return l->text();
+    if (auto* b = root->findChild<QComboBox*>(name))
+        return b->currentText();
+    failTest(QStringLiteral("no field ") + name);
+    return {};
 }
 
 QString templateDatabasePath() {
@@ -69,10 +166,15 @@ TestWorld::TestWorld() {
     seams::install(&files);
     seams::install(&shell);
     seams::install(&clock);
+    modal::setRunner([this](QDialog& d) { return dialogs.run(d); });
+    ListScreen::setTypingDelay(0);
     session::signOut();
 }
 
 TestWorld::~TestWorld() {
+    prompter.verifyFinished();
+    dialogs.verifyFinished();
+    modal::setRunner(nullptr);
     seams::install(static_cast<Prompter*>(nullptr));
     seams::install(static_cast<FileDialogs*>(nullptr));
     seams::install(static_cast<Shell*>(nullptr));
@@ -111,4 +213,40 @@ int countRows(Db& db, const QString& table, const QString& where, const SqlParam
     if (!where.isEmpty())
         statement += QStringLiteral(" where ") + where;
     return db.scalar(statement, params).toInt();
+}
+
+namespace {
+void insertWith(Db& db, const QString& table, QVariantMap values, const QVariantMap& more) {
+    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
+        values.insert(it.key(), it.value());
+    insertRow(db, table, values);
+}
+}  // namespace
+
+void addCustomer(Db& db, const QString& code, const QString& name, const QVariantMap& more) {
+    insertWith(db, QStringLiteral("khinfo"),
+               {{QStringLiteral("khcode"), code}, {QStringLiteral("khmc"), name},
+                {QStringLiteral("khpinyin"), customers::mnemonicOf(name)}},
+               more);
+}
+
+void addVehicle(Db& db, const QString& plate, const QString& ownerCode, const QVariantMap& more) {
+    insertWith(db, QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), plate}, {QStringLiteral("khcode"), ownerCode}},
+               more);
+}
+
+void addPart(Db& db, const QString& code, const QString& origin, const QVariantMap& more) {
+    insertWith(db, QStringLiteral("pjdata"),
+               {{QStringLiteral("pjcode"), code}, {QStringLiteral("parea"), origin},
+                {QStringLiteral("pjname"), QStringLiteral("刹车片")}, {QStringLiteral("useys"), QStringLiteral("是")}},
+               more);
+}
+
+void addSupplier(Db& db, const QString& code, const QString& name, const QVariantMap& more) {
+    insertWith(db, QStringLiteral("gysinfo"), {{QStringLiteral("gcode"), code}, {QStringLiteral("gname"), name}}, more);
+}
+
+void addEmployee(Db& db, int number, const QString& name, const QVariantMap& more) {
+    insertWith(db, QStringLiteral("employee"), {{QStringLiteral("rycode"), number}, {QStringLiteral("ryname"), name}},
+               more);
 }

@@ -8,11 +8,13 @@
 #include "data/seams.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 // Fails the test with the driver's message when a statement throws.
@@ -25,32 +27,74 @@
         }                                                                   \
     } while (false)
 
-struct RecordedPrompt {
-    QString kind;   // "message", "confirm" or "yesno"
-    QString text;
-    QString caption;
-    MessageIcon icon;
-};
-
+// Answers questions in the order a test scripts them and records every
+// prompt. Each expected question is named by its id; a question that was not
+// expected (or carries another id) fails the running test and is answered
+// Cancel/No, and answers left over when the TestWorld ends fail it too.
 class ScriptedPrompter : public Prompter {
 public:
-    // Answers for confirm / askYesNo, in order. An unexpected question
-    // (no answer queued) is recorded and answered false.
-    void answer(bool yes) { m_answers.enqueue(yes); }
-    void message(const QString& text, const QString& caption, MessageIcon icon) override;
-    bool confirm(const QString& text, const QString& caption, MessageIcon icon) override;
-    bool askYesNo(const QString& text, const QString& caption, MessageIcon icon, bool defaultYes) override;
+    // The next question must carry `id`; it gets `answer` (true: OK / Yes).
+    void expect(const QString& id, bool answer);
+    bool ask(const Prompt& prompt) override;
 
-    QList<RecordedPrompt> prompts;
-    QStringList unexpected;
+    QList<Prompt> prompts;     // every message and question, in order
+    QStringList unexpected;    // texts of questions nobody expected
     QStringList texts() const;
+    QStringList questionIds() const;
     QString lastText() const { return prompts.isEmpty() ? QString() : prompts.last().text; }
-    void clear() { prompts.clear(); unexpected.clear(); m_answers.clear(); }
-    int pendingAnswers() const { return int(m_answers.size()); }
+    void clear() { prompts.clear(); unexpected.clear(); m_script.clear(); }
+    int pendingAnswers() const { return int(m_script.size()); }
+    // Fails the running test when scripted answers were not asked for.
+    void verifyFinished();
 
 private:
-    QQueue<bool> m_answers;
+    struct Expected {
+        QString id;
+        bool answer;
+    };
+    QQueue<Expected> m_script;
 };
+
+// Drives the modal dialogs a screen opens (every dialog opens through
+// modal::run), in the order they open. Each expected dialog is named by its
+// object name; its step fills fields and presses buttons while the dialog is
+// shown; the dialog's result is what the step left (a dialog still open
+// counts as cancelled). An unexpected dialog fails the test and is cancelled;
+// steps left over when the TestWorld ends fail it too.
+//   world.dialogs.expect<CustomerEditor>("TGX_khbjFrm", [](CustomerEditor& e) {
+//       setText(&e, "edtmc", "张三"); click(&e, "SpeedButton1"); });
+class DialogScript {
+public:
+    void expect(const QString& objectName, std::function<void(QDialog&)> step);
+    template <class D>
+    void expect(const QString& objectName, std::function<void(D&)> step) {
+        expect(objectName, [objectName, step](QDialog& d) {
+            D* typed = qobject_cast<D*>(&d);
+            if (!typed) {
+                QTest::qFail(qPrintable(QStringLiteral("dialog %1 is not of the expected class").arg(objectName)),
+                             __FILE__, __LINE__);
+                return;
+            }
+            step(*typed);
+        });
+    }
+    int run(QDialog& dialog);
+    int pending() const { return int(m_steps.size()); }
+    QStringList opened;   // object names of every dialog that opened, in order
+    void verifyFinished();
+
+private:
+    struct Step {
+        QString objectName;
+        std::function<void(QDialog&)> step;
+    };
+    QQueue<Step> m_steps;
+};
+
+// Widget shorthands for screen tests: fail the test when the named widget is missing.
+void setText(QWidget* root, const QString& name, const QString& text);
+void click(QWidget* root, const QString& name);
+QString fieldText(QWidget* root, const QString& name);
 
 class ScriptedFileDialogs : public FileDialogs {
 public:
@@ -101,6 +145,7 @@ public:
     void signIn(const QString& xh = QStringLiteral("100"), const QString& name = QStringLiteral("管理员"));
 
     ScriptedPrompter prompter;
+    DialogScript dialogs;
     ScriptedFileDialogs files;
     RecordingShell shell;
     FixedClock clock;
@@ -117,3 +162,10 @@ QString templateDatabasePath();
 // Shorthands for building rows in tests.
 void insertRow(Db& db, const QString& table, const QVariantMap& values);
 int countRows(Db& db, const QString& table, const QString& where = {}, const SqlParams& params = {});
+
+// Builders of the master rows tests need; `more` adds or overrides columns.
+void addCustomer(Db& db, const QString& code, const QString& name, const QVariantMap& more = {});
+void addVehicle(Db& db, const QString& plate, const QString& ownerCode, const QVariantMap& more = {});
+void addPart(Db& db, const QString& code, const QString& origin, const QVariantMap& more = {});
+void addSupplier(Db& db, const QString& code, const QString& name, const QVariantMap& more = {});
+void addEmployee(Db& db, int number, const QString& name, const QVariantMap& more = {});

@@ -1,4 +1,5 @@
 #include "app/ui/grid_export.h"
+#include "app/list_model.h"
 #include "data/biff_export.h"
 #include "data/seams.h"
 
@@ -68,9 +69,8 @@ bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress
     } cursorGuard;
 
     if (QFileInfo::exists(path)) {
-        const bool overwrite = seams::prompter().askYesNo(
-            QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"), QStringLiteral("提示"),
-            MessageIcon::Question, false);
+        const bool overwrite = seams::askYesNo(QStringLiteral("export.overwrite"),
+                                                QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"));
         if (!overwrite)
             return false;
     }
@@ -102,4 +102,48 @@ bool exportGridWithDialog(QTableView* view, const QString& suggestedName) {
     if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         name += QStringLiteral(".xls");
     return TDBGridToExcel(view, name, true);
+}
+
+namespace {
+// The rows of a whole list, read once for the export.
+class FetchedRows : public QAbstractTableModel {
+public:
+    FetchedRows(const ListModel& source) : m_source(source) {
+        source.forEachRow([this](const QVariantList& row) {
+            m_rows << row;
+            return true;
+        });
+    }
+    int rowCount(const QModelIndex& = {}) const override { return int(m_rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return m_source.columnCount(); }
+    QVariant data(const QModelIndex& i, int role) const override {
+        return role == Qt::EditRole || role == Qt::DisplayRole ? m_rows[i.row()].value(i.column()) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        return m_source.headerData(section, o, role);
+    }
+
+private:
+    const ListModel& m_source;
+    QList<QVariantList> m_rows;
+};
+}  // namespace
+
+bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString& suggestedName) {
+    if (!view || rows.rowCount() == 0)
+        return false;
+    QString name = seams::fileDialogs().saveFileName(QStringLiteral("导出到Excel"), suggestedName,
+                                                     QStringLiteral("Excel 文件 (*.xls)"));
+    if (name.trimmed().isEmpty())
+        return false;
+    if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        name += QStringLiteral(".xls");
+    FetchedRows all(rows);
+    QTableView shadow;
+    shadow.setModel(&all);
+    for (int c = 0; c < all.columnCount(); ++c)
+        shadow.setColumnHidden(c, view->isColumnHidden(c));
+    for (int v = 0; v < view->horizontalHeader()->count(); ++v)
+        shadow.horizontalHeader()->moveSection(shadow.horizontalHeader()->visualIndex(view->horizontalHeader()->logicalIndex(v)), v);
+    return TDBGridToExcel(&shadow, name, true);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QTableView;
+class ListModel;
 
 // Writes the view's rows to fileName. Does nothing when the view has no
 // rows or the name is empty. Returns true when a file was written.
@@ -13,3 +14,7 @@ bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress
 
 // Asks for a file name (".xls" is appended when missing), then exports.
 bool exportGridWithDialog(QTableView* view, const QString& suggestedName = QString());
+
+// Exports every row of a list (not only the rows the grid has fetched), in
+// the grid's order of columns and rows, after asking for a file name.
+bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString& suggestedName = QString());

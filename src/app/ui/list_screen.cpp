@@ -1,15 +1,29 @@
 #include "app/ui/list_screen.h"
+#include "app/contact_links.h"
 #include "app/ui/grid_export.h"
+#include "app/ui/guard.h"
 #include "data/database.h"
+#include "data/log.h"
 #include "data/seams.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+int g_typingDelay = 350;
+}  // namespace
+
+void ListScreen::setTypingDelay(int ms) { g_typingDelay = std::max(0, ms); }
 
 ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
@@ -23,16 +37,25 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     m_filterRow->hide();   // shown when the first filter is added
     outer->addWidget(m_filterRow);
 
-    m_model = new SqlTableModel(this);
+    m_model = new ListModel(dm(), this);
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setSortingEnabled(true);
     m_grid->horizontalHeader()->setSortIndicatorShown(true);
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_grid->setSortingEnabled(true);
     outer->addWidget(m_grid, 1);
+    connect(m_model, &ListModel::queryFailed, this,
+            [] { seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning); });
+    connect(m_model, &ListModel::countChanged, this, [this] { reportCount(); });
+    // A sort from a title click starts the list again from the top.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        if (m_model->rowCount() > 0)
+            m_grid->selectRow(0);
+    });
 
     auto* status = new QWidget(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -45,30 +68,97 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     statusLayout->addWidget(m_statusPane0);
     statusLayout->addWidget(m_statusPane1, 1);
     outer->addWidget(status);
+
+    m_typing = new QTimer(this);
+    m_typing->setSingleShot(true);
+    connect(m_typing, &QTimer::timeout, this, [this] { ui::guarded([this] { requery(); }); });
 }
 
-QLineEdit* ListScreen::addFilter(const QString& objectName, const QString& caption) {
-    auto* label = new QLabel(caption, m_filterRow);
-    auto* edit = new QLineEdit(m_filterRow);
-    edit->setObjectName(objectName);
-    label->setBuddy(edit);
-    m_filterLayout->addWidget(label);
-    m_filterLayout->addWidget(edit);
-    m_filterRow->show();
-    m_filters << edit;
-    connect(edit, &QLineEdit::textChanged, this, [this] {
-        if (!m_suspendQuery)
-            requery();
-    });
-    return edit;
-}
+// ---------------------------------------------------------------- description
 
 void ListScreen::setQuery(const ListQuery& query) {
-    m_query = query;
-    m_loader = nullptr;
+    ListQuery q = query;
+    if (q.sortableColumns.isEmpty())
+        for (const ListColumn& c : m_columns)
+            if (!c.hidden)
+                q.sortableColumns << c.column;
+    m_model->setQuery(q);
+    for (const ListFilter& f : query.filters)
+        addFilterField(f);
 }
 
-void ListScreen::setLoader(std::function<SqlTable()> loader) { m_loader = std::move(loader); }
+void ListScreen::addFilterField(const ListFilter& f) {
+    auto label = [this](const QString& caption, QWidget* buddy) {
+        if (caption.isEmpty())
+            return;
+        auto* l = new QLabel(caption, m_filterRow);
+        l->setBuddy(buddy);
+        m_filterLayout->addWidget(l);
+    };
+    auto changed = [this](bool typed) { return [this, typed] { filterEdited(typed); }; };
+    switch (f.kind) {
+    case ListFilter::Kind::Text: {
+        auto* edit = new QLineEdit(m_filterRow);
+        edit->setObjectName(f.name);
+        edit->setToolTip(f.toolTip);
+        label(f.caption, edit);
+        m_filterLayout->addWidget(edit);
+        connect(edit, &QLineEdit::textChanged, this, changed(true));
+        connect(edit, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { requery(); }); });
+        m_filterFields << edit;
+        break;
+    }
+    case ListFilter::Kind::Choice:
+    case ListFilter::Kind::TextChoice: {
+        auto* box = new QComboBox(m_filterRow);
+        box->setObjectName(f.name);
+        box->setToolTip(f.toolTip);
+        box->setEditable(f.kind == ListFilter::Kind::TextChoice);
+        box->setMinimumContentsLength(8);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->addItems(f.choices);
+        label(f.caption, box);
+        m_filterLayout->addWidget(box);
+        if (box->isEditable()) {
+            box->setCurrentIndex(-1);
+            connect(box, &QComboBox::editTextChanged, this, changed(true));
+        } else {
+            connect(box, &QComboBox::currentIndexChanged, this, changed(false));
+        }
+        m_filterFields << box;
+        break;
+    }
+    case ListFilter::Kind::DateRange: {
+        for (int end = 0; end < 2; ++end) {
+            auto* date = new QDateEdit(m_filterRow);
+            date->setObjectName(end ? f.endName : f.name);
+            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            date->setCalendarPopup(true);
+            date->setDate(QDate::currentDate());
+            label(end ? f.endCaption : f.caption, date);
+            m_filterLayout->addWidget(date);
+            connect(date, &QDateEdit::dateChanged, this, changed(false));
+            m_filterFields << date;
+        }
+        break;
+    }
+    case ListFilter::Kind::Check: {
+        auto* box = new QCheckBox(f.caption, m_filterRow);
+        box->setObjectName(f.name);
+        box->setToolTip(f.toolTip);
+        box->setChecked(f.initiallyChecked);
+        m_filterLayout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, changed(false));
+        m_filterFields << box;
+        break;
+    }
+    }
+    m_filterRow->show();
+}
+
+void ListScreen::setChoiceSource(const QString& filter, std::function<QStringList()> entries) {
+    m_choiceSources.insert(filter, std::move(entries));
+}
 
 void ListScreen::setGrid(const QString& objectName, const QList<ListColumn>& columns) {
     m_grid->setObjectName(objectName);
@@ -78,6 +168,13 @@ void ListScreen::setGrid(const QString& objectName, const QList<ListColumn>& col
         if (!c.caption.isEmpty())
             captions.insert(c.column, c.caption);
     m_model->setCaptions(captions);
+    ListQuery q = m_model->query();
+    if (q.sortableColumns.isEmpty()) {
+        for (const ListColumn& c : columns)
+            if (!c.hidden)
+                q.sortableColumns << c.column;
+        m_model->setQuery(q);
+    }
 }
 
 void ListScreen::setCountText(const QString& prefix, const QString& suffix) {
@@ -96,7 +193,7 @@ QToolButton* ListScreen::addButton(const QString& objectName, const QString& cap
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (handler)
-        connect(button, &QToolButton::clicked, this, [handler] { handler(); });
+        connect(button, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
     m_buttons->addWidget(button);
     return button;
 }
@@ -120,76 +217,171 @@ QToolButton* ListScreen::addStandardButton(ListButton::Role role, const QString&
     return nullptr;
 }
 
+void ListScreen::setEditing(const ListEditing& editing) { m_editing = editing; }
+
+void ListScreen::addRecordToolbar() {
+    addStandardButton(ListButton::Query, QStringLiteral("ToolButton9"), QStringLiteral("查询"));
+    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addRecord(); });
+    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editRecord(); });
+    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deleteRecord(); });
+    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
+    addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("导出"));
+    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
+    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+}
+
+void ListScreen::addContactMenu(const QString& qqColumn) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    auto add = [&](const char* name, const QString& caption, std::function<void()> handler) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [handler] { ui::guarded(handler); });
+    };
+    add("QQ1", QStringLiteral("QQ联系"), [this, qqColumn] {
+        const QString link = hasRows() ? contactlinks::qqChatLink(currentText(qqColumn)) : QString();
+        if (link.isEmpty()) {
+            seams::warn(QStringLiteral("QQ号不存在。"));
+            return;
+        }
+        seams::shell().openDocument(link);
+    });
+    // The telephone and text-message devices are sold by the maker; OK shows its product page.
+    auto device = [] {
+        if (seams::confirm(QStringLiteral("contact.externalDevice"),
+                           QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统")))
+            seams::shell().openDocument(contactlinks::productPage());
+    };
+    add("N1", QStringLiteral("拨打电话"), device);
+    add("N2", QStringLiteral("发送短信"), device);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+}
+
+QWidget* ListScreen::filterField(const QString& objectName) const {
+    for (QWidget* w : m_filterFields)
+        if (w->objectName() == objectName)
+            return w;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- querying
+
+void ListScreen::filterEdited(bool typed) {
+    if (m_suspendQuery)
+        return;
+    if (typed && g_typingDelay > 0) {
+        m_typing->start(g_typingDelay);
+        return;
+    }
+    ui::guarded([this] { requery(); });
+}
+
 QString ListScreen::filterText(const QString& objectName) const {
-    for (QLineEdit* e : m_filters)
-        if (e->objectName() == objectName)
-            return e->text();
+    QWidget* w = filterField(objectName);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return box->currentText();
     return {};
 }
 
-void ListScreen::requery() {
-    SqlTable rows;
-    try {
-        if (m_loader) {
-            rows = m_loader();
-        } else if (!m_query.statement.isEmpty()) {
-            QHash<QString, QString> texts;
-            for (QLineEdit* e : m_filters)
-                texts.insert(e->objectName(), e->text());
-            rows = m_query.run(dm(), texts);
+ListFilterValues ListScreen::filterValues() const {
+    ListFilterValues values;
+    for (const ListFilter& f : m_model->query().filters) {
+        QWidget* w = filterField(f.name);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            values.insert(f.name, edit->text());
+        else if (auto* box = qobject_cast<QComboBox*>(w))
+            values.insert(f.name, box->currentText());
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            values.insert(f.name, check->isChecked());
+        else if (auto* start = qobject_cast<QDateEdit*>(w)) {
+            auto* end = qobject_cast<QDateEdit*>(filterField(f.endName));
+            values.insert(f.name, QVariantList{start->date(), end ? end->date() : start->date()});
         }
-    } catch (const SqlError& e) {
-        seams::inform(QStringLiteral("查询失败。\r") + e.driverText(), MessageIcon::Warning);
     }
-    m_model->setTable(rows);
+    return values;
+}
+
+QVariantMap ListScreen::keyOf(const QVariantMap& record) const {
+    QVariantMap key;
+    for (const QString& column : m_model->query().keyColumns) {
+        for (auto it = record.constBegin(); it != record.constEnd(); ++it)
+            if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+                key.insert(column, it.value());
+    }
+    return key.size() == m_model->query().keyColumns.size() ? key : QVariantMap();
+}
+
+void ListScreen::requery() {
+    m_typing->stop();
+    const QVariantMap selected = hasRows() ? keyOf(currentRecord()) : QVariantMap();
+    m_model->setFilterValues(filterValues());
+    try {
+        m_model->reload();
+    } catch (const SqlError& e) {
+        applog::sqlFailure(windowTitle(), e);
+        seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning);
+    }
     applyColumns();
-    const int sortColumn = m_grid->horizontalHeader()->sortIndicatorSection();
-    if (sortColumn >= 0 && sortColumn < m_model->columnCount())
-        m_model->sort(sortColumn, m_grid->horizontalHeader()->sortIndicatorOrder());
-    if (m_model->rowCount() > 0)
-        m_grid->selectRow(0);
+    if (!selected.isEmpty())
+        locate(selected);
     reportCount();
 }
 
 void ListScreen::applyColumns() {
-    const SqlTable& t = m_model->table();
     if (m_columns.isEmpty())
         return;
     QHeaderView* header = m_grid->horizontalHeader();
     // Listed columns first, in the given order; the rest hidden behind them.
     int visual = 0;
     for (const ListColumn& c : m_columns) {
-        const int logical = t.columnIndex(c.column);
+        const int logical = m_model->columnIndex(c.column);
         if (logical < 0)
             continue;
         header->moveSection(header->visualIndex(logical), visual++);
         m_grid->setColumnHidden(logical, c.hidden);
     }
-    for (int logical = 0; logical < t.columns.size(); ++logical) {
+    const QStringList& columns = m_model->columns();
+    for (int logical = 0; logical < columns.size(); ++logical) {
         bool listed = false;
         for (const ListColumn& c : m_columns)
-            listed = listed || c.column.compare(t.columns[logical], Qt::CaseInsensitive) == 0;
+            listed = listed || c.column.compare(columns[logical], Qt::CaseInsensitive) == 0;
         if (!listed)
             m_grid->setColumnHidden(logical, true);
     }
 }
 
 void ListScreen::reportCount() {
-    const int n = m_model->rowCount();
-    m_statusText = m_countPrefix.isEmpty() ? QString() : m_countPrefix + QString::number(n) + m_countSuffix;
+    m_statusText = m_countPrefix.isEmpty() ? QString() : m_countPrefix + m_model->countText() + m_countSuffix;
     m_statusPane0->setText(m_statusText);
-    emit recordCountChanged(n);
+    emit recordCountChanged(m_model->totalCount());
     if (!m_statusText.isEmpty())
         emit statusTextChanged(m_statusText);
 }
 
 void ListScreen::clearFilters() {
     m_suspendQuery = true;
-    for (QLineEdit* e : m_filters)
-        e->clear();
+    for (QWidget* w : m_filterFields) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->clear();
+        else if (auto* box = qobject_cast<QComboBox*>(w)) {
+            if (box->isEditable()) {
+                box->setCurrentIndex(-1);
+                box->setEditText(QString());
+            } else {
+                box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+            }
+        }
+    }
     m_suspendQuery = false;
     requery();
 }
+
+// ---------------------------------------------------------------- rows
 
 bool ListScreen::hasRows() const { return m_model->rowCount() > 0; }
 int ListScreen::rowCount() const { return m_model->rowCount(); }
@@ -201,65 +393,41 @@ int ListScreen::currentRow() const {
     return hasRows() ? 0 : -1;
 }
 
-QVariantMap ListScreen::currentRecord() const {
-    const int row = currentRow();
-    QVariantMap out;
-    if (row < 0)
-        return out;
-    const SqlTable& t = m_model->table();
-    for (int c = 0; c < t.columns.size(); ++c) {
-        const QVariant& v = t.rows[row][c];
-        out.insert(t.columns[c], v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
-    }
-    return out;
-}
+QVariantMap ListScreen::currentRecord() const { return m_model->rowMap(currentRow()); }
 
 QString ListScreen::currentText(const QString& column) const {
     const int row = currentRow();
     return row < 0 ? QString() : m_model->text(row, column);
 }
 
-bool ListScreen::locate(const QString& column, const QVariant& value) {
-    const SqlTable& t = m_model->table();
-    const int c = t.columnIndex(column);
-    if (c < 0)
-        return false;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        if (t.rows[r][c].toString().trimmed() == value.toString().trimmed()) {
-            m_grid->setCurrentIndex(m_model->index(r, m_grid->horizontalHeader()->logicalIndex(0)));
-            m_grid->selectRow(r);
-            return true;
-        }
+bool ListScreen::locate(const QVariantMap& values) {
+    int row = -1;
+    try {
+        row = m_model->findRow(values);
+    } catch (const SqlError& e) {
+        applog::sqlFailure(windowTitle(), e);
     }
-    return false;
+    if (row < 0) {
+        if (hasRows())
+            m_grid->selectRow(0);
+        return false;
+    }
+    m_grid->setCurrentIndex(m_model->index(row, m_grid->horizontalHeader()->logicalIndex(0)));
+    m_grid->selectRow(row);
+    return true;
 }
 
 void ListScreen::removeCurrentRowFromGrid() {
     const int row = currentRow();
     if (row < 0)
         return;
-    SqlTable t = m_model->table();
-    t.rows.removeAt(row);
-    m_model->setTable(t);
-    applyColumns();
+    m_model->removeHeldRow(row);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(std::min(row, m_model->rowCount() - 1));
     reportCount();
 }
 
-void ListScreen::addRecordToolbar(const RecordActions& actions) {
-    addStandardButton(ListButton::Query, QStringLiteral("ToolButton9"), QStringLiteral("查询"));
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), actions.add);
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), actions.edit);
-    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), actions.details);
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), actions.remove);
-    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
-    addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("导出"));
-    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
-    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
-}
-
-bool ListScreen::exportGrid() { return exportGridWithDialog(m_grid, windowTitle()); }
+bool ListScreen::exportGrid() { return exportListWithDialog(m_grid, *m_model, windowTitle()); }
 
 void ListScreen::closeScreen() {
     emit closeRequested();
@@ -271,17 +439,85 @@ void ListScreen::closeScreen() {
         deleteLater();
 }
 
+// ---------------------------------------------------------------- record actions
+
+void ListScreen::runEditor(ListAction action) {
+    if (!m_editing.editor || (action != ListAction::Add && !hasRows()))
+        return;
+    std::unique_ptr<RecordEditor> editor =
+        m_editing.editor(this, action, action == ListAction::Add ? QVariantMap() : currentRecord());
+    if (!editor)
+        return;
+    connect(editor.get(), &RecordEditor::recordSaved, this, [this](const QVariantMap& record) {
+        requery();
+        locate(keyOf(record));
+    });
+    modal::run(*editor);
+}
+
+void ListScreen::addRecord() { runEditor(ListAction::Add); }
+void ListScreen::editRecord() { runEditor(ListAction::Edit); }
+void ListScreen::showDetails() { runEditor(ListAction::Details); }
+
+void ListScreen::deleteRecord() {
+    if (!m_editing.remove || !hasRows())
+        return;
+    const QVariantMap row = currentRecord();
+    if (m_editing.checkDelete) {
+        const Outcome check = m_editing.checkDelete(row);
+        if (!check) {
+            seams::warn(check.message);
+            return;
+        }
+    }
+    const QString question =
+        m_editing.deleteQuestion ? m_editing.deleteQuestion(row) : QStringLiteral("确定删除当前记录吗？");
+    if (!seams::confirm(QStringLiteral("list.delete"), question))
+        return;
+    const Outcome out = m_editing.remove(row);
+    if (!out) {
+        seams::warn(out.message);
+        return;
+    }
+    if (m_editing.requeryAfterDelete) {
+        requery();
+    } else {
+        const QString prefix = m_countPrefix;
+        if (!m_editing.deletedCountPrefix.isEmpty())
+            m_countPrefix = m_editing.deletedCountPrefix;
+        removeCurrentRowFromGrid();
+        m_countPrefix = prefix;
+    }
+    if (m_editing.afterDelete)
+        m_editing.afterDelete(row);
+}
+
+// ---------------------------------------------------------------- showing
+
 void ListScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        firstShow();
+        ui::guarded([this] { firstShow(); });
     }
 }
 
 void ListScreen::firstShow() {
-    if (m_filters.isEmpty())
-        requery();
-    else
-        clearFilters();
+    for (auto it = m_choiceSources.constBegin(); it != m_choiceSources.constEnd(); ++it) {
+        auto* box = qobject_cast<QComboBox*>(filterField(it.key()));
+        if (!box)
+            continue;
+        QStringList entries;
+        try {
+            entries = it.value()();
+        } catch (const SqlError& e) {
+            applog::sqlFailure(windowTitle(), e);
+        }
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(entries);
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    clearFilters();
 }

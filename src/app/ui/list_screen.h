@@ -1,45 +1,46 @@
 #pragma once
 // ListScreen: the shape every list tab of the program shares - a row of tool
-// buttons, filter fields, a read-only grid over a bound query, the record
-// count in the status line, export of the grid to a spreadsheet and buttons
-// that open the record's editor. A concrete screen is a subclass that
-// describes itself in its constructor; it writes no layout or query code.
+// buttons, filter fields, a read-only grid over a paged query, the record
+// count in the status line, export of every matching row to a spreadsheet
+// and the record actions that open the record's editor. A concrete screen
+// describes itself in its constructor; it writes no layout, query or editor
+// plumbing of its own.
 //
-// Usage (in the subclass constructor):
 //   setObjectName("TJB_gysFrm"); setWindowTitle("供应商信息管理");
-//   addFilter("edtgys", "供应商：");                  // every edit reruns the query
-//   ListQuery q; q.statement = "... like :gysm escape '\\' ..."; q.likeParams = {{"gysm", "edtgys"}};
-//   setQuery(q);                                      // or setLoader([]{ return dm().select(...); })
+//   setQuery(suppliers::listQuery());              // the rows, the filters, the key
 //   setGrid("dbgGYS", {{"gcode", "供应商编号"}, {"gpinyin", "", true /*hidden*/}});
 //   setCountText("供应商信息记录数：", " 条。");
-//   addButton("ToolButton1", "新增", [this] { addRecord(); });
-//   addStandardButton(ListButton::Export, "ToolButton5", "导出");   // runs exportGrid()
-//   addStandardButton(ListButton::Import, "ToolButton8", "导入");   // created disabled
-//   addStandardButton(ListButton::Exit,   "ToolButton6", "退出");   // closeScreen()
-// Then, in handlers: hasRows(), currentRecord() (values of the selected row
-// by column name, trimmed texts), requery(), locate("gcode", code).
+//   setEditing({.editor = [](QWidget* p, ListAction a, const QVariantMap& row) { ... },
+//               .remove = [](const QVariantMap& row) { return suppliers::remove(dm(), ...); }});
+//   addRecordToolbar();                            // 查询 新增 修改 详情 删除 刷新 导出 导入 退出
+//   addContactMenu("qqcode");                      // QQ联系 / 拨打电话 / 发送短信
+//
+// The filter fields are made from the query's filters (a line edit, a list,
+// two dates or a check box, named as the filters are). Typing in a text
+// filter queries after a short pause; the other kinds query at once.
+// A requery keeps the selected record selected when it still matches.
+// Clicking a column title sorts by that column, in the engine.
 //
 // Signals for the main window: recordCountChanged(int) after every query or
 // row removal, statusTextChanged(text) with the count text ("供应商信息记录数：
 // 5 条。"), and closeRequested() when the screen's "退出" is pressed (the
 // screen then closes; in a tab, which has delete-on-close, that frees it and
-// removes the tab). The screen also shows
-// the same texts in its own status line (objectName "StatusBar1"; panel 0
-// the count, panel 1 a hint set with setHintText).
-//
-// Sorting: clicking a column title sorts by that column (SqlTableModel).
+// removes the tab). The screen shows the same texts in its own status line
+// (objectName "StatusBar1"; panel 0 the count, panel 1 a hint).
 
-#include "app/list_query.h"
-#include "data/table_model.h"
+#include "app/list_model.h"
+#include "app/ui/record_editor.h"
+#include "data/outcome.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-class QLineEdit;
+class QHBoxLayout;
 class QLabel;
 class QTableView;
+class QTimer;
 class QToolButton;
-class QHBoxLayout;
 
 struct ListColumn {
     QString column;    // column name of the query's result
@@ -51,34 +52,55 @@ namespace ListButton {
 enum Role { Query, Refresh, Export, Import, Exit };
 }
 
+enum class ListAction { Add, Edit, Details };
+
+// How a list opens its record editor and deletes its records.
+struct ListEditing {
+    // Makes the editor for an action, already set to its mode; `row` is the
+    // current record (empty for Add). After a save the list queries again
+    // and selects the saved record by the query's key columns.
+    std::function<std::unique_ptr<RecordEditor>(QWidget* parent, ListAction action, const QVariantMap& row)> editor{};
+    // Deletes the record once the person agreed; a failure's message is shown.
+    std::function<Outcome(const QVariantMap& row)> remove{};
+    // A refusal decided before the question (empty message: go on).
+    std::function<Outcome(const QVariantMap& row)> checkDelete{};
+    // The question; by default "确定删除当前记录吗？".
+    std::function<QString(const QVariantMap& row)> deleteQuestion{};
+    // After a delete (the vehicle list then asks about the owner).
+    std::function<void(const QVariantMap& row)> afterDelete{};
+    bool requeryAfterDelete = false;   // otherwise the row leaves the grid
+    QString deletedCountPrefix{};      // count text shown after a delete, when it differs
+};
+
 class ListScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ListScreen(QWidget* parent = nullptr);
 
     // --- description (constructor of the subclass) ---
-    QLineEdit* addFilter(const QString& objectName, const QString& caption);
     void setQuery(const ListQuery& query);
-    // Alternative to setQuery for statements that need more than like-filters.
-    void setLoader(std::function<SqlTable()> loader);
-    // Grid name and visible columns in order; result columns not listed are hidden.
+    // Entries of a list filter, read when the screen is first shown.
+    void setChoiceSource(const QString& filter, std::function<QStringList()> entries);
+    // Grid name and visible columns in order; result columns not listed are
+    // hidden. The visible columns are the ones a title click may sort by.
     void setGrid(const QString& objectName, const QList<ListColumn>& columns);
     void setCountText(const QString& prefix, const QString& suffix = QStringLiteral(" 条。"));
     void setHintText(const QString& text);
     QToolButton* addButton(const QString& objectName, const QString& caption, std::function<void()> handler);
     QToolButton* addStandardButton(ListButton::Role role, const QString& objectName, const QString& caption);
+    void setEditing(const ListEditing& editing);
     // The tool bar the master-data lists share: 查询 新增 修改 详情 删除 刷新
     // 导出 导入 退出 (ToolButton9, 1, 2, 7, 3, 4, 5, 8, 6); 导入 stays disabled.
-    struct RecordActions {
-        std::function<void()> add, edit, details, remove;
-    };
-    void addRecordToolbar(const RecordActions& actions);
-    // The row holding the filters (a subclass may add its own widgets to it).
+    void addRecordToolbar();
+    // The grid's popup menu: "QQ联系" (QQ1) with the QQ number of the column,
+    // "拨打电话" (N1) and "发送短信" (N2), which need the maker's devices.
+    void addContactMenu(const QString& qqColumn);
     QHBoxLayout* filterLayout() const { return m_filterLayout; }
+    QWidget* filterField(const QString& objectName) const;
 
     // --- use ---
-    // Runs the query with the filters' texts and shows the rows; a database
-    // failure shows its text and leaves the grid empty.
+    // Runs the query with the filters' values now and shows the first rows;
+    // a database failure says "查询失败。" and leaves the grid empty.
     void requery();
     // Empties every filter field (with one query at the end).
     void clearFilters();
@@ -88,19 +110,30 @@ public:
     int currentRow() const;
     QVariantMap currentRecord() const;
     QString currentText(const QString& column) const;
-    // Makes the first row whose column equals value current; false when absent.
-    bool locate(const QString& column, const QVariant& value);
-    // Removes the current row from the grid only (after the caller deleted it)
-    // and reports the new count.
+    // Makes the first row whose columns equal the values current (fetching
+    // further pages as needed); false when absent.
+    bool locate(const QVariantMap& values);
+    bool locate(const QString& column, const QVariant& value) { return locate({{column, value}}); }
+    // Removes the current row from the grid only (after the caller deleted
+    // it) and reports the new count.
     void removeCurrentRowFromGrid();
+    // Every matching row, in the grid's order and columns, to a spreadsheet.
     bool exportGrid();
     void closeScreen();
+    // The record actions of the editing description.
+    void addRecord();
+    void editRecord();
+    void showDetails();
+    void deleteRecord();
 
     QTableView* grid() const { return m_grid; }
-    SqlTableModel* model() const { return m_model; }
+    ListModel* model() const { return m_model; }
     QString filterText(const QString& objectName) const;
     QString statusText() const { return m_statusText; }
     QString hintText() const { return m_hintText; }
+
+    // The pause after typing before a query (ms); 0 queries at every change.
+    static void setTypingDelay(int ms);
 
 signals:
     void recordCountChanged(int count);
@@ -109,25 +142,31 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Called once, the first time the screen is shown; by default clears the
-    // filters, which runs the query.
+    // Called once, the first time the screen is shown; by default fills the
+    // list filters and clears the filters, which runs the query.
     virtual void firstShow();
     void reportCount();
 
 private:
+    void addFilterField(const ListFilter& filter);
+    void filterEdited(bool typed);
+    ListFilterValues filterValues() const;
     void applyColumns();
+    void runEditor(ListAction action);
+    QVariantMap keyOf(const QVariantMap& record) const;
 
     QHBoxLayout* m_buttons;
     QWidget* m_filterRow;
     QHBoxLayout* m_filterLayout;
     QTableView* m_grid;
-    SqlTableModel* m_model;
+    ListModel* m_model;
     QLabel* m_statusPane0;
     QLabel* m_statusPane1;
+    QTimer* m_typing;
     QList<ListColumn> m_columns;
-    QList<QLineEdit*> m_filters;
-    ListQuery m_query;
-    std::function<SqlTable()> m_loader;
+    QList<QWidget*> m_filterFields;
+    QHash<QString, std::function<QStringList()>> m_choiceSources;
+    ListEditing m_editing;
     QString m_countPrefix;
     QString m_countSuffix = QStringLiteral(" 条。");
     QString m_statusText;

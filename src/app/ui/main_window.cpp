@@ -1,4 +1,6 @@
 #include "app/ui/main_window.h"
+#include "app/ui/guard.h"
+#include "app/ui/modal.h"
 #include "app/data_initialisation.h"
 #include "app/desktop_tools.h"
 #include "app/menu_access.h"
@@ -186,7 +188,7 @@ void TFrm::buildMenu() {
         const QString action = QString::fromLatin1(entry.action);
         if (!action.isEmpty()) {
             m_itemActions.insert(name, action);
-            connect(item, &QAction::triggered, this, [this, action] { runAction(action); });
+            connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
         }
     };
 
@@ -200,7 +202,7 @@ void TFrm::buildMenu() {
             const QString action = QString::fromLatin1(top.action);
             if (!action.isEmpty()) {
                 m_itemActions.insert(name, action);
-                connect(item, &QAction::triggered, this, [this, action] { runAction(action); });
+                connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
             }
             continue;
         }
@@ -234,7 +236,7 @@ void TFrm::buildMenu() {
     });
     connect(m_items[QStringLiteral("bbxx")], &QAction::triggered, this, [this] {
         TXT_bzbsmFrm about(this);
-        about.exec();
+        modal::run(about);
     });
     QAction* fit = m_items[QStringLiteral("ZX2")];
     QAction* actual = m_items[QStringLiteral("ZX3")];
@@ -282,7 +284,7 @@ QWidget* TFrm::buildSidePanel() {
     addButton("tobhelp", QStringLiteral("查看帮助"), [this] { openHelp(); });
     addButton("tobrjgy", QStringLiteral("关于软件"), [this] {
         TXT_bzbsmFrm about(this);
-        about.exec();
+        modal::run(about);
     });
     addButton("tobtcxt", QStringLiteral("退出系统"), [this] { exitProgram(false); });
     layout->addStretch();
@@ -414,7 +416,7 @@ QWidget* TFrm::openModal(const QString& action) {
     if (auto* dialog = qobject_cast<QDialog*>(screen)) {
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         QPointer<QDialog> guard(dialog);
-        dialog->exec();
+        modal::run(*dialog);
         delete guard.data();
     } else {
         screen->setWindowFlag(Qt::Window, true);
@@ -477,7 +479,7 @@ bool TFrm::signIn() {
     TXT_dlFrm login(this);
     if (!login.prepare())
         return false;
-    return login.exec() == QDialog::Accepted && login.loginSucceeded();
+    return modal::run(login) == QDialog::Accepted && login.loginSucceeded();
 }
 
 void TFrm::showSplash() {
@@ -519,7 +521,7 @@ void TFrm::stockAlarmTimerFired() {
     showStockAlarmIfNeeded();
     if (parameters::showExplanationAtStart(dm())) {
         TXT_bzbsmFrm explanation(this);
-        explanation.exec();
+        modal::run(explanation);
     }
 }
 
@@ -530,7 +532,7 @@ void TFrm::lockScreen() {
         seams::shell().endProgram();
         return;
     }
-    lock.exec();
+    modal::run(lock);
     if (lock.isLocked()) {
         m_ending = true;
         seams::shell().endProgram();
@@ -550,7 +552,7 @@ void TFrm::openHelp() {
 }
 
 void TFrm::initialiseData() {
-    if (!seams::confirm(QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？")))
+    if (!seams::confirm(QStringLiteral("init.confirm"), QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？")))
         return;
     TXT_waitPanel wait(this);
     showCentred(&wait);
@@ -567,7 +569,7 @@ bool TFrm::exitProgram(bool fromClose) {
         return true;
     const ExitDecision decision = runExitProcedure(this, fromClose, [this] {
         TXT_csszFrm settings(this);
-        settings.exec();
+        modal::run(settings);
     });
     if (decision == ExitDecision::End) {
         m_ending = true;

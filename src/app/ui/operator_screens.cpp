@@ -1,4 +1,5 @@
 #include "app/ui/operator_screens.h"
+#include "app/ui/modal.h"
 #include "app/operators.h"
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
@@ -166,7 +167,7 @@ void TXT_czyFrm::addOperator() {
     TXT_czyxzFrm editor(this);
     editor.mode = QStringLiteral("XZ");
     connect(&editor, &TXT_czyxzFrm::saved, this, &TXT_czyFrm::reload);
-    editor.exec();
+    modal::run(editor);
 }
 
 void TXT_czyFrm::editOperator() {
@@ -187,7 +188,7 @@ void TXT_czyFrm::editOperator() {
     editor.edtbz->setText(m_model->text(row, QStringLiteral("czyremark")));
     editor.edtfd->setText(QString::number(m_model->value(row, QStringLiteral("pjfd")).toInt()));
     connect(&editor, &TXT_czyxzFrm::saved, this, &TXT_czyFrm::reload);
-    editor.exec();
+    modal::run(editor);
 }
 
 void TXT_czyFrm::deleteOperator() {
@@ -196,7 +197,7 @@ void TXT_czyFrm::deleteOperator() {
         seams::inform(QStringLiteral("管理员不能删除。"));
         return;
     }
-    if (!seams::confirm(QStringLiteral("确定删除此用户吗？")))
+    if (!seams::confirm(QStringLiteral("operator.delete"), QStringLiteral("确定删除此用户吗？")))
         return;
     const Outcome outcome = operators::remove(dm(), number);
     if (!outcome)

@@ -1,6 +1,7 @@
 #include "app/ui/real_seams.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -29,23 +30,24 @@ QString displayText(QString text) {
 
 class BoxPrompter : public Prompter {
 public:
-    void message(const QString& text, const QString& caption, MessageIcon icon) override {
-        QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok, activeDialogParent());
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.exec();
-    }
-    bool confirm(const QString& text, const QString& caption, MessageIcon icon) override {
-        QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok | QMessageBox::Cancel, activeDialogParent());
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-        return box.exec() == QMessageBox::Ok;
-    }
-    bool askYesNo(const QString& text, const QString& caption, MessageIcon icon, bool defaultYes) override {
-        QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Yes | QMessageBox::No, activeDialogParent());
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-        box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+    bool ask(const Prompt& p) override {
+        QMessageBox box(boxIcon(p.icon), p.caption, displayText(p.text), QMessageBox::NoButton, activeDialogParent());
+        switch (p.kind) {
+        case Prompt::Kind::Message:
+            box.addButton(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+            box.exec();
+            return true;
+        case Prompt::Kind::Confirm:
+            box.addButton(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+            box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+            return box.exec() == QMessageBox::Ok;
+        case Prompt::Kind::YesNo:
+            box.addButton(QMessageBox::Yes)->setText(QStringLiteral("是"));
+            box.addButton(QMessageBox::No)->setText(QStringLiteral("否"));
+            box.setDefaultButton(p.defaultYes ? QMessageBox::Yes : QMessageBox::No);
+            return box.exec() == QMessageBox::Yes;
+        }
+        return false;
     }
 };
 

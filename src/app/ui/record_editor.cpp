@@ -1,5 +1,6 @@
 #include "app/ui/record_editor.h"
 #include "app/ui/dialog_buttons.h"
+#include "app/ui/guard.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,15 +16,10 @@ RecordEditor::RecordEditor(QWidget* parent) : QDialog(parent) {
     outer->addLayout(m_form);
 }
 
-void RecordEditor::setMode(const QString& mode) {
-    m_mode = mode;
-    setDetailsOnly(mode == QLatin1String("XQ"));
-}
-
-void RecordEditor::setDetailsOnly(bool on) {
-    m_detailsOnly = on;
+void RecordEditor::setRole(EditorRole role) {
+    m_role = role;
     if (m_ok)
-        m_ok->setVisible(!on);
+        m_ok->setVisible(role != EditorRole::Details);
 }
 
 QLineEdit* RecordEditor::addText(const QString& objectName, const QString& caption, const QString& column) {
@@ -54,8 +50,8 @@ void RecordEditor::addButtons(const QString& okName, const QString& okCaption, c
     m_cancel = buttons.cancel;
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons.row);
     connect(m_ok, &QPushButton::clicked, this, &RecordEditor::okClicked);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
-    m_ok->setVisible(!m_detailsOnly);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { ui::guarded([this] { cancel(); }); });
+    m_ok->setVisible(!detailsOnly());
 }
 
 QWidget* RecordEditor::field(const QString& column) const {
@@ -114,10 +110,13 @@ void RecordEditor::clearFields() {
 }
 
 void RecordEditor::okClicked() {
-    if (m_detailsOnly)
+    if (detailsOnly())
         return;
-    if (!save())
+    bool saved = false;
+    ui::guarded([&] { saved = save(); });
+    if (!saved)
         return;
+    emit recordSaved(m_saved);
     if (!m_keepOpen)
         accept();
 }
@@ -125,7 +124,7 @@ void RecordEditor::okClicked() {
 void RecordEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        prepare();
+        ui::guarded([this] { prepare(); });
 }
 
 bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -139,15 +138,3 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
-
-namespace {
-std::function<int(QDialog&)>& runner() {
-    static std::function<int(QDialog&)> r;
-    return r;
-}
-}  // namespace
-
-namespace modal {
-int run(QDialog& dialog) { return runner() ? runner()(dialog) : dialog.exec(); }
-void setRunner(std::function<int(QDialog&)> r) { runner() = std::move(r); }
-}  // namespace modal

@@ -1,11 +1,15 @@
 #pragma once
 // RecordEditor: the modal editor of one master record (a supplier, an
-// employee, a customer ...). Its caller sets a short mode text before showing
-// it ("JB" new from the list, "XG" edit, "RK" new from stock-in, ...); the
-// editor prepares itself for that mode when shown, checks and saves through
-// the subsystem's logic when its OK button is pressed, and afterwards hands
-// a typed result back (savedRecord(), or a subclass's own typed getter) that
-// the caller reads after exec() returned QDialog::Accepted.
+// employee, a customer ...). Its caller chooses a mode before showing it
+// (new from the list, edit, new from the stock-in screen, details only...);
+// each editor names its modes in an enum with one table from the system's
+// mode codes ("JB", "XG", "RK" ...) to them, and each mode has a role:
+// create, modify or only show. The editor prepares itself for its mode when
+// shown, checks and saves through the subsystem's logic when its OK button
+// is pressed, and hands a typed result back (savedRecord(), or a subclass's
+// own typed getter) that the caller reads after modal::run() returned
+// QDialog::Accepted; recordSaved() tells a list to show the saved row (also
+// for editors that stay open to enter several records).
 //
 // A subclass describes its fields in the constructor and implements
 // prepare() and save():
@@ -13,26 +17,21 @@
 //   addText("edtmc", "名称：", "gname");
 //   addChoice("cbyw", "业务联系：", "ywlx", {"存在", "停止"}, "存在");
 //   addButtons("SpeedButton1", "确定", "SpeedButton2", "取消");
-//   void prepare() override { if (isNewMode()) { clearFields(); ... } }
-//   bool save() override { Outcome o = suppliers::create(...); if (!o) { inform(o.message); return false; } return true; }
+//   void prepare() override { if (isCreating()) { clearFields(); ... } }
+//   bool save() override { Outcome o = suppliers::create(dm(), draft()); ... }
 // save() returning true closes the dialog as Accepted (keepOpenAfterSave()
 // keeps it open, e.g. for entering several employees in a row).
-//
-// Caller side:
-//   TGX_gysbjFrm ed(this); ed.setMode("XG"); ed.setRecord(list->currentRecord());
-//   if (ed.exec() == QDialog::Accepted) list->locate("gcode", ed.savedRecord().value("gcode"));
-// setDetailsOnly(true) (mode text "XQ") hides the OK button: the editor only shows.
-//
-// Screens open editors with modal::run(editor) instead of editor.exec(), so a
-// test can install a runner that fills the editor and presses its buttons
-// without a nested event loop (modal::setRunner; an empty runner restores exec).
 //
 // Enter in a field moves the focus to the next field (as Tab does).
 // values() gives column -> trimmed text (choices give their current text).
 
+#include "app/ui/modal.h"
+
 #include <QDialog>
+#include <QStringView>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFormLayout;
@@ -40,16 +39,50 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+// What an editor does in the mode its caller chose.
+enum class EditorRole { Create, Modify, Details };
+
+// One row of an editor's mode table: the system's code, the editor's mode
+// and what the editor does in it.
+template <class Mode>
+struct EditorModeCode {
+    const char* code;
+    Mode mode;
+    EditorRole role;
+};
+
+template <class Mode, std::size_t N>
+EditorRole roleOf(const EditorModeCode<Mode> (&table)[N], Mode mode) {
+    for (const auto& entry : table)
+        if (entry.mode == mode)
+            return entry.role;
+    return EditorRole::Details;
+}
+
+template <class Mode, std::size_t N>
+std::optional<Mode> modeFromCode(const EditorModeCode<Mode> (&table)[N], QStringView code) {
+    for (const auto& entry : table)
+        if (code == QLatin1String(entry.code))
+            return entry.mode;
+    return std::nullopt;
+}
+
+template <class Mode, std::size_t N>
+QString codeOf(const EditorModeCode<Mode> (&table)[N], Mode mode) {
+    for (const auto& entry : table)
+        if (entry.mode == mode)
+            return QLatin1String(entry.code);
+    return {};
+}
+
 class RecordEditor : public QDialog {
     Q_OBJECT
 public:
     explicit RecordEditor(QWidget* parent = nullptr);
 
-    // The caller's mode, set before exec(); the mode "XQ" means details only.
-    void setMode(const QString& mode);
-    QString mode() const { return m_mode; }
-    void setDetailsOnly(bool on);
-    bool detailsOnly() const { return m_detailsOnly; }
+    EditorRole role() const { return m_role; }
+    bool isCreating() const { return m_role == EditorRole::Create; }
+    bool detailsOnly() const { return m_role == EditorRole::Details; }
 
     // Fills the fields from a row by column name: texts trimmed, a choice
     // selects its entry (or shows the text when it is not in the list).
@@ -67,7 +100,13 @@ public:
     QWidget* field(const QString& column) const;
     QLineEdit* textField(const QString& column) const;
 
+signals:
+    // A save succeeded; `record` is what it wrote (savedRecord()).
+    void recordSaved(const QVariantMap& record);
+
 protected:
+    // Set by the subclass's setMode() from its mode table.
+    void setRole(EditorRole role);
     QLineEdit* addText(const QString& objectName, const QString& caption, const QString& column);
     QComboBox* addChoice(const QString& objectName, const QString& caption, const QString& column,
                          const QStringList& entries, const QString& defaultEntry);
@@ -99,13 +138,7 @@ private:
     QFormLayout* m_form;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
-    QString m_mode;
-    bool m_detailsOnly = false;
+    EditorRole m_role = EditorRole::Create;
     bool m_keepOpen = false;
     QVariantMap m_saved;
 };
-
-namespace modal {
-int run(QDialog& dialog);
-void setRunner(std::function<int(QDialog&)> runner);
-}  // namespace modal

@@ -185,7 +185,7 @@ void CodeTableDialog::deleteClicked() {
         return;
     if (!m_d.askBeforeLookingAtRows && m_model->rowCount() == 0)
         return;
-    if (!seams::confirm(m_d.deleteQuestion, QStringLiteral("提示"), m_d.deleteQuestionIcon))
+    if (!seams::confirm(QStringLiteral("codetable.delete"), m_d.deleteQuestion, QStringLiteral("提示"), m_d.deleteQuestionIcon))
         return;
     if (m_model->rowCount() == 0)
         return;

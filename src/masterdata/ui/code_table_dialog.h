@@ -7,7 +7,7 @@
 //
 // Maintenance dialog: read-only grid of the whole table, the fields below it,
 // buttons "增加" (SpeedButton1), "删除" (SpeedButton2), "退出" (SpeedButton3).
-//   CodeTableDialog dlg(codetables::description("TJB_ppFrm"), parent); dlg.exec();
+//   CodeTableDialog dlg(codetables::description("TJB_ppFrm"), parent); modal::run(dlg);
 //
 // Quick-add dialog (opened by an editor when its list's "...< 新增 >..." entry
 // is chosen): fields only, buttons "增加" (SpeedButton1) and "取消"
@@ -15,9 +15,8 @@
 // successful add the new value is appended to that list and selected and the
 // dialog is accepted; "取消" clears the list's selection and rejects.
 //   CodeTableDialog dlg(codetables::description("TJB_cdzjFrm"), this);
-//   dlg.setMode("PJBJ");                 // caller mode text (origin: "PJBJ" / "XGBM")
 //   dlg.setTargetList(ui->cbcd);         // write-back target (optional)
-//   if (dlg.exec() == QDialog::Accepted) use(dlg.addedValue());
+//   if (modal::run(dlg) == QDialog::Accepted) use(dlg.addedValue());
 // quickAddDialog("TJB_ppzjFrm", parent) is a shorthand that creates it.
 
 #include "masterdata/code_tables.h"
@@ -41,9 +40,7 @@ public:
     const CodeTableDescription& description() const { return m_d; }
     bool isQuickAdd() const { return m_quickAdd; }
 
-    // Quick-add: caller mode and write-back.
-    void setMode(const QString& mode) { m_mode = mode; }
-    QString mode() const { return m_mode; }
+    // Quick-add: the list to write the new value back into.
     void setTargetList(QComboBox* list) { m_target = list; }
     QString addedValue() const { return m_added; }
 
@@ -67,7 +64,6 @@ private:
 
     CodeTableDescription m_d;
     bool m_quickAdd;
-    QString m_mode;
     QPointer<QComboBox> m_target;
     QString m_added;
     SqlTable m_loaded;

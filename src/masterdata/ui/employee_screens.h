@@ -1,15 +1,23 @@
 #pragma once
-// The employee list TJB_ygFrm ("员工信息管理", a tab) and the employee
-// editor TJB_ygbjFrm ("员工编辑"). Editor modes: "ZJ" new (stays open after
-// each employee, showing the next number), "XG" edit, "XQ" details only.
+// The employee list EmployeeListScreen (TJB_ygFrm, "员工信息管理", a tab) and
+// the employee editor EmployeeEditor (TJB_ygbjFrm, "员工编辑").
 
 #include "app/ui/list_screen.h"
 #include "app/ui/record_editor.h"
+#include "masterdata/employees.h"
 
-class TJB_ygbjFrm : public RecordEditor {
+class EmployeeEditor : public RecordEditor {
     Q_OBJECT
 public:
-    explicit TJB_ygbjFrm(QWidget* parent = nullptr);
+    enum class Mode {
+        New,       // stays open after each employee, showing the next number
+        Edit,
+        Details,
+    };
+    explicit EmployeeEditor(QWidget* parent = nullptr);
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+    employees::EmployeeDraft draft() const;
     void prepare() override;
     int createdCount() const { return m_created; }
 
@@ -18,16 +26,18 @@ protected:
 
 private:
     void startNew();
+    Mode m_mode = Mode::New;
     int m_created = 0;
 };
 
-class TJB_ygFrm : public ListScreen {
+inline constexpr EditorModeCode<EmployeeEditor::Mode> employeeEditorModes[] = {
+    {"ZJ", EmployeeEditor::Mode::New, EditorRole::Create},
+    {"XG", EmployeeEditor::Mode::Edit, EditorRole::Modify},
+    {"XQ", EmployeeEditor::Mode::Details, EditorRole::Details},
+};
+
+class EmployeeListScreen : public ListScreen {
     Q_OBJECT
 public:
-    explicit TJB_ygFrm(QWidget* parent = nullptr);
-
-    void addRecord();
-    void editRecord();
-    void showDetails();
-    void deleteRecord();
+    explicit EmployeeListScreen(QWidget* parent = nullptr);
 };

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TJB_xgbmFrm::TJB_xgbmFrm(const QString& oldCode, const QString& oldArea, QWidget* parent) : QDialog(parent) {
+PartKeyChangeDialog::PartKeyChangeDialog(const QString& oldCode, const QString& oldArea, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TJB_xgbmFrm"));
     setWindowTitle(QStringLiteral("JB_xgbmFrm"));
     auto* outer = new QVBoxLayout(this);
@@ -45,7 +45,7 @@ TJB_xgbmFrm::TJB_xgbmFrm(const QString& oldCode, const QString& oldArea, QWidget
     }
     m_area->setCurrentIndex(-1);
     m_area->setEditText(QString());
-    attachQuickAdd(m_area, QStringLiteral("TJB_cdzjFrm"), QStringLiteral("XGBM"));
+    attachQuickAdd(m_area, QStringLiteral("TJB_cdzjFrm"));
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
                                                     QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
     outer->addLayout(buttons.row);
@@ -53,7 +53,7 @@ TJB_xgbmFrm::TJB_xgbmFrm(const QString& oldCode, const QString& oldArea, QWidget
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TJB_xgbmFrm::confirmClicked() {
+void PartKeyChangeDialog::confirmClicked() {
     QString area = m_area->currentText().trimmed();
     if (area == addEntryText())
         area.clear();

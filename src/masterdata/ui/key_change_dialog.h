@@ -1,5 +1,5 @@
 #pragma once
-// TJB_xgbmFrm: renames a part's (code, origin) pair throughout the database
+// PartKeyChangeDialog: renames a part's (code, origin) pair throughout the database
 // in one transaction (parts::changePartKey).
 
 #include <QDialog>
@@ -7,10 +7,10 @@
 class QComboBox;
 class QLineEdit;
 
-class TJB_xgbmFrm : public QDialog {
+class PartKeyChangeDialog : public QDialog {
     Q_OBJECT
 public:
-    TJB_xgbmFrm(const QString& oldCode, const QString& oldArea, QWidget* parent = nullptr);
+    PartKeyChangeDialog(const QString& oldCode, const QString& oldArea, QWidget* parent = nullptr);
     QString newCode() const { return m_newCode; }
     QString newArea() const { return m_newArea; }
     void confirmClicked();

@@ -19,7 +19,7 @@
 
 namespace {
 
-void warn(const QString& text) { seams::inform(text, MessageIcon::Warning); }
+void warn(const QString& text) { seams::warn(text); }
 
 const QStringList priceColumns{QStringLiteral("wdprice"), QStringLiteral("costprice"), QStringLiteral("lsj"),
                                QStringLiteral("pfj"),     QStringLiteral("llj"),       QStringLiteral("spj")};
@@ -41,12 +41,11 @@ void fillCodeList(QComboBox* list, const QStringList& values) {
         list->setEditText(text);
 }
 
-void attachQuickAdd(QComboBox* list, const QString& className, const QString& mode) {
-    QObject::connect(list, &QComboBox::activated, list, [list, className, mode](int index) {
+void attachQuickAdd(QComboBox* list, const QString& className) {
+    QObject::connect(list, &QComboBox::activated, list, [list, className](int index) {
         if (index != 0)
             return;
         std::unique_ptr<CodeTableDialog> dialog(quickAddDialog(className, list->window()));
-        dialog->setMode(mode);
         dialog->setTargetList(list);
         if (modal::run(*dialog) != QDialog::Accepted && list->isEditable())
             list->setEditText(QString());
@@ -55,7 +54,7 @@ void attachQuickAdd(QComboBox* list, const QString& className, const QString& mo
 
 // ---------------------------------------------------------------- editor
 
-TGX_pjbjFrm::TGX_pjbjFrm(QWidget* parent) : RecordEditor(parent) {
+PartEditor::PartEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_pjbjFrm"));
     setWindowTitle(QStringLiteral("配件编辑"));
     addText(QStringLiteral("edtbh"), QStringLiteral("配件编号："), QStringLiteral("pjcode"));
@@ -106,10 +105,10 @@ TGX_pjbjFrm::TGX_pjbjFrm(QWidget* parent) : RecordEditor(parent) {
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
 
     loadLists();
-    attachQuickAdd(m_series, QStringLiteral("TJB_cxzjFrm"), QStringLiteral("PJBJ"));
-    attachQuickAdd(m_model, QStringLiteral("TJB_cxingzjFrm"), QStringLiteral("PJBJ"));
-    attachQuickAdd(m_origin, QStringLiteral("TJB_cdzjFrm"), QStringLiteral("PJBJ"));
-    attachQuickAdd(m_brand, QStringLiteral("TJB_ppzjFrm"), QStringLiteral("PJBJ"));
+    attachQuickAdd(m_series, QStringLiteral("TJB_cxzjFrm"));
+    attachQuickAdd(m_model, QStringLiteral("TJB_cxingzjFrm"));
+    attachQuickAdd(m_origin, QStringLiteral("TJB_cdzjFrm"));
+    attachQuickAdd(m_brand, QStringLiteral("TJB_ppzjFrm"));
 
     connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { nameEdited(text); });
     connect(m_pinyin, &QCheckBox::clicked, this, [this](bool on) {
@@ -122,18 +121,21 @@ TGX_pjbjFrm::TGX_pjbjFrm(QWidget* parent) : RecordEditor(parent) {
     connect(m_keyButton, &QPushButton::clicked, this, [this] { changeKey(); });
 }
 
-bool TGX_pjbjFrm::isCreatingMode() const {
-    return mode() == QLatin1String("JB") || mode() == QLatin1String("RK") || mode() == QLatin1String("CG");
+void PartEditor::setMode(Mode mode) {
+    m_mode = mode;
+    setRole(roleOf(partEditorModes, mode));
 }
 
-bool TGX_pjbjFrm::isPriceField(QObject* w) const {
+bool PartEditor::isCreatingMode() const { return isCreating(); }
+
+bool PartEditor::isPriceField(QObject* w) const {
     for (const QString& c : priceColumns)
         if (w == textField(c))
             return true;
     return false;
 }
 
-void TGX_pjbjFrm::loadLists() {
+void PartEditor::loadLists() {
     try {
         fillCodeList(m_series, parts::seriesValues(dm()));
         fillCodeList(m_model, parts::modelValues(dm()));
@@ -144,7 +146,7 @@ void TGX_pjbjFrm::loadLists() {
     }
 }
 
-void TGX_pjbjFrm::resetForNew() {
+void PartEditor::resetForNew() {
     for (const QString& c : {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("units"),
                              QStringLiteral("hplace"), QStringLiteral("tongyong")})
         textField(c)->clear();
@@ -162,10 +164,9 @@ void TGX_pjbjFrm::resetForNew() {
     m_lastName.clear();
 }
 
-void TGX_pjbjFrm::prepare() {
-    const QString m = mode();
-    const bool editing = m == QLatin1String("XG") || m == QLatin1String("RKXG");
-    setKeepOpenAfterSave(m == QLatin1String("JB") || m == QLatin1String("RK"));
+void PartEditor::prepare() {
+    const bool editing = m_mode == Mode::ListEdit || m_mode == Mode::StockInEdit;
+    setKeepOpenAfterSave(m_mode == Mode::ListNew || m_mode == Mode::StockInNew);
     okButton()->setText(editing ? QStringLiteral("确定") : QStringLiteral("增加"));
     m_keyButton->setVisible(editing);
     if (isCreatingMode()) {
@@ -184,7 +185,7 @@ void TGX_pjbjFrm::prepare() {
     textField(isCreatingMode() ? QStringLiteral("pjcode") : QStringLiteral("pjname"))->setFocus();
 }
 
-void TGX_pjbjFrm::fillFromPart(const QVariantMap& row) {
+void PartEditor::fillFromPart(const QVariantMap& row) {
     if (detailsOnly()) {
         // The details view offers only the part's own series and model.
         m_series->clear();
@@ -208,7 +209,7 @@ void TGX_pjbjFrm::fillFromPart(const QVariantMap& row) {
     m_lastName = textField(QStringLiteral("pjname"))->text();
 }
 
-parts::PartDraft TGX_pjbjFrm::draft() const {
+parts::PartDraft PartEditor::draft() const {
     parts::PartDraft d;
     d.pjcode = value(QStringLiteral("pjcode"));
     d.parea = value(QStringLiteral("parea"));
@@ -237,7 +238,7 @@ parts::PartDraft TGX_pjbjFrm::draft() const {
     return d;
 }
 
-void TGX_pjbjFrm::nameEdited(const QString& text) {
+void PartEditor::nameEdited(const QString& text) {
     QLineEdit* name = textField(QStringLiteral("pjname"));
     if (!parts::nameFits(text)) {
         name->setText(m_lastName);
@@ -249,8 +250,8 @@ void TGX_pjbjFrm::nameEdited(const QString& text) {
         setValue(QStringLiteral("pjcode"), parts::codeFromName(text));
 }
 
-void TGX_pjbjFrm::applyCostPrices() {
-    if (mode() != QLatin1String("RK"))
+void PartEditor::applyCostPrices() {
+    if (m_mode != Mode::StockInNew)
         return;
     const std::optional<Decimal> cost = parts::numberField(value(QStringLiteral("costprice")));
     if (!cost)
@@ -268,7 +269,7 @@ void TGX_pjbjFrm::applyCostPrices() {
     }
 }
 
-bool TGX_pjbjFrm::save() {
+bool PartEditor::save() {
     // Pending field exits: empty prices become 0, a cost left in mode "RK" sets the prices.
     if (focusWidget() == textField(QStringLiteral("costprice")))
         applyCostPrices();
@@ -277,7 +278,7 @@ bool TGX_pjbjFrm::save() {
             setValue(c, QStringLiteral("0"));
     textField(QStringLiteral("tongyong"))->setFocus();
     const std::optional<Decimal> cost = parts::numberField(value(QStringLiteral("costprice")));
-    if (cost && cost->isZero() && !seams::confirm(parts::msg::confirmZeroCost()))
+    if (cost && cost->isZero() && !seams::confirm(QStringLiteral("part.zeroCost"), parts::msg::confirmZeroCost()))
         return false;
     const parts::PartDraft d = draft();
     const Outcome out = isCreatingMode() ? parts::createPart(dm(), d) : parts::updatePart(dm(), d);
@@ -288,17 +289,17 @@ bool TGX_pjbjFrm::save() {
     setSavedRecord(values());
     if (m_partWriteBack)
         m_partWriteBack(d.pjcode.trimmed(), d.parea.trimmed(), d.costprice.trimmed());
-    if (mode() == QLatin1String("RK") && m_stockInWriteBack)
+    if (m_mode == Mode::StockInNew && m_stockInWriteBack)
         m_stockInWriteBack(parts::stockInLineSeed(d, m_warehouseText));
-    if (mode() == QLatin1String("JB"))
+    if (m_mode == Mode::ListNew)
         resetForNew();
     return true;
 }
 
-void TGX_pjbjFrm::changeKey() {
-    if (mode() != QLatin1String("XG") && mode() != QLatin1String("RKXG"))
+void PartEditor::changeKey() {
+    if (m_mode != Mode::ListEdit && m_mode != Mode::StockInEdit)
         return;
-    TJB_xgbmFrm dialog(value(QStringLiteral("pjcode")), m_origin->currentText(), this);
+    PartKeyChangeDialog dialog(value(QStringLiteral("pjcode")), m_origin->currentText(), this);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     setValue(QStringLiteral("pjcode"), dialog.newCode());
@@ -307,9 +308,11 @@ void TGX_pjbjFrm::changeKey() {
     m_origin->setCurrentIndex(m_origin->findText(dialog.newArea()));
     if (m_partWriteBack)
         m_partWriteBack(dialog.newCode(), dialog.newArea(), value(QStringLiteral("costprice")));
+    setSavedRecord(values());
+    emit recordSaved(savedRecord());
 }
 
-bool TGX_pjbjFrm::eventFilter(QObject* watched, QEvent* event) {
+bool PartEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("spj"))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -333,44 +336,31 @@ bool TGX_pjbjFrm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- catalogue
 
-TJB_pjzlFrm::TJB_pjzlFrm(QWidget* parent) : ListScreen(parent) {
+PartListScreen::PartListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_pjzlFrm"));
     setWindowTitle(QStringLiteral("配件资料信息管理"));
-    addRecordToolbar({[this] { addPart(); }, [this] { editPart(); }, [this] { showDetails(); }, [this] { deletePart(); }});
-
-    auto addList = [this](const QString& name, const QString& caption) {
-        auto* label = new QLabel(caption, this);
-        auto* box = new QComboBox(this);
-        box->setObjectName(name);
-        box->setEditable(true);
-        box->setMinimumContentsLength(8);
-        label->setBuddy(box);
-        filterLayout()->addWidget(label);
-        filterLayout()->addWidget(box);
-        return box;
-    };
-    m_series = addList(QStringLiteral("cbcx"), QStringLiteral("车系："));
-    m_model = addList(QStringLiteral("cbcxing"), QStringLiteral("车型："));
-    addFilter(QStringLiteral("edtpjh"), QStringLiteral("配件编码："));
-    addFilter(QStringLiteral("edtpjm"), QStringLiteral("配件名称："));
-    m_origin = addList(QStringLiteral("cbcd"), QStringLiteral("产地："));
-    m_all = new QCheckBox(QStringLiteral("显示全部配件资料"), this);
-    m_all->setObjectName(QStringLiteral("chc"));
-    filterLayout()->addWidget(m_all);
-    for (QComboBox* box : {m_series, m_model, m_origin})
-        connect(box, &QComboBox::currentTextChanged, this, [this] { requery(); });
-    connect(m_all, &QCheckBox::toggled, this, [this] { requery(); });
-
-    setLoader([this] {
-        parts::PartFilter f;
-        f.code = filterText(QStringLiteral("edtpjh"));
-        f.name = filterText(QStringLiteral("edtpjm"));
-        f.series = m_series->currentText();
-        f.model = m_model->currentText();
-        f.origin = m_origin->currentText();
-        f.showAll = m_all->isChecked();
-        return parts::search(dm(), f);
+    setEditing({
+        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
+            auto editor = std::make_unique<PartEditor>(p);
+            using Mode = PartEditor::Mode;
+            editor->setMode(action == ListAction::Add    ? Mode::ListNew
+                            : action == ListAction::Edit ? Mode::ListEdit
+                                                         : Mode::Details);
+            if (action != ListAction::Add)
+                editor->fillFromPart(row);
+            return std::unique_ptr<RecordEditor>(std::move(editor));
+        },
+        .remove = [](const QVariantMap& row) {
+            return parts::deletePart(dm(), row.value(QStringLiteral("pjcode")).toString(),
+                                     row.value(QStringLiteral("parea")).toString());
+        },
+        .checkDelete = [](const QVariantMap& row) {
+            const QString refusal = parts::deleteRefusal(dm(), row.value(QStringLiteral("pjcode")).toString(),
+                                                         row.value(QStringLiteral("parea")).toString());
+            return refusal.isEmpty() ? Outcome::success() : Outcome::failure(refusal);
+        },
     });
+    addRecordToolbar();
     QList<ListColumn> columns;
     const char* const visible[][2] = {
         {"pjcode", "配件编码"}, {"pjname", "配件名称"}, {"parea", "产地"},       {"pinpai", "品牌"},
@@ -383,86 +373,14 @@ TJB_pjzlFrm::TJB_pjzlFrm(QWidget* parent) : ListScreen(parent) {
     columns << ListColumn{QStringLiteral("costprice"), QStringLiteral("成本价"), true}
             << ListColumn{QStringLiteral("pjnamepy"), {}, true};
     setGrid(QStringLiteral("dbgpj"), columns);
+    setQuery(parts::listQuery());
+    setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
+    setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
+    setChoiceSource(QStringLiteral("cbcd"), [] { return parts::originValues(dm()); });
     setCountText(QStringLiteral("配件资料记录数："));
     setHintText(QStringLiteral("单击标题即可排序   默认仅显示在用配件资料"));
 }
 
-void TJB_pjzlFrm::firstShow() {
-    for (QComboBox* box : {m_series, m_model, m_origin})
-        box->blockSignals(true);
-    try {
-        m_series->clear();
-        m_series->addItems(parts::seriesValues(dm()));
-        m_model->clear();
-        m_model->addItems(parts::modelValues(dm()));
-        m_origin->clear();
-        m_origin->addItems(parts::originValues(dm()));
-    } catch (const SqlError& e) {
-        warn(e.driverText());
-    }
-    for (QComboBox* box : {m_series, m_model, m_origin}) {
-        box->setCurrentIndex(-1);
-        box->setEditText(QString());
-        box->blockSignals(false);
-    }
-    ListScreen::firstShow();
-}
-
-bool TJB_pjzlFrm::locatePart(const QString& code, const QString& area) {
-    const SqlTable& t = model()->table();
-    for (int r = 0; r < t.rowCount(); ++r) {
-        if (t.text(r, QStringLiteral("pjcode")) == code.trimmed() && t.text(r, QStringLiteral("parea")) == area.trimmed()) {
-            grid()->selectRow(r);
-            return true;
-        }
-    }
-    return false;
-}
-
-void TJB_pjzlFrm::runEditor(const QString& mode) {
-    TGX_pjbjFrm editor(this);
-    editor.setMode(mode);
-    if (mode != QLatin1String("JB"))
-        editor.fillFromPart(currentRecord());
-    editor.setPartWriteBack([this](const QString& code, const QString& area, const QString&) {
-        requery();
-        locatePart(code, area);
-    });
-    modal::run(editor);
-}
-
-void TJB_pjzlFrm::addPart() { runEditor(QStringLiteral("JB")); }
-
-void TJB_pjzlFrm::editPart() {
-    if (hasRows())
-        runEditor(QStringLiteral("XG"));
-}
-
-void TJB_pjzlFrm::showDetails() {
-    if (hasRows())
-        runEditor(QStringLiteral("XQ"));
-}
-
-void TJB_pjzlFrm::deletePart() {
-    if (!hasRows())
-        return;
-    const QString code = currentText(QStringLiteral("pjcode"));
-    const QString area = currentText(QStringLiteral("parea"));
-    try {
-        if (const QString refusal = parts::deleteRefusal(dm(), code, area); !refusal.isEmpty()) {
-            warn(refusal);
-            return;
-        }
-    } catch (const SqlError& e) {
-        warn(e.driverText());
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("确定删除当前记录吗？")))
-        return;
-    const Outcome out = parts::deletePart(dm(), code, area);
-    if (!out) {
-        warn(out.message);
-        return;
-    }
-    removeCurrentRowFromGrid();
+bool PartListScreen::locatePart(const QString& code, const QString& area) {
+    return locate({{QStringLiteral("pjcode"), code.trimmed()}, {QStringLiteral("parea"), area.trimmed()}});
 }

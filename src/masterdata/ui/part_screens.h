@@ -1,6 +1,6 @@
 #pragma once
-// Parts catalogue screens: the list tab TJB_pjzlFrm ("配件资料信息管理") and
-// the part editor TGX_pjbjFrm ("配件编辑") that the catalogue, the stock-in
+// Parts catalogue screens: the list tab PartListScreen (TJB_pjzlFrm,
+// "配件资料信息管理") and the part editor PartEditor (TGX_pjbjFrm, "配件编辑") that the catalogue, the stock-in
 // and the purchase order open in their own modes.
 
 #include "app/ui/list_screen.h"
@@ -17,23 +17,30 @@ class QPushButton;
 QString addEntryText();
 // Fills a list with "...< 新增 >..." followed by the values.
 void fillCodeList(QComboBox* list, const QStringList& values);
-// Choosing the first entry opens the quick-add dialog `className` (caller
-// mode `mode`), which adds the new value to the list and selects it, or
+// Choosing the first entry opens the quick-add dialog `className`, which adds the new value to the list and selects it, or
 // leaves the list without a selection when cancelled.
-void attachQuickAdd(QComboBox* list, const QString& className, const QString& mode);
+void attachQuickAdd(QComboBox* list, const QString& className);
 
-// Part editor. Modes: "JB" (catalogue "新增"; stays open for the next part),
-// "XG" (catalogue "修改"), "RK" (stock-in: a part not in the catalogue; the
-// prices follow the cost by the warehouse's factors; stays open), "RKXG"
-// (stock-in: change the part), "CG" (purchase order "新增配件": creates the
-// part and closes), "XQ" details only.
-// Write-backs: the part hook is called after every save and key change with
-// the part's (code, origin, cost); the stock-in hook after a create in mode
-// "RK" with what the stock-in line editor starts from.
-class TGX_pjbjFrm : public RecordEditor {
+// Part editor. The catalogue's "新增" and the stock-in's new part stay open
+// for the next part; in the stock-in mode the prices follow the cost by the
+// warehouse's factors. Write-backs: the part hook is called after every save
+// and key change with the part's (code, origin, cost); the stock-in hook
+// after a create in the stock-in mode with what the stock-in line editor
+// starts from. recordSaved() tells the catalogue which part to show.
+class PartEditor : public RecordEditor {
     Q_OBJECT
 public:
-    explicit TGX_pjbjFrm(QWidget* parent = nullptr);
+    enum class Mode {
+        ListNew,            // the catalogue's "新增"
+        ListEdit,           // the catalogue's "修改"
+        StockInNew,         // the stock-in: a part not in the catalogue
+        StockInEdit,        // the stock-in: change the part
+        PurchaseOrderNew,   // the purchase order's "新增配件": creates the part and closes
+        Details,            // only shows
+    };
+    explicit PartEditor(QWidget* parent = nullptr);
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
 
     void setStockInWarehouse(int kfcode, const QString& text) { m_kfcode = kfcode; m_warehouseText = text; }
     void setPartWriteBack(std::function<void(const QString& code, const QString& area, const QString& cost)> f) {
@@ -71,25 +78,21 @@ private:
     QString m_warehouseText;
     std::function<void(const QString&, const QString&, const QString&)> m_partWriteBack;
     std::function<void(const parts::StockInLineSeed&)> m_stockInWriteBack;
+    Mode m_mode = Mode::ListNew;
 };
 
-class TJB_pjzlFrm : public ListScreen {
+inline constexpr EditorModeCode<PartEditor::Mode> partEditorModes[] = {
+    {"JB", PartEditor::Mode::ListNew, EditorRole::Create},
+    {"XG", PartEditor::Mode::ListEdit, EditorRole::Modify},
+    {"RK", PartEditor::Mode::StockInNew, EditorRole::Create},
+    {"RKXG", PartEditor::Mode::StockInEdit, EditorRole::Modify},
+    {"CG", PartEditor::Mode::PurchaseOrderNew, EditorRole::Create},
+    {"XQ", PartEditor::Mode::Details, EditorRole::Details},
+};
+
+class PartListScreen : public ListScreen {
     Q_OBJECT
 public:
-    explicit TJB_pjzlFrm(QWidget* parent = nullptr);
-    void addPart();
-    void editPart();
-    void showDetails();
-    void deletePart();
+    explicit PartListScreen(QWidget* parent = nullptr);
     bool locatePart(const QString& code, const QString& area);
-
-protected:
-    void firstShow() override;
-
-private:
-    void runEditor(const QString& mode);
-    QComboBox* m_series;
-    QComboBox* m_model;
-    QComboBox* m_origin;
-    QCheckBox* m_all;
 };

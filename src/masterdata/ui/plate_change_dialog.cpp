@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TJB_xgcpFrm::TJB_xgcpFrm(const QString& oldPlate, const QString& ownerCode, QWidget* parent)
+PlateChangeDialog::PlateChangeDialog(const QString& oldPlate, const QString& ownerCode, QWidget* parent)
     : QDialog(parent), m_owner(ownerCode) {
     setObjectName(QStringLiteral("TJB_xgcpFrm"));
     setWindowTitle(QStringLiteral("修改车牌号"));
@@ -32,7 +32,7 @@ TJB_xgcpFrm::TJB_xgcpFrm(const QString& oldPlate, const QString& ownerCode, QWid
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TJB_xgcpFrm::confirmClicked() {
+void PlateChangeDialog::confirmClicked() {
     const Outcome out = vehicles::changePlate(dm(), m_oldPlate->text(), m_edit->text(), m_owner);
     if (!out) {
         seams::inform(out.message, MessageIcon::Warning);

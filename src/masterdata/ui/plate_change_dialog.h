@@ -1,5 +1,5 @@
 #pragma once
-// TJB_xgcpFrm ("修改车牌号"): gives a vehicle a new plate. Only the vehicle
+// PlateChangeDialog ("修改车牌号"): gives a vehicle a new plate. Only the vehicle
 // register changes; documents keep the plate they recorded.
 
 #include <QDialog>
@@ -7,11 +7,11 @@
 class QLabel;
 class QLineEdit;
 
-class TJB_xgcpFrm : public QDialog {
+class PlateChangeDialog : public QDialog {
     Q_OBJECT
 public:
     // oldPlate is shown in labycp; ownerCode is the vehicle's stored owner.
-    TJB_xgcpFrm(const QString& oldPlate, const QString& ownerCode, QWidget* parent = nullptr);
+    PlateChangeDialog(const QString& oldPlate, const QString& ownerCode, QWidget* parent = nullptr);
     QString newPlate() const { return m_newPlate; }
     void confirmClicked();
 

@@ -17,5 +17,5 @@ void registerCodeTableScreens() {
                                  }});
     }
     screens::registerScreen({QStringLiteral("ckgl"), QStringLiteral("TJB_ckFrm"), ScreenPattern::Modal,
-                             [](QWidget* parent) -> QWidget* { return new TJB_ckFrm(parent); }});
+                             [](QWidget* parent) -> QWidget* { return new WarehouseDialog(parent); }});
 }

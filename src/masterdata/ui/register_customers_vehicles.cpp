@@ -4,7 +4,7 @@
 
 void registerCustomerVehicleScreens() {
     screens::registerScreen({QStringLiteral("khgl"), QStringLiteral("TJB_khFrm"), ScreenPattern::Tab,
-                             [](QWidget* parent) -> QWidget* { return new TJB_khFrm(parent); }});
+                             [](QWidget* parent) -> QWidget* { return new CustomerListScreen(parent); }});
     screens::registerScreen({QStringLiteral("clgl"), QStringLiteral("TJB_carFrm"), ScreenPattern::Tab,
-                             [](QWidget* parent) -> QWidget* { return new TJB_carFrm(parent); }});
+                             [](QWidget* parent) -> QWidget* { return new VehicleListScreen(parent); }});
 }

@@ -3,5 +3,5 @@
 
 void registerPartsScreens() {
     screens::registerScreen({QStringLiteral("pjzlgl"), QStringLiteral("TJB_pjzlFrm"), ScreenPattern::Tab,
-                             [](QWidget* parent) -> QWidget* { return new TJB_pjzlFrm(parent); }});
+                             [](QWidget* parent) -> QWidget* { return new PartListScreen(parent); }});
 }

@@ -5,7 +5,7 @@
 // The supplier and employee lists open as tabs.
 void registerSupplierEmployeeScreens() {
     screens::registerScreen({QStringLiteral("gysgl"), QStringLiteral("TJB_gysFrm"), ScreenPattern::Tab,
-                             [](QWidget* parent) -> QWidget* { return new TJB_gysFrm(parent); }});
+                             [](QWidget* parent) -> QWidget* { return new SupplierListScreen(parent); }});
     screens::registerScreen({QStringLiteral("yggl"), QStringLiteral("TJB_ygFrm"), ScreenPattern::Tab,
-                             [](QWidget* parent) -> QWidget* { return new TJB_ygFrm(parent); }});
+                             [](QWidget* parent) -> QWidget* { return new EmployeeListScreen(parent); }});
 }

@@ -2,21 +2,9 @@
 #include "masterdata/suppliers.h"
 #include "data/seams.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QTableView>
-#include <QUrl>
 
-namespace {
-// The maker's product page, opened when the person asks how to get the
-// telephone and text-message devices.
-const QString kProductPage = QStringLiteral("http://www.zorvane.com/");
-}  // namespace
-
-TGX_gysbjFrm::TGX_gysbjFrm(QWidget* parent) : RecordEditor(parent) {
+SupplierEditor::SupplierEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_gysbjFrm"));
     setWindowTitle(QStringLiteral("供应商编辑"));
     addText(QStringLiteral("edtbh"), QStringLiteral("编号："), QStringLiteral("gcode"))->setReadOnly(true);
@@ -41,12 +29,13 @@ TGX_gysbjFrm::TGX_gysbjFrm(QWidget* parent) : RecordEditor(parent) {
                QStringLiteral("取消"));
 }
 
-bool TGX_gysbjFrm::isNewMode() const {
-    return mode() == QLatin1String("JB") || mode() == QLatin1String("RK") || mode() == QLatin1String("CG");
+void SupplierEditor::setMode(Mode mode) {
+    m_mode = mode;
+    setRole(roleOf(supplierEditorModes, mode));
 }
 
-void TGX_gysbjFrm::prepare() {
-    if (!isNewMode())
+void SupplierEditor::prepare() {
+    if (!isCreating())
         return;
     clearFields();
     setValue(QStringLiteral("gcode"), suppliers::newCode(seams::clock().now()));
@@ -54,37 +43,75 @@ void TGX_gysbjFrm::prepare() {
         name->setFocus();
 }
 
-bool TGX_gysbjFrm::save() {
-    const QVariantMap fields = values();
-    Outcome o;
-    if (isNewMode())
-        o = suppliers::create(dm(), fields,
-                              mode() == QLatin1String("CG") ? suppliers::NewCheck::Code : suppliers::NewCheck::Name);
-    else
-        o = suppliers::update(dm(), fields);
+suppliers::SupplierDraft SupplierEditor::draft() const {
+    suppliers::SupplierDraft d;
+    d.gcode = value(QStringLiteral("gcode"));
+    d.gname = value(QStringLiteral("gname"));
+    d.gcity = value(QStringLiteral("gcity"));
+    d.gpostalcode = value(QStringLiteral("gpostalcode"));
+    d.gaddress = value(QStringLiteral("gaddress"));
+    d.gfax = value(QStringLiteral("gfax"));
+    d.glxr = value(QStringLiteral("glxr"));
+    d.glxphone = value(QStringLiteral("glxphone"));
+    d.ghandset = value(QStringLiteral("ghandset"));
+    d.gbankcode = value(QStringLiteral("gbankcode"));
+    d.qqcode = value(QStringLiteral("qqcode"));
+    d.gkhbank = value(QStringLiteral("gkhbank"));
+    d.gtax = value(QStringLiteral("gtax"));
+    d.gemail = value(QStringLiteral("gemail"));
+    d.gremark = value(QStringLiteral("gremark"));
+    d.gweb = value(QStringLiteral("gweb"));
+    d.ywlx = value(QStringLiteral("ywlx"));
+    return d;
+}
+
+bool SupplierEditor::save() {
+    const suppliers::SupplierDraft d = draft();
+    const Posted<QString> o =
+        isCreating() ? suppliers::create(dm(), d,
+                                         m_mode == Mode::PurchaseOrderNew ? suppliers::NewCheck::Code
+                                                                          : suppliers::NewCheck::Name)
+                     : suppliers::update(dm(), d);
     if (!o) {
-        seams::inform(o.message, MessageIcon::Warning);
+        seams::warn(o.message);
         return false;
     }
-    setSavedRecord(fields);
+    setSavedRecord(values());
     return true;
 }
 
-SupplierPick TGX_gysbjFrm::savedSupplier() const {
+SupplierPick SupplierEditor::savedSupplier() const {
     const QVariantMap r = savedRecord();
     return {r.value(QStringLiteral("gcode")).toString(), r.value(QStringLiteral("gname")).toString(),
             r.value(QStringLiteral("qqcode")).toString(), r.value(QStringLiteral("glxr")).toString(),
             r.value(QStringLiteral("ghandset")).toString()};
 }
 
-TJB_gysFrm::TJB_gysFrm(QWidget* parent) : ListScreen(parent) {
+SupplierListScreen::SupplierListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_gysFrm"));
     setWindowTitle(QStringLiteral("供应商信息管理"));
-    addRecordToolbar({[this] { addRecord(); }, [this] { editRecord(); }, [this] { showDetails(); }, [this] { deleteRecord(); }});
-    addFilter(QStringLiteral("edtgys"), QStringLiteral("供应商："));
-    addFilter(QStringLiteral("edtlxr"), QStringLiteral("联系人："));
-    addFilter(QStringLiteral("edtdz"), QStringLiteral("地址："));
-    setQuery(suppliers::listQuery());
+    setEditing({
+        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
+            auto editor = std::make_unique<SupplierEditor>(p);
+            using Mode = SupplierEditor::Mode;
+            editor->setMode(action == ListAction::Add    ? Mode::ListNew
+                            : action == ListAction::Edit ? Mode::ListEdit
+                                                         : Mode::Details);
+            editor->setRecord(row);
+            return std::unique_ptr<RecordEditor>(std::move(editor));
+        },
+        .remove = [](const QVariantMap& row) {
+            return suppliers::remove(dm(), row.value(QStringLiteral("gcode")).toString());
+        },
+        // A supplier that documents or an open payable refer to is deleted
+        // only when the person confirms knowing that.
+        .deleteQuestion = [](const QVariantMap& row) {
+            return suppliers::references(dm(), row.value(QStringLiteral("gcode")).toString()).any()
+                       ? suppliers::referencedDeleteQuestion
+                       : suppliers::deleteQuestion;
+        },
+    });
+    addRecordToolbar();
     setGrid(QStringLiteral("dbgGYS"),
             {{QStringLiteral("gcode"), QStringLiteral("供应商编号")},   {QStringLiteral("gname"), QStringLiteral("供应商名称")},
              {QStringLiteral("gcity"), QStringLiteral("省/市/地区")},   {QStringLiteral("gaddress"), QStringLiteral("地址")},
@@ -95,77 +122,8 @@ TJB_gysFrm::TJB_gysFrm(QWidget* parent) : ListScreen(parent) {
              {QStringLiteral("gbankcode"), QStringLiteral("银行账号")}, {QStringLiteral("gtax"), QStringLiteral("税号")},
              {QStringLiteral("gweb"), QStringLiteral("网址")},          {QStringLiteral("gemail"), QStringLiteral("邮箱")},
              {QStringLiteral("gremark"), QStringLiteral("备注")}});
+    setQuery(suppliers::listQuery());
     setCountText(QStringLiteral("供应商信息记录数："));
     setHintText(QStringLiteral("单击右键可选择 QQ聊天 或 拨打电话 或 发送短信"));
-
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    menu->addAction(QStringLiteral("QQ联系"), this, &TJB_gysFrm::qqContact);
-    menu->addAction(QStringLiteral("拨打电话"), this, &TJB_gysFrm::externalDevice);
-    menu->addAction(QStringLiteral("发送短信"), this, &TJB_gysFrm::externalDevice);
-    grid()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid(), &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& pos) { menu->popup(grid()->viewport()->mapToGlobal(pos)); });
-}
-
-void TJB_gysFrm::addRecord() {
-    TGX_gysbjFrm editor(this);
-    editor.setMode(QStringLiteral("JB"));
-    if (modal::run(editor) != QDialog::Accepted)
-        return;
-    requery();
-    locate(QStringLiteral("gcode"), editor.savedSupplier().code);
-}
-
-void TJB_gysFrm::editRecord() {
-    if (!hasRows())
-        return;
-    TGX_gysbjFrm editor(this);
-    editor.setMode(QStringLiteral("XG"));
-    editor.setRecord(currentRecord());
-    if (modal::run(editor) != QDialog::Accepted)
-        return;
-    requery();
-    locate(QStringLiteral("gcode"), editor.savedSupplier().code);
-}
-
-void TJB_gysFrm::showDetails() {
-    if (!hasRows())
-        return;
-    TGX_gysbjFrm editor(this);
-    editor.setMode(QStringLiteral("XQ"));
-    editor.setRecord(currentRecord());
-    modal::run(editor);
-}
-
-void TJB_gysFrm::deleteRecord() {
-    if (!hasRows())
-        return;
-    const QString code = currentText(QStringLiteral("gcode"));
-    // A supplier that documents or an open payable refer to is deleted only
-    // when the person confirms knowing that.
-    const bool referenced = suppliers::references(dm(), code).any();
-    if (!seams::confirm(referenced ? suppliers::referencedDeleteQuestion : suppliers::deleteQuestion))
-        return;
-    const Outcome o = suppliers::remove(dm(), code);
-    if (!o) {
-        seams::inform(o.message, MessageIcon::Warning);
-        return;
-    }
-    removeCurrentRowFromGrid();
-}
-
-void TJB_gysFrm::qqContact() {
-    const QString qq = hasRows() ? currentText(QStringLiteral("qqcode")) : QString();
-    if (qq.isEmpty()) {
-        seams::inform(QStringLiteral("QQ号不存在。"), MessageIcon::Warning);
-        return;
-    }
-    seams::shell().openDocument(QStringLiteral("tencent://message/?uin=") +
-                                QString::fromLatin1(QUrl::toPercentEncoding(qq)) + QStringLiteral("&Site=&Menu=yes"));
-}
-
-void TJB_gysFrm::externalDevice() {
-    if (seams::confirm(QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统")))
-        seams::shell().openDocument(kProductPage);
+    addContactMenu(QStringLiteral("qqcode"));
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-void warn(const QString& text) { seams::inform(text, MessageIcon::Warning); }
+void warn(const QString& text) { seams::warn(text); }
 
 const QDate emptyDate(1900, 1, 1);
 
@@ -54,7 +54,7 @@ const char* const ownerFields[][3] = {
 
 // ---------------------------------------------------------------- editor
 
-TGX_carbjFrm::TGX_carbjFrm(QWidget* parent) : RecordEditor(parent) {
+VehicleEditor::VehicleEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_carbjFrm"));
     setWindowTitle(QStringLiteral("车辆信息编辑"));
     addText(QStringLiteral("edtcp"), QStringLiteral("车牌号："), QStringLiteral("cpcode"));
@@ -121,25 +121,28 @@ TGX_carbjFrm::TGX_carbjFrm(QWidget* parent) : RecordEditor(parent) {
     connect(m_replate, &QPushButton::clicked, this, [this] { changePlate(); });
 }
 
-QLineEdit* TGX_carbjFrm::ownerEdit(const QString& name) const { return findChild<QLineEdit*>(name); }
+QLineEdit* VehicleEditor::ownerEdit(const QString& name) const { return findChild<QLineEdit*>(name); }
 
-bool TGX_carbjFrm::isAddingMode() const {
-    return mode() == QLatin1String("JB") || mode() == QLatin1String("WXD") || mode() == QLatin1String("WXDXZ");
+void VehicleEditor::setMode(Mode mode) {
+    m_mode = mode;
+    setRole(roleOf(vehicleEditorModes, mode));
 }
 
-void TGX_carbjFrm::setOwnerState(bool isNew) {
+bool VehicleEditor::isAddingMode() const { return isCreating(); }
+
+void VehicleEditor::setOwnerState(bool isNew) {
     m_ownerNew = isNew;
     m_ownerState->setText(isNew ? QStringLiteral("状态：新增") : QStringLiteral("状态：查询"));
 }
 
-void TGX_carbjFrm::fillOwner(const QVariantMap& c) {
+void VehicleEditor::fillOwner(const QVariantMap& c) {
     m_ownerCode->setText(c.value(QStringLiteral("khcode")).toString().trimmed());
     for (const auto& f : ownerFields)
         ownerEdit(QString::fromLatin1(f[0]))->setText(c.value(QString::fromLatin1(f[2])).toString().trimmed());
     m_lookedUpName = ownerEdit(QStringLiteral("edtkhmc"))->text();
 }
 
-void TGX_carbjFrm::fillFrom(const QVariantMap& row) {
+void VehicleEditor::fillFrom(const QVariantMap& row) {
     setRecord(row);
     setDateText(m_ccDate, row.value(QStringLiteral("cc_date")));
     setDateText(m_checkDate, row.value(QStringLiteral("check_date")));
@@ -148,7 +151,7 @@ void TGX_carbjFrm::fillFrom(const QVariantMap& row) {
     setOwnerState(false);
 }
 
-vehicles::VehicleDraft TGX_carbjFrm::draft() const {
+vehicles::VehicleDraft VehicleEditor::draft() const {
     vehicles::VehicleDraft d;
     d.cpcode = value(QStringLiteral("cpcode"));
     d.vincode = value(QStringLiteral("vincode"));
@@ -176,7 +179,7 @@ vehicles::VehicleDraft TGX_carbjFrm::draft() const {
     return d;
 }
 
-void TGX_carbjFrm::loadLists() {
+void VehicleEditor::loadLists() {
     const QString brand = m_brand->currentText();
     const QString model = m_model->currentText();
     m_brand->clear();
@@ -191,7 +194,7 @@ void TGX_carbjFrm::loadLists() {
     m_model->setEditText(model);
 }
 
-void TGX_carbjFrm::resetForm() {
+void VehicleEditor::resetForm() {
     clearFields();
     m_brand->setEditText(QString());
     m_model->setEditText(QString());
@@ -208,21 +211,21 @@ void TGX_carbjFrm::resetForm() {
     textField(QStringLiteral("cpcode"))->setFocus();
 }
 
-void TGX_carbjFrm::prepare() {
-    const QString m = mode();
+void VehicleEditor::prepare() {
     const bool details = detailsOnly();
-    m_add->setVisible(!details && m != QLatin1String("XG") && m != QLatin1String("WXDXG"));
+    const bool editing = m_mode == Mode::ListEdit || m_mode == Mode::RepairOrderEdit;
+    m_add->setVisible(!details && !editing);
     okButton()->setVisible(!details && !isAddingMode());
-    m_replate->setVisible(!details && m != QLatin1String("JB"));
+    m_replate->setVisible(!details && m_mode != Mode::ListNew);
     m_pick->setVisible(!details);
     // The plate of a stored vehicle changes only through "修改车牌".
-    textField(QStringLiteral("cpcode"))->setReadOnly(m == QLatin1String("XG") || m == QLatin1String("WXDXG") || details);
+    textField(QStringLiteral("cpcode"))->setReadOnly(editing || details);
     if (details)
         return;
     if (isAddingMode()) {
         setOwnerState(false);
         resetForm();
-    } else if (m == QLatin1String("WXDXG")) {
+    } else if (m_mode == Mode::RepairOrderEdit) {
         loadLists();
         const SqlTable row = vehicles::withOwner(dm(), m_repairPlate);
         if (!row.isEmpty())
@@ -232,7 +235,7 @@ void TGX_carbjFrm::prepare() {
     }
 }
 
-void TGX_carbjFrm::addClicked() {
+void VehicleEditor::addClicked() {
     ownerEdit(QStringLiteral("edtbz"))->setFocus();
     lookupOwner();
     const vehicles::VehicleDraft d = draft();
@@ -242,10 +245,10 @@ void TGX_carbjFrm::addClicked() {
         return;
     }
     setSavedRecord(values());
-    if (mode() == QLatin1String("JB")) {
-        if (m_listWriteBack)
-            m_listWriteBack(d.cpcode.trimmed());
-        // Stays open for the next vehicle; the owner state keeps its value.
+    if (m_mode == Mode::ListNew) {
+        // The list shows the new vehicle; the editor stays open for the next
+        // one and the owner state keeps its value.
+        emit recordSaved(savedRecord());
         resetForm();
         return;
     }
@@ -255,11 +258,11 @@ void TGX_carbjFrm::addClicked() {
     accept();
 }
 
-bool TGX_carbjFrm::save() {
+bool VehicleEditor::save() {
     ownerEdit(QStringLiteral("edtbz"))->setFocus();
     lookupOwner();
     const vehicles::VehicleDraft d = draft();
-    const bool fromRepairOrder = mode() == QLatin1String("WXDXG");
+    const bool fromRepairOrder = m_mode == Mode::RepairOrderEdit;
     const Outcome out = vehicles::updateVehicle(dm(), d, fromRepairOrder);
     if (!out) {
         warn(out.message);
@@ -274,7 +277,7 @@ bool TGX_carbjFrm::save() {
     return true;
 }
 
-void TGX_carbjFrm::lookupOwner() {
+void VehicleEditor::lookupOwner() {
     const QString name = ownerEdit(QStringLiteral("edtkhmc"))->text().trimmed();
     // Only a name changed since the owner was last found or filled is looked up.
     if (name.isEmpty() || name == m_lookedUpName.trimmed())
@@ -298,8 +301,8 @@ void TGX_carbjFrm::lookupOwner() {
         ownerEdit(QStringLiteral("edtsj"))->setFocus();
 }
 
-void TGX_carbjFrm::pickOwner(const QString& searchText) {
-    TJB_carkhcxFrm picker(this);
+void VehicleEditor::pickOwner(const QString& searchText) {
+    CustomerPicker picker(this);
     if (!searchText.isEmpty())
         picker.setSearchText(searchText);
     if (modal::run(picker) != QDialog::Accepted)
@@ -309,18 +312,18 @@ void TGX_carbjFrm::pickOwner(const QString& searchText) {
     setOwnerState(false);
 }
 
-void TGX_carbjFrm::changePlate() {
+void VehicleEditor::changePlate() {
     const QString plate = value(QStringLiteral("cpcode"));
     if (plate.isEmpty()) {
         warn(vehicles::msg::emptyPlateForChange());
         return;
     }
-    TJB_xgcpFrm dialog(plate, vehicles::storedOwnerCode(dm(), plate), this);
+    PlateChangeDialog dialog(plate, vehicles::storedOwnerCode(dm(), plate), this);
     if (modal::run(dialog) == QDialog::Accepted)
         setValue(QStringLiteral("cpcode"), dialog.newPlate());
 }
 
-bool TGX_carbjFrm::eventFilter(QObject* watched, QEvent* event) {
+bool VehicleEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == ownerEdit(QStringLiteral("edtkhmc"))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -333,23 +336,27 @@ bool TGX_carbjFrm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- list
 
-TJB_carFrm::TJB_carFrm(QWidget* parent) : ListScreen(parent) {
+VehicleListScreen::VehicleListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_carFrm"));
     setWindowTitle(QStringLiteral("车辆信息管理"));
-    addRecordToolbar({[this] { addVehicle(); }, [this] { editVehicle(); }, [this] { showDetails(); }, [this] { deleteVehicle(); }});
-    addFilter(QStringLiteral("edtcph"), QStringLiteral("车 牌 号："));
-    addFilter(QStringLiteral("edtkh"), QStringLiteral("客户名称："))->setToolTip(QStringLiteral("也可输入拼音助记码进行查询。"));
-    addFilter(QStringLiteral("edtdp"), QStringLiteral("底盘号码："));
-    addFilter(QStringLiteral("edtsjxm"), QStringLiteral("司机姓名："));
-    setLoader([this] {
-        try {
-            return vehicles::search(dm(), filterText(QStringLiteral("edtcph")), filterText(QStringLiteral("edtkh")),
-                                    filterText(QStringLiteral("edtdp")), filterText(QStringLiteral("edtsjxm")));
-        } catch (const SqlError&) {
-            seams::inform(vehicles::msg::queryFailed(), MessageIcon::Information, QStringLiteral("    提示"));
-            return SqlTable();
-        }
+    setEditing({
+        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
+            auto editor = std::make_unique<VehicleEditor>(p);
+            using Mode = VehicleEditor::Mode;
+            editor->setMode(action == ListAction::Add    ? Mode::ListNew
+                            : action == ListAction::Edit ? Mode::ListEdit
+                                                         : Mode::Details);
+            if (action != ListAction::Add)
+                editor->fillFrom(row);
+            return std::unique_ptr<RecordEditor>(std::move(editor));
+        },
+        .remove = [](const QVariantMap& row) {
+            return vehicles::deleteVehicle(dm(), row.value(QStringLiteral("cpcode")).toString());
+        },
+        .afterDelete = [this](const QVariantMap& row) { offerOwnerDelete(row.value(QStringLiteral("khcode")).toString()); },
+        .requeryAfterDelete = true,
     });
+    addRecordToolbar();
     QList<ListColumn> columns;
     const char* const visible[][2] = {
         {"khmc", "客户名称"},      {"cpcode", "车牌号"},     {"vincode", "VIN码"},      {"fdjcode", "发动机号"},
@@ -362,53 +369,16 @@ TJB_carFrm::TJB_carFrm(QWidget* parent) : ListScreen(parent) {
     for (const auto& c : visible)
         columns << ListColumn{QString::fromLatin1(c[0]), QString::fromUtf8(c[1])};
     setGrid(QStringLiteral("dbgCAR"), columns);
+    setQuery(vehicles::listQuery());
     setCountText(QStringLiteral("车辆信息记录数："));
     setHintText(QStringLiteral("点击标题即可排序。"));
 }
 
-void TJB_carFrm::runEditor(const QString& mode) {
-    TGX_carbjFrm editor(this);
-    editor.setMode(mode);
-    if (mode != QLatin1String("JB"))
-        editor.fillFrom(currentRecord());
-    editor.setListWriteBack([this](const QString& plate) {
-        requery();
-        locate(QStringLiteral("cpcode"), plate);
-    });
-    if (modal::run(editor) == QDialog::Accepted && mode == QLatin1String("XG")) {
-        requery();
-        locate(QStringLiteral("cpcode"), editor.draft().cpcode.trimmed());
-    }
-}
-
-void TJB_carFrm::addVehicle() { runEditor(QStringLiteral("JB")); }
-
-void TJB_carFrm::editVehicle() {
-    if (hasRows())
-        runEditor(QStringLiteral("XG"));
-}
-
-void TJB_carFrm::showDetails() {
-    if (hasRows())
-        runEditor(QStringLiteral("XQ"));
-}
-
-void TJB_carFrm::deleteVehicle() {
-    if (!hasRows())
+void VehicleListScreen::offerOwnerDelete(const QString& ownerCode) {
+    if (!seams::confirm(QStringLiteral("vehicle.deleteOwner"),
+                        QStringLiteral("车辆信息已删除，是否同时删除车辆所属用户信息？")))
         return;
-    const QString plate = currentText(QStringLiteral("cpcode"));
-    const QString owner = currentText(QStringLiteral("khcode"));
-    if (!seams::confirm(QStringLiteral("确定删除当前记录吗？")))
-        return;
-    const Outcome out = vehicles::deleteVehicle(dm(), plate);
-    if (!out) {
+    const Outcome out = vehicles::deleteOwner(dm(), ownerCode);
+    if (!out)
         warn(out.message);
-        return;
-    }
-    requery();
-    if (!seams::confirm(QStringLiteral("车辆信息已删除，是否同时删除车辆所属用户信息？")))
-        return;
-    const Outcome ownerOut = vehicles::deleteOwner(dm(), owner);
-    if (!ownerOut)
-        warn(ownerOut.message);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Vehicle screens: the list tab TJB_carFrm ("车辆信息管理") and the editor
-// TGX_carbjFrm ("车辆信息编辑") that the vehicle list and the repair order
+// Vehicle screens: the list tab VehicleListScreen (TJB_carFrm, "车辆信息管理")
+// and the editor VehicleEditor (TGX_carbjFrm, "车辆信息编辑") that the vehicle list and the repair order
 // open in their own modes.
 
 #include "app/ui/list_screen.h"
@@ -15,21 +15,26 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Vehicle editor. Modes: "JB" (list "新增"), "XG" (list "修改"), "WXD" and
-// "WXDXZ" (repair order adds a vehicle), "WXDXG" (repair order edits the
-// vehicle of its plate, set with setRepairPlate), "XQ" details only.
-// "增加" saves in the adding modes, "确定" in the editing modes. In the
-// repair-order modes the editor hands the saved vehicle back through the
-// repair-order write-back (and repairOrderVehicle()).
-class TGX_carbjFrm : public RecordEditor {
+// Vehicle editor. "增加" saves in the adding modes, "确定" in the editing
+// modes. In the repair-order modes the editor hands the saved vehicle back
+// through the repair-order write-back (and repairOrderVehicle()).
+class VehicleEditor : public RecordEditor {
     Q_OBJECT
 public:
-    explicit TGX_carbjFrm(QWidget* parent = nullptr);
+    enum class Mode {
+        ListNew,              // the vehicle list's "新增" (stays open for the next vehicle)
+        ListEdit,             // the vehicle list's "修改"
+        RepairOrderNew,       // the repair order adds a vehicle
+        RepairOrderAdd,       // the repair order adds a vehicle for a new order
+        RepairOrderEdit,      // the repair order edits the vehicle of its plate (setRepairPlate)
+        Details,              // only shows
+    };
+    explicit VehicleEditor(QWidget* parent = nullptr);
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
 
     void setRepairPlate(const QString& plate) { m_repairPlate = plate; }
     void setRepairOrderWriteBack(std::function<void(const vehicles::RepairOrderVehicle&)> f) { m_repairWriteBack = std::move(f); }
-    // Called after a create in mode "JB" (the list requeries and positions).
-    void setListWriteBack(std::function<void(const QString& plate)> f) { m_listWriteBack = std::move(f); }
     vehicles::RepairOrderVehicle repairOrderVehicle() const { return m_handedOver; }
 
     // Fills vehicle and owner fields from a row of the vehicle list (or of
@@ -71,19 +76,24 @@ private:
     QString m_repairPlate;
     vehicles::RepairOrderVehicle m_handedOver;
     std::function<void(const vehicles::RepairOrderVehicle&)> m_repairWriteBack;
-    std::function<void(const QString&)> m_listWriteBack;
+    Mode m_mode = Mode::ListNew;
 };
 
-// Vehicle list tab.
-class TJB_carFrm : public ListScreen {
+inline constexpr EditorModeCode<VehicleEditor::Mode> vehicleEditorModes[] = {
+    {"JB", VehicleEditor::Mode::ListNew, EditorRole::Create},
+    {"XG", VehicleEditor::Mode::ListEdit, EditorRole::Modify},
+    {"WXD", VehicleEditor::Mode::RepairOrderNew, EditorRole::Create},
+    {"WXDXZ", VehicleEditor::Mode::RepairOrderAdd, EditorRole::Create},
+    {"WXDXG", VehicleEditor::Mode::RepairOrderEdit, EditorRole::Modify},
+    {"XQ", VehicleEditor::Mode::Details, EditorRole::Details},
+};
+
+// Vehicle list tab. Deleting a vehicle offers to delete its owner too.
+class VehicleListScreen : public ListScreen {
     Q_OBJECT
 public:
-    explicit TJB_carFrm(QWidget* parent = nullptr);
-    void addVehicle();
-    void editVehicle();
-    void showDetails();
-    void deleteVehicle();
+    explicit VehicleListScreen(QWidget* parent = nullptr);
 
 private:
-    void runEditor(const QString& mode);
+    void offerOwnerDelete(const QString& ownerCode);
 };

@@ -15,24 +15,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TJB_ckFrm::TJB_ckFrm(QWidget* parent) : QDialog(parent) {
+WarehouseDialog::WarehouseDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TJB_ckFrm"));
     setWindowTitle(QStringLiteral("仓库信息管理"));
     auto* outer = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    auto tool = [&](const QString& name, const QString& caption, void (TJB_ckFrm::*slot)()) {
+    auto tool = [&](const QString& name, const QString& caption, void (WarehouseDialog::*slot)()) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
         b->setText(caption);
         connect(b, &QToolButton::clicked, this, slot);
         tools->addWidget(b);
     };
-    tool(QStringLiteral("ToolButton1"), QStringLiteral("新增"), &TJB_ckFrm::addClicked);
-    tool(QStringLiteral("ToolButton2"), QStringLiteral("修改"), &TJB_ckFrm::modifyClicked);
-    tool(QStringLiteral("ToolButton3"), QStringLiteral("删除"), &TJB_ckFrm::deleteClicked);
-    tool(QStringLiteral("ToolButton4"), QStringLiteral("刷新"), &TJB_ckFrm::reload);
-    tool(QStringLiteral("ToolButton5"), QStringLiteral("退出"), &TJB_ckFrm::accept);
+    tool(QStringLiteral("ToolButton1"), QStringLiteral("新增"), &WarehouseDialog::addClicked);
+    tool(QStringLiteral("ToolButton2"), QStringLiteral("修改"), &WarehouseDialog::modifyClicked);
+    tool(QStringLiteral("ToolButton3"), QStringLiteral("删除"), &WarehouseDialog::deleteClicked);
+    tool(QStringLiteral("ToolButton4"), QStringLiteral("刷新"), &WarehouseDialog::reload);
+    tool(QStringLiteral("ToolButton5"), QStringLiteral("退出"), &WarehouseDialog::accept);
     tools->addStretch();
     outer->addLayout(tools);
 
@@ -84,13 +84,13 @@ TJB_ckFrm::TJB_ckFrm(QWidget* parent) : QDialog(parent) {
     m_confirm->setObjectName(QStringLiteral("SpeedButton1"));
     m_confirm->setAutoDefault(false);
     m_confirm->hide();
-    connect(m_confirm, &QPushButton::clicked, this, &TJB_ckFrm::confirmClicked);
+    connect(m_confirm, &QPushButton::clicked, this, &WarehouseDialog::confirmClicked);
     bottom->addWidget(m_confirm);
     outer->addLayout(bottom);
     reload();
 }
 
-QLineEdit* TJB_ckFrm::addNumberField(QFormLayout* form, const QString& name, const QString& caption) {
+QLineEdit* WarehouseDialog::addNumberField(QFormLayout* form, const QString& name, const QString& caption) {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
     inputrules::decimalOnly(e);
@@ -98,7 +98,7 @@ QLineEdit* TJB_ckFrm::addNumberField(QFormLayout* form, const QString& name, con
     return e;
 }
 
-void TJB_ckFrm::reload() {
+void WarehouseDialog::reload() {
     try {
         m_loaded = warehouses::load(dm());
     } catch (const SqlError& e) {
@@ -128,7 +128,7 @@ void TJB_ckFrm::reload() {
     m_confirm->hide();
 }
 
-void TJB_ckFrm::nameLeft() {
+void WarehouseDialog::nameLeft() {
     // While modifying, the remembered row stays the one written.
     if (m_modifying)
         return;
@@ -143,7 +143,7 @@ void TJB_ckFrm::nameLeft() {
         seams::inform(warehouses::sameNameNotice);
 }
 
-bool TJB_ckFrm::readBand(WarehouseBand& band) {
+bool WarehouseDialog::readBand(WarehouseBand& band) {
     const Outcome o = warehouses::parseBand(m_name->text(), m_lower->text(), m_upper->text(), m_wholesale->text(),
                                             m_retail->text(), m_requisition->text(), m_claim->text(), band);
     if (!o)
@@ -151,7 +151,7 @@ bool TJB_ckFrm::readBand(WarehouseBand& band) {
     return bool(o);
 }
 
-void TJB_ckFrm::addClicked() {
+void WarehouseDialog::addClicked() {
     m_lower->setFocus();
     nameLeft();
     WarehouseBand band;
@@ -165,13 +165,13 @@ void TJB_ckFrm::addClicked() {
     reload();
 }
 
-int TJB_ckFrm::selectedRow() const {
+int WarehouseDialog::selectedRow() const {
     if (m_model->rowCount() == 0)
         return -1;
     return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
 }
 
-void TJB_ckFrm::modifyClicked() {
+void WarehouseDialog::modifyClicked() {
     const int row = selectedRow();
     if (row < 0)
         return;
@@ -188,7 +188,7 @@ void TJB_ckFrm::modifyClicked() {
     m_name->setFocus();
 }
 
-void TJB_ckFrm::confirmClicked() {
+void WarehouseDialog::confirmClicked() {
     if (!m_modifying)
         return;
     WarehouseBand band;
@@ -202,7 +202,7 @@ void TJB_ckFrm::confirmClicked() {
     reload();
 }
 
-void TJB_ckFrm::deleteClicked() {
+void WarehouseDialog::deleteClicked() {
     const int row = selectedRow();
     if (row < 0)
         return;
@@ -211,7 +211,7 @@ void TJB_ckFrm::deleteClicked() {
         seams::inform(o.message);
         return;
     }
-    if (!seams::confirm(warehouses::deleteQuestion))
+    if (!seams::confirm(QStringLiteral("warehouse.delete"), warehouses::deleteQuestion))
         return;
     const Outcome o = warehouses::deleteBand(dm(), code, m_model->value(row, QStringLiteral("rowid")).toLongLong());
     if (!o) {
@@ -221,7 +221,7 @@ void TJB_ckFrm::deleteClicked() {
     reload();
 }
 
-bool TJB_ckFrm::eventFilter(QObject* watched, QEvent* event) {
+bool WarehouseDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_name && event->type() == QEvent::FocusOut)
         nameLeft();
     return QDialog::eventFilter(watched, event);

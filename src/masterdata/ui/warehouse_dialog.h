@@ -1,5 +1,5 @@
 #pragma once
-// TJB_ckFrm "仓库信息管理": warehouses and their price bands. Adding is the
+// WarehouseDialog "仓库信息管理": warehouses and their price bands. Adding is the
 // normal state; "修改" switches to modifying the chosen band row until
 // "确认修改" succeeds. The rules are in masterdata/warehouses.h.
 
@@ -13,10 +13,10 @@ class QTableView;
 class QToolButton;
 class SqlTableModel;
 
-class TJB_ckFrm : public QDialog {
+class WarehouseDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TJB_ckFrm(QWidget* parent = nullptr);
+    explicit WarehouseDialog(QWidget* parent = nullptr);
 
     void reload();          // on show and "刷新"
     void nameLeft();        // the name field lost the focus

@@ -137,7 +137,7 @@ PrintResult saveAsPdf(const PreparedPrint& prepared) {
 PrintResult printPrepared(const PreparedPrint& prepared) {
     auto offerPdf = [&](const QString& reason) {
         const QString text = QStringLiteral("打印失败。\n") + reason + QStringLiteral("\n是否保存为PDF文件？");
-        if (!seams::prompter().confirm(text, QStringLiteral("提示"), MessageIcon::Warning))
+        if (!seams::confirm(QStringLiteral("print.offerPdf"), text, QStringLiteral("提示"), MessageIcon::Warning))
             return PrintResult::Failed;
         const PrintResult saved = saveAsPdf(prepared);
         return saved == PrintResult::SavedPdf ? saved : PrintResult::Failed;

@@ -1,4 +1,5 @@
 #include "reports/ui/template_designer.h"
+#include "app/ui/modal.h"
 
 #include "reports/ui/print_preview_dialog.h"
 
@@ -188,7 +189,7 @@ void TemplateDesigner::showPrintPreview() {
     prepared.html = m_previewHtml;
     prepared.continuous = m_continuous->isChecked();
     PrintPreviewDialog dialog(prepared, this);
-    dialog.exec();
+    modal::run(dialog);
 }
 
 }  // namespace printing

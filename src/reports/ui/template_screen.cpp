@@ -1,4 +1,5 @@
 #include "reports/ui/template_screen.h"
+#include "app/ui/modal.h"
 
 #include "data/database.h"
 #include "data/seams.h"
@@ -26,7 +27,7 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& text)
 QString runDesigner(const QString& name, const QString& source, const printing::PrintData& sample,
                     QWidget* parent) {
     printing::TemplateDesigner designer(name, source, sample, parent);
-    designer.exec();
+    modal::run(designer);
     return designer.source();
 }
 
@@ -149,7 +150,7 @@ void TXT_dyszFrm::addTemplate() {
         }
         const printing::PrintData sample = printing::sampleData(dm(), QString());
         const QString source = designer(name, starterTemplate(), sample, this);
-        if (!seams::confirm(QStringLiteral("是否保存报表？")))
+        if (!seams::confirm(QStringLiteral("template.saveNew"), QStringLiteral("是否保存报表？")))
             return;
         const Outcome saved = printtemplates::add(dm(), name, source.toUtf8());
         if (!saved) {
@@ -181,7 +182,7 @@ void TXT_dyszFrm::editTemplate() {
         }
         const printing::PrintData sample = printing::sampleData(dm(), name);
         const QString source = designer(name, QString::fromUtf8(*stored), sample, this);
-        if (!seams::confirm(QStringLiteral("是否保存修改的报表？")))
+        if (!seams::confirm(QStringLiteral("template.saveChanges"), QStringLiteral("是否保存修改的报表？")))
             return;
         const Outcome saved = printtemplates::save(dm(), id, source.toUtf8());
         if (!saved)
@@ -203,7 +204,7 @@ void TXT_dyszFrm::deleteTemplate() {
         seams::inform(allowed.message);
         return;
     }
-    if (!seams::confirm(QStringLiteral("确定删除当前报表吗？")))
+    if (!seams::confirm(QStringLiteral("template.delete"), QStringLiteral("确定删除当前报表吗？")))
         return;
     const Outcome removed = printtemplates::remove(dm(), id);
     if (!removed)

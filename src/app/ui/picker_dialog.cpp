@@ -1,0 +1,138 @@
+#include "app/ui/picker_dialog.h"
+#include "data/database.h"
+#include "app/ui/guard.h"
+#include "app/ui/list_screen.h"
+#include "data/log.h"
+#include "data/seams.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+PickerDialog::PickerDialog(QWidget* parent) : QDialog(parent) {
+    auto* outer = new QVBoxLayout(this);
+    m_searchRow = new QHBoxLayout;
+    outer->addLayout(m_searchRow);
+    m_model = new ListModel(dm(), this);
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->installEventFilter(this);
+    outer->addWidget(m_grid, 1);
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    outer->addLayout(m_buttons);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { choose(); });
+    connect(m_model, &ListModel::queryFailed, this,
+            [] { seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning); });
+}
+
+void PickerDialog::setQuery(const ListQuery& query) {
+    m_model->setQuery(query);
+    for (const ListFilter& f : query.filters) {
+        if (f.kind != ListFilter::Kind::Text)
+            continue;
+        auto* label = new QLabel(f.caption, this);
+        m_search = new QLineEdit(this);
+        m_search->setObjectName(f.name);
+        m_search->setToolTip(f.toolTip);
+        label->setBuddy(m_search);
+        m_searchRow->addWidget(label);
+        m_searchRow->addWidget(m_search, 1);
+        m_searchName = f.name;
+        connect(m_search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { requery(); }); });
+        break;
+    }
+    requery();
+}
+
+void PickerDialog::setGrid(const QString& objectName, const QList<ListColumn>& columns) {
+    m_grid->setObjectName(objectName);
+    m_columns = columns;
+    QHash<QString, QString> captions;
+    for (const ListColumn& c : columns)
+        captions.insert(c.column, c.caption);
+    m_model->setCaptions(captions);
+    applyColumns();
+}
+
+QPushButton* PickerDialog::addButton(const QString& objectName, const QString& caption, std::function<void()> handler) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    m_buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [handler] { ui::guarded(handler); });
+    return button;
+}
+
+void PickerDialog::addChooseButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
+                                    const QString& cancelCaption) {
+    addButton(okName, okCaption, [this] { choose(); });
+    addButton(cancelName, cancelCaption, [this] { reject(); });
+}
+
+void PickerDialog::setSearchText(const QString& text) {
+    if (m_search)
+        m_search->setText(text);   // queries through textChanged
+}
+
+void PickerDialog::requery() {
+    m_model->setFilterValues({{m_searchName, m_search ? m_search->text() : QString()}});
+    try {
+        m_model->reload();
+    } catch (const SqlError& e) {
+        applog::sqlFailure(windowTitle(), e);
+        seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning);
+    }
+    applyColumns();
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+void PickerDialog::applyColumns() {
+    QHeaderView* header = m_grid->horizontalHeader();
+    const QStringList& columns = m_model->columns();
+    int visual = 0;
+    for (const ListColumn& c : m_columns) {
+        const int logical = m_model->columnIndex(c.column);
+        if (logical >= 0)
+            header->moveSection(header->visualIndex(logical), visual++);
+    }
+    for (int logical = 0; logical < columns.size(); ++logical) {
+        bool listed = false;
+        for (const ListColumn& c : m_columns)
+            listed = listed || (!c.hidden && c.column.compare(columns[logical], Qt::CaseInsensitive) == 0);
+        m_grid->setColumnHidden(logical, !listed);
+    }
+}
+
+void PickerDialog::choose() {
+    const QModelIndex current = m_grid->currentIndex();
+    const int row = current.isValid() ? current.row() : (m_model->rowCount() > 0 ? 0 : -1);
+    if (row < 0)
+        return;
+    chooseRecord(m_model->rowMap(row));
+}
+
+void PickerDialog::chooseRecord(const QVariantMap& record) {
+    m_chosen = record;
+    accept();
+}
+
+bool PickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// PickerDialog: the shape of every picker - a search field, a read-only grid
+// over a paged query that follows the search text, and buttons; the person
+// chooses a row (double click, Enter, "确定") and the caller reads it back
+// with chosenRecord() after modal::run() returned Accepted. A concrete
+// picker describes itself in its constructor:
+//   setObjectName("TJB_carkhcxFrm"); setWindowTitle("客户查询");
+//   setQuery(customers::pickerQuery());          // its one text filter is the search field
+//   setGrid("DBGrid1", {{"khcode", "客户编号"}, {"khmc", "客户名称"}});
+//   addButton("SpeedButton3", "增加", [this] { ... chooseRecord(newRow); });
+//   addChooseButtons("SpeedButton1", "确定", "SpeedButton2", "取消");
+
+#include "app/list_model.h"
+
+#include <QDialog>
+#include <functional>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+struct ListColumn;
+
+class PickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PickerDialog(QWidget* parent = nullptr);
+
+    // The query; its first text filter is the search field.
+    void setQuery(const ListQuery& query);
+    // Grid name and the visible columns in order; other columns are hidden.
+    void setGrid(const QString& objectName, const QList<ListColumn>& columns);
+    QPushButton* addButton(const QString& objectName, const QString& caption, std::function<void()> handler);
+    void addChooseButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
+                          const QString& cancelCaption);
+
+    void setSearchText(const QString& text);
+    QVariantMap chosenRecord() const { return m_chosen; }
+    // The current row (or the first) becomes the choice; nothing when empty.
+    void choose();
+    // Ends the picker with a row the caller made (e.g. a record just added).
+    void chooseRecord(const QVariantMap& record);
+    QTableView* grid() const { return m_grid; }
+    ListModel* model() const { return m_model; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void requery();
+    void applyColumns();
+
+    QLineEdit* m_search = nullptr;
+    QHBoxLayout* m_searchRow;
+    QHBoxLayout* m_buttons;
+    QTableView* m_grid;
+    ListModel* m_model;
+    QList<ListColumn> m_columns;
+    QString m_searchName;
+    QVariantMap m_chosen;
+};
