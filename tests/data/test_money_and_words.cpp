@@ -2,9 +2,49 @@
 // amounts in words and pinyin initials.
 
 #include "data/money.h"
+#include "data/sql_functions.h"
 #include "data/stored_queries.h"
 #include "data/text_helpers.h"
 #include "support/test_support.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Rounds a double the slow way, on the digits of its shortest decimal text
+// in fixed notation, to check the SQL rounding against.
+double referenceRound(double x, int decimals, bool even) {
+    QString text = QString::number(x, 'f', QLocale::FloatingPointShortest);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QString integer = dot < 0 ? text : text.left(dot);
+    const QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
+    if (fraction.size() <= decimals)
+        return x;
+    QString kept = integer + fraction.left(decimals);
+    const int next = fraction.at(decimals).digitValue();
+    bool restNonZero = false;
+    for (qsizetype i = decimals + 1; i < fraction.size(); ++i)
+        restNonZero = restNonZero || fraction.at(i) != QLatin1Char('0');
+    const bool lastOdd = kept.back().digitValue() % 2 == 1;
+    if (next > 5 || (next == 5 && (restNonZero || !even || lastOdd))) {
+        qsizetype i = kept.size() - 1;
+        while (i >= 0 && kept[i] == QLatin1Char('9'))
+            kept[i--] = QLatin1Char('0');
+        if (i < 0)
+            kept.prepend(QLatin1Char('1'));
+        else
+            kept[i] = QChar(kept[i].unicode() + 1);
+    }
+    const double magnitude = (kept + QStringLiteral("e-") + QString::number(decimals)).toDouble();
+    return magnitude == 0 ? 0.0 : negative ? -magnitude : magnitude;
+}
+
+}  // namespace
 
 class MoneyAndWordsTest : public QObject {
     Q_OBJECT
@@ -46,6 +86,177 @@ private slots:
         const SqlParams p{{QStringLiteral("v"), value.toDouble()}};
         QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select round(:v,2)"), p)).toFixed(2), even);
         QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select round_away(:v,2)"), p)).toFixed(2), away);
+    }
+
+    // The SQL roundings work on the value's own decimal digits: a value with
+    // more than four decimals is never cut to four first.
+    void sqlRoundsTheValueItself_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("even");
+        QTest::addColumn<QString>("away");
+        QTest::newRow("3*10.67165") << 3 * 10.67165 << 2 << "32.01" << "32.01";
+        QTest::newRow("32.01495") << 32.01495 << 2 << "32.01" << "32.01";
+        QTest::newRow("1.0049999") << 1.0049999 << 2 << "1" << "1";
+        QTest::newRow("2.67499999") << 2.67499999 << 2 << "2.67" << "2.67";
+        QTest::newRow("2.67500001") << 2.67500001 << 2 << "2.68" << "2.68";
+        QTest::newRow("10.005001") << 10.005001 << 2 << "10.01" << "10.01";
+        QTest::newRow("-10.004999") << -10.004999 << 2 << "-10" << "-10";
+        QTest::newRow("1.23456789 at 6") << 1.23456789 << 6 << "1.234568" << "1.234568";
+        QTest::newRow("1.2345665 at 6") << 1.2345665 << 6 << "1.234566" << "1.234567";
+        QTest::newRow("1.2345675 at 6") << 1.2345675 << 6 << "1.234568" << "1.234568";
+        QTest::newRow("0.0000005 at 6") << 5e-7 << 6 << "0" << "0.000001";
+        QTest::newRow("0.00000025 at 6") << 2.5e-7 << 6 << "0" << "0";
+        QTest::newRow("123.45665 at 4") << 123.45665 << 4 << "123.4566" << "123.4567";
+        QTest::newRow("1.00005 at 4") << 1.00005 << 4 << "1" << "1.0001";
+        QTest::newRow("1.00015 at 4") << 1.00015 << 4 << "1.0002" << "1.0002";
+        QTest::newRow("-1.00005 at 4") << -1.00005 << 4 << "-1" << "-1.0001";
+        QTest::newRow("2.675") << 2.675 << 2 << "2.68" << "2.68";
+        QTest::newRow("2.665") << 2.665 << 2 << "2.66" << "2.67";
+        QTest::newRow("1.005") << 1.005 << 2 << "1" << "1.01";
+        QTest::newRow("0.285") << 0.285 << 2 << "0.28" << "0.29";
+        QTest::newRow("-2.665") << -2.665 << 2 << "-2.66" << "-2.67";
+        QTest::newRow("123456.785") << 123456.785 << 2 << "123456.78" << "123456.79";
+        QTest::newRow("99.995 carries") << 99.995 << 2 << "100" << "100";
+        QTest::newRow("-0.004 is zero") << -0.004 << 2 << "0" << "0";
+        QTest::newRow("0.5 at 0") << 0.5 << 0 << "0" << "1";
+        QTest::newRow("1.5 at 0") << 1.5 << 0 << "2" << "2";
+        QTest::newRow("2.5 at 0") << 2.5 << 0 << "2" << "3";
+        QTest::newRow("-2.5 at 0") << -2.5 << 0 << "-2" << "-3";
+        QTest::newRow("2^52-0.5 at 0") << 4503599627370495.5 << 0 << "4503599627370496" << "4503599627370496";
+        QTest::newRow("integer") << 7.0 << 2 << "7" << "7";
+        QTest::newRow("negative integer") << -3.0 << 0 << "-3" << "-3";
+        QTest::newRow("zero") << 0.0 << 4 << "0" << "0";
+        QTest::newRow("15 decimals") << 0.1234567890123456 << 15 << "0.123456789012346" << "0.123456789012346";
+        QTest::newRow("more decimals than it has") << 0.1 << 8 << "0.1" << "0.1";
+        QTest::newRow("negative decimals count as 0") << 15.5 << -1 << "16" << "16";
+        QTest::newRow("huge") << 1e20 << 2 << "1e20" << "1e20";
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << 2 << "1.7976931348623157e308"
+                                         << "1.7976931348623157e308";
+        QTest::newRow("tiny") << 4.9e-324 << 2 << "0" << "0";
+    }
+
+    void sqlRoundsTheValueItself() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, even);
+        QFETCH(QString, away);
+        TestWorld world;
+        const SqlTable t = world.db().select(QStringLiteral("select round(:v,:n) as e, round_away(:v,:n) as a"),
+                                             {{QStringLiteral("v"), value}, {QStringLiteral("n"), decimals}});
+        const double e = t.rows[0][0].toDouble();
+        const double a = t.rows[0][1].toDouble();
+        QVERIFY2(e == even.toDouble(), qPrintable(QString::number(e, 'g', 17)));
+        QVERIFY2(a == away.toDouble(), qPrintable(QString::number(a, 'g', 17)));
+        // A zero result is a plain zero, never shown as "-0".
+        QVERIFY(!std::signbit(e) || e != 0);
+        QVERIFY(!std::signbit(a) || a != 0);
+    }
+
+    void sqlRoundingKeepsNullAndNonFinite() {
+        TestWorld world;
+        Db& db = world.db();
+        QVERIFY(db.scalar(QStringLiteral("select round(null,2)")).isNull());
+        QVERIFY(db.scalar(QStringLiteral("select round_away(null)")).isNull());
+        const double inf = std::numeric_limits<double>::infinity();
+        QCOMPARE(db.scalar(QStringLiteral("select round(:v,2)"), {{QStringLiteral("v"), inf}}).toDouble(), inf);
+        QCOMPARE(db.scalar(QStringLiteral("select round_away(:v,2)"), {{QStringLiteral("v"), -inf}}).toDouble(), -inf);
+        QCOMPARE(db.scalar(QStringLiteral("select round(2.5)")).toDouble(), 2.0);
+        QCOMPARE(db.scalar(QStringLiteral("select round_away(2.5)")).toDouble(), 3.0);
+        QCOMPARE(db.scalar(QStringLiteral("select round(5,2)")).toDouble(), 5.0);
+    }
+
+    // Many values against the slow digit-string rounding: products of prices
+    // and quantities as the statements make them, values a hair from a half,
+    // and values of every size.
+    void roundingMatchesTheDigitsOfManyValues() {
+        QRandomGenerator random(20240705);
+        QList<double> values;
+        for (int i = 0; i < 10000; ++i) {
+            const double price = random.bounded(1, 10000000) / 100.0;
+            const double qty = random.bounded(1, 100000) / double(random.bounded(2) ? 100 : 1000);
+            values << price * qty << price / qty << -(price * qty);
+            values << random.bounded(1, 100000000) / 1000.0 + 0.0005;
+            values << std::ldexp(double(random.generate64() >> 11), random.bounded(-80, 60));
+        }
+        for (int i = -2000; i <= 2000; ++i)
+            values << i / 1000.0 << i * 0.005;
+        for (const double v : std::as_const(values)) {
+            for (const int decimals : {0, 2, 4, 6, 12}) {
+                for (const bool even : {true, false}) {
+                    const double got = roundDecimal(v, decimals, even ? Halves::ToEven : Halves::AwayFromZero);
+                    const double want = referenceRound(v, decimals, even);
+                    if (got != want)
+                        QFAIL(qPrintable(QStringLiteral("%1 at %2 (%3): %4, expected %5")
+                                             .arg(QString::number(v, 'g', 17)).arg(decimals)
+                                             .arg(even ? QStringLiteral("even") : QStringLiteral("away"))
+                                             .arg(QString::number(got, 'g', 17), QString::number(want, 'g', 17))));
+                }
+            }
+        }
+    }
+
+    // A double becomes four decimals by its shortest decimal text (the digits
+    // that read back as the same double), halves away from zero.
+    void decimalFromDouble_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("decimal");
+        QTest::newRow("2.675") << 2.675 << "2.675";
+        QTest::newRow("4.5*1.3") << 4.5 * 1.3 << "5.85";
+        QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("1.15*3") << 1.15 * 3 << "3.45";
+        QTest::newRow("3*10.67165") << 3 * 10.67165 << "32.015";
+        QTest::newRow("1.23456789") << 1.23456789 << "1.2346";
+        QTest::newRow("123456789.12345") << 123456789.12345 << "123456789.1235";
+        QTest::newRow("half at the fifth decimal") << 0.00005 << "0.0001";
+        QTest::newRow("negative half") << -2.00005 << "-2.0001";
+        QTest::newRow("a hair below a half") << 4.9999999999999996e-05 << "0";
+        QTest::newRow("below a half beyond 15 digits") << 1.0000499999999999 << "1";
+        QTest::newRow("tiny") << 1e-20 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("9e14") << 9e14 << "900000000000000";
+        QTest::newRow("near the largest") << 922337203685477.5 << "922337203685477.5";
+        QTest::newRow("too large") << 1e19 << "0";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "0";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0";
+    }
+
+    void decimalFromDouble() {
+        QFETCH(double, value);
+        QFETCH(QString, decimal);
+        QCOMPARE(Decimal::fromDouble(value).toString(), decimal);
+    }
+
+    // Products and quotients keep four decimals, the fifth rounded half away
+    // from zero on either sign; cutting it off would lose a unit.
+    void arithmeticRoundsHalvesAway_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QChar>("op");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("0.0001*0.5") << "0.0001" << QChar('*') << "0.5" << "0.0001";
+        QTest::newRow("1.2345*0.5") << "1.2345" << QChar('*') << "0.5" << "0.6173";
+        QTest::newRow("-1.2345*0.5") << "-1.2345" << QChar('*') << "0.5" << "-0.6173";
+        QTest::newRow("1.2345*-0.5") << "1.2345" << QChar('*') << "-0.5" << "-0.6173";
+        QTest::newRow("-0.0001*-0.5") << "-0.0001" << QChar('*') << "-0.5" << "0.0001";
+        QTest::newRow("0.0003*0.5") << "0.0003" << QChar('*') << "0.5" << "0.0002";
+        QTest::newRow("below half") << "0.0001" << QChar('*') << "0.4999" << "0";
+        QTest::newRow("12.3456*7.8912") << "12.3456" << QChar('*') << "7.8912" << "97.4216";
+        QTest::newRow("2/3") << "2" << QChar('/') << "3" << "0.6667";
+        QTest::newRow("-2/3") << "-2" << QChar('/') << "3" << "-0.6667";
+        QTest::newRow("2/-3") << "2" << QChar('/') << "-3" << "-0.6667";
+        QTest::newRow("0.0001/2") << "0.0001" << QChar('/') << "2" << "0.0001";
+        QTest::newRow("-0.0001/2") << "-0.0001" << QChar('/') << "2" << "-0.0001";
+    }
+
+    void arithmeticRoundsHalvesAway() {
+        QFETCH(QString, a);
+        QFETCH(QChar, op);
+        QFETCH(QString, b);
+        QFETCH(QString, result);
+        const Decimal x = *Decimal::parse(a);
+        const Decimal y = *Decimal::parse(b);
+        QCOMPARE((op == QLatin1Char('*') ? x * y : x / y).toString(), result);
     }
 
     void arithmeticStaysDecimal() {
