@@ -252,7 +252,12 @@ Outcome changePartKey(Tdm& db, const QString& oldCode, const QString& oldArea, c
             return Outcome::failure(msg::keyExists());
         for (const QString& table : keyTables()) {
             // Table names come from the fixed list of keyTables().
-            db.exec(QStringLiteral("update %1 set pjcode=:pjh,parea=:cd where \r\npjcode=:pjh1 and parea=:cd1").arg(table), p);
+            const int changed = db.exec(
+                QStringLiteral("update %1 set pjcode=:pjh,parea=:cd where \r\npjcode=:pjh1 and parea=:cd1").arg(table), p);
+            // The part itself is gone (another workstation deleted it): nothing
+            // is renamed, not even lines that still name the old pair.
+            if (table == QLatin1String("pjdata") && changed == 0)
+                return Outcome::failure(msg::updateFailed() + msg::partMissing());
         }
         tx.commit();
         return Outcome::success();

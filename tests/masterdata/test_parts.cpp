@@ -233,24 +233,33 @@ private slots:
     }
 
     void keyChangeRefusals_data() {
+        QTest::addColumn<QString>("oldCode");
         QTest::addColumn<QString>("newCode");
         QTest::addColumn<QString>("newArea");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty code") << " " << "广州" << msg::keyEmpty();
-        QTest::newRow("empty origin") << "NEW" << "" << msg::keyEmpty();
-        QTest::newRow("pair exists") << "P2" << "北京" << msg::keyExists();
-        QTest::newRow("code too long") << QString(51, QLatin1Char('N')) << "北京" << msg::codeTooLong();
+        QTest::newRow("empty code") << "P1" << " " << "广州" << msg::keyEmpty();
+        QTest::newRow("empty origin") << "P1" << "NEW" << "" << msg::keyEmpty();
+        QTest::newRow("pair exists") << "P1" << "P2" << "北京" << msg::keyExists();
+        QTest::newRow("code too long") << "P1" << QString(51, QLatin1Char('N')) << "北京" << msg::codeTooLong();
+        // Another workstation deleted the part after the editor showed it;
+        // a line that still names it is not renamed either.
+        QTest::newRow("part deleted meanwhile") << "P9" << "NEW" << "北京" << msg::updateFailed() + msg::partMissing();
     }
 
     void keyChangeRefusals() {
+        QFETCH(QString, oldCode);
         QFETCH(QString, newCode);
         QFETCH(QString, newArea);
         QFETCH(QString, message);
         TestWorld world;
         addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
         addPart(world.db(), QStringLiteral("P2"), QStringLiteral("北京"));
-        QCOMPARE(changePartKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京"), newCode, newArea).message, message);
+        insertRow(world.db(), QStringLiteral("bjmx"), {{QStringLiteral("pjcode"), QStringLiteral("P9")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
+        const Outcome out = changePartKey(world.db(), oldCode, QStringLiteral("北京"), newCode, newArea);
+        QCOMPARE(out.message, message);
+        QVERIFY(!out.ok);
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P1'")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("bjmx"), QStringLiteral("pjcode='P9'")), 1);
     }
 
     void keyChangeRollsBackWhenOneTableFails_data() {
