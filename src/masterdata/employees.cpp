@@ -44,9 +44,9 @@ Outcome create(Tdm& db, const QVariantMap& fields) {
     if (Outcome o = numberOf(fields, number); !o)
         return o;
     try {
+        WriteTransaction tx(db);
         if (db.exists(QStringLiteral("select * from employee where rycode=:bh"), {{"bh", number}}))
             return Outcome::failure(QStringLiteral("编号重复。"));
-        WriteTransaction tx(db);
         db.exec(QStringLiteral("insert into employee(rycode,ryname,rysex,idcard,ryphone,dept,team,ryduty,remark) "
                                "values(:bh,:xm,:xb,:sf,:dh,:bm,:bz,:zw,:rm)"),
                 writeParams(fields, number));
@@ -62,12 +62,14 @@ Outcome update(Tdm& db, const QVariantMap& fields) {
     if (Outcome o = numberOf(fields, number); !o)
         return o;
     try {
-        if (!db.exists(QStringLiteral("select * from employee where rycode=:bh"), {{"bh", number}}))
-            return Outcome::failure(QString());
         WriteTransaction tx(db);
-        db.exec(QStringLiteral("update employee set ryname=:xm,rysex=:xb,idcard=:sf,ryphone=:dh,dept=:bm,team=:bz,"
-                               "ryduty=:zw,remark=:rm where rycode=:bh"),
-                writeParams(fields, number));
+        const int changed =
+            db.exec(QStringLiteral("update employee set ryname=:xm,rysex=:xb,idcard=:sf,ryphone=:dh,dept=:bm,team=:bz,"
+                                   "ryduty=:zw,remark=:rm where rycode=:bh"),
+                    writeParams(fields, number));
+        // An employee no longer on file: nothing was written, nothing to report.
+        if (changed == 0)
+            return Outcome::failure(QString());
         tx.commit();
     } catch (const SqlError&) {
         return Outcome::failure(QStringLiteral("修改失败。"));
