@@ -44,6 +44,56 @@ double referenceRound(double x, int decimals, bool even) {
     return magnitude == 0 ? 0.0 : negative ? -magnitude : magnitude;
 }
 
+// The usual cheque reading of an amount, built part by part: 亿 and 万 split
+// the integer; a part below 10^4 reads with 仟佰拾 and one 零 for each run of
+// inner zeros; a 零 joins two parts when the upper one ends in 0 or the
+// lower one lacks its top digit.
+QString referenceInteger(std::uint64_t n) {
+    static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    const auto join = [](std::uint64_t upper, std::uint64_t lower, std::uint64_t top) {
+        if (lower == 0)
+            return QString();
+        return (upper % 10 == 0 || lower < top ? QStringLiteral("零") : QString()) + referenceInteger(lower);
+    };
+    if (n >= 100000000)
+        return referenceInteger(n / 100000000) + QStringLiteral("亿") + join(n / 100000000, n % 100000000, 10000000);
+    if (n >= 10000)
+        return referenceInteger(n / 10000) + QStringLiteral("万") + join(n / 10000, n % 10000, 1000);
+    static const QString units[] = {QStringLiteral("仟"), QStringLiteral("佰"), QStringLiteral("拾"), QString()};
+    QString out;
+    bool zeros = false;
+    std::uint64_t place = 1000;
+    for (const QString& unit : units) {
+        const int d = int(n / place % 10);
+        place /= 10;
+        if (d == 0) {
+            zeros = !out.isEmpty();
+            continue;
+        }
+        if (zeros)
+            out += QStringLiteral("零");
+        zeros = false;
+        out += digits.at(d) + unit;
+    }
+    return out;
+}
+
+QString referenceAmountInWords(Decimal amount) {
+    static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    const std::int64_t cents = Round2(amount).units() / 100;
+    const std::uint64_t integer = std::uint64_t(cents / 100);
+    const int jiao = int(cents / 10 % 10);
+    const int fen = int(cents % 10);
+    if (cents == 0)
+        return QStringLiteral("零元整");
+    QString words = integer ? referenceInteger(integer) + QStringLiteral("元") : QString();
+    if (jiao)
+        words += digits.at(jiao) + QStringLiteral("角");
+    else if (fen && integer)
+        words += QStringLiteral("零");
+    return fen ? words + digits.at(fen) + QStringLiteral("分") : words + QStringLiteral("整");
+}
+
 }  // namespace
 
 class MoneyAndWordsTest : public QObject {
@@ -310,7 +360,7 @@ private slots:
         QTest::newRow("200000.07") << "200000.07" << "贰拾万元零柒分";
         QTest::newRow("0.5") << "0.5" << "伍角整";
         QTest::newRow("0.05") << "0.05" << "伍分";
-        QTest::newRow("0") << "0" << "整";
+        QTest::newRow("0") << "0" << "零元整";
         QTest::newRow("10") << "10" << "壹拾元整";
         QTest::newRow("105.5") << "105.5" << "壹佰零伍元伍角整";
         QTest::newRow("100000000") << "100000000" << "壹亿元整";
@@ -318,12 +368,66 @@ private slots:
         QTest::newRow("100005000") << "100005000" << "壹亿零伍仟元整";
         QTest::newRow("100000001") << "100000001" << "壹亿零壹元整";
         QTest::newRow("rounds to cents") << "12.345" << "壹拾贰元叁角伍分";
+        // No 零 before 万 or 亿: the zero follows the group's unit.
+        QTest::newRow("1000000") << "1000000" << "壹佰万元整";
+        QTest::newRow("1000001") << "1000001" << "壹佰万零壹元整";
+        QTest::newRow("10000000") << "10000000" << "壹仟万元整";
+        QTest::newRow("100100") << "100100" << "壹拾万零壹佰元整";
+        QTest::newRow("101000") << "101000" << "壹拾万零壹仟元整";
+        QTest::newRow("110000") << "110000" << "壹拾壹万元整";
+        QTest::newRow("107000.53") << "107000.53" << "壹拾万零柒仟元伍角叁分";
+        QTest::newRow("1680.32") << "1680.32" << "壹仟陆佰捌拾元叁角贰分";
+        QTest::newRow("0.55") << "0.55" << "伍角伍分";
+        QTest::newRow("10000000000") << "10000000000" << "壹佰亿元整";
+        QTest::newRow("1010000000") << "1010000000" << "壹拾亿零壹仟万元整";
+        QTest::newRow("1000000000000") << "1000000000000" << "壹万亿元整";
+        QTest::newRow("1000100000000") << "1000100000000" << "壹万零壹亿元整";
+        QTest::newRow("1000000010000") << "1000000010000" << "壹万亿零壹万元整";
+        QTest::newRow("largest") << "922337203685477.58"
+                                 << "玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒元伍角捌分";
     }
 
     void amountInWords() {
         QFETCH(QString, amount);
         QFETCH(QString, words);
         QCOMPARE(AmountInWords(*Decimal::parse(amount)), words);
+    }
+
+    // Every amount the type holds reads as the usual cheque wording: whole
+    // powers of ten, every mix of empty and sparse four-digit groups, and
+    // random amounts with many zeros, each with and without cents.
+    void amountInWordsOverTheWholeRange() {
+        const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+        QList<std::int64_t> amounts;   // in units of four decimals
+        for (std::int64_t p = 1; p <= 100000000000000; p *= 10)
+            for (int d = 1; d <= 9; ++d)
+                amounts << d * p * Decimal::scale;
+        const std::int64_t groups[] = {0, 1, 5, 10, 50, 100, 505, 1000, 1001, 1010, 1100, 9999};
+        for (const std::int64_t a : groups)
+            for (const std::int64_t b : groups)
+                for (const std::int64_t c : groups)
+                    for (const std::int64_t d : groups) {
+                        const std::int64_t integer = ((a * 10000 + b) * 10000 + c) * 10000 + d;
+                        if (integer <= 922337203685476)
+                            for (const int cents : {0, 5, 50, 55})
+                                amounts << integer * Decimal::scale + cents * 100;
+                    }
+        QRandomGenerator random(1000001);
+        for (int i = 0; i < 50000; ++i) {
+            std::int64_t integer = 0;
+            const int length = random.bounded(1, 15);
+            for (int k = 0; k < length; ++k)
+                integer = integer * 10 + (random.bounded(2) ? 0 : random.bounded(1, 10));
+            amounts << integer * Decimal::scale + random.bounded(100) * 100;
+        }
+        amounts << largest;
+        for (const std::int64_t units : std::as_const(amounts)) {
+            const Decimal amount = Decimal::fromUnits(units);
+            const QString expected = referenceAmountInWords(amount);
+            const QString got = AmountInWords(amount);
+            if (got != expected)
+                QFAIL(qPrintable(amount.toString() + QStringLiteral(": ") + got + QStringLiteral(", expected ") + expected));
+        }
     }
 
     void pinyinInitials_data() {
@@ -334,6 +438,14 @@ private slots:
         QTest::newRow("second-level character adds nothing") << "张鑫" << "Z";
         QTest::newRow("symbols and digits") << "王-1号" << "W-1H";
         QTest::newRow("empty") << "" << "";
+        // Characters outside the table add nothing and never shift the next.
+        QTest::newRow("GBK-only character inside") << "张喆明" << "ZM";
+        QTest::newRow("traditional character") << "張三" << "S";
+        QTest::newRow("GBK-only character alone") << "喆" << "";
+        QTest::newRow("between Latin letters") << "a喆b" << "ab";
+        QTest::newRow("before a digit") << "喆1" << "1";
+        QTest::newRow("outside GBK") << "王😀五" << "WW";
+        QTest::newRow("full-width letter") << "全角Ａ" << "QJ";
     }
 
     void pinyinInitials() {
