@@ -1,178 +1,338 @@
 #include "data/biff_export.h"
-#include "data/text_helpers.h"
 
-#include <QDataStream>
+#include <QBuffer>
+#include <QIODevice>
 #include <QSaveFile>
+#include <bit>
+#include <cerrno>
 #include <cstring>
+#include <iconv.h>
+
+static_assert(std::endian::native == std::endian::little,
+              "the worksheet's numbers and the converter's UTF-16 input are little-endian");
 
 namespace {
-
-class BiffWriter {
-public:
-    QByteArray bytes;
-
-    void bof() { record(0x0809, QByteArray::fromHex("0000100000000000")); }
-    // The texts are GBK (code page 936). Saying so lets a spreadsheet program
-    // on any system read them; without it, one outside a Chinese Windows
-    // reads them as Western text.
-    void codePage() { record(0x0042, QByteArray::fromHex("a803")); }
-    void eof() { record(0x000A, {}); }
-
-    void label(int row, int col, const QString& text) {
-        QByteArray data = cell(row, col, 0);
-        const QByteArray gbk = fitLabel(toGbk(text));
-        appendU16(data, quint16(gbk.size()));
-        data += gbk;
-        record(0x0204, data);
-    }
-
-    void number(int row, int col, double value) {
-        QByteArray data = cell(row, col, 0);
-        char raw[8];
-        std::memcpy(raw, &value, 8);   // x86 and ARM Linux are little-endian
-        data.append(raw, 8);
-        record(0x0203, data);
-    }
-
-    void integer(int row, int col, qint32 value) {
-        QByteArray data = cell(row, col, 0);
-        appendU32(data, quint32(value) * 4u + 2u);
-        record(0x027E, data);
-    }
-
-    void blank(int row, int col) { record(0x0201, cell(row, col, 0x17)); }
-
-private:
-    static void appendU16(QByteArray& b, quint16 v) {
-        b.append(char(v & 0xFF));
-        b.append(char(v >> 8));
-    }
-    static void appendU32(QByteArray& b, quint32 v) {
-        appendU16(b, quint16(v & 0xFFFF));
-        appendU16(b, quint16(v >> 16));
-    }
-    static QByteArray cell(int row, int col, quint16 format) {
-        QByteArray b;
-        appendU16(b, quint16(row));
-        appendU16(b, quint16(col));
-        appendU16(b, format);
-        return b;
-    }
-    // A label holds at most 255 bytes; cut before a character, never inside one.
-    static QByteArray fitLabel(const QByteArray& gbk) {
-        if (gbk.size() <= 255)
-            return gbk;
-        int cut = 0;
-        while (cut < gbk.size()) {
-            const int step = static_cast<unsigned char>(gbk[cut]) >= 0x81 ? 2 : 1;
-            if (cut + step > 255)
-                break;
-            cut += step;
-        }
-        return gbk.left(cut);
-    }
-    void record(quint16 type, const QByteArray& data) {
-        appendU16(bytes, type);
-        appendU16(bytes, quint16(data.size()));
-        bytes += data;
-    }
-};
 
 // Integer cells hold 30 bits; larger whole numbers go into floating cells.
 bool fitsIntegerCell(qlonglong v) { return v >= -(1 << 29) && v < (1 << 29); }
 
-void writeValue(BiffWriter& w, int row, int col, const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        w.blank(row, col);
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        if (fitsIntegerCell(value.toLongLong()))
-            w.integer(row, col, qint32(value.toLongLong()));
-        else
-            w.number(row, col, value.toDouble());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        w.number(row, col, value.toDouble());
-        return;
-    case QMetaType::QByteArray:
-        w.label(row, col, QString());
-        return;
-    default:
-        w.label(row, col, value.toString());
-    }
+// How many records pass between two progress reports.
+constexpr int progressStep = 256;
+
+QString refusal(qsizetype records) {
+    const QString limit = QStringLiteral("超过了 Excel 工作表的容量（连同标题行最多 %1 行），没有导出。"
+                                         "请缩小查询范围后再导出。")
+                              .arg(biffSheetRows);
+    if (records < 0)
+        return QStringLiteral("数据") + limit;
+    return QStringLiteral("数据共 %1 行，").arg(records) + limit;
 }
 
 }  // namespace
 
-QByteArray biffWorksheetBytes(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns,
-                              const BiffExportOptions& options) {
-    // Field order: the grid's columns, then the model's other columns.
+struct BiffWorksheetWriter::Private {
+    // Layout: the fields in sheet order, whether each carries a title, the
+    // title parts of each.
     QList<GridColumn> fields;
-    QList<bool> inGrid(model.columnCount(), false);
+    QList<bool> titled;
+    QList<QStringList> parts;
+    int titleRows = 0;
+
+    QIODevice* out = nullptr;
+    iconv_t gbk = iconv_t(-1);
+    int nextRow = 0;
+    int records = 0;
+    bool failed = false;
+    QString error;
+
+    // Records are gathered here and written in large pieces.
+    static constexpr size_t bufferSize = 1 << 16;
+    static constexpr size_t largestRecord = 4 + 8 + 255;
+    std::unique_ptr<char[]> buffer{new char[bufferSize]};
+    size_t used = 0;
+
+    void flush() {
+        if (used == 0 || failed)
+            return;
+        if (out->write(buffer.get(), qint64(used)) != qint64(used)) {
+            failed = true;
+            error = out->errorString();
+        }
+        used = 0;
+    }
+    void room() {
+        if (used + largestRecord > bufferSize)
+            flush();
+    }
+    void put16(quint16 v) {
+        buffer[used++] = char(v & 0xFF);
+        buffer[used++] = char(v >> 8);
+    }
+    void put32(quint32 v) {
+        put16(quint16(v & 0xFFFF));
+        put16(quint16(v >> 16));
+    }
+    void head(quint16 type, quint16 length) {
+        room();
+        put16(type);
+        put16(length);
+    }
+    void cell(int row, int col, quint16 format) {
+        put16(quint16(row));
+        put16(quint16(col));
+        put16(format);
+    }
+
+    void bof() {
+        head(0x0809, 8);
+        static const char data[8] = {0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00};
+        std::memcpy(buffer.get() + used, data, 8);
+        used += 8;
+    }
+    // The texts are GBK (code page 936). Saying so lets a spreadsheet program
+    // on any system read them; without it, one outside a Chinese Windows
+    // reads them as Western text.
+    void codePage() {
+        head(0x0042, 2);
+        put16(936);
+    }
+    void eof() { head(0x000A, 0); }
+
+    void blank(int row, int col) {
+        head(0x0201, 6);
+        cell(row, col, 0x17);
+    }
+    void integer(int row, int col, qint32 value) {
+        head(0x027E, 10);
+        cell(row, col, 0);
+        put32(quint32(value) * 4u + 2u);
+    }
+    void number(int row, int col, double value) {
+        head(0x0203, 14);
+        cell(row, col, 0);
+        std::memcpy(buffer.get() + used, &value, 8);
+        used += 8;
+    }
+    void label(int row, int col, const QString& text) {
+        room();
+        char* record = buffer.get() + used;
+        const size_t n = toGbkLabel(text, record + 12);
+        put16(0x0204);
+        put16(quint16(8 + n));
+        cell(row, col, 0);
+        put16(quint16(n));
+        used += n;
+    }
+
+    // Writes the text's GBK bytes to `out` (room for 255 bytes): at most
+    // 255, cut before a character that does not fit, never inside one; a
+    // character GBK lacks becomes "?". Reads the text's UTF-16 in place.
+    size_t toGbkLabel(const QString& text, char* out) const {
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+        const size_t length = size_t(text.size());
+        size_t i = 0;
+        size_t n = 0;
+        for (; i < length && units[i] < 0x80 && n < 255; ++i)
+            out[n++] = char(units[i]);
+        if (i == length || n == 255)
+            return n;
+        char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units + i));
+        size_t inLeft = (length - i) * 2;
+        char* o = out + n;
+        size_t outLeft = 255 - n;
+        while (inLeft > 0 && outLeft > 0) {
+            if (gbk != iconv_t(-1) && iconv(gbk, &in, &inLeft, &o, &outLeft) != size_t(-1))
+                break;
+            if (gbk != iconv_t(-1) && errno == E2BIG)
+                break;
+            // A character GBK lacks, a broken surrogate, or no converter.
+            *o++ = '?';
+            --outLeft;
+            const char16_t* u = reinterpret_cast<const char16_t*>(in);
+            const size_t skip = inLeft >= 4 && QChar::isHighSurrogate(u[0]) && QChar::isLowSurrogate(u[1]) ? 4 : 2;
+            in += skip;
+            inLeft -= skip;
+        }
+        return size_t(o - out);
+    }
+
+    void value(int row, int col, const QVariant& v) {
+        if (!v.isValid() || v.isNull()) {
+            blank(row, col);
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            if (fitsIntegerCell(v.toLongLong()))
+                integer(row, col, qint32(v.toLongLong()));
+            else
+                number(row, col, v.toDouble());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            number(row, col, v.toDouble());
+            return;
+        case QMetaType::QByteArray:
+            label(row, col, QString());
+            return;
+        default:
+            label(row, col, v.toString());
+        }
+    }
+};
+
+BiffWorksheetWriter::BiffWorksheetWriter(const QList<GridColumn>& gridColumns, int fieldCount)
+    : d(std::make_unique<Private>()) {
+    // Field order: the grid's columns, then the row's other fields.
+    QList<bool> inGrid(std::max(fieldCount, 0), false);
     for (GridColumn c : gridColumns) {
-        if (c.field < 0 || c.field >= model.columnCount())
+        if (c.field < 0 || c.field >= fieldCount)
             continue;
         if (c.title.contains(QStringLiteral("*****")))
             c.visible = false;
         inGrid[c.field] = true;
-        fields << c;
+        d->fields << c;
+        d->titled << c.visible;
     }
-    for (int f = 0; f < model.columnCount(); ++f)
-        if (!inGrid[f])
-            fields << GridColumn{f, QString(), true};
-
-    BiffWriter w;
-    w.bof();
-    w.codePage();
-
-    // Title rows. Each visible grid column's title parts stand above its own
-    // data column, so a hidden column never shifts the titles off their data.
-    int titleRows = 0;
-    QList<QStringList> parts;
-    for (const GridColumn& c : fields) {
-        const bool titled = c.visible && inGrid[c.field];
-        parts << (titled ? c.title.split(QLatin1Char('|')) : QStringList());
-        titleRows = std::max(titleRows, int(parts.last().size()));
-    }
-    for (int r = 0; r < titleRows; ++r)
-        for (int col = 0; col < fields.size(); ++col)
-            if (fields[col].visible && inGrid[fields[col].field])
-                w.label(r, col, r < parts[col].size() ? parts[col][r] : QString());
-
-    for (int record = 0; record < model.rowCount(); ++record) {
-        const int row = titleRows + record;
-        for (int col = 0; col < fields.size(); ++col) {
-            if (!fields[col].visible) {
-                w.blank(row, col);
-                continue;
-            }
-            writeValue(w, row, col, model.data(model.index(record, fields[col].field), Qt::EditRole));
+    for (int f = 0; f < fieldCount; ++f) {
+        if (!inGrid[f]) {
+            d->fields << GridColumn{f, QString(), true};
+            d->titled << false;
         }
-        if (options.progress)
+    }
+    // Each visible grid column's title parts stand above its own data
+    // column, so a hidden column never shifts the titles off their data.
+    for (qsizetype i = 0; i < d->fields.size(); ++i) {
+        d->parts << (d->titled[i] ? d->fields[i].title.split(QLatin1Char('|')) : QStringList());
+        d->titleRows = std::max(d->titleRows, int(d->parts.last().size()));
+    }
+}
+
+BiffWorksheetWriter::~BiffWorksheetWriter() {
+    if (d->gbk != iconv_t(-1))
+        iconv_close(d->gbk);
+}
+
+int BiffWorksheetWriter::titleRows() const { return d->titleRows; }
+
+QString BiffWorksheetWriter::rowLimitMessage(qsizetype records) const {
+    return d->titleRows + records > biffSheetRows ? refusal(records) : QString();
+}
+
+bool BiffWorksheetWriter::begin(QIODevice* out) {
+    d->out = out;
+    if (d->gbk == iconv_t(-1))
+        d->gbk = iconv_open("GBK", "UTF-16LE");
+    d->bof();
+    d->codePage();
+    for (int r = 0; r < d->titleRows; ++r)
+        for (int col = 0; col < d->fields.size(); ++col)
+            if (d->titled[col])
+                d->label(r, col, r < d->parts[col].size() ? d->parts[col][r] : QString());
+    d->nextRow = d->titleRows;
+    return !d->failed;
+}
+
+bool BiffWorksheetWriter::writeRecord(const QVariantList& values) {
+    if (d->failed)
+        return false;
+    if (d->nextRow >= biffSheetRows) {
+        d->error = refusal(-1);
+        return false;
+    }
+    const int row = d->nextRow++;
+    for (int col = 0; col < d->fields.size(); ++col) {
+        const GridColumn& field = d->fields[col];
+        if (!field.visible)
+            d->blank(row, col);
+        else
+            d->value(row, col, field.field < values.size() ? values[field.field] : QVariant());
+    }
+    ++d->records;
+    return !d->failed;
+}
+
+bool BiffWorksheetWriter::finish() {
+    d->eof();
+    d->flush();
+    return !d->failed;
+}
+
+int BiffWorksheetWriter::recordsWritten() const { return d->records; }
+
+QString BiffWorksheetWriter::errorString() const { return d->error; }
+
+namespace {
+
+// The model's rows through a writer to `out`.
+bool writeModel(const QAbstractItemModel& model, BiffWorksheetWriter& writer, QIODevice* out,
+                const BiffExportOptions& options) {
+    if (!writer.begin(out))
+        return false;
+    const int fieldCount = model.columnCount();
+    const int records = model.rowCount();
+    QVariantList values(fieldCount);
+    for (int record = 0; record < records; ++record) {
+        for (int f = 0; f < fieldCount; ++f)
+            values[f] = model.data(model.index(record, f), Qt::EditRole);
+        if (!writer.writeRecord(values))
+            return false;
+        if (options.progress && (record + 1) % progressStep == 0)
             options.progress(record + 1);
     }
-    w.eof();
-    return w.bytes;
+    if (options.progress && records % progressStep != 0)
+        options.progress(records);
+    return writer.finish();
+}
+
+}  // namespace
+
+QString biffRowLimitMessage(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns) {
+    return BiffWorksheetWriter(gridColumns, model.columnCount()).rowLimitMessage(model.rowCount());
+}
+
+QByteArray biffWorksheetBytes(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns,
+                              const BiffExportOptions& options) {
+    BiffWorksheetWriter writer(gridColumns, model.columnCount());
+    if (!writer.rowLimitMessage(model.rowCount()).isEmpty())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeModel(model, writer, &buffer, options))
+        return {};
+    buffer.close();
+    return bytes;
 }
 
 bool writeBiffWorksheet(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns,
                         const QString& fileName, QString* error, const BiffExportOptions& options) {
+    BiffWorksheetWriter writer(gridColumns, model.columnCount());
+    const QString tooLong = writer.rowLimitMessage(model.rowCount());
+    if (!tooLong.isEmpty()) {
+        if (error)
+            *error = tooLong;
+        return false;
+    }
+    // The file is replaced only when every record reached it.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    file.write(biffWorksheetBytes(model, gridColumns, options));
+    if (!writeModel(model, writer, &file, options)) {
+        file.cancelWriting();
+        if (error)
+            *error = writer.errorString();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -1,6 +1,7 @@
 #include "data/money.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -27,10 +28,51 @@ std::int64_t divideAway(i128 value, i128 divisor) {
 
 }  // namespace
 
+ShortestDecimal shortestDecimal(double value) {
+    ShortestDecimal d;
+    if (value == 0 || !std::isfinite(value))
+        return d;
+    // The scientific form of the shortest round trip: "-d.dddde-XX".
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char* at = text;
+    if (*at == '-') {
+        d.negative = true;
+        ++at;
+    }
+    for (; at < end && *at != 'e'; ++at)
+        if (*at != '.')
+            d.digits[d.count++] = char(*at - '0');
+    int exponent = 0;
+    const char* e = at + 1;
+    if (e < end && (*e == '+' || *e == '-'))
+        ++e;
+    std::from_chars(e, end, exponent);
+    if (at + 1 < end && at[1] == '-')
+        exponent = -exponent;
+    while (d.count > 1 && d.digits[d.count - 1] == 0)
+        --d.count;
+    d.point = exponent + 1;
+    return d;
+}
+
 Decimal Decimal::fromDouble(double value) {
-    if (!std::isfinite(value))
+    const ShortestDecimal d = shortestDecimal(value);
+    if (d.count == 0)
         return {};
-    return parse(numberText(value)).value_or(Decimal());
+    // Units are the digits down to the fourth decimal; the next digit rounds
+    // half away (any digit after a 5 only adds to it).
+    const int kept = d.point + 4;
+    if (kept > 19)
+        return {};
+    i128 units = 0;
+    for (int i = 0; i < kept; ++i)
+        units = units * 10 + (i < d.count ? d.digits[i] : 0);
+    if (kept >= 0 && kept < d.count && d.digits[kept] >= 5)
+        ++units;
+    if (units > i128(INT64_MAX))
+        return {};
+    return fromUnits(std::int64_t(d.negative ? -units : units));
 }
 
 Decimal Decimal::fromVariant(const QVariant& value) {

@@ -8,6 +8,19 @@
 #include <cstdint>
 #include <optional>
 
+// The shortest decimal digits that read back as the same double:
+// |value| = 0.d1 d2 ... dn × 10^point, with 1 <= n <= 17, d1 not 0 and no
+// trailing 0 digit; zero has no digits. Money code rounds on these digits,
+// so a double is taken as the decimal value it was written or computed as.
+struct ShortestDecimal {
+    char digits[17] = {};   // values 0..9, not characters
+    int count = 0;
+    int point = 0;
+    bool negative = false;
+};
+// For a finite value only.
+ShortestDecimal shortestDecimal(double value);
+
 class Decimal {
 public:
     static constexpr std::int64_t scale = 10000;
@@ -15,8 +28,10 @@ public:
     constexpr Decimal() = default;
     static constexpr Decimal fromUnits(std::int64_t units) { Decimal d; d.m_units = units; return d; }
     static Decimal fromInt(std::int64_t value) { return fromUnits(value * scale); }
-    // Takes a double by its shortest decimal text of 15 significant digits,
-    // so 2.675 is 2.675 and not 2.67499999...
+    // Takes a double by its shortest decimal digits (those that read back as
+    // the same double), so 2.675 is 2.675 and not 2.67499999...; the fifth
+    // decimal and beyond round half away from zero. Zero when the value is
+    // not finite or too large to hold.
     static Decimal fromDouble(double value);
     static Decimal fromVariant(const QVariant& value);
     // Parses one well-formed number ("12", "-3.5", ".25"); nothing else.

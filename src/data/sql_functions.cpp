@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace {
@@ -29,14 +32,8 @@ void roundWith(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool even) 
         return;
     }
     const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    const double x = sqlite3_value_double(argv[0]);
-    if (decimals > 4 || std::abs(x) > 9e14) {
-        sqlite3_result_double(ctx, x);
-        return;
-    }
-    const Decimal d = Decimal::fromDouble(x);
-    const Decimal r = even ? d.roundedEven(std::max(decimals, 0)) : d.roundedAway(std::max(decimals, 0));
-    sqlite3_result_double(ctx, r.toDouble());
+    sqlite3_result_double(ctx, roundDecimal(sqlite3_value_double(argv[0]), decimals,
+                                            even ? Halves::ToEven : Halves::AwayFromZero));
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundWith(ctx, argc, argv, true); }
@@ -91,6 +88,53 @@ QDateTime parseDateTime(const QVariant& value) {
 }
 
 }  // namespace
+
+// Rounds the value as the decimal number its shortest digits spell, so a
+// cost with many decimals is rounded once, at the asked place, and never
+// first cut to four decimals. This runs for every row of a summing
+// statement: digits in a fixed buffer and integer arithmetic, no text
+// objects and no allocation.
+double roundDecimal(double x, int decimals, Halves halves) {
+    if (!std::isfinite(x))
+        return x;
+    if (x == 0)
+        return 0.0;
+    // Negative places count as none; past 350 places no double has a digit.
+    decimals = std::clamp(decimals, 0, 350);
+    const ShortestDecimal d = shortestDecimal(x);
+    const int kept = d.point + decimals;   // digits left of the rounding place
+    if (kept >= d.count)
+        return x;                          // nothing beyond the place: already exact
+    std::uint64_t k = 0;
+    for (int i = 0; i < kept; ++i)
+        k = k * 10 + std::uint64_t(d.digits[i]);
+    if (kept >= 0) {
+        const int next = d.digits[kept];
+        // The digits carry no trailing zero, so any digit after the next
+        // one makes the rest more than a half.
+        const bool beyondHalf = kept + 1 < d.count;
+        if (next > 5 || (next == 5 && (beyondHalf || halves == Halves::AwayFromZero || (k & 1))))
+            ++k;
+    }
+    if (k == 0)
+        return 0.0;
+    double r;
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (k <= (std::uint64_t(1) << 53) && decimals <= 22) {
+        // Both operands are exact doubles, so the quotient is the double
+        // nearest to k × 10^-decimals, as reading its text would give.
+        r = double(k) / powers[decimals];
+    } else {
+        char text[40];
+        char* end = std::to_chars(text, text + sizeof text, k).ptr;
+        *end++ = 'e';
+        *end++ = '-';
+        end = std::to_chars(end, text + sizeof text, decimals).ptr;
+        std::from_chars(text, end, r);
+    }
+    return d.negative ? -r : r;
+}
 
 bool isNumericText(const QString& text) {
     return Decimal::parse(text).has_value();

@@ -7,8 +7,9 @@
 namespace {
 
 const QString digitChars = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
-const QString unitChars = QStringLiteral("万仟佰拾亿仟佰拾万仟佰拾元");
 
+// Converts between encodings; a character the target cannot hold becomes
+// `replacement`, or is left out when the replacement is '\0'.
 QByteArray convert(const char* to, const char* from, const QByteArray& input, char replacement) {
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
@@ -31,14 +32,16 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, ch
         }
         // An unconvertible or invalid sequence: write the replacement and skip
         // one source character (a whole UTF-8 sequence when converting from it).
-        if (outLeft < 1) {
-            const qsizetype used = outPtr - out.data();
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = size_t(out.size() - used);
+        if (replacement != '\0') {
+            if (outLeft < 1) {
+                const qsizetype used = outPtr - out.data();
+                out.resize(out.size() * 2);
+                outPtr = out.data() + used;
+                outLeft = size_t(out.size() - used);
+            }
+            *outPtr++ = replacement;
+            --outLeft;
         }
-        *outPtr++ = replacement;
-        --outLeft;
         size_t skip = 1;
         if (qstrcmp(from, "UTF-8") == 0) {
             const unsigned char lead = static_cast<unsigned char>(*in);
@@ -81,59 +84,82 @@ QString fromGbk(const QByteArray& bytes) {
 int gbkLength(const QString& text) { return int(toGbk(text).size()); }
 
 QString AmountInWords(Decimal amount) {
-    const QString fixed = amount.toFixed(2);
-    const int dot = int(fixed.indexOf(QLatin1Char('.')));
-    const QString integer = fixed.left(dot);
-    const QString fraction = fixed.mid(dot + 1, 2);
+    // The printed amount: whole cents, halves away from zero. The sign is
+    // not read (callers pass a return's total turned positive).
+    std::int64_t cents = amount.round2().units() / 100;
+    if (cents < 0)
+        cents = -cents;
+    if (cents == 0)
+        return QStringLiteral("零元整");
+    const std::int64_t integer = cents / 100;
+    const int jiao = int(cents / 10 % 10);
+    const int fen = int(cents % 10);
 
     QString words;
-    if (integer != QStringLiteral("0")) {
-        const int n = int(integer.size());
-        for (int h = 1; h <= n; ++h) {
-            QString d = digitChars.at(integer.at(h - 1).digitValue());
-            QString u = unitChars.at(h - n + 13 - 1);
-            const QString previous = words.size() >= 2 ? QString(words.at(words.size() - 2)) : QString();
-            if (d == QStringLiteral("零") && previous == QStringLiteral("零"))
-                words.chop(2);
-            if (d == QStringLiteral("零")) {
-                if (u == QStringLiteral("亿") || u == QStringLiteral("万") || u == QStringLiteral("元")) {
-                    d = u;
-                    u = (u == QStringLiteral("元")) ? QString() : QStringLiteral("零");
-                } else {
-                    u.clear();
-                }
+    if (integer != 0) {
+        // Digits from the highest down. Inside a four-digit group a digit
+        // takes 仟, 佰 or 拾; after a group come 万 (a group with a digit) or
+        // 亿 (always, as in 壹万亿). A run of zeros followed by a digit reads
+        // as one 零, written just before that digit and so after any group
+        // unit in between: 壹佰万零壹元, never 壹佰零万.
+        static const QString placeUnits = QStringLiteral("拾佰仟");
+        int digits[20];
+        int n = 0;
+        for (std::int64_t rest = integer; rest != 0; rest /= 10)
+            digits[n++] = int(rest % 10);
+        bool zeros = false;
+        for (int i = n - 1; i >= 0; --i) {
+            const int d = digits[i];
+            if (d == 0) {
+                zeros = true;
+            } else {
+                if (zeros)
+                    words += digitChars.at(0);
+                zeros = false;
+                words += digitChars.at(d);
+                if (i % 4 != 0)
+                    words += placeUnits.at(i % 4 - 1);
             }
-            words += d + u;
+            if (i == 8) {
+                words += QStringLiteral("亿");
+            } else if (i == 4 || i == 12) {
+                bool groupHasDigit = false;
+                for (int k = i; k < std::min(i + 4, n); ++k)
+                    groupHasDigit = groupHasDigit || digits[k] != 0;
+                if (groupHasDigit)
+                    words += QStringLiteral("万");
+            }
         }
-        words.replace(QStringLiteral("亿万"), QStringLiteral("亿"));
-        // An empty ten-thousands group after the hundred millions leaves
-        // "亿零万" behind (100000000 would read 壹亿零万元): drop its 万.
-        words.replace(QStringLiteral("亿零万"), QStringLiteral("亿零"));
-        while (words.contains(QStringLiteral("零零")))
-            words.replace(QStringLiteral("零零"), QStringLiteral("零"));
-        words.replace(QStringLiteral("零元"), QStringLiteral("元"));
+        words += QStringLiteral("元");
     }
 
-    QString cents;
-    const int jiao = fraction.at(0).digitValue();
-    const int fen = fraction.at(1).digitValue();
     if (jiao != 0)
-        cents = digitChars.at(jiao) + QStringLiteral("角");
-    if (fen != 0) {
-        if (integer != QStringLiteral("0") && jiao == 0)
-            cents = QStringLiteral("零");
-        cents += digitChars.at(fen) + QStringLiteral("分");
-        return words + cents;
-    }
-    return words + cents + QStringLiteral("整");
+        words += digitChars.at(jiao) + QStringLiteral("角");
+    else if (fen != 0 && integer != 0)
+        words += digitChars.at(0);
+    if (fen != 0)
+        return words + digitChars.at(fen) + QStringLiteral("分");
+    return words + QStringLiteral("整");
 }
 
 QString PinyinInitials(const QString& text) {
-    const QByteArray bytes = toGbk(text);
+    // Characters GBK cannot hold are left out of the bytes altogether.
+    const QByteArray bytes = convert("GBK", "UTF-8", text.toUtf8(), '\0');
     QString out;
-    for (int i = 0; i < bytes.size();) {
+    for (qsizetype i = 0; i < bytes.size();) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        const unsigned char next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        if (b < 0x80) {
+            out += QLatin1Char(char(b));
+            ++i;
+            continue;
+        }
+        if (b == 0x80 || b == 0xFF || i + 1 >= bytes.size()) {
+            ++i;   // not the lead byte of a GBK character
+            continue;
+        }
+        // One two-byte character. Only the first level of GB2312 (both
+        // bytes from 160 up) has a letter; any other adds nothing.
+        const unsigned char next = static_cast<unsigned char>(bytes[i + 1]);
         if (b >= 160 && next >= 160) {
             const int z = (b - 160) * 100 + (next - 160);
             for (const LetterRange& r : letterRanges) {
@@ -142,11 +168,8 @@ QString PinyinInitials(const QString& text) {
                     break;
                 }
             }
-            i += 2;
-        } else {
-            out += QChar::fromLatin1(char(b));
-            i += 1;
         }
+        i += 2;
     }
     return out;
 }

@@ -8,12 +8,14 @@
 #include <QByteArray>
 #include <QString>
 
-// 1234.56 -> 壹仟贰佰叁拾肆元伍角陆分; 100 -> 壹佰元整. Non-negative amounts
-// below 10^13 (callers turn a return's negative total positive first).
+// 1234.56 -> 壹仟贰佰叁拾肆元伍角陆分; 100 -> 壹佰元整; 1000001 -> 壹佰万零壹元整;
+// 0 -> 零元整. Any amount the type holds; the sign is not read (callers turn
+// a return's negative total positive first).
 QString AmountInWords(Decimal amount);
 
 // Upper-case initials of the syllables of a Chinese name; other single-byte
-// characters are copied, characters outside the first GB2312 level add nothing.
+// characters are copied; any other character (second-level, GBK-only or
+// traditional ones, symbols, characters GBK lacks) adds nothing.
 QString PinyinInitials(const QString& text);
 
 // GBK bytes of a text; a character GBK cannot hold becomes "?".

@@ -31,9 +31,12 @@ Outcome checkDraft(const Db& db, const CustomerDraft& d, bool editing) {
     return Outcome::success();
 }
 
-// Tables whose rows are documents or ledger entries of a customer.
-const char* const documentTables[] = {"wx_receive", "pjxsmxsum", "pjllmxsum", "bjmxsum",
-                                      "wx_sygl",    "ureturn",   "userts",    "cw_yskmx"};
+// Tables whose rows are documents or ledger entries of a customer: every
+// table besides khinfo and carinfo (checked first, with its own message)
+// that stores a customer's code. A table that gains a khcode column belongs
+// here too; the tests read the database catalogue to hold this list to it.
+const char* const documentTables[] = {"wx_receive", "pjxsmxsum", "pjllmxsum", "bjmxsum", "wx_sygl",
+                                      "useryy",     "ureturn",   "userts",    "cw_yskmx"};
 
 }  // namespace
 

@@ -4,7 +4,15 @@
 #include "data/text_helpers.h"
 #include "data/transaction.h"
 
+#include <QRegularExpression>
 #include <QSettings>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace parts {
 
@@ -14,7 +22,7 @@ QString t(const QString& s) { return s.trimmed(); }
 
 struct NumberField {
     const QString PartDraft::*field;
-    Decimal PartNumbers::*value;
+    double PartNumbers::*value;
     const char* caption;   // UTF-8
 };
 
@@ -31,14 +39,14 @@ SqlParams partParams(const PartDraft& d, const PartNumbers& n) {
             {QStringLiteral("pjh"), t(d.pjcode)},      {QStringLiteral("pjm"), t(d.pjname)},
             {QStringLiteral("cd"), t(d.parea)},        {QStringLiteral("sfy"), t(d.useys)},
             {QStringLiteral("pp"), t(d.pinpai)},       {QStringLiteral("dw"), t(d.units)},
-            {QStringLiteral("wdj"), n.wdprice.toDouble()},
-            {QStringLiteral("hw"), t(d.hplace)},       {QStringLiteral("aqkc"), n.sastock.toDouble()},
-            {QStringLiteral("tysm"), t(d.tongyong)},   {QStringLiteral("zhl"), n.weight.toDouble()},
-            {QStringLiteral("bzsl"), n.mbzsl.toDouble()},
-            {QStringLiteral("cbj"), n.costprice.toDouble()},
+            {QStringLiteral("wdj"), n.wdprice},
+            {QStringLiteral("hw"), t(d.hplace)},       {QStringLiteral("aqkc"), n.sastock},
+            {QStringLiteral("tysm"), t(d.tongyong)},   {QStringLiteral("zhl"), n.weight},
+            {QStringLiteral("bzsl"), n.mbzsl},
+            {QStringLiteral("cbj"), n.costprice},
             {QStringLiteral("pjpy"), codeFromName(d.pjname)},
-            {QStringLiteral("ls"), n.lsj.toDouble()},  {QStringLiteral("pf"), n.pfj.toDouble()},
-            {QStringLiteral("ll"), n.llj.toDouble()},  {QStringLiteral("sp"), n.spj.toDouble()}};
+            {QStringLiteral("ls"), n.lsj},             {QStringLiteral("pf"), n.pfj},
+            {QStringLiteral("ll"), n.llj},             {QStringLiteral("sp"), n.spj}};
 }
 
 QStringList columnValues(const Db& db, const QString& statement, const QString& column) {
@@ -53,15 +61,102 @@ QString settingsFile() { return programfolder::file(QStringLiteral("sset.ini"));
 
 }  // namespace
 
-std::optional<Decimal> numberField(const QString& text) {
+std::optional<double> numberField(const QString& text) {
     const QString v = text.trimmed();
     if (v.isEmpty())
-        return Decimal();
-    const std::optional<Decimal> parsed = Decimal::parse(v);
-    // The fields take digits and one point only: no sign.
-    if (!parsed || parsed->isNegative() || v.startsWith(QLatin1Char('-')) || v.startsWith(QLatin1Char('+')))
+        return 0.0;
+    // The fields take digits and one point only: no sign, no exponent.
+    static const QRegularExpression plain(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plain.match(v).hasMatch())
         return std::nullopt;
-    return parsed;
+    bool ok = false;
+    const double value = v.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString numberFieldText(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    // Without a precision, to_chars writes the shortest text that reads back
+    // as the same double; the fixed form never uses an exponent. The longest
+    // such text (the smallest subnormal) has fewer than 400 characters.
+    char buffer[512];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString::number(value, 'g', 17);
+    return QString::fromLatin1(buffer, int(r.ptr - buffer));
+}
+
+namespace {
+
+// A finite double as the decimal its shortest text shows: digits x 10^exponent.
+struct DecimalValue {
+    std::uint64_t digits = 0;   // at most 17 decimal digits
+    int exponent = 0;
+    bool negative = false;
+};
+
+DecimalValue decimalOf(double value) {
+    DecimalValue d;
+    d.negative = value < 0;
+    // Without a precision, to_chars gives the shortest text that reads back
+    // as the same double, e.g. "9.999e+01" for 99.99.
+    char buffer[64];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const std::string_view text(buffer, std::size_t(r.ptr - buffer));
+    const std::size_t e = text.find('e');
+    int fractionDigits = 0;
+    bool inFraction = false;
+    for (const char c : text.substr(0, e)) {
+        if (c == '.') {
+            inFraction = true;
+            continue;
+        }
+        d.digits = d.digits * 10 + std::uint64_t(c - '0');
+        if (inFraction)
+            ++fractionDigits;
+    }
+    d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) - fractionDigits;
+    return d;
+}
+
+}  // namespace
+
+double priceFromFactor(double cost, double factor) {
+    const double product = cost * factor;
+    // Beyond 10^13 a hundredth is below the double's own resolution (and no
+    // price is that large): the plain product is kept.
+    if (!std::isfinite(product) || std::fabs(product) >= 1e13)
+        return product;
+    if (cost == 0 || factor == 0)
+        return 0;
+    // Multiplied exactly as the decimals a person typed (99.99 x 1.5 is
+    // 149.985, which rounds up), not as their binary approximations.
+    const DecimalValue a = decimalOf(cost);
+    const DecimalValue b = decimalOf(factor);
+    using u128 = unsigned __int128;
+    u128 hundredths = u128(a.digits) * b.digits;   // below 10^34
+    int shift = a.exponent + b.exponent + 2;       // hundredths = product * 10^shift
+    if (shift >= 0) {
+        // The value is below 10^13, so at most 15 digits remain after this.
+        while (shift-- > 0)
+            hundredths *= 10;
+    } else if (shift < -36) {
+        hundredths = 0;   // far below half a hundredth
+    } else {
+        u128 divisor = 1;
+        while (shift++ < 0)
+            divisor *= 10;
+        const u128 remainder = hundredths % divisor;
+        hundredths /= divisor;
+        if (remainder * 2 >= divisor)
+            ++hundredths;
+    }
+    const double rounded = double(std::uint64_t(hundredths)) / 100.0;
+    return a.negative != b.negative ? -rounded : rounded;
 }
 
 bool nameFits(const QString& name) { return gbkLength(name) <= maxNameBytes; }
@@ -79,7 +174,7 @@ Outcome checkDraft(const PartDraft& d, PartNumbers* numbers) {
         return Outcome::failure(msg::unitTooLong());
     PartNumbers parsed;
     for (const NumberField& f : numberFields) {
-        const std::optional<Decimal> value = numberField(d.*(f.field));
+        const std::optional<double> value = numberField(d.*(f.field));
         if (!value)
             return Outcome::failure(msg::notANumber(QString::fromUtf8(f.caption)));
         parsed.*(f.value) = *value;
@@ -94,9 +189,9 @@ Outcome createPart(Tdm& db, const PartDraft& draft) {
     if (Outcome check = checkDraft(draft, &n); !check)
         return check;
     try {
+        WriteTransaction tx(db);
         if (!byKey(db, draft.pjcode, draft.parea).isEmpty())
             return Outcome::failure(msg::duplicate());
-        WriteTransaction tx(db);
         db.exec(QStringLiteral("insert into pjdata(chexi,chexing,pjcode,pjname,parea,useys,\r\n"
                                "pinpai,units,wdprice,hplace,sastock,tongyong,weight,mbzsl,costprice,\r\n"
                                "pjnamepy,lsj,pfj,llj,spj) values(:cxi,:cx,:pjh,:pjm,:cd,:sfy,:pp,\r\n"
@@ -154,14 +249,23 @@ Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea) {
     }
 }
 
-std::optional<SellingPrices> pricesFromCost(const Db& db, int kfcode, Decimal cost) {
-    const SqlTable depot = db.select(QStringLiteral("select * from depot where kfcode=:kf"), {{QStringLiteral("kf"), kfcode}});
-    if (depot.isEmpty())
-        return std::nullopt;
-    auto price = [&](const char* factor) {
-        return (cost * Decimal::fromVariant(depot.value(0, QString::fromLatin1(factor)))).round2();
-    };
-    return SellingPrices{price("xsjjv"), price("pfjjv"), price("lljjv"), price("dljjv")};
+SellingPrices pricesFromCost(const Db& db, int kfcode, double cost) {
+    SellingPrices prices;
+    const SqlTable bands = db.select(QStringLiteral("select * from depot where kfcode=:kf and ks_je<=:je and js_je>=:je"),
+                                     {{QStringLiteral("kf"), kfcode}, {QStringLiteral("je"), cost}});
+    const std::pair<const char*, std::optional<double> SellingPrices::*> factors[] = {
+        {"xsjjv", &SellingPrices::retail},
+        {"pfjjv", &SellingPrices::wholesale},
+        {"lljjv", &SellingPrices::requisition},
+        {"dljjv", &SellingPrices::claim}};
+    for (int r = 0; r < bands.rowCount(); ++r) {
+        for (const auto& [column, price] : factors) {
+            const double factor = bands.number(r, QString::fromLatin1(column));
+            if (factor != 0)
+                prices.*price = priceFromFactor(cost, factor);
+        }
+    }
+    return prices;
 }
 
 StockInLineSeed stockInLineSeed(const PartDraft& d, const QString& warehouseText) {
@@ -263,7 +367,12 @@ Outcome changePartKey(Tdm& db, const QString& oldCode, const QString& oldArea, c
             return Outcome::failure(msg::keyExists());
         for (const QString& table : keyTables()) {
             // Table names come from the fixed list of keyTables().
-            db.exec(QStringLiteral("update %1 set pjcode=:pjh,parea=:cd where \r\npjcode=:pjh1 and parea=:cd1").arg(table), p);
+            const int changed = db.exec(
+                QStringLiteral("update %1 set pjcode=:pjh,parea=:cd where \r\npjcode=:pjh1 and parea=:cd1").arg(table), p);
+            // The part itself is gone (another workstation deleted it): nothing
+            // is renamed, not even lines that still name the old pair.
+            if (table == QLatin1String("pjdata") && changed == 0)
+                return Outcome::failure(msg::updateFailed() + msg::partMissing());
         }
         tx.commit();
         return Outcome::success();

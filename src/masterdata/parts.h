@@ -7,7 +7,6 @@
 
 #include "app/list_query.h"
 #include "data/database.h"
-#include "data/money.h"
 #include "data/outcome.h"
 
 #include <QString>
@@ -61,9 +60,11 @@ inline QString keyEmpty() { return QStringLiteral("请输入要修改的配件�
 inline QString keyExists() { return QStringLiteral("信息重复，存在与当前录入的配件编号和产地相同的记录，请重新录入。"); }
 }  // namespace msg
 
-// The price fields parsed; filled by checkDraft.
+// The number fields parsed; filled by checkDraft. The columns hold doubles
+// and a cost is an average of many stock-ins, so every value keeps the full
+// precision of the double it was typed or shown as; nothing here rounds.
 struct PartNumbers {
-    Decimal sastock, mbzsl, weight, wdprice, costprice, lsj, pfj, llj, spj;
+    double sastock = 0, mbzsl = 0, weight = 0, wdprice = 0, costprice = 0, lsj = 0, pfj = 0, llj = 0, spj = 0;
 };
 
 // Checks what the editor's "增加" checks before writing: non-empty code,
@@ -71,8 +72,13 @@ struct PartNumbers {
 // number field. On success `numbers` holds the parsed values.
 Outcome checkDraft(const PartDraft& draft, PartNumbers* numbers = nullptr);
 
-// A number field's value: empty is 0, otherwise exactly one number.
-std::optional<Decimal> numberField(const QString& text);
+// A number field's value: empty is 0, otherwise digits with at most one
+// point (the fields take nothing else).
+std::optional<double> numberField(const QString& text);
+// The text a number field shows for a stored value: the shortest decimal
+// text that reads back as the very same double ("8.5", "10.123456789"),
+// never in exponent form.
+QString numberFieldText(double value);
 
 // Whether a name fits the 50 GBK bytes the catalogue holds.
 bool nameFits(const QString& name);
@@ -87,13 +93,21 @@ Outcome updatePart(Tdm& db, const PartDraft& draft);
 QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea);
 Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea);
 
+// Selling prices a warehouse derives from a cost. A price without a value
+// is left as the person typed it.
 struct SellingPrices {
-    Decimal retail, wholesale, requisition, claim;
+    std::optional<double> retail, wholesale, requisition, claim;
 };
-// Prices from a cost and a warehouse's factors (xsjjv, pfjjv, lljjv,
-// dljjv), each rounded to 2 decimals with halves away from zero. A missing
-// warehouse gives no prices.
-std::optional<SellingPrices> pricesFromCost(const Db& db, int kfcode, Decimal cost);
+// The warehouse's bands (depot rows of kfcode) whose range [ks_je, js_je]
+// holds the cost give the prices: priceFromFactor(cost, factor) for the
+// factors xsjjv, pfjjv, lljjv, dljjv. A factor of 0 sets nothing; where
+// bands overlap, the later row wins. A cost outside every band, or an
+// unknown warehouse, sets no price at all.
+SellingPrices pricesFromCost(const Db& db, int kfcode, double cost);
+// cost x factor rounded to 2 decimals with halves away from zero, both taken
+// as the decimals their shortest texts show and multiplied exactly, so
+// 99.99 x 1.5 = 149.985 gives 149.99.
+double priceFromFactor(double cost, double factor);
 
 // What a part created from the stock-in screen hands to its line editor
 // ("入库配件编辑"): the part's fields, quantity 0 and the cost as the price.

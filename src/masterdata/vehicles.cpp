@@ -45,10 +45,26 @@ void insertOwner(Db& db, const VehicleDraft& d) {
              {QStringLiteral("ysk"), 0}});
 }
 
-// Emptiness and owner-name checks shared by adding and changing.
-Outcome checkDraft(const Db& db, const VehicleDraft& d) {
+// Checks of the typed fields shared by adding and changing.
+Outcome checkFields(const VehicleDraft& d) {
     if (t(d.cpcode).isEmpty() || t(d.owner.khcode).isEmpty() || t(d.owner.khmc).isEmpty())
         return Outcome::failure(msg::emptyFields());
+    if (!mileageFits(d.mileage))
+        return Outcome::failure(msg::mileageOutOfRange());
+    if (!mileageFits(d.sbmi))
+        return Outcome::failure(msg::firstServiceMileageOutOfRange());
+    return Outcome::success();
+}
+
+bool ownerOnFile(const Db& db, const VehicleDraft& d) {
+    return db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"), {{QStringLiteral("khh"), t(d.owner.khcode)}});
+}
+
+// Owner checks shared by adding and changing, made inside the posting's
+// transaction: a stored owner must still be on file, and the name rules.
+Outcome checkOwner(const Db& db, const VehicleDraft& d, const QString& failure) {
+    if (!d.owner.isNew && !ownerOnFile(db, d))
+        return Outcome::failure(failure + msg::ownerMissing());
     // A new owner must not take a name on file; a stored owner renamed here
     // must not take another customer's name (an unchanged name passes, even
     // one that older data holds twice).
@@ -100,6 +116,18 @@ ListQuery listQuery() {
     return q;
 }
 
+bool mileageFits(const QString& text) {
+    const QString v = text.trimmed();
+    if (v.isEmpty())
+        return true;
+    for (const QChar c : v)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    const qulonglong value = v.toULongLong(&ok);
+    return ok && value <= qulonglong(maxMileage);
+}
+
 SqlTable search(const Db& db, const QString& plate, const QString& owner, const QString& vin, const QString& driver) {
     const SqlStatement st = listQuery().all({{QStringLiteral("edtcph"), plate},
                                              {QStringLiteral("edtkh"), owner},
@@ -133,12 +161,14 @@ OwnerLookup lookupOwner(const Db& db, const QString& name) {
 }
 
 Outcome addVehicle(Tdm& db, const VehicleDraft& draft) {
+    if (Outcome check = checkFields(draft); !check)
+        return check;
     try {
-        if (Outcome check = checkDraft(db, draft); !check)
+        WriteTransaction tx(db);
+        if (Outcome check = checkOwner(db, draft, msg::addFailed()); !check)
             return check;
         if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), t(draft.cpcode)}}))
             return Outcome::failure(msg::plateExists());
-        WriteTransaction tx(db);
         db.exec(QStringLiteral("insert into carinfo(khcode,cpcode,vincode,fdjcode,pinpai,\r\n"
                                "model,wxcolor,cccode,cc_date,mileage,motorman,papercode,\r\n"
                                "check_date,sbmi,sb_date)\r\n"
@@ -155,14 +185,16 @@ Outcome addVehicle(Tdm& db, const VehicleDraft& draft) {
 }
 
 Outcome updateVehicle(Tdm& db, const VehicleDraft& draft, bool withErrorText) {
+    if (Outcome check = checkFields(draft); !check)
+        return check;
     try {
-        if (Outcome check = checkDraft(db, draft); !check)
-            return check;
+        WriteTransaction tx(db);
         const SqlTable found = db.select(QStringLiteral("select cpcode from carinfo where cpcode=:cp"),
                                          {{QStringLiteral("cp"), t(draft.cpcode)}});
         if (found.rowCount() != 1)
             return Outcome::failure(msg::vehicleMissing());
-        WriteTransaction tx(db);
+        if (Outcome check = checkOwner(db, draft, msg::updateFailed()); !check)
+            return check;
         db.exec(QStringLiteral("update carinfo set khcode=:khh,vincode=:vinm,fdjcode=:fdjh,pinpai=:pp,\r\n"
                                "model=:cx,wxcolor=:ys,cccode=:ccbh,cc_date=:ccrq,mileage=:lch,motorman=:sj,\r\n"
                                "papercode=:zhj,check_date=:djrq,sbmi=:sblc,sb_date=:sbrq where cpcode=:cp"),

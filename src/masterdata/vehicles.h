@@ -61,12 +61,19 @@ inline QString emptyPlateForChange() { return QStringLiteral("车牌号为空，
 inline QString newPlateEmpty() { return QStringLiteral("车牌号不能为空。"); }
 inline QString changeFailed() { return QStringLiteral("更改失败。"); }
 inline QString queryFailed() { return QStringLiteral("查询失败。"); }
+inline QString mileageOutOfRange() { return QStringLiteral("行驶里程必须是0到2147483647之间的整数。"); }
+inline QString firstServiceMileageOutOfRange() { return QStringLiteral("首保里程必须是0到2147483647之间的整数。"); }
 }  // namespace msg
 
 // A date field whose trimmed text has fewer than 9 characters is empty.
 QDate dateFieldValue(const QString& text, const QDate& date);
 // A mileage field's value: its digits, "0" when empty.
 QString mileageText(const QString& text);
+// The largest reading the odometer column holds (a 32-bit integer).
+inline constexpr qint64 maxMileage = 2147483647;
+// Whether a mileage field holds a reading the columns can keep: empty (0)
+// or digits up to maxMileage.
+bool mileageFits(const QString& text);
 
 // The vehicle list: plate, owner name (or its pinyin initials), VIN and
 // driver fragments, each matched literally.
@@ -84,10 +91,14 @@ struct OwnerLookup {
 };
 OwnerLookup lookupOwner(const Db& db, const QString& name);
 
-// Adds the vehicle (and a new owner) in one transaction.
+// Adds the vehicle (and a new owner) in one transaction. A stored owner
+// that is no longer on file (another workstation deleted it) refuses the
+// save: "新增失败。" + msg::ownerMissing().
 Outcome addVehicle(Tdm& db, const VehicleDraft& draft);
 // Changes the vehicle and updates (or, when new, inserts) its owner in one
 // transaction. withErrorText appends the database's text to the failure.
+// A vehicle or stored owner no longer on file refuses the save and writes
+// nothing (msg::vehicleMissing(), "修改失败。" + msg::ownerMissing()).
 Outcome updateVehicle(Tdm& db, const VehicleDraft& draft, bool withErrorText = false);
 
 // Deletes the vehicle with this plate.

@@ -98,17 +98,20 @@ Outcome modifyBand(Tdm& db, const SqlTable& loaded, int kfcode, double remembere
     if (Outcome o = checkBand(loaded, band, rowId); !o)
         return o;
     if (rowId < 0)
-        return Outcome::success();
+        return Outcome::failure(bandMissing);
     try {
         WriteTransaction tx(db);
         SqlParams p = bandParams(band);
         p.insert(QStringLiteral("id"), rowId);
         const int n = db.exec(QStringLiteral("update depot set kfname=:kfname,ks_je=:ks,js_je=:js,pfjjv=:pf,"
-                                             "xsjjv=:xs,lljjv=:ll,dljjv=:dl where rowid=:id"),
+                                             "xsjjv=:xs,lljjv=:ll,dljjv=:dl where rowid=:id and kfcode<>-1"),
                               p);
+        // Deleted meanwhile by another workstation: nothing was saved.
+        if (n == 0)
+            return Outcome::failure(bandMissing);
         tx.commit();
         if (changed)
-            *changed = n > 0;
+            *changed = true;
     } catch (const SqlError&) {
         return Outcome::failure(QStringLiteral("修改失败。"));
     }

@@ -43,8 +43,10 @@ Outcome addBand(Tdm& db, const SqlTable& loaded, int kfcode, const WarehouseBand
 
 // Rewrites the remembered row (kfcode, lower amount when chosen). The
 // remembered row itself does not count as a repetition, so its factors can
-// change while name and band stay. A row that is gone: nothing happens
-// (success with changed=false).
+// change while name and band stay. A row that is gone (no longer loaded, or
+// deleted meanwhile by another workstation) changes nothing and is refused
+// with bandMissing (changed=false).
+inline const QString bandMissing = QStringLiteral("修改失败，此仓库设置已不存在，可能已被其他操作员删除。");
 Outcome modifyBand(Tdm& db, const SqlTable& loaded, int kfcode, double rememberedLower, const WarehouseBand& band,
                    bool* changed = nullptr);
 

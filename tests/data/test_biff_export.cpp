@@ -8,6 +8,7 @@
 #include "data/text_helpers.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -56,6 +57,16 @@ QMap<QPair<int, int>, QString> cells(const QByteArray& bytes) {
             out[at] = QStringLiteral("B");
     }
     return out;
+}
+
+// One integer column holding each record's number.
+SqlTable numberedRows(int count) {
+    SqlTable t;
+    t.columns = {QStringLiteral("n")};
+    t.rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        t.rows << QVariantList{qlonglong(i)};
+    return t;
 }
 
 SqlTable sample() {
@@ -197,6 +208,140 @@ private slots:
         QCOMPARE(lines.value(1).trimmed(), QStringLiteral(",名称,,,"));
         QCOMPARE(lines.value(2).trimmed(), QStringLiteral("A-1,刹车片,12,35.5,"));
         QCOMPARE(lines.value(3).trimmed(), QStringLiteral("B-2,机油,-3,0.3,x"));
+    }
+
+    // A worksheet holds 65536 rows with its title rows (row numbers are 16
+    // bits); a longer grid is refused before anything is written, never
+    // wrapped round onto its first rows.
+    void rowsBeyondTheSheetAreRefused_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("65535 records under one title row") << 65535 << "编号" << true;
+        QTest::newRow("70000 records") << 70000 << "编号" << false;
+        QTest::newRow("65536 records under one title row") << 65536 << "编号" << false;
+        QTest::newRow("65534 records under two title rows") << 65534 << "上|下" << true;
+        QTest::newRow("65535 records under two title rows") << 65535 << "上|下" << false;
+    }
+
+    void rowsBeyondTheSheetAreRefused() {
+        QFETCH(int, records);
+        QFETCH(QString, title);
+        QFETCH(bool, written);
+        TestWorld world;
+        SqlTableModel model;
+        model.setTable(numberedRows(records));
+        const QList<GridColumn> grid = {{0, title, true}};
+        const QString file = world.file(QStringLiteral("rows.xls"));
+        QString error;
+        int lastProgress = 0;
+        BiffExportOptions options;
+        options.progress = [&](int record) { lastProgress = record; };
+        QCOMPARE(writeBiffWorksheet(model, grid, file, &error, options), written);
+        if (!written) {
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(lastProgress, 0);
+            QVERIFY2(error.contains(QString::number(records)) && error.contains(QStringLiteral("65536")),
+                     qPrintable(error));
+            QVERIFY(biffWorksheetBytes(model, grid).isEmpty());
+            return;
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto c = cells(f.readAll());
+        const int titleRows = int(title.count(QLatin1Char('|'))) + 1;
+        QCOMPARE(c.size(), titleRows + records);
+        QCOMPARE(c.value({titleRows, 0}), QStringLiteral("R:0"));
+        QCOMPARE(c.value({65535, 0}), QStringLiteral("R:") + QString::number(records - 1));
+        QCOMPARE(lastProgress, records);
+    }
+
+    void screenRefusesTooManyRowsWithoutTouchingTheFile() {
+        TestWorld world;
+        SqlTableModel model;
+        model.setTable(numberedRows(70000));
+        QTableView view;
+        view.setModel(&model);
+        const QString file = world.file(QStringLiteral("big.xls"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(!TDBGridToExcel(&view, file, true));
+        // One message, no overwrite question, the old file as it was, nothing opened.
+        QCOMPARE(world.prompter.prompts.size(), 1);
+        QCOMPARE(world.prompter.prompts[0].kind, QStringLiteral("message"));
+        QCOMPARE(world.prompter.lastText(),
+                 QStringLiteral("数据共 70000 行，超过了 Excel 工作表的容量（连同标题行最多 65536 行），没有导出。"
+                                "请缩小查询范围后再导出。"));
+        QCOMPARE(QFileInfo(file).size(), 3);
+        QVERIFY(world.shell.opened.isEmpty());
+    }
+
+    // The progress window is told every few hundred records and at the end,
+    // not after every record.
+    void progressEveryFewHundredRecords() {
+        SqlTableModel model;
+        model.setTable(numberedRows(1000));
+        QList<int> reported;
+        BiffExportOptions options;
+        options.progress = [&](int record) { reported << record; };
+        biffWorksheetBytes(model, {{0, QStringLiteral("编号"), true}}, options);
+        QVERIFY2(!reported.isEmpty() && reported.size() <= 10, qPrintable(QString::number(reported.size())));
+        QCOMPARE(reported.last(), 1000);
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+    }
+
+    // Label texts in GBK: at most 255 bytes, cut before a character, never
+    // inside one; a character GBK lacks becomes "?".
+    void labelTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        const QString chinese200 = QString(200, QChar(0x4E2D));   // 中
+        QTest::newRow("ASCII") << "A-1 x" << "A-1 x";
+        QTest::newRow("Chinese") << "刹车片" << "刹车片";
+        QTest::newRow("GBK-only characters") << "喆張" << "喆張";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("outside GBK") << "a😀b" << "a?b";
+        QTest::newRow("lone surrogate") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << "a?b";
+        QTest::newRow("255 ASCII") << QString(255, QLatin1Char('x')) << QString(255, QLatin1Char('x'));
+        QTest::newRow("300 ASCII") << QString(300, QLatin1Char('x')) << QString(255, QLatin1Char('x'));
+        QTest::newRow("200 Chinese") << chinese200 << chinese200.left(127);
+        QTest::newRow("one ASCII then Chinese") << QStringLiteral("a") + chinese200 << QStringLiteral("a") + chinese200.left(127);
+        QTest::newRow("254 ASCII then Chinese") << QString(254, QLatin1Char('x')) + QStringLiteral("中")
+                                               << QString(254, QLatin1Char('x'));
+    }
+
+    void labelTexts() {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        SqlTable t;
+        t.columns = {QStringLiteral("name")};
+        t.rows << QVariantList{text};
+        SqlTableModel model;
+        model.setTable(t);
+        const QList<Record> records = parse(biffWorksheetBytes(model, {{0, QStringLiteral("名称"), true}}));
+        const Record& cell = records[3];   // after the head, the code page and the title
+        QCOMPARE(cell.type, quint16(0x0204));
+        QCOMPARE(u16(cell.data, 0), quint16(1));
+        QCOMPARE(u16(cell.data, 6), quint16(cell.data.size() - 8));
+        QCOMPARE(cell.data.mid(8), toGbk(stored));
+    }
+
+    // A writer fed rows one at a time (as a list that streams its query
+    // does) writes the same bytes as the export of a model.
+    void rowsFedOneAtATimeGiveTheSameSheet() {
+        SqlTableModel model;
+        model.setTable(sample());
+        const QList<GridColumn> grid = {{1, QStringLiteral("配件|名称"), true}, {0, QStringLiteral("编号"), false}};
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        BiffWorksheetWriter writer(grid, int(sample().columns.size()));
+        QVERIFY(writer.begin(&buffer));
+        for (const QVariantList& row : sample().rows)
+            QVERIFY(writer.writeRecord(row));
+        QVERIFY(writer.finish());
+        QCOMPARE(buffer.data(), biffWorksheetBytes(model, grid));
     }
 
     void unwritableFileIsReported() {

@@ -2,9 +2,99 @@
 // amounts in words and pinyin initials.
 
 #include "data/money.h"
+#include "data/sql_functions.h"
 #include "data/stored_queries.h"
 #include "data/text_helpers.h"
 #include "support/test_support.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Rounds a double the slow way, on the digits of its shortest decimal text
+// in fixed notation, to check the SQL rounding against.
+double referenceRound(double x, int decimals, bool even) {
+    QString text = QString::number(x, 'f', QLocale::FloatingPointShortest);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QString integer = dot < 0 ? text : text.left(dot);
+    const QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
+    if (fraction.size() <= decimals)
+        return x;
+    QString kept = integer + fraction.left(decimals);
+    const int next = fraction.at(decimals).digitValue();
+    bool restNonZero = false;
+    for (qsizetype i = decimals + 1; i < fraction.size(); ++i)
+        restNonZero = restNonZero || fraction.at(i) != QLatin1Char('0');
+    const bool lastOdd = kept.back().digitValue() % 2 == 1;
+    if (next > 5 || (next == 5 && (restNonZero || !even || lastOdd))) {
+        qsizetype i = kept.size() - 1;
+        while (i >= 0 && kept[i] == QLatin1Char('9'))
+            kept[i--] = QLatin1Char('0');
+        if (i < 0)
+            kept.prepend(QLatin1Char('1'));
+        else
+            kept[i] = QChar(kept[i].unicode() + 1);
+    }
+    const double magnitude = (kept + QStringLiteral("e-") + QString::number(decimals)).toDouble();
+    return magnitude == 0 ? 0.0 : negative ? -magnitude : magnitude;
+}
+
+// The usual cheque reading of an amount, built part by part: 亿 and 万 split
+// the integer; a part below 10^4 reads with 仟佰拾 and one 零 for each run of
+// inner zeros; a 零 joins two parts when the upper one ends in 0 or the
+// lower one lacks its top digit.
+QString referenceInteger(std::uint64_t n) {
+    static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    const auto join = [](std::uint64_t upper, std::uint64_t lower, std::uint64_t top) {
+        if (lower == 0)
+            return QString();
+        return (upper % 10 == 0 || lower < top ? QStringLiteral("零") : QString()) + referenceInteger(lower);
+    };
+    if (n >= 100000000)
+        return referenceInteger(n / 100000000) + QStringLiteral("亿") + join(n / 100000000, n % 100000000, 10000000);
+    if (n >= 10000)
+        return referenceInteger(n / 10000) + QStringLiteral("万") + join(n / 10000, n % 10000, 1000);
+    static const QString units[] = {QStringLiteral("仟"), QStringLiteral("佰"), QStringLiteral("拾"), QString()};
+    QString out;
+    bool zeros = false;
+    std::uint64_t place = 1000;
+    for (const QString& unit : units) {
+        const int d = int(n / place % 10);
+        place /= 10;
+        if (d == 0) {
+            zeros = !out.isEmpty();
+            continue;
+        }
+        if (zeros)
+            out += QStringLiteral("零");
+        zeros = false;
+        out += digits.at(d) + unit;
+    }
+    return out;
+}
+
+QString referenceAmountInWords(Decimal amount) {
+    static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    const std::int64_t cents = Round2(amount).units() / 100;
+    const std::uint64_t integer = std::uint64_t(cents / 100);
+    const int jiao = int(cents / 10 % 10);
+    const int fen = int(cents % 10);
+    if (cents == 0)
+        return QStringLiteral("零元整");
+    QString words = integer ? referenceInteger(integer) + QStringLiteral("元") : QString();
+    if (jiao)
+        words += digits.at(jiao) + QStringLiteral("角");
+    else if (fen && integer)
+        words += QStringLiteral("零");
+    return fen ? words + digits.at(fen) + QStringLiteral("分") : words + QStringLiteral("整");
+}
+
+}  // namespace
 
 class MoneyAndWordsTest : public QObject {
     Q_OBJECT
@@ -46,6 +136,177 @@ private slots:
         const SqlParams p{{QStringLiteral("v"), value.toDouble()}};
         QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select round(:v,2)"), p)).toFixed(2), even);
         QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select round_away(:v,2)"), p)).toFixed(2), away);
+    }
+
+    // The SQL roundings work on the value's own decimal digits: a value with
+    // more than four decimals is never cut to four first.
+    void sqlRoundsTheValueItself_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("even");
+        QTest::addColumn<QString>("away");
+        QTest::newRow("3*10.67165") << 3 * 10.67165 << 2 << "32.01" << "32.01";
+        QTest::newRow("32.01495") << 32.01495 << 2 << "32.01" << "32.01";
+        QTest::newRow("1.0049999") << 1.0049999 << 2 << "1" << "1";
+        QTest::newRow("2.67499999") << 2.67499999 << 2 << "2.67" << "2.67";
+        QTest::newRow("2.67500001") << 2.67500001 << 2 << "2.68" << "2.68";
+        QTest::newRow("10.005001") << 10.005001 << 2 << "10.01" << "10.01";
+        QTest::newRow("-10.004999") << -10.004999 << 2 << "-10" << "-10";
+        QTest::newRow("1.23456789 at 6") << 1.23456789 << 6 << "1.234568" << "1.234568";
+        QTest::newRow("1.2345665 at 6") << 1.2345665 << 6 << "1.234566" << "1.234567";
+        QTest::newRow("1.2345675 at 6") << 1.2345675 << 6 << "1.234568" << "1.234568";
+        QTest::newRow("0.0000005 at 6") << 5e-7 << 6 << "0" << "0.000001";
+        QTest::newRow("0.00000025 at 6") << 2.5e-7 << 6 << "0" << "0";
+        QTest::newRow("123.45665 at 4") << 123.45665 << 4 << "123.4566" << "123.4567";
+        QTest::newRow("1.00005 at 4") << 1.00005 << 4 << "1" << "1.0001";
+        QTest::newRow("1.00015 at 4") << 1.00015 << 4 << "1.0002" << "1.0002";
+        QTest::newRow("-1.00005 at 4") << -1.00005 << 4 << "-1" << "-1.0001";
+        QTest::newRow("2.675") << 2.675 << 2 << "2.68" << "2.68";
+        QTest::newRow("2.665") << 2.665 << 2 << "2.66" << "2.67";
+        QTest::newRow("1.005") << 1.005 << 2 << "1" << "1.01";
+        QTest::newRow("0.285") << 0.285 << 2 << "0.28" << "0.29";
+        QTest::newRow("-2.665") << -2.665 << 2 << "-2.66" << "-2.67";
+        QTest::newRow("123456.785") << 123456.785 << 2 << "123456.78" << "123456.79";
+        QTest::newRow("99.995 carries") << 99.995 << 2 << "100" << "100";
+        QTest::newRow("-0.004 is zero") << -0.004 << 2 << "0" << "0";
+        QTest::newRow("0.5 at 0") << 0.5 << 0 << "0" << "1";
+        QTest::newRow("1.5 at 0") << 1.5 << 0 << "2" << "2";
+        QTest::newRow("2.5 at 0") << 2.5 << 0 << "2" << "3";
+        QTest::newRow("-2.5 at 0") << -2.5 << 0 << "-2" << "-3";
+        QTest::newRow("2^52-0.5 at 0") << 4503599627370495.5 << 0 << "4503599627370496" << "4503599627370496";
+        QTest::newRow("integer") << 7.0 << 2 << "7" << "7";
+        QTest::newRow("negative integer") << -3.0 << 0 << "-3" << "-3";
+        QTest::newRow("zero") << 0.0 << 4 << "0" << "0";
+        QTest::newRow("15 decimals") << 0.1234567890123456 << 15 << "0.123456789012346" << "0.123456789012346";
+        QTest::newRow("more decimals than it has") << 0.1 << 8 << "0.1" << "0.1";
+        QTest::newRow("negative decimals count as 0") << 15.5 << -1 << "16" << "16";
+        QTest::newRow("huge") << 1e20 << 2 << "1e20" << "1e20";
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << 2 << "1.7976931348623157e308"
+                                         << "1.7976931348623157e308";
+        QTest::newRow("tiny") << 4.9e-324 << 2 << "0" << "0";
+    }
+
+    void sqlRoundsTheValueItself() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, even);
+        QFETCH(QString, away);
+        TestWorld world;
+        const SqlTable t = world.db().select(QStringLiteral("select round(:v,:n) as e, round_away(:v,:n) as a"),
+                                             {{QStringLiteral("v"), value}, {QStringLiteral("n"), decimals}});
+        const double e = t.rows[0][0].toDouble();
+        const double a = t.rows[0][1].toDouble();
+        QVERIFY2(e == even.toDouble(), qPrintable(QString::number(e, 'g', 17)));
+        QVERIFY2(a == away.toDouble(), qPrintable(QString::number(a, 'g', 17)));
+        // A zero result is a plain zero, never shown as "-0".
+        QVERIFY(!std::signbit(e) || e != 0);
+        QVERIFY(!std::signbit(a) || a != 0);
+    }
+
+    void sqlRoundingKeepsNullAndNonFinite() {
+        TestWorld world;
+        Db& db = world.db();
+        QVERIFY(db.scalar(QStringLiteral("select round(null,2)")).isNull());
+        QVERIFY(db.scalar(QStringLiteral("select round_away(null)")).isNull());
+        const double inf = std::numeric_limits<double>::infinity();
+        QCOMPARE(db.scalar(QStringLiteral("select round(:v,2)"), {{QStringLiteral("v"), inf}}).toDouble(), inf);
+        QCOMPARE(db.scalar(QStringLiteral("select round_away(:v,2)"), {{QStringLiteral("v"), -inf}}).toDouble(), -inf);
+        QCOMPARE(db.scalar(QStringLiteral("select round(2.5)")).toDouble(), 2.0);
+        QCOMPARE(db.scalar(QStringLiteral("select round_away(2.5)")).toDouble(), 3.0);
+        QCOMPARE(db.scalar(QStringLiteral("select round(5,2)")).toDouble(), 5.0);
+    }
+
+    // Many values against the slow digit-string rounding: products of prices
+    // and quantities as the statements make them, values a hair from a half,
+    // and values of every size.
+    void roundingMatchesTheDigitsOfManyValues() {
+        QRandomGenerator random(20240705);
+        QList<double> values;
+        for (int i = 0; i < 10000; ++i) {
+            const double price = random.bounded(1, 10000000) / 100.0;
+            const double qty = random.bounded(1, 100000) / double(random.bounded(2) ? 100 : 1000);
+            values << price * qty << price / qty << -(price * qty);
+            values << random.bounded(1, 100000000) / 1000.0 + 0.0005;
+            values << std::ldexp(double(random.generate64() >> 11), random.bounded(-80, 60));
+        }
+        for (int i = -2000; i <= 2000; ++i)
+            values << i / 1000.0 << i * 0.005;
+        for (const double v : std::as_const(values)) {
+            for (const int decimals : {0, 2, 4, 6, 12}) {
+                for (const bool even : {true, false}) {
+                    const double got = roundDecimal(v, decimals, even ? Halves::ToEven : Halves::AwayFromZero);
+                    const double want = referenceRound(v, decimals, even);
+                    if (got != want)
+                        QFAIL(qPrintable(QStringLiteral("%1 at %2 (%3): %4, expected %5")
+                                             .arg(QString::number(v, 'g', 17)).arg(decimals)
+                                             .arg(even ? QStringLiteral("even") : QStringLiteral("away"))
+                                             .arg(QString::number(got, 'g', 17), QString::number(want, 'g', 17))));
+                }
+            }
+        }
+    }
+
+    // A double becomes four decimals by its shortest decimal text (the digits
+    // that read back as the same double), halves away from zero.
+    void decimalFromDouble_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("decimal");
+        QTest::newRow("2.675") << 2.675 << "2.675";
+        QTest::newRow("4.5*1.3") << 4.5 * 1.3 << "5.85";
+        QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("1.15*3") << 1.15 * 3 << "3.45";
+        QTest::newRow("3*10.67165") << 3 * 10.67165 << "32.015";
+        QTest::newRow("1.23456789") << 1.23456789 << "1.2346";
+        QTest::newRow("123456789.12345") << 123456789.12345 << "123456789.1235";
+        QTest::newRow("half at the fifth decimal") << 0.00005 << "0.0001";
+        QTest::newRow("negative half") << -2.00005 << "-2.0001";
+        QTest::newRow("a hair below a half") << 4.9999999999999996e-05 << "0";
+        QTest::newRow("below a half beyond 15 digits") << 1.0000499999999999 << "1";
+        QTest::newRow("tiny") << 1e-20 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("9e14") << 9e14 << "900000000000000";
+        QTest::newRow("near the largest") << 922337203685477.5 << "922337203685477.5";
+        QTest::newRow("too large") << 1e19 << "0";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "0";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0";
+    }
+
+    void decimalFromDouble() {
+        QFETCH(double, value);
+        QFETCH(QString, decimal);
+        QCOMPARE(Decimal::fromDouble(value).toString(), decimal);
+    }
+
+    // Products and quotients keep four decimals, the fifth rounded half away
+    // from zero on either sign; cutting it off would lose a unit.
+    void arithmeticRoundsHalvesAway_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QChar>("op");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("0.0001*0.5") << "0.0001" << QChar('*') << "0.5" << "0.0001";
+        QTest::newRow("1.2345*0.5") << "1.2345" << QChar('*') << "0.5" << "0.6173";
+        QTest::newRow("-1.2345*0.5") << "-1.2345" << QChar('*') << "0.5" << "-0.6173";
+        QTest::newRow("1.2345*-0.5") << "1.2345" << QChar('*') << "-0.5" << "-0.6173";
+        QTest::newRow("-0.0001*-0.5") << "-0.0001" << QChar('*') << "-0.5" << "0.0001";
+        QTest::newRow("0.0003*0.5") << "0.0003" << QChar('*') << "0.5" << "0.0002";
+        QTest::newRow("below half") << "0.0001" << QChar('*') << "0.4999" << "0";
+        QTest::newRow("12.3456*7.8912") << "12.3456" << QChar('*') << "7.8912" << "97.4216";
+        QTest::newRow("2/3") << "2" << QChar('/') << "3" << "0.6667";
+        QTest::newRow("-2/3") << "-2" << QChar('/') << "3" << "-0.6667";
+        QTest::newRow("2/-3") << "2" << QChar('/') << "-3" << "-0.6667";
+        QTest::newRow("0.0001/2") << "0.0001" << QChar('/') << "2" << "0.0001";
+        QTest::newRow("-0.0001/2") << "-0.0001" << QChar('/') << "2" << "-0.0001";
+    }
+
+    void arithmeticRoundsHalvesAway() {
+        QFETCH(QString, a);
+        QFETCH(QChar, op);
+        QFETCH(QString, b);
+        QFETCH(QString, result);
+        const Decimal x = *Decimal::parse(a);
+        const Decimal y = *Decimal::parse(b);
+        QCOMPARE((op == QLatin1Char('*') ? x * y : x / y).toString(), result);
     }
 
     void arithmeticStaysDecimal() {
@@ -99,7 +360,7 @@ private slots:
         QTest::newRow("200000.07") << "200000.07" << "贰拾万元零柒分";
         QTest::newRow("0.5") << "0.5" << "伍角整";
         QTest::newRow("0.05") << "0.05" << "伍分";
-        QTest::newRow("0") << "0" << "整";
+        QTest::newRow("0") << "0" << "零元整";
         QTest::newRow("10") << "10" << "壹拾元整";
         QTest::newRow("105.5") << "105.5" << "壹佰零伍元伍角整";
         QTest::newRow("100000000") << "100000000" << "壹亿元整";
@@ -107,12 +368,66 @@ private slots:
         QTest::newRow("100005000") << "100005000" << "壹亿零伍仟元整";
         QTest::newRow("100000001") << "100000001" << "壹亿零壹元整";
         QTest::newRow("rounds to cents") << "12.345" << "壹拾贰元叁角伍分";
+        // No 零 before 万 or 亿: the zero follows the group's unit.
+        QTest::newRow("1000000") << "1000000" << "壹佰万元整";
+        QTest::newRow("1000001") << "1000001" << "壹佰万零壹元整";
+        QTest::newRow("10000000") << "10000000" << "壹仟万元整";
+        QTest::newRow("100100") << "100100" << "壹拾万零壹佰元整";
+        QTest::newRow("101000") << "101000" << "壹拾万零壹仟元整";
+        QTest::newRow("110000") << "110000" << "壹拾壹万元整";
+        QTest::newRow("107000.53") << "107000.53" << "壹拾万零柒仟元伍角叁分";
+        QTest::newRow("1680.32") << "1680.32" << "壹仟陆佰捌拾元叁角贰分";
+        QTest::newRow("0.55") << "0.55" << "伍角伍分";
+        QTest::newRow("10000000000") << "10000000000" << "壹佰亿元整";
+        QTest::newRow("1010000000") << "1010000000" << "壹拾亿零壹仟万元整";
+        QTest::newRow("1000000000000") << "1000000000000" << "壹万亿元整";
+        QTest::newRow("1000100000000") << "1000100000000" << "壹万零壹亿元整";
+        QTest::newRow("1000000010000") << "1000000010000" << "壹万亿零壹万元整";
+        QTest::newRow("largest") << "922337203685477.58"
+                                 << "玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒元伍角捌分";
     }
 
     void amountInWords() {
         QFETCH(QString, amount);
         QFETCH(QString, words);
         QCOMPARE(AmountInWords(*Decimal::parse(amount)), words);
+    }
+
+    // Every amount the type holds reads as the usual cheque wording: whole
+    // powers of ten, every mix of empty and sparse four-digit groups, and
+    // random amounts with many zeros, each with and without cents.
+    void amountInWordsOverTheWholeRange() {
+        const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+        QList<std::int64_t> amounts;   // in units of four decimals
+        for (std::int64_t p = 1; p <= 100000000000000; p *= 10)
+            for (int d = 1; d <= 9; ++d)
+                amounts << d * p * Decimal::scale;
+        const std::int64_t groups[] = {0, 1, 5, 10, 50, 100, 505, 1000, 1001, 1010, 1100, 9999};
+        for (const std::int64_t a : groups)
+            for (const std::int64_t b : groups)
+                for (const std::int64_t c : groups)
+                    for (const std::int64_t d : groups) {
+                        const std::int64_t integer = ((a * 10000 + b) * 10000 + c) * 10000 + d;
+                        if (integer <= 922337203685476)
+                            for (const int cents : {0, 5, 50, 55})
+                                amounts << integer * Decimal::scale + cents * 100;
+                    }
+        QRandomGenerator random(1000001);
+        for (int i = 0; i < 50000; ++i) {
+            std::int64_t integer = 0;
+            const int length = random.bounded(1, 15);
+            for (int k = 0; k < length; ++k)
+                integer = integer * 10 + (random.bounded(2) ? 0 : random.bounded(1, 10));
+            amounts << integer * Decimal::scale + random.bounded(100) * 100;
+        }
+        amounts << largest;
+        for (const std::int64_t units : std::as_const(amounts)) {
+            const Decimal amount = Decimal::fromUnits(units);
+            const QString expected = referenceAmountInWords(amount);
+            const QString got = AmountInWords(amount);
+            if (got != expected)
+                QFAIL(qPrintable(amount.toString() + QStringLiteral(": ") + got + QStringLiteral(", expected ") + expected));
+        }
     }
 
     void pinyinInitials_data() {
@@ -123,6 +438,14 @@ private slots:
         QTest::newRow("second-level character adds nothing") << "张鑫" << "Z";
         QTest::newRow("symbols and digits") << "王-1号" << "W-1H";
         QTest::newRow("empty") << "" << "";
+        // Characters outside the table add nothing and never shift the next.
+        QTest::newRow("GBK-only character inside") << "张喆明" << "ZM";
+        QTest::newRow("traditional character") << "張三" << "S";
+        QTest::newRow("GBK-only character alone") << "喆" << "";
+        QTest::newRow("between Latin letters") << "a喆b" << "ab";
+        QTest::newRow("before a digit") << "喆1" << "1";
+        QTest::newRow("outside GBK") << "王😀五" << "WW";
+        QTest::newRow("full-width letter") << "全角Ａ" << "QJ";
     }
 
     void pinyinInitials() {

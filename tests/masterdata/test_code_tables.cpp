@@ -576,17 +576,27 @@ void TestCodeTables::warehouseModifyRemembersTheRow() {
                        QStringLiteral("kfcode=1 and ks_je=1000 and kfname='二号库' and pfjjv=1.1")), 1);
     QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("kfcode=1 and ks_je=0 and kfname='主仓库'")), 1);
 
-    // The remembered row vanished: nothing happens.
+    // The remembered row vanished (another workstation deleted it): the
+    // change is refused with a word, never passed off as saved, whether the
+    // loaded grid still shows the row or not.
     dlg.grid()->selectRow(0);
     dlg.modifyClicked();
+    const SqlTable shown = warehouses::load(world.db());
     world.db().exec(QStringLiteral("delete from depot where kfcode=1 and ks_je=0"));
     dlg.findChild<QLineEdit*>(QStringLiteral("edtpfj"))->setText(QStringLiteral("1.2"));
-    bool changed = true;
+    dlg.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+    QCOMPARE(world.prompter.texts(), QStringList{warehouses::bandMissing});
     WarehouseBand band;
     band.name = QStringLiteral("主仓库");
     band.upper = 999;
-    QVERIFY(warehouses::modifyBand(world.db(), warehouses::load(world.db()), 1, 0, band, &changed));
-    QVERIFY(!changed);
+    for (const SqlTable& loaded : {shown, warehouses::load(world.db())}) {
+        bool changed = true;
+        const Outcome gone = warehouses::modifyBand(world.db(), loaded, 1, 0, band, &changed);
+        QVERIFY(!gone);
+        QCOMPARE(gone.message, warehouses::bandMissing);
+        QVERIFY(!changed);
+    }
+    QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("js_je=999")), 0);
 }
 
 void TestCodeTables::warehouseDeleteRefusedWhileStockExists() {

@@ -126,6 +126,34 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), message.isEmpty() ? 0 : 1);
     }
 
+    // Every table that stores a customer's code keeps the customer: the list
+    // of tables comes from the database catalogue, so a table added later is
+    // covered without touching this test. Only khinfo itself is left out.
+    void refusedWhileAnyTableHoldsTheCode_data() {
+        QTest::addColumn<QString>("table");
+        TestWorld world;
+        QStringList tables;
+        for (const QString& table : world.db().tableNames()) {
+            if (table != QLatin1String("khinfo") && world.db().columnExists(table, QStringLiteral("khcode")))
+                tables << table;
+        }
+        // A catalogue read that finds nothing would let every case pass unseen.
+        QVERIFY(tables.contains(QStringLiteral("carinfo")));
+        for (const QString& table : tables)
+            QTest::newRow(qPrintable(table)) << table;
+    }
+
+    void refusedWhileAnyTableHoldsTheCode() {
+        QFETCH(QString, table);
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        insertRow(world.db(), table, {{QStringLiteral("khcode"), QStringLiteral("KH_1")}});
+        const Outcome out = deleteCustomer(world.db(), QStringLiteral("KH_1"));
+        QVERIFY2(!out.ok, qPrintable(table));
+        QVERIFY(!out.message.isEmpty());
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
+    }
+
     void removeWithOpenReceivableEntry() {
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));

@@ -106,26 +106,95 @@ private slots:
         QVERIFY(updatePart(world.db(), d).message.startsWith(msg::updateFailed()));
     }
 
-    void pricesFromWarehouseFactors_data() {
+    // Warehouse 7 has two bands, stored with the upper band first so that
+    // "the first row of the warehouse" is never the right answer by chance;
+    // its upper band has no wholesale factor. Warehouse 9 multiplies by 1.
+    void pricesFromWarehouseBands_data() {
+        QTest::addColumn<int>("kfcode");
         QTest::addColumn<QString>("cost");
-        QTest::addColumn<QStringList>("prices");   // retail, wholesale, requisition, claim
-        QTest::newRow("plain") << "10" << QStringList{"15.00", "12.00", "11.00", "13.00"};
-        QTest::newRow("half away from zero") << "0.01" << QStringList{"0.02", "0.01", "0.01", "0.01"};
-        QTest::newRow("zero") << "0" << QStringList{"0.00", "0.00", "0.00", "0.00"};
-        QTest::newRow("cents") << "3.33" << QStringList{"5.00", "4.00", "3.66", "4.33"};
+        QTest::addColumn<QStringList>("prices");   // retail, wholesale, requisition, claim; "" = left as typed
+        QTest::newRow("lower band") << 7 << "10" << QStringList{"15.00", "12.00", "11.00", "13.00"};
+        QTest::newRow("top of the lower band") << 7 << "99.99" << QStringList{"149.99", "119.99", "109.99", "129.99"};
+        QTest::newRow("bottom of the upper band") << 7 << "100" << QStringList{"130.00", "", "105.00", "120.00"};
+        QTest::newRow("upper band, factor 0 keeps the price") << 7 << "200" << QStringList{"260.00", "", "210.00", "240.00"};
+        QTest::newRow("between the bands") << 7 << "99.995" << QStringList{"", "", "", ""};
+        QTest::newRow("above every band") << 7 << "5000" << QStringList{"", "", "", ""};
+        QTest::newRow("zero cost") << 7 << "0" << QStringList{"0.00", "0.00", "0.00", "0.00"};
+        QTest::newRow("half away from zero") << 7 << "0.01" << QStringList{"0.02", "0.01", "0.01", "0.01"};
+        QTest::newRow("cents") << 7 << "3.33" << QStringList{"5.00", "4.00", "3.66", "4.33"};
+        // Rounding the cost to four decimals first would give 1.24.
+        QTest::newRow("cost with many decimals") << 9 << "1.234999" << QStringList{"1.23", "1.23", "1.23", "1.23"};
+        QTest::newRow("unknown warehouse") << 99 << "10" << QStringList{"", "", "", ""};
     }
 
-    void pricesFromWarehouseFactors() {
+    void pricesFromWarehouseBands() {
+        QFETCH(int, kfcode);
         QFETCH(QString, cost);
         QFETCH(QStringList, prices);
         TestWorld world;
-        insertRow(world.db(), QStringLiteral("depot"),
-                  {{QStringLiteral("kfcode"), 7}, {QStringLiteral("xsjjv"), 1.5}, {QStringLiteral("pfjjv"), 1.2},
-                   {QStringLiteral("lljjv"), 1.1}, {QStringLiteral("dljjv"), 1.3}});
-        const auto p = pricesFromCost(world.db(), 7, *Decimal::parse(cost));
-        QVERIFY(p.has_value());
-        QCOMPARE((QStringList{p->retail.toFixed(2), p->wholesale.toFixed(2), p->requisition.toFixed(2), p->claim.toFixed(2)}), prices);
-        QVERIFY(!pricesFromCost(world.db(), 99, Decimal::fromInt(1)).has_value());
+        auto band = [&](int code, double lower, double upper, double xs, double pf, double ll, double dl) {
+            insertRow(world.db(), QStringLiteral("depot"),
+                      {{QStringLiteral("kfcode"), code}, {QStringLiteral("kfname"), QStringLiteral("库%1").arg(code)},
+                       {QStringLiteral("ks_je"), lower}, {QStringLiteral("js_je"), upper}, {QStringLiteral("xsjjv"), xs},
+                       {QStringLiteral("pfjjv"), pf}, {QStringLiteral("lljjv"), ll}, {QStringLiteral("dljjv"), dl}});
+        };
+        band(7, 100, 1000, 1.3, 0, 1.05, 1.2);
+        band(7, 0, 99.99, 1.5, 1.2, 1.1, 1.3);
+        band(9, 0, 999999, 1, 1, 1, 1);
+        const SellingPrices p = pricesFromCost(world.db(), kfcode, cost.toDouble());
+        auto shown = [](const std::optional<double>& v) { return v ? QString::number(*v, 'f', 2) : QString(); };
+        QCOMPARE((QStringList{shown(p.retail), shown(p.wholesale), shown(p.requisition), shown(p.claim)}), prices);
+    }
+
+    // A derived price is the exact decimal product of cost and factor,
+    // rounded to cents with halves away from zero.
+    void priceFromFactor_data() {
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("price");
+        QTest::newRow("half a cent goes up") << 2.675 << 1.0 << 2.68;
+        QTest::newRow("half that binary doubles put below") << 0.145 << 7.0 << 1.02;
+        QTest::newRow("just below half goes down") << 1.234999 << 1.0 << 1.23;
+        QTest::newRow("whole amounts") << 200.0 << 1.3 << 260.0;
+        QTest::newRow("half a cent from a tiny cost") << 0.005 << 1.0 << 0.01;
+        QTest::newRow("below half a cent") << 0.000001 << 1.5 << 0.0;
+        QTest::newRow("large price") << 123456789.125 << 2.0 << 246913578.25;
+    }
+
+    void priceFromFactor() {
+        QFETCH(double, cost);
+        QFETCH(double, factor);
+        QFETCH(double, price);
+        QCOMPARE(parts::priceFromFactor(cost, factor), price);
+    }
+
+    // Number fields keep every digit a double holds: a cost or weight is
+    // never cut to four decimals on its way into the catalogue.
+    void numbersKeepFullPrecision_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cost with nine decimals") << "costprice" << "10.123456789";
+        QTest::newRow("average cost of 17 digits") << "costprice" << "12.345678901234567";
+        QTest::newRow("small weight") << "weight" << "0.00012345";
+        QTest::newRow("reference price") << "wdprice" << "7.77777";
+    }
+
+    void numbersKeepFullPrecision() {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        TestWorld world;
+        PartDraft d = draft(QStringLiteral("P1"), QStringLiteral("北京"));
+        QVERIFY(createPart(world.db(), d));
+        if (column == QLatin1String("costprice")) d.costprice = text;
+        if (column == QLatin1String("weight")) d.weight = text;
+        if (column == QLatin1String("wdprice")) d.wdprice = text;
+        QVERIFY(updatePart(world.db(), d));
+        QCOMPARE(byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京")).number(0, column), text.toDouble());
+        d.parea = QStringLiteral("上海");
+        QVERIFY(createPart(world.db(), d));
+        QCOMPARE(byKey(world.db(), QStringLiteral("P1"), QStringLiteral("上海")).number(0, column), text.toDouble());
+        // The text the editor shows reads back as the very same number.
+        QCOMPARE(numberFieldText(text.toDouble()).toDouble(), text.toDouble());
     }
 
     void remove_data() {
@@ -233,24 +302,33 @@ private slots:
     }
 
     void keyChangeRefusals_data() {
+        QTest::addColumn<QString>("oldCode");
         QTest::addColumn<QString>("newCode");
         QTest::addColumn<QString>("newArea");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty code") << " " << "广州" << msg::keyEmpty();
-        QTest::newRow("empty origin") << "NEW" << "" << msg::keyEmpty();
-        QTest::newRow("pair exists") << "P2" << "北京" << msg::keyExists();
-        QTest::newRow("code too long") << QString(51, QLatin1Char('N')) << "北京" << msg::codeTooLong();
+        QTest::newRow("empty code") << "P1" << " " << "广州" << msg::keyEmpty();
+        QTest::newRow("empty origin") << "P1" << "NEW" << "" << msg::keyEmpty();
+        QTest::newRow("pair exists") << "P1" << "P2" << "北京" << msg::keyExists();
+        QTest::newRow("code too long") << "P1" << QString(51, QLatin1Char('N')) << "北京" << msg::codeTooLong();
+        // Another workstation deleted the part after the editor showed it;
+        // a line that still names it is not renamed either.
+        QTest::newRow("part deleted meanwhile") << "P9" << "NEW" << "北京" << msg::updateFailed() + msg::partMissing();
     }
 
     void keyChangeRefusals() {
+        QFETCH(QString, oldCode);
         QFETCH(QString, newCode);
         QFETCH(QString, newArea);
         QFETCH(QString, message);
         TestWorld world;
         addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
         addPart(world.db(), QStringLiteral("P2"), QStringLiteral("北京"));
-        QCOMPARE(changePartKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京"), newCode, newArea).message, message);
+        insertRow(world.db(), QStringLiteral("bjmx"), {{QStringLiteral("pjcode"), QStringLiteral("P9")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
+        const Outcome out = changePartKey(world.db(), oldCode, QStringLiteral("北京"), newCode, newArea);
+        QCOMPARE(out.message, message);
+        QVERIFY(!out.ok);
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P1'")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("bjmx"), QStringLiteral("pjcode='P9'")), 1);
     }
 
     void keyChangeRollsBackWhenOneTableFails_data() {

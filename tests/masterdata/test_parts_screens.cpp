@@ -57,9 +57,16 @@ class PartScreensTest : public QObject {
 private slots:
     void stockInModeDerivesPricesAndHandsOverTheLine() {
         TestWorld world;
+        // The warehouse's first row is the band above the cost; the band that
+        // holds the cost has no claim factor, so the typed claim price stays.
         insertRow(world.db(), QStringLiteral("depot"), {{QStringLiteral("kfcode"), 3}, {QStringLiteral("kfname"), QStringLiteral("总库")},
+                                                        {QStringLiteral("ks_je"), 100}, {QStringLiteral("js_je"), 999999},
+                                                        {QStringLiteral("xsjjv"), 9}, {QStringLiteral("pfjjv"), 9},
+                                                        {QStringLiteral("lljjv"), 9}, {QStringLiteral("dljjv"), 9}});
+        insertRow(world.db(), QStringLiteral("depot"), {{QStringLiteral("kfcode"), 3}, {QStringLiteral("kfname"), QStringLiteral("总库")},
+                                                        {QStringLiteral("ks_je"), 0}, {QStringLiteral("js_je"), 99.99},
                                                         {QStringLiteral("xsjjv"), 1.5}, {QStringLiteral("pfjjv"), 1.2},
-                                                        {QStringLiteral("lljjv"), 1.1}, {QStringLiteral("dljjv"), 1.3}});
+                                                        {QStringLiteral("lljjv"), 1.1}, {QStringLiteral("dljjv"), 0}});
         insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("北京")}});
         TGX_pjbjFrm editor;
         editor.setMode(QStringLiteral("RK"));
@@ -73,19 +80,47 @@ private slots:
         edit(&editor, QStringLiteral("edtbh"))->setText(QStringLiteral("P100"));
         edit(&editor, QStringLiteral("edtmc"))->setText(QStringLiteral("机油滤清器"));
         origin->setCurrentIndex(origin->findText(QStringLiteral("北京")));
+        edit(&editor, QStringLiteral("edtspj"))->setText(QStringLiteral("7"));
         edit(&editor, QStringLiteral("edtcbj"))->setText(QStringLiteral("10"));
         editor.applyCostPrices();
         QCOMPARE(edit(&editor, QStringLiteral("edtlsj"))->text(), QStringLiteral("15"));
-        QCOMPARE(edit(&editor, QStringLiteral("edtspj"))->text(), QStringLiteral("13"));
+        QCOMPARE(edit(&editor, QStringLiteral("edtpfj"))->text(), QStringLiteral("12"));
+        QCOMPARE(edit(&editor, QStringLiteral("edtspj"))->text(), QStringLiteral("7"));
         editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
         QCOMPARE(world.prompter.texts(), QStringList());
         QCOMPARE(handed.pjcode, QStringLiteral("P100"));
         QCOMPARE(handed.warehouse, QStringLiteral("总库"));
         QCOMPARE(handed.price, QStringLiteral("10"));
         QCOMPARE(handed.retail, QStringLiteral("15"));
+        QCOMPARE(handed.claim, QStringLiteral("7"));
         QCOMPARE(handed.quantity, QStringLiteral("0"));
         QVERIFY(editor.isVisible());   // stays open behind the line editor
-        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P100' and lsj=15 and pfj=12")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P100' and lsj=15 and pfj=12 and spj=7")), 1);
+    }
+
+    // A cost the stock-in averaged to many decimals survives an edit of
+    // another field: the editor shows and saves every digit.
+    void editingKeepsTheFullCost() {
+        TestWorld world;
+        insertRow(world.db(), QStringLiteral("pjdata"), {{QStringLiteral("pjcode"), QStringLiteral("P1")},
+                                                         {QStringLiteral("parea"), QStringLiteral("北京")},
+                                                         {QStringLiteral("pjname"), QStringLiteral("刹车片")},
+                                                         {QStringLiteral("useys"), QStringLiteral("是")},
+                                                         {QStringLiteral("costprice"), 10.123456789},
+                                                         {QStringLiteral("weight"), 0.00012345}});
+        TGX_pjbjFrm editor;
+        editor.setMode(QStringLiteral("XG"));
+        editor.fillFromPart(parts::byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京")).rowMap(0));
+        editor.show();
+        QCOMPARE(edit(&editor, QStringLiteral("edtcbj"))->text(), QStringLiteral("10.123456789"));
+        edit(&editor, QStringLiteral("edtlsj"))->setText(QStringLiteral("20"));
+        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        const SqlTable row = parts::byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
+        QCOMPARE(row.number(0, QStringLiteral("lsj")), 20.0);
+        QCOMPARE(row.number(0, QStringLiteral("costprice")), 10.123456789);
+        QCOMPARE(row.number(0, QStringLiteral("weight")), 0.00012345);
     }
 
     void nameLimitAndMnemonicCode() {

@@ -102,6 +102,7 @@ private slots:
     void employeeNumbers();
     void employeeCreateAndUpdateRules();
     void employeeEditorStaysOpenForTheNext();
+    void employeeNumberPastFourDigits();
     void employeeListEditDetailsDelete();
     void screensAreRegisteredAsTabs();
     void exitClosesTheScreen();
@@ -500,6 +501,23 @@ void TestSuppliersEmployees::employeeEditorStaysOpenForTheNext() {
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1002 and rysex='女'")), 1);
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.statusText(), QStringLiteral("员工记录数：2 条。"));
+}
+
+// The number after 9999 has five digits: the editor shows it whole and the
+// employee is stored under it, not refused as a repeat of 1000.
+void TestSuppliersEmployees::employeeNumberPastFourDigits() {
+    TestWorld world;
+    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1000}, {"ryname", "张三"}});
+    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 9999}, {"ryname", "李四"}});
+    TJB_ygbjFrm editor;
+    editor.setMode(QStringLiteral("ZJ"));
+    editor.show();
+    QCOMPARE(editor.findChild<QLineEdit*>(QStringLiteral("edtbh"))->text(), QStringLiteral("10000"));
+    setText(&editor, "edtxm", QStringLiteral("王五"));
+    editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+    QCOMPARE(world.prompter.texts(), QStringList());
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=10000 and ryname='王五'")), 1);
+    QCOMPARE(editor.findChild<QLineEdit*>(QStringLiteral("edtbh"))->text(), QStringLiteral("10001"));
 }
 
 void TestSuppliersEmployees::employeeListEditDetailsDelete() {

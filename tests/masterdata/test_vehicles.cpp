@@ -151,6 +151,65 @@ private slots:
         QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("vincode")), QString());
     }
 
+    // The odometer column is a 32-bit integer; a reading it cannot hold is
+    // refused, never stored as 0 or cut.
+    void mileageLimits_data() {
+        QTest::addColumn<QString>("mileage");
+        QTest::addColumn<QString>("sbmi");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("largest reading") << "2147483647" << "2147483647" << "";
+        QTest::newRow("one above the largest") << "2147483648" << "0" << msg::mileageOutOfRange();
+        QTest::newRow("twenty digits") << "99999999999999999999" << "0" << msg::mileageOutOfRange();
+        QTest::newRow("first-service mileage too large") << "100" << "2147483648" << msg::firstServiceMileageOutOfRange();
+    }
+
+    void mileageLimits() {
+        QFETCH(QString, mileage);
+        QFETCH(QString, sbmi);
+        QFETCH(QString, message);
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        addCar(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"));
+        VehicleDraft d = draft(QStringLiteral("京B2"), QStringLiteral("KH_1"), QStringLiteral("张三"), false);
+        d.mileage = mileage;
+        d.sbmi = sbmi;
+        QCOMPARE(addVehicle(world.db(), d).message, message);
+        d.cpcode = QStringLiteral("京A1");
+        QCOMPARE(updateVehicle(world.db(), d).message, message);
+        if (message.isEmpty()) {
+            QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=:m and sbmi=:s"),
+                               {{QStringLiteral("m"), mileage.toLongLong()}, {QStringLiteral("s"), sbmi}}), 2);
+        } else {
+            QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 1);
+            QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=0 and vincode=''")), 1);
+        }
+    }
+
+    // The owner shown in the editor was deleted by another workstation
+    // before the save: the save says so and writes nothing.
+    void ownerDeletedMeanwhile_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("adding a vehicle") << true;
+        QTest::newRow("changing a vehicle") << false;
+    }
+
+    void ownerDeletedMeanwhile() {
+        QFETCH(bool, adding);
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        addCustomer(world.db(), QStringLiteral("KH_2"), QStringLiteral("李四"));
+        addCar(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"));
+        const VehicleDraft d = draft(adding ? QStringLiteral("京B2") : QStringLiteral("京A1"), QStringLiteral("KH_2"),
+                                     QStringLiteral("李四"), false);
+        world.secondConnection()->exec(QStringLiteral("delete from khinfo where khcode='KH_2'"));
+        const Outcome out = adding ? addVehicle(world.db(), d) : updateVehicle(world.db(), d);
+        QVERIFY(!out.ok);
+        QCOMPARE(out.message, (adding ? msg::addFailed() : msg::updateFailed()) + msg::ownerMissing());
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京A1' and khcode='KH_1' and vincode=''")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
+    }
+
     void deleteOwnerOnlyWhenUnused_data() {
         QTest::addColumn<bool>("secondCar");
         QTest::addColumn<bool>("repairOrder");

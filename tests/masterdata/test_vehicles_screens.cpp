@@ -190,6 +190,49 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=1200 and cc_date='2020-03-04'")), 1);
     }
 
+    // A date once set can be emptied again: Delete in the field, or
+    // Backspace over the whole selected date, leaves it blank, and the
+    // saved column is empty (null) like a date never given.
+    void storedDateCanBeCleared_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("selectAll");
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << false;
+        QTest::newRow("Backspace over the selected date") << int(Qt::Key_Backspace) << true;
+    }
+
+    void storedDateCanBeCleared() {
+        QFETCH(int, key);
+        QFETCH(bool, selectAll);
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
+                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")},
+                                                          {QStringLiteral("cc_date"), QStringLiteral("2020-03-04")},
+                                                          {QStringLiteral("sb_date"), QStringLiteral("2021-05-06")},
+                                                          {QStringLiteral("check_date"), QStringLiteral("2020-04-01")}});
+        TJB_carFrm list;
+        list.show();
+        TGX_carbjFrm editor(&list);
+        editor.setMode(QStringLiteral("XG"));
+        editor.fillFrom(list.currentRecord());
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        auto* built = editor.findChild<QDateEdit*>(QStringLiteral("deccrq"));
+        QCOMPARE(built->date(), QDate(2020, 3, 4));
+        built->setFocus();
+        if (selectAll)
+            built->selectAll();
+        QTest::keyClick(built, Qt::Key(key));
+        QVERIFY2(built->text().trimmed().isEmpty(), qPrintable(built->text()));
+        click(&editor, QStringLiteral("SpeedButton4"));
+        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cc_date is null")), 1);
+        // The other dates keep their values.
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"),
+                           QStringLiteral("sb_date='2021-05-06' and check_date='2020-04-01'")), 1);
+    }
+
     void pickedOwnerIsNotInsertedAgain() {
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("王五"));

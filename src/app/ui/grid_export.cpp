@@ -68,6 +68,13 @@ bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress
         ~CursorGuard() { QApplication::restoreOverrideCursor(); }
     } cursorGuard;
 
+    // A grid longer than a worksheet is refused before any question or file.
+    const QList<GridColumn> columns = gridColumnsOf(view);
+    const QString tooLong = biffRowLimitMessage(*view->model(), columns);
+    if (!tooLong.isEmpty()) {
+        seams::inform(tooLong);
+        return false;
+    }
     if (QFileInfo::exists(path)) {
         const bool overwrite = seams::askYesNo(QStringLiteral("export.overwrite"),
                                                 QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"));
@@ -82,7 +89,7 @@ bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress
         options.progress = [&](int record) { progress->setValue(record); };
     }
     QString error;
-    const bool written = writeBiffWorksheet(*view->model(), gridColumnsOf(view), path, &error, options);
+    const bool written = writeBiffWorksheet(*view->model(), columns, path, &error, options);
     progress.reset();
     if (!written) {
         seams::inform(QStringLiteral("导出失败：") + error, MessageIcon::Error);

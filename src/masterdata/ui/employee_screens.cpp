@@ -8,6 +8,8 @@ EmployeeEditor::EmployeeEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TJB_ygbjFrm"));
     setWindowTitle(QStringLiteral("员工编辑"));
     QLineEdit* number = addText(QStringLiteral("edtbh"), QStringLiteral("编    号："), QStringLiteral("rycode"));
+    // The number comes from the numbering rule (largest + 1) and is shown
+    // whole: a length limit would cut 10000 to 1000, a number already taken.
     number->setReadOnly(true);
     addText(QStringLiteral("edtxm"), QStringLiteral("姓    名："), QStringLiteral("ryname"));
     addChoice(QStringLiteral("cbxb"), QStringLiteral("性    别："), QStringLiteral("rysex"),

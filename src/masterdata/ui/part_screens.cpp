@@ -26,7 +26,9 @@ const QStringList priceColumns{QStringLiteral("wdprice"), QStringLiteral("costpr
 const QStringList numberColumns = priceColumns + QStringList{QStringLiteral("sastock"), QStringLiteral("mbzsl"),
                                                              QStringLiteral("weight")};
 
-QString shortNumber(const QVariant& v) { return Decimal::fromVariant(v).toString(); }
+// Every digit of the stored double is shown, so saving an unchanged field
+// writes back exactly the value that was read.
+QString shortNumber(const QVariant& v) { return parts::numberFieldText(v.toDouble()); }
 
 }  // namespace
 
@@ -253,17 +255,18 @@ void PartEditor::nameEdited(const QString& text) {
 void PartEditor::applyCostPrices() {
     if (m_mode != Mode::StockInNew)
         return;
-    const std::optional<Decimal> cost = parts::numberField(value(QStringLiteral("costprice")));
+    const std::optional<double> cost = parts::numberField(value(QStringLiteral("costprice")));
     if (!cost)
         return;
     try {
-        const std::optional<parts::SellingPrices> p = parts::pricesFromCost(dm(), m_kfcode, *cost);
-        if (!p)
-            return;
-        setValue(QStringLiteral("lsj"), p->retail.toString());
-        setValue(QStringLiteral("pfj"), p->wholesale.toString());
-        setValue(QStringLiteral("llj"), p->requisition.toString());
-        setValue(QStringLiteral("spj"), p->claim.toString());
+        // Only the prices the cost's band sets change; the others stay as typed.
+        const parts::SellingPrices p = parts::pricesFromCost(dm(), m_kfcode, *cost);
+        const std::pair<const char*, std::optional<double>> prices[] = {
+            {"lsj", p.retail}, {"pfj", p.wholesale}, {"llj", p.requisition}, {"spj", p.claim}};
+        for (const auto& [column, price] : prices) {
+            if (price)
+                setValue(QString::fromLatin1(column), parts::numberFieldText(*price));
+        }
     } catch (const SqlError& e) {
         warn(e.driverText());
     }
@@ -277,8 +280,8 @@ bool PartEditor::save() {
         if (value(c).isEmpty())
             setValue(c, QStringLiteral("0"));
     textField(QStringLiteral("tongyong"))->setFocus();
-    const std::optional<Decimal> cost = parts::numberField(value(QStringLiteral("costprice")));
-    if (cost && cost->isZero() && !seams::confirm(QStringLiteral("part.zeroCost"), parts::msg::confirmZeroCost()))
+    const std::optional<double> cost = parts::numberField(value(QStringLiteral("costprice")));
+    if (cost && *cost == 0 && !seams::confirm(QStringLiteral("part.zeroCost"), parts::msg::confirmZeroCost()))
         return false;
     const parts::PartDraft d = draft();
     const Outcome out = isCreatingMode() ? parts::createPart(dm(), d) : parts::updatePart(dm(), d);

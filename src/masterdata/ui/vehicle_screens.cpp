@@ -33,7 +33,19 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name) {
     // The lowest date shows as a blank: the field is empty.
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setDate(emptyDate);
+    edit->setToolTip(QStringLiteral("按 Delete 键清空日期。"));
     return edit;
+}
+
+// Delete, or Backspace over the whole selected date, empties a date field:
+// a date once given can be taken back. Other keys edit the date as usual.
+bool clearsDate(QDateEdit* edit, const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Delete)
+        return true;
+    if (key->key() != Qt::Key_Backspace)
+        return false;
+    const QLineEdit* text = edit->findChild<QLineEdit*>();
+    return text && text->hasSelectedText() && text->selectedText() == text->text();
 }
 
 void setDateText(QDateEdit* edit, const QVariant& value) {
@@ -76,6 +88,8 @@ VehicleEditor::VehicleEditor(QWidget* parent) : RecordEditor(parent) {
     QLineEdit* firstService = addText(QStringLiteral("edtsblc"), QStringLiteral("首保里程："), QStringLiteral("sbmi"));
     m_sbDate = makeDateEdit(this, QStringLiteral("desbrq"));
     form()->addRow(QStringLiteral("首保日期："), m_sbDate);
+    for (QDateEdit* d : {m_ccDate, m_checkDate, m_sbDate})
+        d->installEventFilter(this);
     for (QLineEdit* e : {mileage, firstService}) {
         inputrules::digitsOnly(e);
         e->setText(QStringLiteral("0"));
@@ -324,6 +338,14 @@ void VehicleEditor::changePlate() {
 }
 
 bool VehicleEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_ccDate || watched == m_checkDate || watched == m_sbDate)) {
+        auto* date = static_cast<QDateEdit*>(watched);
+        if (clearsDate(date, static_cast<QKeyEvent*>(event))) {
+            date->setDate(emptyDate);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched == ownerEdit(QStringLiteral("edtkhmc"))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -63,9 +63,9 @@ private:
 
     QComboBox* m_brand;
     QComboBox* m_model;
-    QDateEdit* m_ccDate;
-    QDateEdit* m_checkDate;
-    QDateEdit* m_sbDate;
+    QDateEdit* m_ccDate = nullptr;
+    QDateEdit* m_checkDate = nullptr;
+    QDateEdit* m_sbDate = nullptr;
     QLabel* m_ownerCode;
     QLabel* m_ownerState;
     QPushButton* m_add;
