@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libkainjow-mustache-dev
   fonts-noto-cjk fonts-wqy-microhei
   zip minisign poppler-utils xvfb xauth imagemagick
+  libgtest-dev
 )
 missing=()
 for p in "${packages[@]}"; do
