@@ -6,8 +6,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6serialport6-dev
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libkainjow-mustache-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-wqy-microhei
   zip minisign poppler-utils xvfb xauth imagemagick
+  libgtest-dev
 )
 missing=()
 for p in "${packages[@]}"; do

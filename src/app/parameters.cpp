@@ -10,7 +10,12 @@ SystemParameters load(const Db& db) {
     if (!check.isEmpty())
         p.stockAlarmAtStart = check.value(0, QStringLiteral("kcbj")).toInt() == 1;
     if (!setup.isEmpty()) {
-        p.closingDay = setup.value(0, QStringLiteral("jzrq")).toInt();
+        // An empty or non-numeric day is no day at all, not the calendar month end.
+        const QVariant day = setup.value(0, QStringLiteral("jzrq"));
+        bool number = false;
+        p.closingDay = day.toInt(&number);
+        if (day.isNull() || !number)
+            p.closingDay = -1;
         p.printAndStop = setup.value(0, QStringLiteral("jdjt")).toInt() == 1;
         p.backupOnExit = setup.value(0, QStringLiteral("tcbf")).toInt() == 1;
         p.backupFolder = p.backupOnExit ? setup.text(0, QStringLiteral("bflj")) : QString();

@@ -9,7 +9,7 @@
 
 struct SystemParameters {
     bool stockAlarmAtStart = false;   // softcheck.kcbj
-    int closingDay = 0;               // jzrq, 0..28
+    int closingDay = 0;               // jzrq, 0..28; -1 when the stored value is no number
     bool printAndStop = false;        // jdjt
     bool backupOnExit = false;        // tcbf
     QString backupFolder;             // bflj
@@ -21,8 +21,9 @@ struct SystemParameters {
 
 namespace parameters {
 SystemParameters load(const Db& db);
-// One transaction: "设置保存成功。", or "设置保存失败。" with nothing changed.
-// Without the backup switch the backup folder is emptied.
+// One transaction: "设置保存成功。", or "设置保存失败。" with nothing changed
+// (a closing day outside 0..28 is never stored). Without the backup switch
+// the backup folder is emptied.
 Outcome save(Tdm& db, const SystemParameters& p);
 
 // The explanation window at start-up (softsetup.rjsm = 1).

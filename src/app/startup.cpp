@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "data/log.h"
 #include "data/numbering.h"
 #include "data/program_folder.h"
 #include "data/schema.h"
@@ -154,7 +155,10 @@ Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) 
         return Result::MissingDataFile;
     }
     ui.setNotice(noticeText(*notice));
-    schema::upgrade(db);
+    // A failed upgrade step does not stop the start (the program works on
+    // without the new column), but it goes to the log so it can be found.
+    for (const QString& failure : schema::upgrade(db))
+        applog::warning(QStringLiteral("数据库升级失败：") + failure);
     ui.startTimers();
     return Result::Running;
 }

@@ -74,9 +74,9 @@ enum class Result { Running, MissingDataFile, UpdaterStarted, SignInCancelled };
 
 // Runs the sequence: database file check (opening `db` when it is not open
 // yet), update check (when a fetcher is given), sign-in, splash, month
-// roll-over, notice line, schema upgrade, timers. On UpdaterStarted the
-// updater kqup of the program folder has been started; the caller ends the
-// program on every result but Running.
+// roll-over, notice line, schema upgrade (its failures go to the log),
+// timers. On UpdaterStarted the updater kqup of the program folder has been
+// started; the caller ends the program on every result but Running.
 Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion);
 
 }  // namespace startup

@@ -27,7 +27,7 @@ void resultText(sqlite3_context* ctx, const QString& text) {
 }
 
 void roundWith(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool even) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
         return;
     }

@@ -4,7 +4,7 @@
 //   round(x[, n])        halves to even on the decimal value (the business rounding)
 //   round_away(x[, n])   halves away from zero
 //                        Both round the digits of x's shortest decimal text at n
-//                        places (n below 0 counts as 0); NULL stays NULL, and a
+//                        places (n below 0 counts as 0); a NULL x or n gives NULL; a
 //                        value without digits beyond n (a huge or non-finite one)
 //                        comes back unchanged.
 //   format(v, pattern)   a date as 'yyyy-mm-dd', 'yyyymm', 'hh:nn:ss' ...; a number as '0.00'

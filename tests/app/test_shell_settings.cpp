@@ -157,6 +157,37 @@ private slots:
         QCOMPARE(world.db().scalar("select tcbf from softsetup").toInt(), 0);
     }
 
+    // A stored closing day that is not one of 0..28 selects nothing; "确定"
+    // then asks for a day and stores nothing, instead of storing 0.
+    void closingDayOutOfRangeIsAskedFor_data() {
+        QTest::addColumn<QString>("stored");   // SQL literal
+        QTest::newRow("31") << "31";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("null") << "null";
+        QTest::newRow("not a number") << "'abc'";
+    }
+    void closingDayOutOfRangeIsAskedFor() {
+        QFETCH(QString, stored);
+        TestWorld world;
+        QVERIFY_SQL(world.db().exec("update softsetup set jzrq=" + stored + ", tzts=7"));
+        const QVariant before = world.db().scalar("select jzrq from softsetup");
+        TXT_csszFrm screen;
+        auto* day = screen.findChild<QComboBox*>("cbjzrq");
+        QCOMPARE(day->currentIndex(), -1);
+        screen.findChild<QLineEdit*>("edttzts")->setText("30");
+        button(screen, QStringLiteral("确定"))->click();
+        QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("请选择数据结转日。")});
+        QCOMPARE(world.db().scalar("select jzrq from softsetup"), before);
+        QCOMPARE(world.db().scalar("select tzts from softsetup").toInt(), 7);
+
+        // With a day chosen the save goes through.
+        day->setCurrentText("5");
+        button(screen, QStringLiteral("确定"))->click();
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("设置保存成功。"));
+        QCOMPARE(world.db().scalar("select jzrq from softsetup").toInt(), 5);
+        QCOMPARE(world.db().scalar("select tzts from softsetup").toInt(), 30);
+    }
+
     void failedSaveChangesNothing_data() {
         QTest::addColumn<QString>("days");
         QTest::addColumn<bool>("refuseUpdate");

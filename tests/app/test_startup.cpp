@@ -36,6 +36,25 @@ public:
     void startTimers() override { steps << QStringLiteral("timers"); }
 };
 
+// Every message written to the program's log while it is alive.
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            lines() << text;
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList& lines() {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler m_previous;
+};
+
 void writeNotice(TestWorld& world, const QString& line) {
     QSettings ini(world.file(QStringLiteral("keloreadme.ini")), QSettings::IniFormat);
     ini.setValue(QStringLiteral("xx/xxsm"), line);
@@ -147,6 +166,22 @@ private slots:
         QVERIFY(ui.notice.endsWith(QStringLiteral("  ") + shown));
         QVERIFY(!QFile::exists(world.file(QStringLiteral("keloreadme.z"))));
         QVERIFY(QFile::exists(world.file(QStringLiteral("keloreadme.ini"))));
+    }
+
+    // An upgrade step that fails for a reason other than "already there"
+    // does not stop the start, but it is written to the log.
+    void failedUpgradeStepIsLogged() {
+        TestWorld world;
+        writeNotice(world, QStringLiteral("x"));
+        // A view in the place of a table cannot take a new column.
+        QVERIFY_SQL(world.db().exec(QStringLiteral("drop table wx_receive")));
+        QVERIFY_SQL(world.db().exec(QStringLiteral("create view wx_receive as select 1 as wx_no")));
+        RecordingUi ui;
+        LogCapture log;
+        QCOMPARE(startup::run(world.db(), nullptr, ui, QStringLiteral("1.0.0.1")), startup::Result::Running);
+        const QStringList upgradeLines = LogCapture::lines().filter(QStringLiteral("wx_receive.dxdate"));
+        QVERIFY2(upgradeLines.size() == 1, qPrintable(LogCapture::lines().join(QLatin1Char('\n'))));
+        QVERIFY(world.prompter.prompts.isEmpty());
     }
 
     void cancelledSignInStopsTheSequence() {

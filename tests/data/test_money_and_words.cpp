@@ -208,6 +208,7 @@ private slots:
         Db& db = world.db();
         QVERIFY(db.scalar(QStringLiteral("select round(null,2)")).isNull());
         QVERIFY(db.scalar(QStringLiteral("select round_away(null)")).isNull());
+        QVERIFY(db.scalar(QStringLiteral("select round(2.5,null)")).isNull());
         const double inf = std::numeric_limits<double>::infinity();
         QCOMPARE(db.scalar(QStringLiteral("select round(:v,2)"), {{QStringLiteral("v"), inf}}).toDouble(), inf);
         QCOMPARE(db.scalar(QStringLiteral("select round_away(:v,2)"), {{QStringLiteral("v"), -inf}}).toDouble(), -inf);

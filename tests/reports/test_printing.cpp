@@ -33,16 +33,43 @@ SqlTable tableOf(const QList<QVariantMap>& rows) {
     return t;
 }
 
-// Text as compared: no white space, and the radical code points that
-// pdftotext reports for some CJK glyphs (the font shares one glyph between a
-// radical and its character) read as the characters.
+// Text as compared: without white space (line breaks and the blanks of the
+// layout). Nothing else is folded: the text layer must hold the very
+// characters that were printed.
 QString squeeze(QString text) {
-    text = text.normalized(QString::NormalizationForm_KC);
-    static const QString radicals = QStringLiteral("⻋⻓⻔⻅⻚⻢⻛⻜⻄⻆⻘⻝⻩⻬⻭⻰⻳⻉⻈⻌⻊");
-    static const QString characters = QStringLiteral("车长门见页马风飞西角青食黄齐齿龙龟贝讠辶钅");
-    for (int i = 0; i < radicals.size(); ++i)
-        text.replace(radicals.at(i), characters.at(i));
-    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    return text.remove(blanks);
+}
+
+// Where the text read back differs from the text printed, character by
+// character with code points; empty when they are the same.
+QString differences(const QString& printed, const QString& read) {
+    if (printed == read)
+        return {};
+    QStringList out;
+    const qsizetype common = qMin(printed.size(), read.size());
+    for (qsizetype i = 0; i < common && out.size() < 12; ++i) {
+        if (printed.at(i) != read.at(i))
+            out << QStringLiteral("%1 (U+%2) read as %3 (U+%4)")
+                       .arg(printed.at(i))
+                       .arg(printed.at(i).unicode(), 4, 16, QLatin1Char('0'))
+                       .arg(read.at(i))
+                       .arg(read.at(i).unicode(), 4, 16, QLatin1Char('0'));
+    }
+    if (printed.size() != read.size())
+        out << QStringLiteral("%1 characters printed, %2 read: %3").arg(printed.size()).arg(read.size())
+                   .arg(read.left(200));
+    return out.join(QStringLiteral("; "));
+}
+
+// The characters a template prints of its own: its text outside tags, the
+// head and its style.
+QString templateText(const QString& source) {
+    QString body = source.mid(source.indexOf(QStringLiteral("</head>")));
+    body.remove(QRegularExpression(QStringLiteral("\\{\\{[^}]*\\}\\}")));
+    body.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    body.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    return squeeze(body);
 }
 
 QString pdfText(const QString& file) {
@@ -228,6 +255,55 @@ private slots:
         for (const QString& expected : f.expected)
             QVERIFY2(text.contains(squeeze(expected)), qPrintable(expected + QStringLiteral(" missing in: ") + text));
         QCOMPARE(pdfPages(file), 1);
+    }
+
+    // What a PDF's text layer says must be what was printed: search, copy
+    // and screen readers read it. A font that shares one glyph between an
+    // ideograph and its radical look-alike (户 and ⼾ U+2F3E, 车 and ⻋
+    // U+2ECB) makes the text layer say the radical. Each row is printed in
+    // the delivered templates' style, plain and bold, and read back as is.
+    void pdfTextIsThePrintedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("radical look-alikes")
+            << QStringLiteral("户金日车厂行长门见页马风飞西角青食黄齐齿龙龟贝一八人入力口土大女子小山工己干心手文方木水火");
+        QTest::newRow("plates") << QStringLiteral("京津沪渝冀豫云辽黑湘皖鲁新苏浙赣鄂桂甘晋蒙陕吉闽贵粤青藏川宁琼港澳使领学警挂");
+        QTest::newRow("amounts in words") << QStringLiteral("※零壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整");
+        QTest::newRow("punctuation") << QStringLiteral("（）：，。、；？！“”《》【】％￥A<B&C0571-88886666");
+        QTest::newRow("names outside GB2312") << QStringLiteral("张喆明張堃垚祎珺犇淼鑫");
+        // Every ideograph of U+4E00..U+9FA5 (the characters of GBK), in
+        // documents of 2000 characters, each running over a page break.
+        for (char16_t from = 0x4E00; from <= 0x9FA5; from += 2000) {
+            const char16_t to = char16_t(qMin(from + 1999, 0x9FA5));
+            QString ideographs;
+            for (char16_t c = from; c <= to; ++c)
+                ideographs += QChar(c);
+            QTest::newRow(qPrintable(QStringLiteral("ideographs U+%1..U+%2").arg(from, 4, 16).arg(to, 4, 16)))
+                << ideographs;
+        }
+        TestWorld world;
+        for (const QString& name : printtemplates::baseTemplateNames() +
+                                       QStringList{QStringLiteral("报价单"), QStringLiteral("采购单"),
+                                                   QStringLiteral("盘点表")})
+            QTest::newRow(qPrintable(QStringLiteral("template ") + name))
+                << templateText(QString::fromUtf8(printtemplates::load(world.db(), name).value_or(QByteArray())));
+    }
+    void pdfTextIsThePrintedText() {
+        QFETCH(QString, text);
+        QVERIFY(!text.isEmpty());
+        TestWorld world;
+        const QString source = QString::fromUtf8(*printtemplates::load(world.db(), QStringLiteral("销售单（普通票）")));
+        const QString escaped = htmlEscape(text);
+        const QString html = source.left(source.indexOf(QStringLiteral("</head>"))) +
+                             QStringLiteral("</head><body><p>%1</p><p><b>%1</b></p></body></html>").arg(escaped);
+        QString error;
+        const QString bound = bindTemplate(html.toUtf8(), {}, false, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString file = world.file(QStringLiteral("characters.pdf"));
+        QVERIFY(writePdf(bound, false, file, &error));
+        const QString printed = squeeze(text + text);
+        const QString read = squeeze(pdfText(file));
+        const QString wrong = differences(printed, read);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     void valuesAreEscapedAndFormatted() {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <memory>
@@ -66,8 +67,13 @@ bool checkEntryName(const QString &name, const QString &reservedPrefix, QString 
                     bool *isDirectory)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+        || name.contains(QLatin1Char(':')))
         return false;
+    // Control characters (a line break among them) have no place in a file
+    // name, and the install journal keeps one name per line.
+    for (const QChar character : name)
+        if (character.unicode() < 0x20 || character.unicode() == 0x7f)
+            return false;
     QString path = name;
     const bool directory = path.endsWith(QLatin1Char('/'));
     if (directory)
@@ -86,7 +92,8 @@ bool checkEntryName(const QString &name, const QString &reservedPrefix, QString 
 }
 
 UnpackResult unpackArchive(const QString &archivePath, const QString &password,
-                           const QString &stagingDir, const QString &reservedPrefix)
+                           const QString &stagingDir, const QString &reservedPrefix,
+                           const UnpackLimits &limits)
 {
     int openError = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
@@ -102,6 +109,8 @@ UnpackResult unpackArchive(const QString &archivePath, const QString &password,
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     UnpackResult result;
     QSet<QString> seen;
+    QList<qint64> recordedSizes;
+    qint64 totalBytes = 0;
 
     // First pass: every name and kind is checked before anything is written.
     for (zip_int64_t index = 0; index < count; ++index) {
@@ -122,6 +131,20 @@ UnpackResult unpackArchive(const QString &archivePath, const QString &password,
                                              &attributes)
             != 0)
             return failure(UnpackError::Archive, QStringLiteral("unreadable attributes: ") + name);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &stat) != 0
+            || !(stat.valid & ZIP_STAT_SIZE))
+            return failure(UnpackError::Archive, QStringLiteral("unreadable size: ") + name);
+        // Sizes are summed one by one so that no sum can overflow.
+        const qint64 size = entry.isDirectory ? 0 : qint64(qMin<zip_uint64_t>(stat.size, 1ULL << 62));
+        if (size > limits.maxTotalBytes - totalBytes)
+            return failure(UnpackError::TooLarge,
+                           QStringLiteral("the files would be larger than %1 bytes")
+                               .arg(limits.maxTotalBytes));
+        totalBytes += size;
+        recordedSizes.append(size);
+
         if (system == ZIP_OPSYS_UNIX) {
             const quint32 mode = attributes >> 16;
             const quint32 type = mode & kUnixTypeMask;
@@ -154,6 +177,14 @@ UnpackResult unpackArchive(const QString &archivePath, const QString &password,
         }
     }
 
+    // Room for the files and a little more for the folders and the journal.
+    constexpr qint64 kMarginBytes = 1024 * 1024;
+    if (limits.freeBytes >= 0 && totalBytes + kMarginBytes > limits.freeBytes)
+        return failure(UnpackError::NoSpace,
+                       QStringLiteral("%1 bytes to unpack, %2 bytes free on the disk")
+                           .arg(totalBytes)
+                           .arg(limits.freeBytes));
+
     // Second pass: write the entries into the staging folder.
     const QDir staging(stagingDir);
     const QByteArray passwordBytes = password.toUtf8();
@@ -177,6 +208,7 @@ UnpackResult unpackArchive(const QString &archivePath, const QString &password,
         if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return failure(UnpackError::Write, QStringLiteral("cannot write ") + target);
         char buffer[64 * 1024];
+        qint64 written = 0;
         for (;;) {
             // libzip checks the CRC (and the AES authentication code) when the
             // last byte has been read, so a damaged entry fails here.
@@ -187,10 +219,14 @@ UnpackResult unpackArchive(const QString &archivePath, const QString &password,
                                    + zipErrorText(zip_file_get_error(source.get())));
             if (read == 0)
                 break;
+            written += read;
+            if (written > recordedSizes[int(index)])
+                return failure(UnpackError::Archive,
+                               entry.relativePath + QStringLiteral(": longer than recorded"));
             if (output.write(buffer, read) != read)
                 return failure(UnpackError::Write, QStringLiteral("cannot write ") + target);
         }
-        if (!output.flush())
+        if (!output.flush() || ::fsync(output.handle()) != 0)
             return failure(UnpackError::Write, QStringLiteral("cannot write ") + target);
         output.close();
         if (entry.permissions && !QFile::setPermissions(target, *entry.permissions))

@@ -22,6 +22,13 @@ enum class UnpackError {
     Archive,     // not a readable zip, damaged data or wrong password
     UnsafeEntry, // a name that would land outside the program folder, or a link
     Write,       // the staging folder could not be written
+    TooLarge,    // the unpacked files would be larger than allowed
+    NoSpace,     // the unpacked files would not fit on the disk
+};
+
+struct UnpackLimits {
+    qint64 maxTotalBytes = 0;   // sum of the files' sizes
+    qint64 freeBytes = -1;      // free on the staging folder's disk; -1 unknown
 };
 
 struct UnpackResult {
@@ -32,17 +39,21 @@ struct UnpackResult {
 
 // Checks an entry name from an archive. Accepted are relative names made of
 // plain components; refused are absolute names, drive letters, backslashes,
-// empty, "." and ".." components and names starting with reservedPrefix (the
-// updater's own working folder). On success *relativePath gets the name
+// empty, "." and ".." components, control characters and names starting
+// with reservedPrefix (the updater's own working folders and journal). On success *relativePath gets the name
 // without a trailing '/', and *isDirectory tells whether it had one.
 bool checkEntryName(const QString &name, const QString &reservedPrefix, QString *relativePath,
                     bool *isDirectory);
 
 // Unpacks every entry of the password-protected zip archive at archivePath
-// into stagingDir, re-creating its folders. All names are checked before the
-// first byte is written, so an archive with one unsafe entry is refused as a
-// whole. Traditional PKWARE encryption and AES are both read.
+// into stagingDir, re-creating its folders. All names, and the sizes the
+// archive records against the limits, are checked before the first byte is
+// written, so an archive with one unsafe entry, or too large to unpack, is
+// refused as a whole; an entry that turns out longer than recorded is refused
+// as damaged. Each file is synced to the disk. Traditional PKWARE encryption
+// and AES are both read.
 UnpackResult unpackArchive(const QString &archivePath, const QString &password,
-                           const QString &stagingDir, const QString &reservedPrefix);
+                           const QString &stagingDir, const QString &reservedPrefix,
+                           const UnpackLimits &limits);
 
 } // namespace kqup

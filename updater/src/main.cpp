@@ -1,8 +1,11 @@
+#include "file_system.h"
 #include "prompter.h"
 #include "update_window.h"
 #include "updater_settings.h"
+#include "updater_start.h"
 
 #include <QApplication>
+#include <QLockFile>
 
 // The file version of kqup, readable from the executable file by the main
 // program, which looks for the text after the marker.
@@ -14,8 +17,16 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("数据更新"));
     QApplication::setApplicationVersion(QStringLiteral(KQUP_FILE_VERSION));
 
+    const QString programDir = kqup::programDirectory();
     kqup::MessageBoxPrompter prompter;
-    kqup::TForm1 form(kqup::programDirectory(), prompter);
-    form.show();
+    kqup::FileMover mover;
+    QLockFile lock(kqup::lockFilePath(programDir));
+    const kqup::StartDecision start =
+        kqup::prepareStart(QApplication::arguments().mid(1), programDir, lock, prompter, mover);
+    if (!start.openWindow)
+        return start.exitStatus;
+
+    kqup::UpdateWindow window(programDir, prompter);
+    window.show();
     return app.exec();
 }

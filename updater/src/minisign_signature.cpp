@@ -1,5 +1,6 @@
 #include "minisign_signature.h"
 
+#include <QBuffer>
 #include <QList>
 
 #include <sodium.h>
@@ -46,9 +47,9 @@ QByteArray withoutLineEnd(QByteArray line)
 
 } // namespace
 
-QString verifyMinisignSignature(const QByteArray &data, const QByteArray &signatureFile,
-                                const QString &publicKey)
+QString MinisignSignature::read(const QByteArray &signatureFile, const QString &publicKey)
 {
+    m_algorithm.clear();
     if (sodium_init() < 0)
         return QStringLiteral("libsodium could not be initialised");
 
@@ -57,8 +58,7 @@ QString verifyMinisignSignature(const QByteArray &data, const QByteArray &signat
         || !keyBlob.startsWith("Ed"))
         return QStringLiteral("the public key is not a minisign Ed25519 key");
     const QByteArray keyId = keyBlob.mid(kAlgorithmBytes, kKeyIdBytes);
-    const auto *key = reinterpret_cast<const unsigned char *>(keyBlob.constData())
-                      + kAlgorithmBytes + kKeyIdBytes;
+    const QByteArray key = keyBlob.mid(kAlgorithmBytes + kKeyIdBytes);
 
     // Layout: untrusted comment, signature, trusted comment, global signature.
     const QList<QByteArray> lines = signatureFile.split('\n');
@@ -80,33 +80,73 @@ QString verifyMinisignSignature(const QByteArray &data, const QByteArray &signat
     if (signatureBlob.mid(kAlgorithmBytes, kKeyIdBytes) != keyId)
         return QStringLiteral("the signature was made with another key");
     const QByteArray signature = signatureBlob.mid(kAlgorithmBytes + kKeyIdBytes);
-    const auto *signatureBytes = reinterpret_cast<const unsigned char *>(signature.constData());
-
-    QByteArray signedMessage = data;
-    if (algorithm == "ED") {
-        signedMessage.resize(crypto_generichash_BYTES_MAX);
-        crypto_generichash(reinterpret_cast<unsigned char *>(signedMessage.data()),
-                           crypto_generichash_BYTES_MAX,
-                           reinterpret_cast<const unsigned char *>(data.constData()),
-                           static_cast<unsigned long long>(data.size()), nullptr, 0);
-    }
-    if (crypto_sign_verify_detached(signatureBytes,
-                                    reinterpret_cast<const unsigned char *>(signedMessage.constData()),
-                                    static_cast<unsigned long long>(signedMessage.size()), key)
-        != 0)
-        return QStringLiteral("the signature does not match the archive");
 
     // The trusted comment is bound to the signature: signature || comment text.
-    const QByteArray commentMessage =
-        signature + trustedLine.mid(int(sizeof(kTrustedCommentPrefix)) - 1);
+    const QByteArray comment = trustedLine.mid(int(sizeof(kTrustedCommentPrefix)) - 1);
+    const QByteArray commentMessage = signature + comment;
     if (crypto_sign_verify_detached(
             reinterpret_cast<const unsigned char *>(globalSignature.constData()),
             reinterpret_cast<const unsigned char *>(commentMessage.constData()),
-            static_cast<unsigned long long>(commentMessage.size()), key)
+            static_cast<unsigned long long>(commentMessage.size()),
+            reinterpret_cast<const unsigned char *>(key.constData()))
         != 0)
         return QStringLiteral("the trusted comment signature is invalid");
 
+    m_algorithm = algorithm;
+    m_signature = signature;
+    m_key = key;
+    m_trustedComment = QString::fromUtf8(comment);
     return {};
+}
+
+QString MinisignSignature::verifyData(QIODevice &data, qint64 maxLegacyBytes) const
+{
+    if (m_algorithm.isEmpty())
+        return QStringLiteral("no signature has been read");
+    QByteArray signedMessage;
+    if (m_algorithm == "ED") {
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+        QByteArray buffer(64 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const qint64 read = data.read(buffer.data(), buffer.size());
+            if (read < 0)
+                return QStringLiteral("cannot read the signed data: ") + data.errorString();
+            if (read == 0)
+                break;
+            crypto_generichash_update(&state,
+                                      reinterpret_cast<const unsigned char *>(buffer.constData()),
+                                      static_cast<unsigned long long>(read));
+        }
+        signedMessage.resize(crypto_generichash_BYTES_MAX);
+        crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(signedMessage.data()),
+                                 crypto_generichash_BYTES_MAX);
+    } else {
+        signedMessage = data.read(maxLegacyBytes + 1);
+        if (signedMessage.size() > maxLegacyBytes)
+            return QStringLiteral("too large for a signature of the older form");
+    }
+    if (crypto_sign_verify_detached(
+            reinterpret_cast<const unsigned char *>(m_signature.constData()),
+            reinterpret_cast<const unsigned char *>(signedMessage.constData()),
+            static_cast<unsigned long long>(signedMessage.size()),
+            reinterpret_cast<const unsigned char *>(m_key.constData()))
+        != 0)
+        return QStringLiteral("the signature does not match the archive");
+    return {};
+}
+
+QString verifyMinisignSignature(const QByteArray &data, const QByteArray &signatureFile,
+                                const QString &publicKey)
+{
+    MinisignSignature signature;
+    const QString error = signature.read(signatureFile, publicKey);
+    if (!error.isEmpty())
+        return error;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return signature.verifyData(buffer, data.size());
 }
 
 } // namespace kqup

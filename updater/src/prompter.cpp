@@ -11,9 +11,9 @@ void MessageBoxPrompter::information(QWidget *parent, const QString &caption, co
     box.exec();
 }
 
-void MessageBoxPrompter::endProgram()
+void MessageBoxPrompter::endProgram(int exitStatus)
 {
-    QCoreApplication::quit();
+    QCoreApplication::exit(exitStatus);
 }
 
 } // namespace kqup

@@ -14,15 +14,15 @@ public:
     virtual ~Prompter() = default;
     // A modal message with the information icon.
     virtual void information(QWidget *parent, const QString &caption, const QString &text) = 0;
-    // Ends the updater.
-    virtual void endProgram() = 0;
+    // Ends the updater with the given exit status (see exit_status.h).
+    virtual void endProgram(int exitStatus) = 0;
 };
 
 // The real one: QMessageBox and the end of the application's event loop.
 class MessageBoxPrompter : public Prompter {
 public:
     void information(QWidget *parent, const QString &caption, const QString &text) override;
-    void endProgram() override;
+    void endProgram(int exitStatus) override;
 };
 
 } // namespace kqup

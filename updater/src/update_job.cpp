@@ -3,8 +3,10 @@
 #include "archive_unpacker.h"
 #include "file_installer.h"
 #include "http_download.h"
+#include "install_journal.h"
 #include "minisign_signature.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,40 +34,52 @@ QUrl serverUrl(const QString &serverAddress, const QString &path)
     return url;
 }
 
-// Removes the downloaded archive again when the update does not complete.
-class ArchiveFileGuard {
-public:
-    explicit ArchiveFileGuard(QString path) : m_path(std::move(path)) {}
-    ~ArchiveFileGuard()
-    {
-        if (m_armed)
-            QFile::remove(m_path);
+UpdateError downloadError(HttpDownload::Result result)
+{
+    switch (result) {
+    case HttpDownload::Result::TooLarge:
+        return UpdateError::TooLarge;
+    case HttpDownload::Result::Cancelled:
+        return UpdateError::Cancelled;
+    case HttpDownload::Result::Done:
+    case HttpDownload::Result::Failed:
+        break;
     }
-    void arm() { m_armed = true; }
-    void disarm() { m_armed = false; }
-
-private:
-    QString m_path;
-    bool m_armed = false;
-};
+    return UpdateError::Download;
+}
 
 } // namespace
 
-UpdateJob::UpdateJob(UpdaterSettings settings, QObject *parent)
+UpdateJob::UpdateJob(UpdaterSettings settings, FileMover *mover, QObject *parent)
     : QObject(parent)
     , m_settings(std::move(settings))
+    , m_mover(mover ? mover : &m_plainMover)
 {
+}
+
+UpdateJob::~UpdateJob() = default;
+
+void UpdateJob::cancel()
+{
+    if (m_installing)
+        return;
+    m_cancelled = true;
+    if (m_download)
+        m_download->cancel();
 }
 
 UpdateError UpdateJob::run()
 {
     m_errorDetail.clear();
+    m_releaseVersion.clear();
+    m_installedVersion.clear();
+    m_installing = false;
     const QDir program(m_settings.programDir);
-    const QString archivePath = program.filePath(QString::fromLatin1(kArchiveFileName));
+    const UpdateLimits &limits = m_settings.limits;
 
-    // A leftover from an interrupted earlier run would otherwise be mistaken
-    // for this run's download.
-    QFile::remove(archivePath);
+    // Older updaters saved the download in the program folder; one left
+    // over from an interrupted run is no use to anybody.
+    QFile::remove(program.filePath(QString::fromLatin1(kArchiveFileName)));
 
     const QUrl archiveUrl =
         serverUrl(m_settings.serverAddress, QString::fromLatin1(kArchiveServerPath));
@@ -79,48 +93,110 @@ UpdateError UpdateJob::run()
     QUrl signatureUrl = archiveUrl;
     signatureUrl.setPath(archiveUrl.path() + QString::fromLatin1(kSignatureSuffix));
 
-    HttpDownload download;
-    // The progress bar follows the archive only, not the small signature.
-    const QMetaObject::Connection progress =
-        connect(&download, &HttpDownload::progress, this, &UpdateJob::downloadProgress);
-    QByteArray archive;
-    QString error;
-    if (!download.get(archiveUrl, &archive, &error))
-        return fail(UpdateError::Download, error);
-    disconnect(progress);
-    QByteArray signature;
-    if (!download.get(signatureUrl, &signature, &error))
-        return fail(UpdateError::Signature, QStringLiteral("signature not available: ") + error);
+    const std::optional<ReleaseVersion> installed =
+        fileVersion(program.filePath(QString::fromLatin1(kMainProgramFileName)));
+    if (!installed)
+        return fail(UpdateError::Version, QStringLiteral("the installed version of ")
+                                              + QString::fromLatin1(kMainProgramFileName)
+                                              + QStringLiteral(" cannot be read"));
+    m_installedVersion = installed->toString();
 
-    // Nothing is written before the archive is known to come from the maker.
-    error = verifyMinisignSignature(archive, signature, m_settings.publicKey);
+    HttpDownload download;
+    m_download = &download;
+    if (m_cancelled)
+        download.cancel();
+
+    // The signature comes first: small, and its trusted comment names the
+    // release's version, so an old release is refused before it is fetched.
+    QBuffer signatureText;
+    signatureText.open(QIODevice::WriteOnly);
+    QString error;
+    const HttpDownload::Result signatureResult = download.get(
+        signatureUrl, &signatureText,
+        {limits.maxSignatureBytes, limits.idleTimeoutMs, limits.signatureDeadlineMs}, &error);
+    if (signatureResult != HttpDownload::Result::Done) {
+        // A server that answers but has no signature offers an unsigned release.
+        const bool missing = signatureResult == HttpDownload::Result::Failed
+                             && download.httpStatus() >= 400 && download.httpStatus() < 500;
+        return fail(missing ? UpdateError::Signature : downloadError(signatureResult),
+                    QStringLiteral("signature not available: ") + error);
+    }
+    MinisignSignature signature;
+    error = signature.read(signatureText.data(), m_settings.publicKey);
     if (!error.isEmpty())
         return fail(UpdateError::Signature, error);
+    const std::optional<ReleaseVersion> release = versionFromTrustedComment(signature.trustedComment());
+    if (!release)
+        return fail(UpdateError::Version,
+                    QStringLiteral("the signed release names no version: ") + signature.trustedComment());
+    m_releaseVersion = release->toString();
+    if (!(*release > *installed))
+        return fail(UpdateError::NotNewer, QStringLiteral("release %1 is not newer than the installed %2")
+                                               .arg(m_releaseVersion, m_installedVersion));
 
-    ArchiveFileGuard archiveGuard(archivePath);
-    archiveGuard.arm();
-    QFile archiveFile(archivePath);
-    if (!archiveFile.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || archiveFile.write(archive) != archive.size() || !archiveFile.flush())
-        return fail(UpdateError::Install, QStringLiteral("cannot save ") + archivePath);
-    archiveFile.close();
-    archive = QByteArray();
-
-    emit unpackStarted();
-
-    // Staging and backup live inside the program folder so that every move
-    // into place, and every move back, is a rename on one file system.
+    // The working folder lies inside the program folder so that every move
+    // into place, and every move back, is a rename on one file system. It is
+    // removed here on every failure before the install; the installer takes
+    // care of it from then on.
     QTemporaryDir work(program.filePath(QString::fromLatin1(kWorkFolderPrefix) + QStringLiteral("XXXXXX")));
     if (!work.isValid())
         return fail(UpdateError::Install, QStringLiteral("cannot create a working folder: ")
                                               + work.errorString());
-    const QString stagingDir = work.filePath(QStringLiteral("staging"));
-    const QString backupDir = work.filePath(QStringLiteral("backup"));
-    if (!QDir().mkpath(stagingDir) || !QDir().mkpath(backupDir))
-        return fail(UpdateError::Install, QStringLiteral("cannot create the staging folder"));
+    work.setAutoRemove(false);
+    const UpdateError result = runInWorkFolder(QDir(work.path()).dirName(), download, signature);
+    if (result != UpdateError::None && result != UpdateError::Incomplete)
+        QDir(work.path()).removeRecursively();
+    return result;
+}
 
-    const UnpackResult unpacked = unpackArchive(archivePath, m_settings.archivePassword, stagingDir,
-                                                QString::fromLatin1(kWorkFolderPrefix));
+UpdateError UpdateJob::runInWorkFolder(const QString &workFolderName, HttpDownload &download,
+                                       const MinisignSignature &signature)
+{
+    const QDir program(m_settings.programDir);
+    const QDir work(program.filePath(workFolderName));
+    const UpdateLimits &limits = m_settings.limits;
+    const QUrl archiveUrl =
+        serverUrl(m_settings.serverAddress, QString::fromLatin1(kArchiveServerPath));
+
+    const QString archivePath = work.filePath(QString::fromLatin1(kArchiveFileName));
+    QFile archive(archivePath);
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(UpdateError::Install, QStringLiteral("cannot write ") + archivePath);
+    // The progress bar follows the archive only, not the small signature.
+    const QMetaObject::Connection progress =
+        connect(&download, &HttpDownload::progress, this, &UpdateJob::downloadProgress);
+    QString error;
+    const HttpDownload::Result downloaded = download.get(
+        archiveUrl, &archive, {limits.maxArchiveBytes, limits.idleTimeoutMs, limits.archiveDeadlineMs},
+        &error);
+    disconnect(progress);
+    m_download = nullptr;
+    if (downloaded != HttpDownload::Result::Done)
+        return fail(downloadError(downloaded), error);
+    if (!archive.flush())
+        return fail(UpdateError::Install, QStringLiteral("cannot write ") + archivePath);
+    archive.close();
+    if (m_cancelled)
+        return fail(UpdateError::Cancelled, QStringLiteral("cancelled"));
+    m_installing = true;
+
+    // Nothing is unpacked before the archive is known to come from the maker.
+    if (!archive.open(QIODevice::ReadOnly))
+        return fail(UpdateError::Install, QStringLiteral("cannot read ") + archivePath);
+    error = signature.verifyData(archive, limits.maxArchiveBytes);
+    archive.close();
+    if (!error.isEmpty())
+        return fail(UpdateError::Signature, error);
+
+    emit unpackStarted();
+
+    const QString stagingDir = work.filePath(QString::fromLatin1(kStagingFolderName));
+    if (!QDir().mkpath(stagingDir))
+        return fail(UpdateError::Install, QStringLiteral("cannot create the staging folder"));
+    const qint64 free = limits.freeBytes ? limits.freeBytes(m_settings.programDir) : -1;
+    const UnpackResult unpacked =
+        unpackArchive(archivePath, m_settings.archivePassword, stagingDir,
+                      QString::fromLatin1(kReservedPrefix), {limits.maxUnpackedBytes, free});
     switch (unpacked.error) {
     case UnpackError::None:
         break;
@@ -130,23 +206,24 @@ UpdateError UpdateJob::run()
         return fail(UpdateError::UnsafeEntry, unpacked.detail);
     case UnpackError::Write:
         return fail(UpdateError::Install, unpacked.detail);
+    case UnpackError::TooLarge:
+        return fail(UpdateError::TooLarge, unpacked.detail);
+    case UnpackError::NoSpace:
+        return fail(UpdateError::NoSpace, unpacked.detail);
     }
+    // The archive is not needed once it is unpacked; its room goes back to the disk.
+    QFile::remove(archivePath);
 
-    // The archive is no longer needed once it is unpacked; removing it before
-    // installing means a finished update never leaves it behind.
-    archiveGuard.disarm();
-    if (!QFile::remove(archivePath))
-        return fail(UpdateError::Install, QStringLiteral("cannot delete ") + archivePath);
-
-    FileInstaller installer(m_settings.programDir, stagingDir, backupDir);
-    if (!installer.install(unpacked.entries)) {
-        if (!installer.rollbackComplete()) {
-            // Originals still in the backup folder must not be deleted with it.
-            work.setAutoRemove(false);
-            return fail(UpdateError::Install,
-                        installer.errorDetail() + QStringLiteral("; originals kept in ") + backupDir);
-        }
+    FileInstaller installer(m_settings.programDir, *m_mover);
+    switch (installer.install(workFolderName, unpacked.entries, m_releaseVersion)) {
+    case InstallOutcome::Installed:
+        return UpdateError::None;
+    case InstallOutcome::Refused:
+    case InstallOutcome::RolledBack:
         return fail(UpdateError::Install, installer.errorDetail());
+    case InstallOutcome::Incomplete:
+        return fail(UpdateError::Incomplete,
+                    installer.errorDetail() + QStringLiteral("; originals kept in ") + work.path());
     }
     return UpdateError::None;
 }

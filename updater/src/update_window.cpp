@@ -1,5 +1,6 @@
 #include "update_window.h"
 
+#include "exit_status.h"
 #include "prompter.h"
 #include "update_job.h"
 #include "updater_settings.h"
@@ -44,7 +45,7 @@ QPushButton *makeButton(const QString &objectName, const QString &text, const QR
 
 } // namespace
 
-TForm1::TForm1(QString programDir, Prompter &prompter, QWidget *parent)
+UpdateWindow::UpdateWindow(QString programDir, Prompter &prompter, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::MSWindowsFixedSizeDialogHint)
     , m_programDir(std::move(programDir))
@@ -60,55 +61,61 @@ TForm1::TForm1(QString programDir, Prompter &prompter, QWidget *parent)
     windowFont.setPixelSize(12);
     setFont(windowFont);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 454, 142);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/kqup/background.png")));
-    Image1->setScaledContents(true);
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("Image1"));
+    m_background->setGeometry(0, 0, 454, 142);
+    m_background->setPixmap(QPixmap(QStringLiteral(":/kqup/background.png")));
+    m_background->setScaledContents(true);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(124, 85, 313, 6);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->hide();
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setGeometry(124, 85, 313, 6);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->hide();
 
-    labts = new QLabel(kDownloadingText, this);
-    labts->setObjectName(QStringLiteral("labts"));
-    labts->setGeometry(124, 99, 150, 18);
+    m_statusLabel = new QLabel(kDownloadingText, this);
+    m_statusLabel->setObjectName(QStringLiteral("labts"));
+    m_statusLabel->setGeometry(124, 99, 150, 18);
     QFont statusFont = windowFont;
     statusFont.setPixelSize(13);
-    labts->setFont(statusFont);
-    labts->setStyleSheet(QStringLiteral("color: blue;"));
-    labts->hide();
+    m_statusLabel->setFont(statusFont);
+    m_statusLabel->setStyleSheet(QStringLiteral("color: blue;"));
+    m_statusLabel->hide();
 
-    btnmmqk = makeButton(QStringLiteral("btnmmqk"), QStringLiteral("开始更新"),
-                         QRect(281, 102, 100, 25), this);
-    btnqx = makeButton(QStringLiteral("btnqx"), QStringLiteral("取消"), QRect(387, 102, 50, 25),
-                       this);
-    connect(btnmmqk, &QPushButton::clicked, this, &TForm1::btnmmqkClick);
-    connect(btnqx, &QPushButton::clicked, this, &TForm1::btnqxClick);
+    m_startButton = makeButton(QStringLiteral("btnmmqk"), QStringLiteral("开始更新"),
+                               QRect(281, 102, 100, 25), this);
+    m_cancelButton = makeButton(QStringLiteral("btnqx"), QStringLiteral("取消"),
+                                QRect(387, 102, 50, 25), this);
+    connect(m_startButton, &QPushButton::clicked, this, &UpdateWindow::startUpdate);
+    connect(m_cancelButton, &QPushButton::clicked, this, &UpdateWindow::cancelUpdate);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+UpdateWindow::~UpdateWindow() = default;
+
+void UpdateWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_updating)
-        labts->hide();
+    if (!m_job)
+        m_statusLabel->hide();
     centreOnScreen();
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void UpdateWindow::closeEvent(QCloseEvent *event)
 {
     // Closing in the middle of an installation would leave it half done.
-    if (m_updating)
+    if (m_job) {
         event->ignore();
-    else
-        QWidget::closeEvent(event);
+        return;
+    }
+    QWidget::closeEvent(event);
+    // Closed by the window manager before anything started: as "取消".
+    if (!m_ended)
+        endProgram(kExitCancelled);
 }
 
-void TForm1::centreOnScreen()
+void UpdateWindow::centreOnScreen()
 {
     const QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!target)
@@ -118,55 +125,85 @@ void TForm1::centreOnScreen()
     move(frame.topLeft());
 }
 
-void TForm1::btnqxClick()
+void UpdateWindow::endProgram(int exitStatus)
 {
-    close();
-    m_prompter.endProgram();
+    m_ended = true;
+    m_prompter.endProgram(exitStatus);
 }
 
-void TForm1::btnmmqkClick()
+void UpdateWindow::cancelUpdate()
 {
-    m_updating = true;
-    btnmmqk->setEnabled(false);
-    btnqx->setEnabled(false);
-    labts->setText(kDownloadingText);
-    labts->show();
-    ProgressBar1->show();
+    if (m_job) {
+        // The download stops; startUpdate then ends the program.
+        m_job->cancel();
+        return;
+    }
+    m_ended = true;
+    close();
+    endProgram(kExitCancelled);
+}
+
+void UpdateWindow::startUpdate()
+{
+    m_startButton->setEnabled(false);
+    // "取消" stays usable while the archive downloads.
+    m_statusLabel->setText(kDownloadingText);
+    m_statusLabel->show();
+    m_progressBar->show();
     repaint();
 
     UpdateJob job(loadSettings(m_programDir));
-    connect(&job, &UpdateJob::downloadProgress, this, &TForm1::showDownloadProgress);
-    connect(&job, &UpdateJob::unpackStarted, this, &TForm1::showUnpacking);
+    m_job = &job;
+    connect(&job, &UpdateJob::downloadProgress, this, &UpdateWindow::showDownloadProgress);
+    connect(&job, &UpdateJob::unpackStarted, this, &UpdateWindow::showUnpacking);
     const UpdateError error = job.run();
-    m_updating = false;
+    m_job = nullptr;
+    m_cancelButton->setEnabled(false);
 
-    if (error == UpdateError::None) {
+    switch (error) {
+    case UpdateError::None:
+        m_ended = true;
         close();
-    } else {
-        // There is no log file; the reason goes to the diagnostic output
-        // for whoever starts kqup from a terminal.
-        qWarning().noquote() << "kqup: update failed:" << job.errorDetail();
-        m_prompter.information(this, QStringLiteral("提示"), kUpdateFailedMessage);
+        endProgram(kExitInstalled);
+        return;
+    case UpdateError::Cancelled:
+        m_ended = true;
+        close();
+        endProgram(kExitCancelled);
+        return;
+    case UpdateError::NotNewer:
+        m_prompter.information(this, QStringLiteral("提示"),
+                               kNotNewerMessage.arg(job.releaseVersion(), job.installedVersion()));
+        endProgram(kExitNotNewer);
+        return;
+    default:
+        break;
     }
-    m_prompter.endProgram();
+    // There is no log file; the reason goes to the diagnostic output for
+    // whoever starts kqup from a terminal.
+    qWarning().noquote() << "kqup: update failed:" << job.errorDetail();
+    m_prompter.information(this, QStringLiteral("提示"), kUpdateFailedMessage);
+    endProgram(error == UpdateError::Incomplete ? kExitUnrepaired : kExitFailed);
 }
 
-void TForm1::showDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+void UpdateWindow::showDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
 {
     if (bytesTotal < 0) {
         // Size not announced by the server: a busy indicator instead.
-        ProgressBar1->setRange(0, 0);
+        m_progressBar->setRange(0, 0);
         return;
     }
     // QProgressBar counts in int; very large downloads are shown in coarser units.
     const qint64 unit = bytesTotal / std::numeric_limits<int>::max() + 1;
-    ProgressBar1->setRange(0, int(bytesTotal / unit));
-    ProgressBar1->setValue(int(bytesReceived / unit));
+    m_progressBar->setRange(0, int(bytesTotal / unit));
+    m_progressBar->setValue(int(bytesReceived / unit));
 }
 
-void TForm1::showUnpacking()
+void UpdateWindow::showUnpacking()
 {
-    labts->setText(kUnpackingText);
+    // The archive is authentic and is being installed: no way back now.
+    m_cancelButton->setEnabled(false);
+    m_statusLabel->setText(kUnpackingText);
     repaint();
 }
 

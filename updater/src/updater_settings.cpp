@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
+#include <QStorageInfo>
 
 namespace kqup {
 
@@ -39,7 +40,14 @@ UpdaterSettings loadSettings(const QString &programDir)
     settings.archivePassword = textValue(ini, QStringLiteral("archive_password"),
                                          QString::fromLatin1(kDefaultArchivePassword));
     settings.publicKey = textValue(ini, QStringLiteral("public_key")).trimmed();
+    settings.limits.freeBytes = freeDiskBytes;
     return settings;
+}
+
+qint64 freeDiskBytes(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
 } // namespace kqup

@@ -2,23 +2,45 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kqup {
 
-// Password of the release archives when garage.ini does not name one. The
-// shipped garage.ini carries the same value; a maker who changes the archive
-// password changes the setting, not the program.
+// Password of the release archives when garage.ini does not name one. It
+// keeps nobody out (every installation knows it); what makes an update
+// trustworthy is the signature. A maker who changes the archive password
+// writes the new one into the setting, not into the program.
 inline constexpr char kDefaultArchivePassword[] = "pw7mantra4hq2";
 
 // Name of the settings file shared with the main program.
 inline constexpr char kSettingsFileName[] = "garage.ini";
 
+// Bounds of an update. The defaults are generous for a release of this
+// program (tens of megabytes) and still keep a hostile or broken server from
+// filling the disk or keeping the updater busy for ever; tests set small ones.
+struct UpdateLimits {
+    qint64 maxArchiveBytes = 256LL * 1024 * 1024;
+    qint64 maxSignatureBytes = 16 * 1024;
+    // Sum of the sizes of the unpacked files.
+    qint64 maxUnpackedBytes = 512LL * 1024 * 1024;
+    // A transfer with no data for this long is given up.
+    int idleTimeoutMs = 60'000;
+    // The archive must have arrived after this long; the signature sooner.
+    int archiveDeadlineMs = 30 * 60'000;
+    int signatureDeadlineMs = 60'000;
+    // Bytes free on the program folder's disk; a function so that tests can
+    // pretend a full disk. -1 when unknown.
+    std::function<qint64(const QString &folder)> freeBytes;
+};
+
 // What the updater needs to know before it may touch anything. All of it
-// comes from garage.ini in the program folder.
+// comes from garage.ini in the program folder, except the limits.
 struct UpdaterSettings {
     QString programDir;      // folder whose files the update replaces
     QString serverAddress;   // base address of the update server, e.g. http://host:8080
     QString archivePassword; // password of the release archive
     QString publicKey;       // the maker's minisign public key (base64 line of the .pub file)
+    UpdateLimits limits;
 };
 
 // The folder of the running kqup, unless KQUP_PROGRAM_DIR names another one
@@ -28,5 +50,8 @@ QString programDirectory();
 // Reads [update] server, archive_password and public_key from garage.ini in
 // programDir. Missing values stay empty, except the archive password.
 UpdaterSettings loadSettings(const QString &programDir);
+
+// Free bytes of the disk that holds folder, -1 when unknown.
+qint64 freeDiskBytes(const QString &folder);
 
 } // namespace kqup

@@ -23,7 +23,7 @@ TEST(SettingsTest, MissingValuesAreEmptyExceptThePassword)
     EXPECT_EQ(settings.programDir, dir.path());
     EXPECT_EQ(settings.serverAddress, QString());
     EXPECT_EQ(settings.publicKey, QString());
-    EXPECT_EQ(settings.archivePassword, QStringLiteral("pw7mantra4hq2"));
+    EXPECT_EQ(settings.archivePassword, QString::fromLatin1(kqup::kDefaultArchivePassword));
 }
 
 TEST(SettingsTest, ValuesAreReadAsWrittenByHand)

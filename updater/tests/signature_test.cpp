@@ -118,8 +118,13 @@ TEST(SignatureKeyTest, SignatureOfTheMinisignProgramIsAccepted)
     MinisignCliSigner cli;
     QString error;
     ASSERT_TRUE(cli.create(dir.path(), &error)) << error.toStdString();
-    const QByteArray signature = cli.sign(kData, &error);
+    const QByteArray signature = cli.sign(kData, QStringLiteral("version:1.0.0.2"), &error);
     ASSERT_FALSE(signature.isEmpty()) << error.toStdString();
+
+    // The comment given with -t is what the updater reads the version from.
+    kqup::MinisignSignature read;
+    ASSERT_EQ(read.read(signature, cli.publicKeyLine()), QString());
+    EXPECT_EQ(read.trustedComment(), QStringLiteral("version:1.0.0.2"));
 
     EXPECT_EQ(kqup::verifyMinisignSignature(kData, signature, cli.publicKeyLine()), QString());
     EXPECT_FALSE(kqup::verifyMinisignSignature(kData + "x", signature, cli.publicKeyLine()).isEmpty());

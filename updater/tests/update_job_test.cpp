@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -14,6 +15,13 @@ using kqup::UpdateError;
 namespace {
 
 const QString kPassword = QString::fromLatin1(kqup::kDefaultArchivePassword);
+
+// The standard release, signed with the given trusted comment.
+void publishWithComment(UpdaterFixture &f, const QByteArray &trustedComment)
+{
+    const QByteArray archive = f.libzipRelease();
+    f.publish(archive, f.m_signer.sign(archive, true, trustedComment));
+}
 
 // ---- Good releases, made the ways a maker would make them -------------------
 
@@ -48,10 +56,11 @@ const ReleaseMaker kReleaseMakers[] = {
          static MinisignCliSigner cli; // one key pair per test run is enough
          static QTemporaryDir keyDir;
          QString error;
-         if (cli.publicKeyLine().isEmpty())
+         if (cli.publicKeyLine().isEmpty()) {
              EXPECT_TRUE(cli.create(keyDir.path(), &error)) << error.toStdString();
+         }
          *archive = f.libzipRelease(ZipEncryption::Aes256);
-         *signature = cli.sign(*archive, &error);
+         *signature = cli.sign(*archive, QStringLiteral("version:1.0.0.2"), &error);
          EXPECT_FALSE(signature->isEmpty()) << error.toStdString();
          return cli.publicKeyLine();
      }},
@@ -82,8 +91,9 @@ TEST_P(GoodReleaseTest, ReplacesAndAddsFilesAndLeavesNoArchive)
 
     // Also proves that no kqupz.zip and no working folder stay behind.
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
+    // The signature first: it names the version before the archive is fetched.
     EXPECT_EQ(m_server.requestedPaths(),
-              QByteArrayList({"/mfupdate/kqupz.zip", "/mfupdate/kqupz.zip.minisig"}));
+              QByteArrayList({"/mfupdate/kqupz.zip.minisig", "/mfupdate/kqupz.zip"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, GoodReleaseTest, ::testing::ValuesIn(kReleaseMakers),
@@ -106,6 +116,17 @@ TEST_F(UpdateJobTest, PasswordAndServerPathComeFromTheSettings)
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
 }
 
+TEST_F(UpdateJobTest, OldReleaseIsRefusedBeforeItsArchiveIsFetched)
+{
+    publishWithComment(*this, "version:1.0.0.0");
+    kqup::UpdaterSettings settings = kqup::loadSettings(programDir());
+    kqup::UpdateJob job(settings);
+    EXPECT_EQ(job.run(), UpdateError::NotNewer);
+    EXPECT_EQ(job.releaseVersion(), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(job.installedVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(m_server.requestedPaths(), QByteArrayList({"/mfupdate/kqupz.zip.minisig"}));
+}
+
 TEST_F(UpdateJobTest, LeftoverArchiveIsDeletedBeforeDownloading)
 {
     const auto before = snapshot();
@@ -122,6 +143,8 @@ struct FailureCase {
     const char *name;
     std::function<void(UpdaterFixture &f)> arrange;
     UpdateError expected;
+    // Where several causes end in one error, a part of the reason that tells them apart.
+    const char *reasonPart = "";
 };
 
 QList<ReleaseEntry> releaseWith(const ReleaseEntry &extra)
@@ -138,6 +161,14 @@ void publishLibzip(UpdaterFixture &f, const QList<ReleaseEntry> &entries)
     f.publishSigned(archive);
 }
 
+// Replaces a file or folder of the program folder with a link.
+void replaceWithLink(UpdaterFixture &f, const QString &relativePath, const QString &linkTarget)
+{
+    const QString path = QDir(f.programDir()).filePath(relativePath);
+    QFileInfo(path).isDir() ? void(QDir(path).removeRecursively()) : void(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(linkTarget, path)) << path.toStdString();
+}
+
 // Names the row in test output instead of dumping its bytes.
 void PrintTo(const FailureCase &row, std::ostream *out)
 {
@@ -146,7 +177,13 @@ void PrintTo(const FailureCase &row, std::ostream *out)
 
 const FailureCase kFailureCases[] = {
     {"ServerDown", [](UpdaterFixture &f) { f.m_server.stop(); }, UpdateError::Download},
-    {"ArchiveNotFound", [](UpdaterFixture &) {}, UpdateError::Download},
+    {"ArchiveNotFound",
+     [](UpdaterFixture &f) {
+         publishWithComment(f, "version:1.0.0.2");
+         f.m_server.remove("/mfupdate/kqupz.zip");
+     },
+     UpdateError::Download},
+    {"NothingPublished", [](UpdaterFixture &) {}, UpdateError::Signature},
     {"NoServerAddress",
      [](UpdaterFixture &f) {
          f.publishSigned(f.libzipRelease());
@@ -241,7 +278,6 @@ const FailureCase kFailureCases[] = {
      UpdateError::UnsafeEntry},
     {"FolderInTheWayOfAFile",
      [](UpdaterFixture &f) {
-         // Earlier entries have already replaced files when this one fails.
          writeFile(QDir(f.programDir()).filePath(QStringLiteral("zzz/keep.txt")), "keep");
          publishLibzip(f, releaseWith({QStringLiteral("zzz"), "a file", 0100644}));
      },
@@ -252,6 +288,98 @@ const FailureCase kFailureCases[] = {
          publishLibzip(f, releaseWith({QStringLiteral("zzz/new.txt"), "new", 0100644}));
      },
      UpdateError::Install},
+    // Versions: only a newer release, as named by the signed comment.
+    {"OlderRelease", [](UpdaterFixture &f) { publishWithComment(f, "version:1.0.0.0"); },
+     UpdateError::NotNewer},
+    {"SameRelease", [](UpdaterFixture &f) { publishWithComment(f, "version:1.0.0.1\tfile:kqupz.zip"); },
+     UpdateError::NotNewer},
+    {"NoVersionSigned",
+     [](UpdaterFixture &f) { publishWithComment(f, "timestamp:1700000000\tfile:kqupz.zip\thashed"); },
+     UpdateError::Version},
+    {"InstalledVersionUnreadable",
+     [](UpdaterFixture &f) {
+         f.publishSigned(f.libzipRelease());
+         writeFile(QDir(f.programDir()).filePath(QStringLiteral("garage")), "a program without a version");
+     },
+     UpdateError::Version},
+    // Downloads from a hostile or broken server.
+    {"EndlessArchive",
+     [](UpdaterFixture &f) {
+         publishWithComment(f, "version:1.0.0.2");
+         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip", LocalHttpServer::Misbehaviour::EndlessBody);
+     },
+     UpdateError::TooLarge},
+    {"EndlessSignature",
+     [](UpdaterFixture &f) {
+         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip.minisig",
+                                     LocalHttpServer::Misbehaviour::EndlessBody);
+     },
+     UpdateError::TooLarge},
+    {"ArchiveAnnouncedTooLarge",
+     [](UpdaterFixture &f) {
+         publishWithComment(f, "version:1.0.0.2");
+         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip", LocalHttpServer::Misbehaviour::HugeLength);
+     },
+     UpdateError::TooLarge},
+    {"ArchiveTrickles",
+     [](UpdaterFixture &f) {
+         // A byte every 20 ms never lets the idle time-out strike; the
+         // overall deadline does.
+         publishWithComment(f, "version:1.0.0.2");
+         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip", LocalHttpServer::Misbehaviour::Trickle, 20);
+         f.m_limits.idleTimeoutMs = 60'000;
+         f.m_limits.archiveDeadlineMs = 500;
+     },
+     UpdateError::Download, "not complete after 500 ms"},
+    {"ArchiveStalls",
+     [](UpdaterFixture &f) {
+         publishWithComment(f, "version:1.0.0.2");
+         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip",
+                                     LocalHttpServer::Misbehaviour::SilentAfterHeaders);
+         f.m_limits.idleTimeoutMs = 300;
+         f.m_limits.archiveDeadlineMs = 60'000;
+     },
+     UpdateError::Download, "no data for 300 ms"},
+    // Unpacking: a small archive that would unpack into a lot.
+    {"UnpackedSizeOverTheCap",
+     [](UpdaterFixture &f) {
+         publishLibzip(f, releaseWith({QStringLiteral("zeros.bin"), QByteArray(3 * 1024 * 1024, '\0'),
+                                       0100644}));
+     },
+     UpdateError::TooLarge},
+    {"DiskTooFull",
+     [](UpdaterFixture &f) {
+         f.publishSigned(f.libzipRelease());
+         f.m_limits.freeBytes = [](const QString &) { return qint64(200 * 1024); };
+     },
+     UpdateError::NoSpace},
+    // Links already in the program folder are never written through.
+    {"LinkedFolderOnTheWay",
+     [](UpdaterFixture &f) {
+         f.publishSigned(f.libzipRelease());
+         replaceWithLink(f, QStringLiteral("docs"), f.outsideDir());
+     },
+     UpdateError::Install, "a link is in the way: docs"},
+    {"LinkedFolderWhereTheReleaseAddsOne",
+     [](UpdaterFixture &f) {
+         f.publishSigned(f.libzipRelease());
+         replaceWithLink(f, QStringLiteral("plugins"), f.outsideDir());
+     },
+     UpdateError::Install, "a link is in the way: plugins"},
+    {"LinkedFileInTheWay",
+     [](UpdaterFixture &f) {
+         f.publishSigned(f.libzipRelease());
+         replaceWithLink(f, QStringLiteral("docs/readme.txt"),
+                         QDir(f.outsideDir()).filePath(QStringLiteral("outside.txt")));
+     },
+     UpdateError::Install, "a link is in the way: docs/readme.txt"},
+    // A move that fails half way is undone.
+    {"RenameFailsHalfWay",
+     [](UpdaterFixture &f) {
+         f.publishSigned(f.libzipRelease());
+         f.m_mover.failAt = 4;
+     },
+     UpdateError::Install, "simulated rename failure"},
 };
 
 class FailedUpdateTest : public UpdaterFixture, public ::testing::WithParamInterface<FailureCase> {};
@@ -262,11 +390,15 @@ TEST_P(FailedUpdateTest, LeavesTheProgramFolderUnchanged)
     if (IsSkipped() || HasFatalFailure())
         return;
     const auto before = snapshot();
+    const auto outsideBefore = snapshotOf(outsideDir());
 
     QString detail;
     EXPECT_EQ(runUpdate(&detail), GetParam().expected) << detail.toStdString();
     EXPECT_FALSE(detail.isEmpty());
+    EXPECT_TRUE(detail.contains(QString::fromUtf8(GetParam().reasonPart))) << detail.toStdString();
+    // Also proves that no working folder, download or journal stays behind.
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(snapshotOf(outsideDir()), outsideBefore);
     EXPECT_FALSE(QFile::exists(QDir(rootDir()).filePath(QStringLiteral("escape.txt"))));
 }
 

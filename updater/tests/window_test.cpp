@@ -1,5 +1,6 @@
 #include "support/updater_fixture.h"
 
+#include "exit_status.h"
 #include "prompter.h"
 #include "update_window.h"
 
@@ -16,10 +17,15 @@ public:
     {
         messages.append(caption + QStringLiteral(" | ") + text);
     }
-    void endProgram() override { ended = true; }
+    void endProgram(int exitStatus) override
+    {
+        ended = true;
+        this->exitStatus = exitStatus;
+    }
 
     QStringList messages;
     bool ended = false;
+    int exitStatus = -1;
 };
 
 class WindowTest : public UpdaterFixture {
@@ -27,7 +33,7 @@ public:
     void SetUp() override
     {
         UpdaterFixture::SetUp();
-        form = std::make_unique<kqup::TForm1>(programDir(), prompter);
+        form = std::make_unique<kqup::UpdateWindow>(programDir(), prompter);
         form->show();
     }
 
@@ -40,7 +46,7 @@ public:
     }
 
     RecordingPrompter prompter;
-    std::unique_ptr<kqup::TForm1> form;
+    std::unique_ptr<kqup::UpdateWindow> form;
 };
 
 TEST_F(WindowTest, OpensWaitingForTheUser)
@@ -68,6 +74,7 @@ TEST_F(WindowTest, CancelEndsWithoutTouchingAnything)
     child<QPushButton>("btnqx")->click();
 
     EXPECT_TRUE(prompter.ended);
+    EXPECT_EQ(prompter.exitStatus, kqup::kExitCancelled);
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_TRUE(m_server.requestedPaths().isEmpty());
     EXPECT_EQ(snapshot(), before);
@@ -83,6 +90,7 @@ TEST_F(WindowTest, SuccessfulUpdateClosesTheWindowSilently)
 
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
     EXPECT_TRUE(prompter.ended);
+    EXPECT_EQ(prompter.exitStatus, kqup::kExitInstalled);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
     EXPECT_EQ(child<QLabel>("labts")->text(), QStringLiteral("正在更新，请稍后……"));
@@ -103,9 +111,49 @@ TEST_F(WindowTest, FailedUpdateShowsTheMessageAndEnds)
               QStringList(QStringLiteral("提示 | 更新失败，请稍后再尝试升级。\n\n"
                                          "如多次更新失败，请与软件服务商联系。")));
     EXPECT_TRUE(prompter.ended);
+    EXPECT_EQ(prompter.exitStatus, kqup::kExitFailed);
     EXPECT_EQ(child<QLabel>("labts")->text(), QStringLiteral("正在下载，请稍后……"));
     EXPECT_FALSE(child<QPushButton>("btnmmqk")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("btnqx")->isEnabled());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(WindowTest, OlderReleaseIsDeclinedWithItsVersions)
+{
+    const QByteArray archive = libzipRelease();
+    publish(archive, m_signer.sign(archive, true, "version:1.0.0.0"));
+    const auto before = snapshot();
+
+    child<QPushButton>("btnmmqk")->click();
+
+    EXPECT_EQ(prompter.messages,
+              QStringList(QStringLiteral("提示 | 服务器上的版本 1.0.0.0 并不比已安装的版本 1.0.0.1 新，无需更新。")));
+    EXPECT_EQ(prompter.exitStatus, kqup::kExitNotNewer);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// The server sends one byte now and then for ever; "取消" must still work.
+TEST_F(WindowTest, CancelStopsADownloadThatNeverEnds)
+{
+    const QByteArray archive = libzipRelease();
+    publishSigned(archive);
+    m_server.serveMisbehaving("/mfupdate/kqupz.zip", LocalHttpServer::Misbehaviour::Trickle, 10);
+    const auto before = snapshot();
+    auto *cancel = child<QPushButton>("btnqx");
+    bool enabledWhileDownloading = false;
+    QObject::connect(&m_server, &LocalHttpServer::misbehavingBodySent, cancel, [&] {
+        if (m_server.misbehavingBytesSent() == 3) {
+            enabledWhileDownloading = cancel->isEnabled();
+            cancel->click();
+        }
+    });
+
+    child<QPushButton>("btnmmqk")->click();
+
+    EXPECT_TRUE(enabledWhileDownloading);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    EXPECT_EQ(prompter.exitStatus, kqup::kExitCancelled);
+    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(snapshot(), before);
 }
 

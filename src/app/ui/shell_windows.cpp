@@ -528,6 +528,13 @@ void TXT_csszFrm::chooseFolder() {
 }
 
 void TXT_csszFrm::save() {
+    // A stored day outside the list selects nothing: the operator picks
+    // one rather than have 0 stored in its place.
+    if (m_closingDay->currentIndex() < 0) {
+        seams::inform(QStringLiteral("请选择数据结转日。"), MessageIcon::Information);
+        m_closingDay->setFocus();
+        return;
+    }
     SystemParameters p;
     p.stockAlarmAtStart = m_stockAlarm->isChecked();
     p.closingDay = m_closingDay->currentText().toInt();

@@ -7,6 +7,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -14,6 +16,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace printing {
@@ -31,6 +35,106 @@ constexpr double a4HeightMm = 297;
 
 double mmToLayout(double mm) { return mm / mmPerInch * layoutDpi; }
 double layoutToMm(double px) { return px / layoutDpi * mmPerInch; }
+
+// The face Chinese text is printed in. Qt's PDF writer names the character
+// of each glyph in the text layer by the lowest code point the font maps to
+// that glyph. A CJK font that draws a radical with the glyph of its
+// ideograph (⼾ U+2F3E and 户, ⻋ U+2ECB and 车, as the Noto CJK faces do)
+// therefore gives a PDF whose text says radicals: search, copy and screen
+// readers get the wrong characters. WenQuanYi Micro Hei maps no radical
+// code point and covers every ideograph of U+4E00..U+9FA5, so what a
+// document prints in it reads back as printed.
+const QString chineseFace = QStringLiteral("WenQuanYi Micro Hei");
+
+bool drawsChinese(const QString& family) {
+    static QHash<QString, bool> known;
+    const auto found = known.constFind(family);
+    if (found != known.constEnd())
+        return *found;
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    const bool draws = systems.contains(QFontDatabase::SimplifiedChinese) ||
+                       systems.contains(QFontDatabase::TraditionalChinese) ||
+                       systems.contains(QFontDatabase::Japanese) || systems.contains(QFontDatabase::Korean);
+    known.insert(family, draws);
+    return draws;
+}
+
+// A template's font list with the Chinese face put before the first family
+// that has Chinese glyphs (at the end when none has): Latin text keeps the
+// faces the template names, Chinese text takes the Chinese face.
+QStringList withChineseFace(QStringList families) {
+    families.removeAll(chineseFace);
+    qsizetype at = 0;
+    while (at < families.size() && !drawsChinese(families.at(at)))
+        ++at;
+    families.insert(at, chineseFace);
+    return families;
+}
+
+// Gives every piece of text of the laid-out document the Chinese face.
+void useChineseFace(QTextDocument& doc) {
+    QFont base = doc.defaultFont();
+    base.setFamilies(withChineseFace(base.families().isEmpty() ? QStringList{base.family()} : base.families()));
+    doc.setDefaultFont(base);
+
+    struct Piece {
+        int start;
+        int end;
+        QStringList families;
+    };
+    QList<Piece> pieces;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QStringList families = fragment.charFormat().fontFamilies().toStringList();
+            if (!families.isEmpty())
+                pieces.append({fragment.position(), fragment.position() + fragment.length(), families});
+        }
+    }
+    // One edit, so the document is laid out once afterwards, not per piece.
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (const Piece& piece : pieces) {
+        cursor.setPosition(piece.start);
+        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontFamilies(withChineseFace(piece.families));
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+// The page a laid-out line lies on. The layout counts in 1/64 pixel and may
+// put a page's first line that much above the page's top.
+int pageOf(double y, double pageHeight) {
+    return int((y + 1) / pageHeight);
+}
+
+// Splits every paragraph that runs over a page break into one paragraph per
+// page. When a page is drawn, the layout also draws the line just above the
+// page of a paragraph it draws: cut off by the clip it does not show, yet a
+// PDF keeps it in its text, so the last line before each break would be read
+// twice. The split leaves every line where it was.
+void splitParagraphsAtPageBreaks(QTextDocument& doc, double pageHeight) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const double top = layout->blockBoundingRect(block).top();   // lays the block out
+        const QTextLayout* lines = block.layout();
+        if (!lines || lines->lineCount() < 2)
+            continue;
+        const int firstPage = pageOf(top + lines->lineAt(0).y(), pageHeight);
+        for (int i = 1; i < lines->lineCount(); ++i) {
+            if (pageOf(top + lines->lineAt(i).y(), pageHeight) != firstPage) {
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + lines->lineAt(i).textStart());
+                cursor.insertBlock();
+                break;   // the new paragraph is looked at next
+            }
+        }
+    }
+    // Lay the whole document out afresh after the splits.
+    doc.markContentsDirty(0, doc.characterCount());
+}
 
 PrinterCheck& printerCheckOverride() {
     static PrinterCheck check;
@@ -62,6 +166,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     doc.documentLayout()->setPaintDevice(&layoutDevice);
     doc.setDocumentMargin(0);
     doc.setHtml(html);
+    useChineseFace(doc);
 
     const QMarginsF margins = continuous ? continuousMargins : a4Margins;
     const double contentWidth = mmToLayout(paperWidthMm - margins.left() - margins.right());
@@ -77,6 +182,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     } else {
         pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom());
         doc.setPageSize(QSizeF(contentWidth, pageHeight));
+        splitParagraphsAtPageBreaks(doc, pageHeight);
         layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
     }
     if (!device->setPageLayout(layout)) {
@@ -95,7 +201,16 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
         painter.save();
         painter.scale(scale, scale);
         painter.translate(0, -page * pageHeight);
-        doc.drawContents(&painter, QRectF(0, page * pageHeight, contentWidth, pageHeight));
+        const double top = page * pageHeight;
+        painter.setClipRect(QRectF(0, top, contentWidth, pageHeight));
+        // The lines to draw: the layout draws every line that touches its
+        // clip, and the next page's first line may start a fraction of a
+        // pixel above this page's foot. Cut off by the painter's clip it
+        // would not show, yet stay in a PDF's text. One pixel inside the
+        // page at each end keeps exactly the page's own lines.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, top + 1, contentWidth, pageHeight - 2);
+        doc.documentLayout()->draw(&painter, context);
         painter.restore();
     }
     painter.end();

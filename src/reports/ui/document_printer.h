@@ -6,6 +6,9 @@
 // (softsetup.jdjt = 1) it is one page exactly as tall as the content, so
 // continuous paper stops right after it. When no printer is installed the
 // operator is told "打印失败。" with the reason and may save a PDF instead.
+// Chinese text is printed in WenQuanYi Micro Hei whatever the template
+// names, and every line is drawn on its own page only, so the text a PDF
+// carries (search, copy, screen readers) is exactly the text printed.
 //
 // A document screen prints like this:
 //     printing::PrintRequest request;

@@ -1,6 +1,7 @@
 #include "support/local_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 LocalHttpServer::LocalHttpServer(QObject *parent) : QObject(parent)
 {
@@ -30,9 +31,65 @@ void LocalHttpServer::serve(const QByteArray &path, const QByteArray &body, int 
     m_routes.insert(path, {status, body});
 }
 
+void LocalHttpServer::serveMisbehaving(const QByteArray &path, Misbehaviour misbehaviour,
+                                       int intervalMs)
+{
+    m_misbehaving.insert(path, {misbehaviour, intervalMs});
+}
+
 void LocalHttpServer::remove(const QByteArray &path)
 {
     m_routes.remove(path);
+    m_misbehaving.remove(path);
+}
+
+void LocalHttpServer::misbehave(QTcpSocket *socket, Misbehaviour misbehaviour, int intervalMs)
+{
+    auto sent = [this](qint64 bytes) {
+        m_misbehavingBytes += bytes;
+        emit misbehavingBodySent();
+    };
+    switch (misbehaviour) {
+    case Misbehaviour::EndlessBody: {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Connection: close\r\n\r\n");
+        // Refilled whenever the client has taken most of what was sent.
+        auto refill = [socket, sent] {
+            const QByteArray chunk(64 * 1024, 'x');
+            while (socket->state() == QAbstractSocket::ConnectedState
+                   && socket->bytesToWrite() < 256 * 1024) {
+                socket->write(chunk);
+                sent(chunk.size());
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+        refill();
+        break;
+    }
+    case Misbehaviour::Trickle: {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Connection: close\r\n\r\n");
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket, sent] {
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket->write("x");
+            sent(1);
+        });
+        timer->start(intervalMs);
+        break;
+    }
+    case Misbehaviour::SilentAfterHeaders:
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Content-Length: 1000\r\nConnection: close\r\n\r\n");
+        break;
+    case Misbehaviour::HugeLength:
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Content-Length: 1000000000000\r\nConnection: close\r\n\r\n");
+        socket->write(QByteArray(1000, 'x'));
+        sent(1000);
+        break;
+    }
 }
 
 void LocalHttpServer::handleConnection()
@@ -50,6 +107,11 @@ void LocalHttpServer::handleConnection()
             const QByteArrayList requestLine = request.left(request.indexOf("\r\n")).split(' ');
             const QByteArray path = requestLine.value(1);
             m_requested.append(path);
+            const auto misbehaving = m_misbehaving.constFind(path);
+            if (misbehaving != m_misbehaving.cend()) {
+                misbehave(socket, misbehaving->first, misbehaving->second);
+                return;
+            }
 
             const auto route = m_routes.constFind(path);
             const int status = route == m_routes.cend() ? 404 : route->first;

@@ -87,7 +87,8 @@ bool MinisignCliSigner::create(const QString &dir, QString *error)
     return !m_publicKeyLine.isEmpty();
 }
 
-QByteArray MinisignCliSigner::sign(const QByteArray &data, QString *error) const
+QByteArray MinisignCliSigner::sign(const QByteArray &data, const QString &trustedComment,
+                                   QString *error) const
 {
     const QDir folder(m_dir);
     const QString dataPath = folder.filePath(QStringLiteral("kqupz.zip"));
@@ -100,7 +101,7 @@ QByteArray MinisignCliSigner::sign(const QByteArray &data, QString *error) const
     file.close();
     if (!runMinisign({QStringLiteral("-S"), QStringLiteral("-s"),
                       folder.filePath(QStringLiteral("test.key")), QStringLiteral("-m"), dataPath,
-                      QStringLiteral("-x"), signaturePath},
+                      QStringLiteral("-x"), signaturePath, QStringLiteral("-t"), trustedComment},
                      error))
         return {};
     QFile signature(signaturePath);

@@ -12,8 +12,9 @@ public:
 
     // The base64 line of the matching minisign .pub file.
     QString publicKeyLine() const;
+    // The trusted comment names the version of the standard test release.
     QByteArray sign(const QByteArray &data, bool prehashed = true,
-                    const QByteArray &trustedComment = "timestamp:1700000000\tfile:kqupz.zip") const;
+                    const QByteArray &trustedComment = "version:1.0.0.2\ttimestamp:1700000000") const;
 
 private:
     QByteArray m_keyId;
@@ -22,13 +23,13 @@ private:
 };
 
 // A key pair made by the real minisign ("minisign -G -W", no password on the
-// secret key) and signatures made with it ("minisign -S").
+// secret key) and signatures made with it ("minisign -S -t comment").
 class MinisignCliSigner {
 public:
     // Makes the key pair in dir; false (with *error) when that fails.
     bool create(const QString &dir, QString *error);
     QString publicKeyLine() const { return m_publicKeyLine; }
-    QByteArray sign(const QByteArray &data, QString *error) const;
+    QByteArray sign(const QByteArray &data, const QString &trustedComment, QString *error) const;
 
 private:
     QString m_dir;

@@ -27,6 +27,19 @@ QByteArray fileState(quint32 permissions, const QByteArray &content)
 
 } // namespace
 
+bool TestMover::move(const QString &from, const QString &to, QString *error)
+{
+    ++moves;
+    if (moves == failAt) {
+        *error = QStringLiteral("simulated rename failure: ") + from;
+        return false;
+    }
+    const bool moved = FileMover::move(from, to, error);
+    if (moves == crashAfter)
+        throw SimulatedCrash{};
+    return moved;
+}
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -40,18 +53,31 @@ void UpdaterFixture::SetUp()
     ASSERT_TRUE(m_root.isValid());
     ASSERT_TRUE(QDir(rootDir()).mkpath(QStringLiteral("program")));
     ASSERT_TRUE(QDir(rootDir()).mkpath(QStringLiteral("scratch")));
+    writeFile(QDir(outsideDir()).filePath(QStringLiteral("outside.txt")), "not the updater's");
     for (const ReleaseEntry &entry : installedFiles()) {
         const QString path = QDir(programDir()).filePath(entry.name);
         writeFile(path, entry.content);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), entry.unixMode & 07777), 0);
     }
     ASSERT_TRUE(m_server.start());
+    m_limits.maxArchiveBytes = 1024 * 1024;
+    m_limits.maxSignatureBytes = 4 * 1024;
+    m_limits.maxUnpackedBytes = 1024 * 1024;
+    m_limits.idleTimeoutMs = 400;
+    m_limits.archiveDeadlineMs = 1500;
+    m_limits.signatureDeadlineMs = 1500;
+    m_limits.freeBytes = kqup::freeDiskBytes;
     writeSettings(m_server.baseAddress(), m_signer.publicKeyLine());
 }
 
 QString UpdaterFixture::programDir() const
 {
     return QDir(rootDir()).filePath(QStringLiteral("program"));
+}
+
+QString UpdaterFixture::outsideDir() const
+{
+    return QDir(rootDir()).filePath(QStringLiteral("outside"));
 }
 
 QString UpdaterFixture::scratchDir() const
@@ -74,7 +100,7 @@ void UpdaterFixture::writeSettings(const QString &server, const QString &publicK
 QList<ReleaseEntry> UpdaterFixture::installedFiles()
 {
     return {
-        {QStringLiteral("garage"), "old garage program", 0100755},
+        {QStringLiteral("garage"), QByteArray("old garage program\0GARAGE_FILE_VERSION=", 39) + kInstalledVersion, 0100755},
         {QStringLiteral("kqup"), "old updater", 0100755},
         {QStringLiteral("docs/readme.txt"), "old readme", 0100644},
         {QStringLiteral("data/DBKelowx.db"), "the workshop's data, never in a release", 0100600},
@@ -92,7 +118,7 @@ QList<ReleaseEntry> UpdaterFixture::releaseEntries()
         byte = char(state >> 24);
     }
     return {
-        {QStringLiteral("garage"), "new garage program", 0100755},
+        {QStringLiteral("garage"), QByteArray("new garage program\0GARAGE_FILE_VERSION=", 39) + kReleaseVersion, 0100755},
         {QStringLiteral("docs/"), {}, 040755},
         {QStringLiteral("docs/readme.txt"), "new readme", 0100644},
         {QStringLiteral("plugins/"), {}, 040755},
@@ -115,11 +141,11 @@ void UpdaterFixture::publish(const QByteArray &archive, const QByteArray &signat
     m_server.serve("/mfupdate/kqupz.zip.minisig", signature);
 }
 
-QMap<QString, QByteArray> UpdaterFixture::snapshot() const
+QMap<QString, QByteArray> UpdaterFixture::snapshotOf(const QString &dir)
 {
     QMap<QString, QByteArray> result;
-    const QDir program(programDir());
-    QDirIterator it(programDir(),
+    const QDir program(dir);
+    QDirIterator it(dir,
                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -154,9 +180,11 @@ QMap<QString, QByteArray> UpdaterFixture::expectedAfterRelease(const QMap<QStrin
     return expected;
 }
 
-kqup::UpdateError UpdaterFixture::runUpdate(QString *detail) const
+kqup::UpdateError UpdaterFixture::runUpdate(QString *detail)
 {
-    kqup::UpdateJob job(kqup::loadSettings(programDir()));
+    kqup::UpdaterSettings settings = kqup::loadSettings(programDir());
+    settings.limits = m_limits;
+    kqup::UpdateJob job(settings, &m_mover);
     const kqup::UpdateError error = job.run();
     if (detail)
         *detail = job.errorDetail();

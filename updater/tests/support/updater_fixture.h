@@ -4,12 +4,34 @@
 #include "support/release_builder.h"
 #include "support/test_signer.h"
 
+#include "file_system.h"
 #include "update_job.h"
+#include "updater_settings.h"
 
 #include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// The version of the installed test program and of the standard release.
+inline constexpr char kInstalledVersion[] = "1.0.0.1";
+inline constexpr char kReleaseVersion[] = "1.0.0.2";
+
+// Thrown by TestMover to stop the updater dead in the middle of its moves, as
+// a crash, a kill or a power cut would: nothing runs after it but the
+// unwinding, and the updater cleans up nothing in destructors.
+struct SimulatedCrash {};
+
+// Moves by the real rename, but can make one move fail, or "crash" right
+// after one; moves are counted from 1 over the mover's life.
+class TestMover : public kqup::FileMover {
+public:
+    bool move(const QString &from, const QString &to, QString *error) override;
+
+    int failAt = 0;
+    int crashAfter = 0;
+    int moves = 0;
+};
 
 // Members are public so that tables of test cases can arrange them.
 // A fresh installation for each test: a temporary root holding the program
@@ -41,13 +63,21 @@ public:
 
     // Every folder, file (with permissions and content) and link of the
     // program folder, by relative path.
-    QMap<QString, QByteArray> snapshot() const;
+    QMap<QString, QByteArray> snapshot() const { return snapshotOf(programDir()); }
+    static QMap<QString, QByteArray> snapshotOf(const QString &dir);
+    // A folder next to the program folder, with a file, that links in the
+    // program folder may point to; nothing may ever be written there.
+    QString outsideDir() const;
     // What the program folder must hold after the standard release is installed.
     QMap<QString, QByteArray> expectedAfterRelease(const QMap<QString, QByteArray> &before) const;
 
-    kqup::UpdateError runUpdate(QString *detail = nullptr) const;
+    // Runs an update with the settings of garage.ini, m_limits and m_mover.
+    kqup::UpdateError runUpdate(QString *detail = nullptr);
 
     QTemporaryDir m_root;
+    // Small enough that the size and time cases run in a blink.
+    kqup::UpdateLimits m_limits;
+    TestMover m_mover;
     LocalHttpServer m_server;
     TestSigner m_signer;
 };

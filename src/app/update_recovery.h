@@ -1,0 +1,31 @@
+#pragma once
+// An update of the program folder that kqup did not finish. While kqup moves
+// the files of a release into place it keeps an install journal in the
+// program folder (".kqup-journal"); the journal is there only while the moves
+// run, so finding it at start-up means an installation was cut off (a crash,
+// a kill, a power cut) and the program folder may hold a mix of old and new
+// files. The program then starts kqup with the recovery argument, which
+// finishes or undoes that installation, and ends itself.
+//
+// Only the file convention is shared with kqup (see updater/README.md), no
+// code: the journal's name, its "work" line naming kqup's working folder, and
+// that folder's "backup" and "staging" sub-folders.
+
+#include <QString>
+#include <QStringList>
+
+namespace updaterecovery {
+
+// True when the install journal is in the program folder.
+bool updateRecoveryPending(const QString& programFolder);
+
+// The updater to start for the recovery: kqup of the program folder, or, when
+// the interrupted installation had just moved it aside, its copy in kqup's
+// working folder (the old one in backup, else the new one in staging). Empty
+// when none is there.
+QString updateRecoveryProgram(const QString& programFolder);
+
+// The arguments to start it with.
+QStringList updateRecoveryArguments();
+
+}  // namespace updaterecovery
