@@ -2,6 +2,8 @@
 #include "data/log.h"
 #include "data/table_model.h"
 
+#include <limits>
+
 ListModel::ListModel(const Db& db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
 
 void ListModel::setQuery(const ListQuery& query) {
@@ -21,6 +23,13 @@ void ListModel::setCaptions(const QHash<QString, QString>& captions) {
 
 QString ListModel::countText() const {
     return m_capped ? QString::number(m_countCap) + QLatin1Char('+') : QString::number(m_count);
+}
+
+int ListModel::exactCount() const {
+    if (!m_more)
+        return int(m_rows.size());
+    const SqlStatement c = m_query.count(m_values, std::numeric_limits<int>::max() - 1);
+    return m_db.scalar(c.sql, c.params).toInt();
 }
 
 void ListModel::clear() {

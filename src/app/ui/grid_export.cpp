@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTableView>
 
@@ -111,46 +112,54 @@ bool exportGridWithDialog(QTableView* view, const QString& suggestedName) {
     return TDBGridToExcel(view, name, true);
 }
 
-namespace {
-// The rows of a whole list, read once for the export.
-class FetchedRows : public QAbstractTableModel {
-public:
-    FetchedRows(const ListModel& source) : m_source(source) {
-        source.forEachRow([this](const QVariantList& row) {
-            m_rows << row;
-            return true;
-        });
-    }
-    int rowCount(const QModelIndex& = {}) const override { return int(m_rows.size()); }
-    int columnCount(const QModelIndex& = {}) const override { return m_source.columnCount(); }
-    QVariant data(const QModelIndex& i, int role) const override {
-        return role == Qt::EditRole || role == Qt::DisplayRole ? m_rows[i.row()].value(i.column()) : QVariant();
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        return m_source.headerData(section, o, role);
-    }
-
-private:
-    const ListModel& m_source;
-    QList<QVariantList> m_rows;
-};
-}  // namespace
-
 bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString& suggestedName) {
     if (!view || rows.rowCount() == 0)
         return false;
+    const QList<GridColumn> columns = gridColumnsOf(view);
+    BiffWorksheetWriter writer(columns, rows.columnCount());
+    // Every matching row goes out, not only the pages the grid holds; a
+    // list longer than a worksheet is refused before any question.
+    const int total = rows.exactCount();
+    const QString tooLong = writer.rowLimitMessage(total);
+    if (!tooLong.isEmpty()) {
+        seams::inform(tooLong);
+        return false;
+    }
     QString name = seams::fileDialogs().saveFileName(QStringLiteral("导出到Excel"), suggestedName,
                                                      QStringLiteral("Excel 文件 (*.xls)"));
-    if (name.trimmed().isEmpty())
+    name = name.trimmed();
+    if (name.isEmpty())
         return false;
     if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         name += QStringLiteral(".xls");
-    FetchedRows all(rows);
-    QTableView shadow;
-    shadow.setModel(&all);
-    for (int c = 0; c < all.columnCount(); ++c)
-        shadow.setColumnHidden(c, view->isColumnHidden(c));
-    for (int v = 0; v < view->horizontalHeader()->count(); ++v)
-        shadow.horizontalHeader()->moveSection(shadow.horizontalHeader()->visualIndex(view->horizontalHeader()->logicalIndex(v)), v);
-    return TDBGridToExcel(&shadow, name, true);
+    if (QFileInfo::exists(name) &&
+        !seams::askYesNo(QStringLiteral("export.overwrite"),
+                         QStringLiteral("已存在文件（") + name + QStringLiteral("），是否覆盖？")))
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorGuard {
+        ~CursorGuard() { QApplication::restoreOverrideCursor(); }
+    } cursorGuard;
+    ExportProgress progress(total);
+    progress.show();
+    // The file is replaced only when every record reached it.
+    QSaveFile file(name);
+    bool written = file.open(QIODevice::WriteOnly) && writer.begin(&file);
+    if (written) {
+        rows.forEachRow([&](const QVariantList& row) {
+            written = writer.writeRecord(row);
+            if (writer.recordsWritten() % 256 == 0)
+                progress.setValue(writer.recordsWritten());
+            return written;
+        });
+        written = written && writer.finish();
+    }
+    const QString error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+    if (!written || !file.commit()) {
+        file.cancelWriting();
+        seams::inform(QStringLiteral("导出失败：") + (error.isEmpty() ? file.errorString() : error), MessageIcon::Error);
+        return false;
+    }
+    seams::shell().openDocument(name);
+    return true;
 }
