@@ -126,8 +126,9 @@ double roundDecimal(double x, int decimals, Halves halves) {
         // nearest to k × 10^-decimals, as reading its text would give.
         r = double(k) / powers[decimals];
     } else {
-        char text[40];
-        char* end = std::to_chars(text, text + sizeof text, k).ptr;
+        // At most 20 digits, "e-" and 3 digits of places.
+        char text[48];
+        char* end = std::to_chars(text, text + 24, k).ptr;
         *end++ = 'e';
         *end++ = '-';
         end = std::to_chars(end, text + sizeof text, decimals).ptr;

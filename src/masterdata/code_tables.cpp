@@ -1,6 +1,6 @@
 #include "masterdata/code_tables.h"
 #include "data/text_helpers.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
 #include <stdexcept>
 
@@ -133,7 +133,6 @@ QList<CodeTableDescription> buildMaintenance() {
         d.emptyIcon = MessageIcon::Information;
         d.duplicateMessage = QStringLiteral("收费标准重复。");
         d.deleteQuestion = QStringLiteral("确定删除吗？");
-        d.useTransaction = false;
         all << d;
     }
     {
@@ -153,7 +152,6 @@ QList<CodeTableDescription> buildMaintenance() {
         d.emptyIcon = MessageIcon::Information;
         d.duplicateMessage = QStringLiteral("发票类型重复。");
         d.deleteQuestion = QStringLiteral("确定删除吗？");
-        d.useTransaction = false;
         all << d;
     }
     {
@@ -170,7 +168,6 @@ QList<CodeTableDescription> buildMaintenance() {
         d.emptyIcon = MessageIcon::Information;
         d.duplicateMessage = QStringLiteral("结算方式重复。");
         d.deleteQuestion = QStringLiteral("确定删除吗？");
-        d.useTransaction = false;
         all << d;
     }
     {
@@ -260,8 +257,7 @@ SqlTable load(const Db& db, const CodeTableDescription& d) {
     return db.select(QStringLiteral("select rowid, * from ") + d.table);
 }
 
-AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts,
-              const SqlTable& loaded) {
+AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts) {
     AddResult r;
     QVariantMap values;
     // Emptiness first (every required field), then number conversion.
@@ -299,14 +295,6 @@ AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QStri
         }
     }
     const QString key = values.value(d.keyColumn).toString();
-    for (int row = 0; row < loaded.rowCount(); ++row) {
-        if (loaded.text(row, d.keyColumn) == key) {
-            r.outcome = Outcome::failure(d.duplicateMessage);
-            r.icon = d.duplicateIcon;
-            r.focusField = d.fieldForColumn(d.keyColumn) ? d.fieldForColumn(d.keyColumn)->objectName : QString();
-            return r;
-        }
-    }
     if (!d.mnemonicColumn.isEmpty())
         values.insert(d.mnemonicColumn, PinyinInitials(values.value(d.mnemonicFrom).toString()));
 
@@ -318,27 +306,31 @@ AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QStri
         marks << QStringLiteral(":p%1").arg(i);
         params.insert(QStringLiteral("p%1").arg(i), it.value());
     }
+    // Table and column names come from the fixed descriptions.
     const QString insert = QStringLiteral("insert into %1(%2) values(%3)")
                                .arg(d.table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    try {
-        if (d.useTransaction) {
-            WriteTransaction tx(db);
-            db.exec(insert, params);
-            tx.commit();
-        } else {
-            db.exec(insert, params);
+    bool duplicate = false;
+    r.outcome = posting::run(db, d.addFailedMessage, [&]() -> Outcome {
+        // The key is looked up under the write lock, so a value another
+        // workstation added since the dialog opened is refused too.
+        if (db.exists(QStringLiteral("select %1 from %2 where trim(%1)=:k").arg(d.keyColumn, d.table), {{"k", key}})) {
+            duplicate = true;
+            return Outcome::failure(d.duplicateMessage);
         }
-    } catch (const SqlError&) {
-        r.outcome = Outcome::failure(d.addFailedMessage);
+        db.exec(insert, params);
+        return Outcome::success();
+    });
+    if (duplicate) {
+        r.icon = d.duplicateIcon;
+        r.focusField = d.fieldForColumn(d.keyColumn) ? d.fieldForColumn(d.keyColumn)->objectName : QString();
+    } else if (!r.outcome) {
         r.icon = d.failureIcon;
-        return r;
     }
-    r.outcome = Outcome::success();
     return r;
 }
 
 Outcome remove(Tdm& db, const CodeTableDescription& d, const QString& key, qint64 rowId) {
-    try {
+    return posting::run(db, d.deleteFailedMessage, [&]() -> Outcome {
         const SqlTable matches = db.select(
             QStringLiteral("select rowid from %1 where trim(%2)=:k").arg(d.table, d.keyColumn), {{"k", key.trimmed()}});
         if (matches.isEmpty())
@@ -347,18 +339,9 @@ Outcome remove(Tdm& db, const CodeTableDescription& d, const QString& key, qint6
         for (int r = 0; r < matches.rowCount(); ++r)
             if (matches.value(r, QStringLiteral("rowid")).toLongLong() == rowId)
                 target = rowId;
-        const QString del = QStringLiteral("delete from %1 where rowid=:id").arg(d.table);
-        if (d.useTransaction) {
-            WriteTransaction tx(db);
-            db.exec(del, {{"id", target}});
-            tx.commit();
-        } else {
-            db.exec(del, {{"id", target}});
-        }
-    } catch (const SqlError&) {
-        return Outcome::failure(d.deleteFailedMessage);
-    }
-    return Outcome::success();
+        db.exec(QStringLiteral("delete from %1 where rowid=:id").arg(d.table), {{"id", target}});
+        return Outcome::success();
+    });
 }
 
 }  // namespace codetables

@@ -11,7 +11,7 @@
 // Usage:
 //   const CodeTableDescription& d = codetables::description("TJB_ppFrm");
 //   SqlTable loaded = codetables::load(dm(), d);
-//   Outcome o = codetables::add(dm(), d, {{"edtpp", " 大众 "}, {"edtsm", ""}}, loaded);
+//   AddResult r = codetables::add(dm(), d, {{"edtpp", " 大众 "}, {"edtsm", ""}});
 //   // o.outcome.message is the text to show on failure, o.icon its icon
 //   codetables::remove(dm(), d, "大众");
 // Quick-add dialogs use the description of the quick-add form
@@ -74,10 +74,6 @@ struct CodeTableDescription {
     QString deleteFailedMessage = QStringLiteral("删除失败。");
     MessageIcon failureIcon = MessageIcon::Warning;
 
-    // The three dialogs that write without a transaction keep that plain
-    // single-statement write; each write is one statement, so nothing can be
-    // half-written either way.
-    bool useTransaction = true;
 
     // A clickable explanation label (discounts): caption and the text shown.
     QString explanationCaption;
@@ -98,20 +94,18 @@ const CodeTableDescription& description(const QString& className);
 // The whole table in table order ("select * from <table>").
 SqlTable load(const Db& db, const CodeTableDescription& d);
 
-// Adds one row from the field texts (by field objectName). Checks, in order:
-// required fields (and numbers above 0 where asked) -> emptyMessage; a
-// number field that is no number -> "<caption> 不是有效的数字。"; the trimmed
-// key among the loaded rows -> duplicateMessage. Then writes (in a
-// transaction when the description says so); a failing write ->
-// addFailedMessage (nothing is stored).
+// Adds one row from the field texts (by the description's field names).
+// Checks, in order: required fields (and numbers above 0 where asked) ->
+// emptyMessage; a number field that is no number -> "<caption> 不是有效的数字。";
+// then, under the write lock, the trimmed key already in the table ->
+// duplicateMessage. A failing write -> addFailedMessage (nothing is stored).
 // The outcome's message is what the dialog shows, with the icon given.
 struct AddResult {
     Outcome outcome;
     MessageIcon icon = MessageIcon::Warning;
     QString focusField;   // field to focus after a refusal
 };
-AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts,
-              const SqlTable& loaded);
+AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts);
 
 // Deletes the row whose key is the trimmed key (one row; the one with
 // rowId when given and still present). Not in the table: vanishedMessage

@@ -160,12 +160,12 @@ private slots:
 
     void exitWithoutBackup() {
         TestWorld world;
-        world.prompter.answer(false);
+        world.prompter.expect(QStringLiteral("exit.confirm"), false);
         QCOMPARE(runExitProcedure(nullptr, false, {}), ExitDecision::Stay);
         QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("警告"));
         QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Warning);
         QCOMPARE(world.prompter.lastText(), QStringLiteral("确定退出吗？"));
-        world.prompter.answer(true);
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);
         QCOMPARE(runExitProcedure(nullptr, false, {}), ExitDecision::End);
         QVERIFY(world.prompter.unexpected.isEmpty());
     }
@@ -175,9 +175,9 @@ private slots:
         QTemporaryDir target;
         enableBackup(world.db(), target.path());   // stored without a trailing separator
         insertRow(world.db(), "khinfo", {{"khmc", QStringLiteral("李四")}});
-        world.prompter.answer(true);
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);
         QCOMPARE(runExitProcedure(nullptr, false, {}), ExitDecision::End);
-        world.prompter.answer(true);
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);
         QCOMPARE(runExitProcedure(nullptr, true, {}), ExitDecision::End);
         // Two exits in the same second keep two backups.
         QCOMPARE(backups(target.path()), (QStringList{"20240715103000-1.bak", "20240715103000.bak"}));
@@ -207,8 +207,8 @@ private slots:
         QFETCH(int, decision);
         TestWorld world;
         enableBackup(world.db(), world.file("no-such-folder"));
-        world.prompter.answer(true);          // 确定退出吗？
-        world.prompter.answer(resetFolder);   // 备份目录不存在 …
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);          // 确定退出吗？
+        world.prompter.expect(QStringLiteral("exit.backupFolderMissing"), resetFolder);   // 备份目录不存在 …
         int parameterScreens = 0;
         QCOMPARE(int(runExitProcedure(nullptr, fromClose, [&] { ++parameterScreens; })), decision);
         QCOMPARE(world.prompter.lastText(),
@@ -229,8 +229,8 @@ private slots:
         enableBackup(world.db(), target.path());
         // A backup cannot be taken while a transaction is open on the connection.
         WriteTransaction busy(world.db());
-        world.prompter.answer(true);
-        world.prompter.answer(leave);
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);
+        world.prompter.expect(QStringLiteral("exit.backupFailed"), leave);
         QCOMPARE(runExitProcedure(nullptr, false, {}), leave ? ExitDecision::End : ExitDecision::Stay);
         QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("备份失败，")));
         QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Error);

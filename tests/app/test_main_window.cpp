@@ -241,12 +241,12 @@ private slots:
         world.signIn();
         TFrm frame;
         frame.show();
-        world.prompter.answer(false);
+        world.prompter.expect(QStringLiteral("exit.confirm"), false);
         QVERIFY(!frame.close());
         QVERIFY(frame.isVisible());
         QCOMPARE(world.prompter.lastText(), QStringLiteral("确定退出吗？"));
         QCOMPARE(world.shell.endRequests, 0);
-        world.prompter.answer(true);
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);
         QVERIFY(frame.close());
         QCOMPARE(world.shell.endRequests, 1);
     }
@@ -257,11 +257,11 @@ private slots:
         insertRow(world.db(), "pjdata", {{"pjcode", "P1"}, {"parea", "A"}});
         TFrm frame;
         frame.operatorSignedIn();
-        world.prompter.answer(false);
+        world.prompter.expect(QStringLiteral("init.confirm"), false);
         frame.menuItem("H10")->trigger();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？"));
         QCOMPARE(countRows(world.db(), "pjdata"), 1);
-        world.prompter.answer(true);
+        world.prompter.expect(QStringLiteral("init.confirm"), true);
         frame.menuItem("H10")->trigger();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("初始化成功。"));
         QCOMPARE(countRows(world.db(), "pjdata"), 0);

@@ -163,12 +163,12 @@ private slots:
 
         // Existing file, answered No: nothing written, nothing opened.
         QFile::resize(file, 3);
-        world.prompter.answer(false);
+        world.prompter.expect(QStringLiteral("export.overwrite"), false);
         QVERIFY(!TDBGridToExcel(&view, file, false));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("已存在文件（") + file + QStringLiteral("），是否覆盖？"));
         QCOMPARE(QFileInfo(file).size(), 3);
 
-        world.prompter.answer(true);
+        world.prompter.expect(QStringLiteral("export.overwrite"), true);
         QVERIFY(TDBGridToExcel(&view, file, false));
         QVERIFY(QFileInfo(file).size() > 100);
 
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(!TDBGridToExcel(&view, file, true));
         // One message, no overwrite question, the old file as it was, nothing opened.
         QCOMPARE(world.prompter.prompts.size(), 1);
-        QCOMPARE(world.prompter.prompts[0].kind, QStringLiteral("message"));
+        QCOMPARE(world.prompter.prompts[0].kind, Prompt::Kind::Message);
         QCOMPARE(world.prompter.lastText(),
                  QStringLiteral("数据共 70000 行，超过了 Excel 工作表的容量（连同标题行最多 65536 行），没有导出。"
                                 "请缩小查询范围后再导出。"));

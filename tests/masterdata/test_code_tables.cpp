@@ -77,7 +77,7 @@ private slots:
     void discountValueRule();
     void numberFieldThatIsNoNumberWritesNothing();
     void repairItemStoresMnemonicAndHours();
-    void brandAddedElsewhereIsNotInTheLoadedRows();
+    void brandAddedElsewhereIsRefusedToo();
 
     void dialogAddsClearsAndRefreshes();
     void dialogKeepsInvoiceRemarkAndResetsRate();
@@ -116,7 +116,7 @@ void TestCodeTables::addRefusesEmptyKey() {
     TestWorld world;
     const CodeTableDescription& d = codetables::description(className);
     QHash<QString, QString> texts = validTexts(d, QStringLiteral("   "));
-    const auto r = codetables::add(world.db(), d, texts, codetables::load(world.db(), d));
+    const auto r = codetables::add(world.db(), d, texts);
     QVERIFY(!r.outcome);
     QCOMPARE(r.outcome.message, d.emptyMessage);
     QCOMPARE(r.icon, d.emptyIcon);
@@ -128,9 +128,9 @@ void TestCodeTables::addRefusesDuplicateAmongLoadedRows() {
     QFETCH(QString, className);
     TestWorld world;
     const CodeTableDescription& d = codetables::description(className);
-    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("K1")), {}).outcome);
+    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("K1"))).outcome);
     // Surrounding blanks do not make a new key.
-    const auto r = codetables::add(world.db(), d, validTexts(d, QStringLiteral("  K1 ")), codetables::load(world.db(), d));
+    const auto r = codetables::add(world.db(), d, validTexts(d, QStringLiteral("  K1 ")));
     QVERIFY(!r.outcome);
     QCOMPARE(r.outcome.message, d.duplicateMessage);
     QCOMPARE(r.icon, d.duplicateIcon);
@@ -141,7 +141,7 @@ void TestCodeTables::addStoresTrimmedTexts() {
     QFETCH(QString, className);
     TestWorld world;
     const CodeTableDescription& d = codetables::description(className);
-    const auto r = codetables::add(world.db(), d, validTexts(d, QStringLiteral(" 新值 ")), codetables::load(world.db(), d));
+    const auto r = codetables::add(world.db(), d, validTexts(d, QStringLiteral(" 新值 ")));
     QVERIFY2(r.outcome, qPrintable(r.outcome.message));
     const SqlTable t = codetables::load(world.db(), d);
     QCOMPARE(t.rowCount(), 1);
@@ -159,7 +159,7 @@ void TestCodeTables::addFailureStoresNothing() {
     TestWorld world;
     const CodeTableDescription& d = codetables::description(className);
     failOn(world.db(), d.table, "insert");
-    const auto r = codetables::add(world.db(), d, validTexts(d, QStringLiteral("K")), {});
+    const auto r = codetables::add(world.db(), d, validTexts(d, QStringLiteral("K")));
     QVERIFY(!r.outcome);
     QCOMPARE(r.outcome.message, QStringLiteral("增加失败。"));
     QCOMPARE(countRows(world.db(), d.table), 0);
@@ -170,8 +170,8 @@ void TestCodeTables::deleteFoundVanishedAndFailed() {
     QFETCH(QString, className);
     TestWorld world;
     const CodeTableDescription& d = codetables::description(className);
-    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("A")), {}).outcome);
-    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("B")), codetables::load(world.db(), d)).outcome);
+    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("A"))).outcome);
+    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("B"))).outcome);
 
     // Found: exactly that row goes.
     QVERIFY(codetables::remove(world.db(), d, QStringLiteral(" A ")));
@@ -198,7 +198,7 @@ void TestCodeTables::deleteFoundVanishedAndFailed() {
 void TestCodeTables::valueStillUsedByDocumentsCanBeDeleted() {
     TestWorld world;
     const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_fplxFrm"));
-    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("增值税票")), {}).outcome);
+    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("增值税票"))).outcome);
     insertRow(world.db(), QStringLiteral("rkmxsum"), {{"rk_no", "RK2024070001"}, {"fplb", "增值税票"}});
     QVERIFY(codetables::remove(world.db(), d, QStringLiteral("增值税票")));
     QCOMPARE(countRows(world.db(), QStringLiteral("fplbxx")), 0);
@@ -226,7 +226,7 @@ void TestCodeTables::bothFieldsRequiredWhereTheTableSaysSo() {
     const CodeTableDescription& d = codetables::description(className);
     QHash<QString, QString> texts = validTexts(d, QStringLiteral("K"));
     texts[emptyField] = QStringLiteral(" ");
-    const auto r = codetables::add(world.db(), d, texts, {});
+    const auto r = codetables::add(world.db(), d, texts);
     QCOMPARE(!r.outcome, refused);
     if (refused)
         QCOMPARE(r.outcome.message, d.emptyMessage);
@@ -251,7 +251,7 @@ void TestCodeTables::discountValueRule() {
     TestWorld world;
     const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_yhglFrm"));
     const QHash<QString, QString> texts{{"edtxh", "01"}, {"edtmc", "会员优惠"}, {"cbfs", kind}, {"edtszz", value}, {"edtbz", ""}};
-    const auto r = codetables::add(world.db(), d, texts, {});
+    const auto r = codetables::add(world.db(), d, texts);
     QCOMPARE(bool(r.outcome), accepted);
     if (!accepted) {
         QCOMPARE(r.outcome.message, QStringLiteral("请将信息补充完整。"));
@@ -263,7 +263,7 @@ void TestCodeTables::discountValueRule() {
 void TestCodeTables::numberFieldThatIsNoNumberWritesNothing() {
     TestWorld world;
     const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_gssfFrm"));
-    const auto r = codetables::add(world.db(), d, {{"edtsfbz", "标准一"}, {"edtfl", "."}}, {});
+    const auto r = codetables::add(world.db(), d, {{"edtsfbz", "标准一"}, {"edtfl", "."}});
     QVERIFY(!r.outcome);
     QCOMPARE(r.outcome.message, QStringLiteral("工时费率不是有效的数字。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("gssfbz")), 0);
@@ -272,7 +272,7 @@ void TestCodeTables::numberFieldThatIsNoNumberWritesNothing() {
 void TestCodeTables::repairItemStoresMnemonicAndHours() {
     TestWorld world;
     const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_wxxmFrm"));
-    QVERIFY(codetables::add(world.db(), d, {{"edtdm", "X01"}, {"edtmc", " 更换机油 "}, {"edtgs", "1.5"}}, {}).outcome);
+    QVERIFY(codetables::add(world.db(), d, {{"edtdm", "X01"}, {"edtmc", " 更换机油 "}, {"edtgs", "1.5"}}).outcome);
     const SqlTable t = world.db().select(QStringLiteral("select * from wxxm"));
     QCOMPARE(t.text(0, QStringLiteral("xmmc")), QStringLiteral("更换机油"));
     QCOMPARE(t.text(0, QStringLiteral("xmpy")), PinyinInitials(QStringLiteral("更换机油")));
@@ -280,15 +280,16 @@ void TestCodeTables::repairItemStoresMnemonicAndHours() {
     QCOMPARE(t.number(0, QStringLiteral("man_haur")), 1.5);
 }
 
-void TestCodeTables::brandAddedElsewhereIsNotInTheLoadedRows() {
+void TestCodeTables::brandAddedElsewhereIsRefusedToo() {
     TestWorld world;
     const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_ppFrm"));
-    const SqlTable loadedBefore = codetables::load(world.db(), d);
+    // Another workstation adds the brand after this dialog loaded its rows:
+    // the key is looked up under the write lock, so it is still refused.
     insertRow(world.db(), QStringLiteral("pptab"), {{"pinpai", "大众"}});
-    // The search looks at the rows loaded when the dialog opened; the table
-    // has no unique rule, so the second row is stored.
-    QVERIFY(codetables::add(world.db(), d, {{"edtpp", "大众"}, {"edtsm", ""}}, loadedBefore).outcome);
-    QCOMPARE(countRows(world.db(), QStringLiteral("pptab"), QStringLiteral("pinpai='大众'")), 2);
+    const auto r = codetables::add(world.db(), d, {{"edtpp", "大众"}, {"edtsm", ""}});
+    QVERIFY(!r.outcome);
+    QCOMPARE(r.outcome.message, d.duplicateMessage);
+    QCOMPARE(countRows(world.db(), QStringLiteral("pptab"), QStringLiteral("pinpai='大众'")), 1);
 }
 
 // --- the dialogs ---
@@ -375,13 +376,13 @@ void TestCodeTables::dialogDeleteAsksAndReportsVanished() {
     TestWorld world;
     insertRow(world.db(), QStringLiteral("cdtab"), {{"parea", "德国"}});
     CodeTableDialog dlg(codetables::description(QStringLiteral("TJB_cdFrm")));
-    world.prompter.answer(false);
+    world.prompter.expect(QStringLiteral("codetable.delete"), false);
     dlg.deleteClicked();
     QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除当前记录吗？"));
     QCOMPARE(countRows(world.db(), QStringLiteral("cdtab")), 1);
 
     world.db().exec(QStringLiteral("delete from cdtab"));   // another workstation
-    world.prompter.answer(true);
+    world.prompter.expect(QStringLiteral("codetable.delete"), true);
     dlg.deleteClicked();
     QCOMPARE(world.prompter.lastText(), QStringLiteral("删除错误，此产地已不存在。"));
     QVERIFY(world.prompter.unexpected.isEmpty());
@@ -390,7 +391,7 @@ void TestCodeTables::dialogDeleteAsksAndReportsVanished() {
 void TestCodeTables::discountDialogAsksBeforeLookingAtRows() {
     TestWorld world;
     CodeTableDialog dlg(codetables::description(QStringLiteral("TJB_yhglFrm")));
-    world.prompter.answer(true);
+    world.prompter.expect(QStringLiteral("codetable.delete"), true);
     dlg.deleteClicked();   // no rows: still asked
     QCOMPARE(world.prompter.prompts.size(), 1);
     QCOMPARE(world.prompter.prompts[0].text, QStringLiteral("确定删除吗？"));
@@ -611,7 +612,7 @@ void TestCodeTables::warehouseDeleteRefusedWhileStockExists() {
 
     world.db().exec(QStringLiteral("update pjkctabx set qty=0 where pjcode='P1'"));
     world.prompter.clear();
-    world.prompter.answer(true);
+    world.prompter.expect(QStringLiteral("warehouse.delete"), true);
     dlg.deleteClicked();
     QCOMPARE(world.prompter.texts(), QStringList{warehouses::deleteQuestion});
     QCOMPARE(world.prompter.prompts[0].icon, MessageIcon::Question);

@@ -2,6 +2,7 @@
 // every save rewrites, deleting only customers nothing else needs, the list
 // and picker searches (literal fragments and pinyin initials) and the QQ link.
 
+#include "app/contact_links.h"
 #include "masterdata/customers.h"
 #include "support/test_support.h"
 
@@ -229,7 +230,7 @@ private slots:
     void qqLink() {
         QFETCH(QString, qq);
         QFETCH(QString, link);
-        QCOMPARE(qqChatLink(qq), link);
+        QCOMPARE(contactlinks::qqChatLink(qq), link);
     }
 };
 

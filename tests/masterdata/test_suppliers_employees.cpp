@@ -10,6 +10,7 @@
 #include "data/text_helpers.h"
 #include "support/test_support.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -25,58 +26,44 @@ void registerSupplierEmployeeScreens();
 
 namespace {
 
-void addSupplier(Db& db, const QString& code, const QString& name, const QString& contact = {},
-                 const QString& address = {}, const QString& qq = {}) {
-    insertRow(db, QStringLiteral("gysinfo"),
-              {{"gcode", code}, {"gname", name}, {"gpinyin", PinyinInitials(name)}, {"glxr", contact},
-               {"gaddress", address}, {"qqcode", qq}, {"ywlx", "存在"}});
+// A supplier as the list shows it: with its mnemonic, contact, address and QQ number.
+void addListedSupplier(Db& db, const QString& code, const QString& name, const QString& contact = {},
+                       const QString& address = {}, const QString& qq = {}) {
+    addSupplier(db, code, name,
+                {{"gpinyin", PinyinInitials(name)}, {"glxr", contact}, {"gaddress", address}, {"qqcode", qq},
+                 {"ywlx", "存在"}});
 }
 
-QVariantMap supplierFields(const QString& code, const QString& name) {
-    QVariantMap f;
-    for (const QString& c : suppliers::editableColumns())
-        f.insert(c, QString());
-    f[QStringLiteral("gcode")] = code;
-    f[QStringLiteral("gname")] = name;
-    f[QStringLiteral("ywlx")] = QStringLiteral("存在");
-    return f;
+suppliers::SupplierDraft supplierDraft(const QString& code, const QString& name) {
+    suppliers::SupplierDraft d;
+    d.gcode = code;
+    d.gname = name;
+    return d;
 }
 
-QStringList codesOf(const SqlTable& t, const QString& column) {
+// The codes of every row the list query gives for the filter values.
+QStringList listedCodes(Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column) {
+    ListModel rows(db);
+    rows.setQuery(query);
+    rows.setFilterValues(values);
+    rows.reload();
+    while (rows.canFetchMore({}))
+        rows.fetchMore({});
     QStringList out;
-    for (int r = 0; r < t.rowCount(); ++r)
-        out << t.text(r, column);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out << rows.text(r, column);
     out.sort();
     return out;
 }
 
-void setText(QWidget* parent, const char* name, const QString& text) {
-    auto* e = parent->findChild<QLineEdit*>(QLatin1String(name));
-    QVERIFY2(e, name);
-    e->setText(text);
-}
-
 QToolButton* tool(QWidget* parent, const char* name) { return parent->findChild<QToolButton*>(QLatin1String(name)); }
+QPushButton* button(QWidget* parent, const char* name) { return parent->findChild<QPushButton*>(QLatin1String(name)); }
 
-// Installs a modal runner that gives the editor to a script instead of exec().
-struct EditorScript {
-    explicit EditorScript(std::function<void(QDialog&)> script) {
-        modal::setRunner([script](QDialog& d) {
-            ++runs();
-            d.show();   // prepares the editor for its mode
-            script(d);
-            const int r = d.isVisible() ? QDialog::Rejected : d.result();
-            d.hide();
-            return r;
-        });
-        runs() = 0;
-    }
-    ~EditorScript() { modal::setRunner(nullptr); }
-    static int& runs() {
-        static int n = 0;
-        return n;
-    }
-};
+void triggerMenuItem(QWidget* screen, const char* name) {
+    auto* action = screen->findChild<QAction*>(QLatin1String(name));
+    QVERIFY2(action, name);
+    action->trigger();
+}
 
 }  // namespace
 
@@ -129,11 +116,13 @@ void TestSuppliersEmployees::supplierSearch() {
     QFETCH(QString, address);
     QFETCH(QStringList, codes);
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配", "李", "南京路");
-    addSupplier(world.db(), "G2", "东方汽配城", "王", "北京路");
-    addSupplier(world.db(), "G3", "100%轮胎", "赵", "上海路");
-    const SqlTable t = suppliers::listQuery().run(world.db(), {{"edtgys", name}, {"edtlxr", contact}, {"edtdz", address}});
-    QCOMPARE(codesOf(t, QStringLiteral("gcode")), codes);
+    addListedSupplier(world.db(), "G1", "华夏汽配", "李", "南京路");
+    addListedSupplier(world.db(), "G2", "东方汽配城", "王", "北京路");
+    addListedSupplier(world.db(), "G3", "100%轮胎", "赵", "上海路");
+    QStringList listed;
+    QVERIFY_SQL(listed = listedCodes(world.db(), suppliers::listQuery(),
+                                     {{"edtgys", name}, {"edtlxr", contact}, {"edtdz", address}}, "gcode"));
+    QCOMPARE(listed, codes);
 }
 
 void TestSuppliersEmployees::supplierCode() {
@@ -161,19 +150,22 @@ void TestSuppliersEmployees::supplierCreateRules() {
     QFETCH(bool, purchaseOrder);
     QFETCH(QString, message);
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配");
-    const Outcome o = suppliers::create(world.db(), supplierFields(code, name),
-                                        purchaseOrder ? suppliers::NewCheck::Code : suppliers::NewCheck::Name);
+    addListedSupplier(world.db(), "G1", "华夏汽配");
+    const Posted<QString> o = suppliers::create(world.db(), supplierDraft(code, name),
+                                                purchaseOrder ? suppliers::NewCheck::Code : suppliers::NewCheck::Name);
     QCOMPARE(o.message, message);
+    QCOMPARE(bool(o), message.isEmpty());
+    if (o)
+        QCOMPARE(o.value, code);   // the code written
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo")), message.isEmpty() ? 2 : 1);
 }
 
 void TestSuppliersEmployees::supplierCreateStoresTrimmedTextsAndMnemonic() {
     TestWorld world;
-    QVariantMap f = supplierFields(QStringLiteral("GYS_1"), QStringLiteral(" 华夏汽配 "));
-    f[QStringLiteral("qqcode")] = QStringLiteral(" 12345 ");
-    f[QStringLiteral("glxr")] = QStringLiteral(" 李四 ");
-    f[QStringLiteral("ywlx")] = QStringLiteral("停止");
+    suppliers::SupplierDraft f = supplierDraft(QStringLiteral("GYS_1"), QStringLiteral(" 华夏汽配 "));
+    f.qqcode = QStringLiteral(" 12345 ");
+    f.glxr = QStringLiteral(" 李四 ");
+    f.ywlx = QStringLiteral("停止");
     QVERIFY(suppliers::create(world.db(), f));
     const SqlTable t = world.db().select(QStringLiteral("select * from gysinfo"));
     QCOMPARE(t.value(0, QStringLiteral("gname")).toString(), QStringLiteral("华夏汽配"));
@@ -186,22 +178,22 @@ void TestSuppliersEmployees::supplierCreateStoresTrimmedTextsAndMnemonic() {
 
 void TestSuppliersEmployees::supplierRenameRules() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配");
-    addSupplier(world.db(), "G2", "东方汽配城");
-    QCOMPARE(suppliers::update(world.db(), supplierFields("G2", " 华夏汽配")).message, QStringLiteral("供应商名称已存在。"));
-    QVERIFY(suppliers::update(world.db(), supplierFields("G2", "东方汽配城")));   // its own name
-    QVERIFY(suppliers::update(world.db(), supplierFields("G2", "东方配件")));
+    addListedSupplier(world.db(), "G1", "华夏汽配");
+    addListedSupplier(world.db(), "G2", "东方汽配城");
+    QCOMPARE(suppliers::update(world.db(), supplierDraft("G2", " 华夏汽配")).message, QStringLiteral("供应商名称已存在。"));
+    QVERIFY(suppliers::update(world.db(), supplierDraft("G2", "东方汽配城")));   // its own name
+    QVERIFY(suppliers::update(world.db(), supplierDraft("G2", "东方配件")));
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='G2' and gname='东方配件' and gpinyin<>''")), 1);
-    QCOMPARE(suppliers::update(world.db(), supplierFields("G9", "别的")).message, QStringLiteral("修改失败。"));
-    QCOMPARE(suppliers::update(world.db(), supplierFields("G2", "")).message, QStringLiteral("编号，名称不能为空。"));
+    QCOMPARE(suppliers::update(world.db(), supplierDraft("G9", "别的")).message, QStringLiteral("修改失败。"));
+    QCOMPARE(suppliers::update(world.db(), supplierDraft("G2", "")).message, QStringLiteral("编号，名称不能为空。"));
 }
 
 void TestSuppliersEmployees::supplierReferences() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配");
-    addSupplier(world.db(), "G2", "东方汽配城");
-    addSupplier(world.db(), "G3", "北方配件");
-    addSupplier(world.db(), "G4", "南方配件");
+    addListedSupplier(world.db(), "G1", "华夏汽配");
+    addListedSupplier(world.db(), "G2", "东方汽配城");
+    addListedSupplier(world.db(), "G3", "北方配件");
+    addListedSupplier(world.db(), "G4", "南方配件");
     insertRow(world.db(), QStringLiteral("rkmxsum"), {{"rk_no", "RK1"}, {"gcode", "G1"}});
     insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"yjjine", 0}, {"jqbj", 0}});
     insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF2"}, {"gcode", "G3"}, {"qkjine", 100}, {"yjjine", 100}, {"jqbj", 1}});
@@ -215,9 +207,9 @@ void TestSuppliersEmployees::supplierReferences() {
 
 void TestSuppliersEmployees::supplierListFiltersOnEveryKeystroke() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配");
-    addSupplier(world.db(), "G2", "东方汽配城");
-    TJB_gysFrm list;
+    addListedSupplier(world.db(), "G1", "华夏汽配");
+    addListedSupplier(world.db(), "G2", "东方汽配城");
+    SupplierListScreen list;
     QSignalSpy counts(&list, &ListScreen::recordCountChanged);
     list.show();
     QCOMPARE(list.rowCount(), 2);
@@ -236,10 +228,11 @@ void TestSuppliersEmployees::supplierListFiltersOnEveryKeystroke() {
     // Grid titles and hidden columns; the import button exists but is off.
     auto* grid = list.findChild<QTableView*>(QStringLiteral("dbgGYS"));
     QVERIFY(grid);
-    const SqlTable& t = list.model()->table();
-    QVERIFY(grid->isColumnHidden(t.columnIndex(QStringLiteral("gpinyin"))));
-    QVERIFY(grid->isColumnHidden(t.columnIndex(QStringLiteral("gysyfk"))));
-    QCOMPARE(list.model()->headerData(t.columnIndex(QStringLiteral("gname")), Qt::Horizontal).toString(),
+    const ListModel* rows = list.model();
+    QVERIFY(rows->columnIndex(QStringLiteral("gpinyin")) >= 0);
+    QVERIFY(grid->isColumnHidden(rows->columnIndex(QStringLiteral("gpinyin"))));
+    QVERIFY(grid->isColumnHidden(rows->columnIndex(QStringLiteral("gysyfk"))));
+    QCOMPARE(rows->headerData(rows->columnIndex(QStringLiteral("gname")), Qt::Horizontal).toString(),
              QStringLiteral("供应商名称"));
     QVERIFY(!tool(&list, "ToolButton8")->isEnabled());
     QCOMPARE(tool(&list, "ToolButton8")->text(), QStringLiteral("导入"));
@@ -247,63 +240,62 @@ void TestSuppliersEmployees::supplierListFiltersOnEveryKeystroke() {
 
 void TestSuppliersEmployees::supplierListAddEditDetails() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配");
-    TJB_gysFrm list;
+    addListedSupplier(world.db(), "G1", "华夏汽配");
+    SupplierListScreen list;
     list.show();
 
-    {   // "新增": a fresh code from the clock, the new row is made current.
-        EditorScript script([](QDialog& d) {
-            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtbh"))->text(), QStringLiteral("GYS_20240715103000"));
-            QVERIFY(d.findChild<QLineEdit*>(QStringLiteral("edtbh"))->isReadOnly());
-            QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cbyw"))->currentText(), QStringLiteral("存在"));
-            setText(&d, "edtmc", QStringLiteral("华夏汽配"));
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-            setText(&d, "edtmc", QStringLiteral("东方汽配城"));
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-        });
-        tool(&list, "ToolButton1")->click();
-        QCOMPARE(EditorScript::runs(), 1);
-    }
+    // "新增": a fresh code from the clock, the new row is made current.
+    world.dialogs.expect<SupplierEditor>("TGX_gysbjFrm", [](SupplierEditor& d) {
+        QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("GYS_20240715103000"));
+        QVERIFY(d.findChild<QLineEdit*>(QStringLiteral("edtbh"))->isReadOnly());
+        QCOMPARE(fieldText(&d, "cbyw"), QStringLiteral("存在"));
+        setText(&d, "edtmc", QStringLiteral("华夏汽配"));
+        click(&d, "SpeedButton1");
+        QVERIFY(d.isVisible());   // refused, input kept
+        setText(&d, "edtmc", QStringLiteral("东方汽配城"));
+        click(&d, "SpeedButton1");
+    });
+    click(&list, "ToolButton1");
+    QCOMPARE(world.dialogs.opened, QStringList{QStringLiteral("TGX_gysbjFrm")});
     QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("供应商名称已存在。")});
     world.prompter.clear();
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.currentText(QStringLiteral("gcode")), QStringLiteral("GYS_20240715103000"));
 
-    {   // "修改": filled from the row, renamed.
-        EditorScript script([](QDialog& d) {
-            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtmc"))->text(), QStringLiteral("东方汽配城"));
-            setText(&d, "edtmc", QStringLiteral("东方配件"));
-            setText(&d, "edtqq", QStringLiteral("888"));
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-        });
-        tool(&list, "ToolButton2")->click();
-    }
+    // "修改": filled from the row, renamed.
+    world.dialogs.expect<SupplierEditor>("TGX_gysbjFrm", [](SupplierEditor& d) {
+        QCOMPARE(fieldText(&d, "edtmc"), QStringLiteral("东方汽配城"));
+        setText(&d, "edtmc", QStringLiteral("东方配件"));
+        setText(&d, "edtqq", QStringLiteral("888"));
+        click(&d, "SpeedButton1");
+    });
+    click(&list, "ToolButton2");
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='GYS_20240715103000' and gname='东方配件' and qqcode='888'")), 1);
     QCOMPARE(list.currentText(QStringLiteral("gcode")), QStringLiteral("GYS_20240715103000"));
 
-    {   // "详情": shows, cannot save.
-        EditorScript script([](QDialog& d) {
-            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtmc"))->text(), QStringLiteral("东方配件"));
-            QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->isVisible());
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton2"))->click();
-        });
-        tool(&list, "ToolButton7")->click();
-        QCOMPARE(EditorScript::runs(), 1);
-    }
+    // "详情": shows, cannot save.
+    world.dialogs.opened.clear();
+    world.dialogs.expect<SupplierEditor>("TGX_gysbjFrm", [](SupplierEditor& d) {
+        QCOMPARE(fieldText(&d, "edtmc"), QStringLiteral("东方配件"));
+        QVERIFY(!button(&d, "SpeedButton1")->isVisible());
+        click(&d, "SpeedButton2");
+    });
+    click(&list, "ToolButton7");
+    QCOMPARE(world.dialogs.opened, QStringList{QStringLiteral("TGX_gysbjFrm")});
     QVERIFY(world.prompter.prompts.isEmpty());
 }
 
 void TestSuppliersEmployees::listSortsByColumnTitle() {
     TestWorld world;
-    addSupplier(world.db(), "G2", "乙方", "b");
-    addSupplier(world.db(), "G1", "甲方", "c");
-    addSupplier(world.db(), "G3", "丙方", "a");
-    TJB_gysFrm list;
+    addListedSupplier(world.db(), "G2", "乙方", "b");
+    addListedSupplier(world.db(), "G1", "甲方", "c");
+    addListedSupplier(world.db(), "G3", "丙方", "a");
+    SupplierListScreen list;
     list.show();
-    const int contact = list.model()->table().columnIndex(QStringLiteral("glxr"));
+    const int contact = list.model()->columnIndex(QStringLiteral("glxr"));
     list.grid()->horizontalHeader()->setSortIndicator(contact, Qt::AscendingOrder);
     QCOMPARE(list.model()->text(0, QStringLiteral("gcode")), QStringLiteral("G3"));
-    list.grid()->sortByColumn(list.model()->table().columnIndex(QStringLiteral("gcode")), Qt::DescendingOrder);
+    list.grid()->sortByColumn(list.model()->columnIndex(QStringLiteral("gcode")), Qt::DescendingOrder);
     QCOMPARE(list.model()->text(0, QStringLiteral("gcode")), QStringLiteral("G3"));
     QCOMPARE(list.model()->text(2, QStringLiteral("gcode")), QStringLiteral("G1"));
     // The selected record follows the sorted rows.
@@ -317,44 +309,51 @@ void TestSuppliersEmployees::listSortsByColumnTitle() {
 
 void TestSuppliersEmployees::supplierListDeleteAsksAndSaysWhy() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配");
-    addSupplier(world.db(), "G2", "东方汽配城");
+    addListedSupplier(world.db(), "G1", "华夏汽配");
+    addListedSupplier(world.db(), "G2", "东方汽配城");
     insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"jqbj", 0}});
-    TJB_gysFrm list;
+    SupplierListScreen list;
     list.show();
-    list.locate(QStringLiteral("gcode"), QStringLiteral("G2"));
-    world.prompter.answer(false);
-    tool(&list, "ToolButton3")->click();
+    QVERIFY(list.locate(QStringLiteral("gcode"), QStringLiteral("G2")));
+    world.prompter.expect("list.delete", false);
+    click(&list, "ToolButton3");
     QCOMPARE(world.prompter.lastText(), suppliers::referencedDeleteQuestion);
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo")), 2);
 
-    world.prompter.answer(true);
-    tool(&list, "ToolButton3")->click();
+    world.prompter.expect("list.delete", true);
+    click(&list, "ToolButton3");
+    QCOMPARE(world.prompter.lastText(), suppliers::referencedDeleteQuestion);
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='G2'")), 0);
     QCOMPARE(list.statusText(), QStringLiteral("供应商信息记录数：1 条。"));
 
-    world.prompter.answer(true);
-    tool(&list, "ToolButton3")->click();
+    world.prompter.expect("list.delete", true);
+    click(&list, "ToolButton3");
     QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除当前记录吗？"));
     QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Question);
     QCOMPARE(list.rowCount(), 0);
-    tool(&list, "ToolButton3")->click();   // no rows: nothing asked
+    click(&list, "ToolButton3");   // no rows: nothing asked
     QCOMPARE(world.prompter.prompts.size(), 3);
 }
 
 void TestSuppliersEmployees::supplierEditorCallerModes() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配");
+    addListedSupplier(world.db(), "G1", "华夏汽配");
+    // The callers name their modes by the system's codes.
+    const auto modeOf = [](const char* code) {
+        return modeFromCode(supplierEditorModes, QString::fromLatin1(code)).value_or(SupplierEditor::Mode::Details);
+    };
     {   // Stock-in: new name required; the caller reads the supplier back.
-        TGX_gysbjFrm ed;
-        ed.setMode(QStringLiteral("RK"));
-        ed.show();
-        setText(&ed, "edtmc", QStringLiteral(" 新源配件 "));
-        setText(&ed, "edtlxr", QStringLiteral("张三"));
-        setText(&ed, "edtsj", QStringLiteral("13800000000"));
-        setText(&ed, "edtqq", QStringLiteral("777"));
-        ed.okButton()->click();
-        QCOMPARE(ed.result(), int(QDialog::Accepted));
+        SupplierEditor ed;
+        ed.setMode(modeOf("RK"));
+        QCOMPARE(ed.mode(), SupplierEditor::Mode::StockInNew);
+        world.dialogs.expect<SupplierEditor>("TGX_gysbjFrm", [](SupplierEditor& d) {
+            setText(&d, "edtmc", QStringLiteral(" 新源配件 "));
+            setText(&d, "edtlxr", QStringLiteral("张三"));
+            setText(&d, "edtsj", QStringLiteral("13800000000"));
+            setText(&d, "edtqq", QStringLiteral("777"));
+            d.okButton()->click();
+        });
+        QCOMPARE(modal::run(ed), int(QDialog::Accepted));
         const SupplierPick p = ed.savedSupplier();
         QCOMPARE(p.code, QStringLiteral("GYS_20240715103000"));
         QCOMPARE(p.name, QStringLiteral("新源配件"));
@@ -364,57 +363,63 @@ void TestSuppliersEmployees::supplierEditorCallerModes() {
     }
     world.clock.time = world.clock.time.addSecs(1);
     {   // Purchase order: an existing name is allowed.
-        TGX_gysbjFrm ed;
-        ed.setMode(QStringLiteral("CG"));
-        ed.show();
-        setText(&ed, "edtmc", QStringLiteral("华夏汽配"));
-        ed.okButton()->click();
-        QCOMPARE(ed.result(), int(QDialog::Accepted));
+        SupplierEditor ed;
+        ed.setMode(modeOf("CG"));
+        QCOMPARE(ed.mode(), SupplierEditor::Mode::PurchaseOrderNew);
+        world.dialogs.expect<SupplierEditor>("TGX_gysbjFrm", [](SupplierEditor& d) {
+            setText(&d, "edtmc", QStringLiteral("华夏汽配"));
+            d.okButton()->click();
+        });
+        QCOMPARE(modal::run(ed), int(QDialog::Accepted));
         QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gname='华夏汽配'")), 2);
     }
     {   // Picker edit: filled by the caller, the same rename rule.
-        TGX_gysbjFrm ed;
-        ed.setMode(QStringLiteral("RKXG"));
+        SupplierEditor ed;
+        ed.setMode(modeOf("RKXG"));
+        QCOMPARE(ed.mode(), SupplierEditor::Mode::StockInEdit);
         ed.setRecord({{"gcode", "G1"}, {"gname", "华夏汽配"}, {"ywlx", "停止"}});
-        ed.show();
-        QCOMPARE(ed.findChild<QComboBox*>(QStringLiteral("cbyw"))->currentText(), QStringLiteral("停止"));
-        setText(&ed, "edtmc", QStringLiteral("新源配件"));
-        ed.okButton()->click();
-        QCOMPARE(world.prompter.lastText(), QStringLiteral("供应商名称已存在。"));
-        QVERIFY(ed.isVisible());   // input kept
-        QCOMPARE(ed.value(QStringLiteral("gname")), QStringLiteral("新源配件"));
-        ed.cancelButton()->click();
+        world.dialogs.expect<SupplierEditor>("TGX_gysbjFrm", [&world](SupplierEditor& d) {
+            QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("G1"));   // not replaced by a new code
+            QCOMPARE(fieldText(&d, "cbyw"), QStringLiteral("停止"));
+            setText(&d, "edtmc", QStringLiteral("新源配件"));
+            d.okButton()->click();
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("供应商名称已存在。"));
+            QVERIFY(d.isVisible());   // input kept
+            QCOMPARE(d.value(QStringLiteral("gname")), QStringLiteral("新源配件"));
+            d.cancelButton()->click();
+        });
+        QCOMPARE(modal::run(ed), int(QDialog::Rejected));
         QCOMPARE(ed.result(), int(QDialog::Rejected));
     }
 }
 
 void TestSuppliersEmployees::supplierContextMenu() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配", {}, {}, " 12345 ");
-    addSupplier(world.db(), "G2", "东方汽配城");
-    TJB_gysFrm list;
+    addListedSupplier(world.db(), "G1", "华夏汽配", {}, {}, " 12345 ");
+    addListedSupplier(world.db(), "G2", "东方汽配城");
+    SupplierListScreen list;
     list.show();
-    list.locate(QStringLiteral("gcode"), QStringLiteral("G1"));
-    list.qqContact();
+    QVERIFY(list.locate(QStringLiteral("gcode"), QStringLiteral("G1")));
+    triggerMenuItem(&list, "QQ1");
     QCOMPARE(world.shell.opened, QStringList{QStringLiteral("tencent://message/?uin=12345&Site=&Menu=yes")});
-    list.locate(QStringLiteral("gcode"), QStringLiteral("G2"));
-    list.qqContact();
+    QVERIFY(list.locate(QStringLiteral("gcode"), QStringLiteral("G2")));
+    triggerMenuItem(&list, "QQ1");
     QCOMPARE(world.prompter.lastText(), QStringLiteral("QQ号不存在。"));
-    world.prompter.answer(false);
-    list.externalDevice();
+    world.prompter.expect("contact.externalDevice", false);
+    triggerMenuItem(&list, "N1");
     QCOMPARE(world.prompter.lastText(), QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统"));
     QCOMPARE(world.shell.opened.size(), 1);
 }
 
 void TestSuppliersEmployees::listExportWritesASpreadsheet() {
     TestWorld world;
-    addSupplier(world.db(), "G1", "华夏汽配", "李四");
-    addSupplier(world.db(), "G2", "东方汽配城", "王五");
-    TJB_gysFrm list;
+    addListedSupplier(world.db(), "G1", "华夏汽配", "李四");
+    addListedSupplier(world.db(), "G2", "东方汽配城", "王五");
+    SupplierListScreen list;
     list.show();
     const QString file = world.file(QStringLiteral("供应商.xls"));
     world.files.answers.enqueue(file);
-    tool(&list, "ToolButton5")->click();
+    click(&list, "ToolButton5");
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -445,57 +450,59 @@ void TestSuppliersEmployees::listExportWritesASpreadsheet() {
 void TestSuppliersEmployees::employeeNumbers() {
     TestWorld world;
     QCOMPARE(employees::nextNumber(world.db()), 1001);
-    QVERIFY(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", "张三"}}));
+    QVERIFY(employees::create(world.db(), {.rycode = "1001", .ryname = "张三"}));
     QCOMPARE(employees::nextNumber(world.db()), 1002);
     // The largest number counts, not the last row.
-    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1005}, {"ryname", "李四"}});
-    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1002}, {"ryname", "王五"}});
+    addEmployee(world.db(), 1005, QStringLiteral("李四"));
+    addEmployee(world.db(), 1002, QStringLiteral("王五"));
     QCOMPARE(employees::nextNumber(world.db()), 1006);
 }
 
 void TestSuppliersEmployees::employeeCreateAndUpdateRules() {
     TestWorld world;
-    QCOMPARE(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", "  "}}).message, QStringLiteral("编号，姓名不能为空。"));
-    QVERIFY(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", " 张三 "}, {"rysex", "男"}, {"dept", " 机修 "}}));
-    QCOMPARE(employees::create(world.db(), {{"rycode", "1001"}, {"ryname", "李四"}}).message, QStringLiteral("编号重复。"));
+    QCOMPARE(employees::create(world.db(), {.rycode = "1001", .ryname = "  "}).message, QStringLiteral("编号，姓名不能为空。"));
+    const Posted<int> created =
+        employees::create(world.db(), {.rycode = "1001", .ryname = " 张三 ", .dept = " 机修 ", .rysex = "男"});
+    QVERIFY(created);
+    QCOMPARE(created.value, 1001);   // the number written
+    QCOMPARE(employees::create(world.db(), {.rycode = "1001", .ryname = "李四"}).message, QStringLiteral("编号重复。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1001 and ryname='张三' and dept='机修'")), 1);
 
-    QVERIFY(employees::update(world.db(), {{"rycode", "1001"}, {"ryname", "张三丰"}, {"rysex", "女"}}));
+    QVERIFY(employees::update(world.db(), {.rycode = "1001", .ryname = "张三丰", .rysex = "女"}));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("ryname='张三丰' and rysex='女'")), 1);
-    const Outcome gone = employees::update(world.db(), {{"rycode", "1009"}, {"ryname", "某人"}});
+    const Outcome gone = employees::update(world.db(), {.rycode = "1009", .ryname = "某人"});
     QVERIFY(!gone);
     QVERIFY(gone.message.isEmpty());   // nothing happens
-    QCOMPARE(employees::update(world.db(), {{"rycode", "1001"}, {"ryname", ""}}).message, QStringLiteral("编号，姓名不能为空。"));
+    QCOMPARE(employees::update(world.db(), {.rycode = "1001", .ryname = ""}).message, QStringLiteral("编号，姓名不能为空。"));
 
     world.db().exec(QStringLiteral("create trigger refuse before insert on employee begin select raise(abort,'x'); end"));
-    QCOMPARE(employees::create(world.db(), {{"rycode", "1002"}, {"ryname", "李四"}}).message, QStringLiteral("新增失败。"));
+    QCOMPARE(employees::create(world.db(), {.rycode = "1002", .ryname = "李四"}).message, QStringLiteral("新增失败。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 1);
 }
 
 void TestSuppliersEmployees::employeeEditorStaysOpenForTheNext() {
     TestWorld world;
-    TJB_ygFrm list;
+    EmployeeListScreen list;
     list.show();
-    {
-        EditorScript script([](QDialog& d) {
-            auto* number = d.findChild<QLineEdit*>(QStringLiteral("edtbh"));
-            QCOMPARE(number->text(), QStringLiteral("1001"));
-            QVERIFY(number->isReadOnly());
-            QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cbxb"))->currentText(), QStringLiteral("男"));
-            QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("增加"));
-            setText(&d, "edtxm", QStringLiteral("张三"));
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-            QVERIFY(d.isVisible());
-            QCOMPARE(number->text(), QStringLiteral("1002"));
-            QVERIFY(d.findChild<QLineEdit*>(QStringLiteral("edtxm"))->text().isEmpty());
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();   // empty name
-            setText(&d, "edtxm", QStringLiteral("李四"));
-            d.findChild<QComboBox*>(QStringLiteral("cbxb"))->setCurrentIndex(1);
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton3"))->click();
-        });
-        tool(&list, "ToolButton1")->click();
-    }
+    world.dialogs.expect<EmployeeEditor>("TJB_ygbjFrm", [](EmployeeEditor& d) {
+        auto* number = d.findChild<QLineEdit*>(QStringLiteral("edtbh"));
+        QVERIFY(number);
+        QCOMPARE(number->text(), QStringLiteral("1001"));
+        QVERIFY(number->isReadOnly());
+        QCOMPARE(fieldText(&d, "cbxb"), QStringLiteral("男"));
+        QCOMPARE(button(&d, "SpeedButton1")->text(), QStringLiteral("增加"));
+        setText(&d, "edtxm", QStringLiteral("张三"));
+        click(&d, "SpeedButton1");
+        QVERIFY(d.isVisible());
+        QCOMPARE(number->text(), QStringLiteral("1002"));
+        QVERIFY(fieldText(&d, "edtxm").isEmpty());
+        click(&d, "SpeedButton1");   // empty name
+        setText(&d, "edtxm", QStringLiteral("李四"));
+        setText(&d, "cbxb", QStringLiteral("女"));
+        click(&d, "SpeedButton1");
+        click(&d, "SpeedButton3");
+    });
+    click(&list, "ToolButton1");
     QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("编号，姓名不能为空。")});
     QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 2);
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1002 and rysex='女'")), 1);
@@ -507,50 +514,55 @@ void TestSuppliersEmployees::employeeEditorStaysOpenForTheNext() {
 // employee is stored under it, not refused as a repeat of 1000.
 void TestSuppliersEmployees::employeeNumberPastFourDigits() {
     TestWorld world;
-    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1000}, {"ryname", "张三"}});
-    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 9999}, {"ryname", "李四"}});
-    TJB_ygbjFrm editor;
-    editor.setMode(QStringLiteral("ZJ"));
-    editor.show();
-    QCOMPARE(editor.findChild<QLineEdit*>(QStringLiteral("edtbh"))->text(), QStringLiteral("10000"));
-    setText(&editor, "edtxm", QStringLiteral("王五"));
-    editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-    QCOMPARE(world.prompter.texts(), QStringList());
-    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=10000 and ryname='王五'")), 1);
-    QCOMPARE(editor.findChild<QLineEdit*>(QStringLiteral("edtbh"))->text(), QStringLiteral("10001"));
+    addEmployee(world.db(), 1000, QStringLiteral("张三"));
+    addEmployee(world.db(), 9999, QStringLiteral("李四"));
+    EmployeeEditor editor;
+    const auto mode = modeFromCode(employeeEditorModes, u"ZJ");
+    QVERIFY(mode);
+    editor.setMode(*mode);
+    QVERIFY(editor.isCreating());
+    world.dialogs.expect<EmployeeEditor>("TJB_ygbjFrm", [&world](EmployeeEditor& d) {
+        QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("10000"));
+        setText(&d, "edtxm", QStringLiteral("王五"));
+        click(&d, "SpeedButton1");
+        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=10000 and ryname='王五'")), 1);
+        QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("10001"));
+        click(&d, "SpeedButton3");
+    });
+    modal::run(editor);
+    QCOMPARE(editor.createdCount(), 1);
 }
 
 void TestSuppliersEmployees::employeeListEditDetailsDelete() {
     TestWorld world;
-    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1001}, {"ryname", "张三 "}, {"rysex", "女"}});
-    insertRow(world.db(), QStringLiteral("employee"), {{"rycode", 1002}, {"ryname", "李四"}, {"rysex", "男"}});
-    TJB_ygFrm list;
+    addEmployee(world.db(), 1001, QStringLiteral("张三 "), {{"rysex", "女"}});
+    addEmployee(world.db(), 1002, QStringLiteral("李四"), {{"rysex", "男"}});
+    EmployeeListScreen list;
     list.show();
-    QCOMPARE(list.model()->headerData(list.model()->table().columnIndex(QStringLiteral("idcard")), Qt::Horizontal).toString(),
-             QStringLiteral("身份证号"));
-    list.locate(QStringLiteral("rycode"), 1001);
-    {
-        EditorScript script([](QDialog& d) {
-            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("edtxm"))->text(), QStringLiteral("张三"));
-            QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cbxb"))->currentText(), QStringLiteral("女"));
-            QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("修改"));
-            setText(&d, "edtzw", QStringLiteral("技师"));
-            d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
-            QVERIFY(!d.isVisible());
-        });
-        tool(&list, "ToolButton2")->click();
-    }
+    const int idcard = list.model()->columnIndex(QStringLiteral("idcard"));
+    QVERIFY(idcard >= 0);
+    QCOMPARE(list.model()->headerData(idcard, Qt::Horizontal).toString(), QStringLiteral("身份证号"));
+    QVERIFY(list.locate(QStringLiteral("rycode"), 1001));
+    world.dialogs.expect<EmployeeEditor>("TJB_ygbjFrm", [](EmployeeEditor& d) {
+        QCOMPARE(fieldText(&d, "edtxm"), QStringLiteral("张三"));
+        QCOMPARE(fieldText(&d, "cbxb"), QStringLiteral("女"));
+        QCOMPARE(button(&d, "SpeedButton1")->text(), QStringLiteral("修改"));
+        setText(&d, "edtzw", QStringLiteral("技师"));
+        click(&d, "SpeedButton1");
+        QVERIFY(!d.isVisible());
+    });
+    click(&list, "ToolButton2");
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1001 and ryduty='技师'")), 1);
-    {
-        EditorScript script([](QDialog& d) {
-            QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->isVisible());
-        });
-        tool(&list, "ToolButton7")->click();
-        QCOMPARE(EditorScript::runs(), 1);
-    }
-    list.locate(QStringLiteral("rycode"), 1002);
-    world.prompter.answer(true);
-    tool(&list, "ToolButton3")->click();
+    world.dialogs.opened.clear();
+    world.dialogs.expect<EmployeeEditor>("TJB_ygbjFrm", [](EmployeeEditor& d) {
+        QVERIFY(!button(&d, "SpeedButton1")->isVisible());
+    });
+    click(&list, "ToolButton7");
+    QCOMPARE(world.dialogs.opened, QStringList{QStringLiteral("TJB_ygbjFrm")});
+    QVERIFY(list.locate(QStringLiteral("rycode"), 1002));
+    world.prompter.expect("list.delete", true);
+    click(&list, "ToolButton3");
     QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("确定删除当前记录吗？")});
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1002")), 0);
     QCOMPARE(list.statusText(), QStringLiteral("员工记录数：1 条。"));
@@ -573,11 +585,11 @@ void TestSuppliersEmployees::screensAreRegisteredAsTabs() {
 
 void TestSuppliersEmployees::exitClosesTheScreen() {
     TestWorld world;
-    QPointer<TJB_ygFrm> list = new TJB_ygFrm;
+    QPointer<EmployeeListScreen> list = new EmployeeListScreen;
     list->setAttribute(Qt::WA_DeleteOnClose);   // as the main window's tabs do
     list->show();
     QSignalSpy closing(list.data(), &ListScreen::closeRequested);
-    tool(list, "ToolButton6")->click();
+    click(list, "ToolButton6");
     QCOMPARE(closing.size(), 1);
     QTRY_VERIFY(list.isNull());
 }

@@ -420,7 +420,7 @@ private slots:
         if (!QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("this machine has a printer");
         TestWorld world;
-        world.prompter.answer(false);
+        world.prompter.expect(QStringLiteral("print.offerPdf"), false);
         QCOMPARE(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::Print),
                  PrintResult::Failed);
         QCOMPARE(world.prompter.texts(),
@@ -462,7 +462,7 @@ private slots:
         TestWorld world;
         setUpCompany(world);
         setPrinterCheck([] { return QStringLiteral("没有安装打印机。"); });
-        world.prompter.answer(acceptPdf);
+        world.prompter.expect(QStringLiteral("print.offerPdf"), acceptPdf);
         if (chooseFile)
             world.files.answers.enqueue(world.file(QStringLiteral("saved")));   // ".pdf" is added
         const int got = int(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::Print));

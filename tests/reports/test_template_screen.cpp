@@ -147,7 +147,7 @@ private slots:
         const int before = countRows(world.db(), QStringLiteral("zprin"));
         screen.edtbbmc->setText(name);
         if (message.isEmpty())
-            world.prompter.answer(save);
+            world.prompter.expect(QStringLiteral("template.saveNew"), save);
         screen.spbzj->click();
 
         QCOMPARE(world.prompter.texts(), QStringList{message.isEmpty() ? QStringLiteral("是否保存报表？") : message});
@@ -183,7 +183,7 @@ private slots:
         FakeDesigner designer;
         screen.designer = designer.function();
         QVERIFY(selectTemplate(screen, QStringLiteral("销售单（普通票）")));
-        world.prompter.answer(save);
+        world.prompter.expect(QStringLiteral("template.saveChanges"), save);
         screen.spbxg->click();
 
         QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("是否保存修改的报表？")});
@@ -250,11 +250,11 @@ private slots:
         TXT_dyszFrm screen;
         QVERIFY(selectTemplate(screen, name));
         if (texts.first().startsWith(QStringLiteral("确定")))
-            world.prompter.answer(answer);
+            world.prompter.expect(QStringLiteral("template.delete"), answer);
         screen.spbsc->click();
         QCOMPARE(world.prompter.texts(), texts);
         QVERIFY(world.prompter.unexpected.isEmpty());
-        for (const RecordedPrompt& p : world.prompter.prompts)
+        for (const Prompt& p : world.prompter.prompts)
             QCOMPARE(p.caption, QStringLiteral("提示"));
         QCOMPARE(templateRows(world.db(), name), deleted ? 0 : 1);
         QCOMPARE(selectTemplate(screen, name), !deleted);

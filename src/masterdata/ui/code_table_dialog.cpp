@@ -146,17 +146,7 @@ void CodeTableDialog::addClicked() {
     QHash<QString, QString> texts;
     for (const CodeField& f : m_d.fields)
         texts.insert(f.objectName, fieldText(f.objectName));
-    SqlTable current = m_loaded;
-    if (m_quickAdd) {
-        // The quick-add dialogs look at the whole table as it is now.
-        try {
-            current = codetables::load(dm(), m_d);
-        } catch (const SqlError&) {
-            seams::inform(m_d.addFailedMessage, m_d.failureIcon);
-            return;
-        }
-    }
-    const codetables::AddResult r = codetables::add(dm(), m_d, texts, current);
+    const codetables::AddResult r = codetables::add(dm(), m_d, texts);
     if (!r.outcome) {
         seams::inform(r.outcome.message, r.icon);
         if (QWidget* w = fieldWidget(r.focusField))
