@@ -1,31 +1,27 @@
 #include "masterdata/warehouses.h"
-#include "data/transaction.h"
-
-#include <cmath>
+#include "data/posting.h"
 
 namespace {
 const QString kBandRule = QStringLiteral("名称不能为空，起始金额不能大于截止金额。");
 const QString kRepeated = QStringLiteral("仓库设置完全重复，请重新设置。");
 
-bool same(double a, double b) { return std::fabs(a - b) < 1e-9; }
+QVariant bound(Decimal d) { return QVariant::fromValue(d); }
 
-Outcome checkBand(const SqlTable& loaded, const WarehouseBand& band, qint64 exceptRowId) {
+// Under the write lock: the band's name and amounts already stored on
+// another row.
+Outcome checkBand(const Db& db, const WarehouseBand& band, qint64 exceptRowId) {
     if (band.name.trimmed().isEmpty() || band.lower > band.upper)
         return Outcome::failure(kBandRule);
-    for (int r = 0; r < loaded.rowCount(); ++r) {
-        if (loaded.value(r, QStringLiteral("rowid")).toLongLong() == exceptRowId)
-            continue;
-        if (loaded.text(r, QStringLiteral("kfname")) == band.name.trimmed() &&
-            same(loaded.number(r, QStringLiteral("ks_je")), band.lower) &&
-            same(loaded.number(r, QStringLiteral("js_je")), band.upper))
-            return Outcome::failure(kRepeated);
-    }
+    if (db.exists(QStringLiteral("select rowid from depot where kfcode<>-1 and trim(kfname)=:n"
+                                 " and round(ks_je,4)=:ks and round(js_je,4)=:js and rowid<>:id"),
+                  {{"n", band.name.trimmed()}, {"ks", bound(band.lower)}, {"js", bound(band.upper)}, {"id", exceptRowId}}))
+        return Outcome::failure(kRepeated);
     return Outcome::success();
 }
 
 SqlParams bandParams(const WarehouseBand& b) {
-    return {{"kfname", b.name.trimmed()}, {"ks", b.lower},      {"js", b.upper},  {"pf", b.wholesale},
-            {"xs", b.retail},             {"ll", b.requisition}, {"dl", b.claim}};
+    return {{"kfname", b.name.trimmed()}, {"ks", bound(b.lower)},       {"js", bound(b.upper)}, {"pf", bound(b.wholesale)},
+            {"xs", bound(b.retail)},      {"ll", bound(b.requisition)}, {"dl", bound(b.claim)}};
 }
 }  // namespace
 
@@ -48,74 +44,60 @@ NameNumber numberForName(const SqlTable& loaded, const QString& name) {
     return n;
 }
 
-Outcome parseBand(const QString& name, const QString& lower, const QString& upper, const QString& wholesale,
-                  const QString& retail, const QString& requisition, const QString& claim, WarehouseBand& out) {
+Posted<WarehouseBand> parseBand(const WarehouseBandTexts& t) {
+    WarehouseBand out;
     struct Item {
         const QString& text;
-        double* target;
+        Decimal* target;
         const char16_t* caption;
     };
-    const Item items[] = {{lower, &out.lower, u"起始金额"},   {upper, &out.upper, u"截止金额"},
-                          {wholesale, &out.wholesale, u"批发价"}, {retail, &out.retail, u"零售价"},
-                          {requisition, &out.requisition, u"领料价"}, {claim, &out.claim, u"索赔价"}};
-    out.name = name.trimmed();
+    const Item items[] = {{t.lower, &out.lower, u"起始金额"},   {t.upper, &out.upper, u"截止金额"},
+                          {t.wholesale, &out.wholesale, u"批发价"}, {t.retail, &out.retail, u"零售价"},
+                          {t.requisition, &out.requisition, u"领料价"}, {t.claim, &out.claim, u"索赔价"}};
+    out.name = t.name.trimmed();
     for (const Item& i : items) {
-        bool ok = false;
-        const double v = i.text.trimmed().toDouble(&ok);
-        if (!ok)
-            return Outcome::failure(QString::fromUtf16(i.caption) + QStringLiteral("不是有效的数字。"));
-        *i.target = v;
+        const std::optional<Decimal> v = Decimal::parse(i.text.trimmed());
+        if (!v)
+            return Posted<WarehouseBand>::failure(QString::fromUtf16(i.caption) + QStringLiteral("不是有效的数字。"));
+        *i.target = *v;
     }
-    return Outcome::success();
+    return Posted<WarehouseBand>::success(out);
 }
 
-Outcome addBand(Tdm& db, const SqlTable& loaded, int kfcode, const WarehouseBand& band) {
-    if (Outcome o = checkBand(loaded, band, -1); !o)
-        return o;
-    try {
-        WriteTransaction tx(db);
+Outcome addBand(Tdm& db, int kfcode, const WarehouseBand& band) {
+    return posting::run(db, QStringLiteral("新增失败。"), [&]() -> Outcome {
+        if (Outcome o = checkBand(db, band, -1); !o)
+            return o;
         SqlParams p = bandParams(band);
         p.insert(QStringLiteral("kfcode"), kfcode);
         db.exec(QStringLiteral("insert into depot(kfcode,kfname,ks_je,js_je,pfjjv,xsjjv,lljjv,dljjv) "
                                "values(:kfcode,:kfname,:ks,:js,:pf,:xs,:ll,:dl)"),
                 p);
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("新增失败。"));
-    }
-    return Outcome::success();
+        return Outcome::success();
+    });
 }
 
-Outcome modifyBand(Tdm& db, const SqlTable& loaded, int kfcode, double rememberedLower, const WarehouseBand& band,
-                   bool* changed) {
+Outcome modifyBand(Tdm& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band, bool* changed) {
     if (changed)
         *changed = false;
-    qint64 rowId = -1;
-    for (int r = 0; r < loaded.rowCount() && rowId < 0; ++r)
-        if (loaded.value(r, QStringLiteral("kfcode")).toInt() == kfcode &&
-            same(loaded.number(r, QStringLiteral("ks_je")), rememberedLower))
-            rowId = loaded.value(r, QStringLiteral("rowid")).toLongLong();
-    if (Outcome o = checkBand(loaded, band, rowId); !o)
-        return o;
-    if (rowId < 0)
-        return Outcome::failure(bandMissing);
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, QStringLiteral("修改失败。"), [&]() -> Outcome {
+        const QVariant rowId = db.scalar(QStringLiteral("select rowid from depot where kfcode=:k and kfcode<>-1"
+                                                        " and round(ks_je,4)=:ks order by rowid"),
+                                         {{"k", kfcode}, {"ks", bound(rememberedLower)}});
+        if (Outcome o = checkBand(db, band, rowId.isValid() ? rowId.toLongLong() : -1); !o)
+            return o;
+        // Deleted or changed meanwhile by another workstation: nothing is saved.
+        if (!rowId.isValid())
+            return Outcome::failure(bandMissing);
         SqlParams p = bandParams(band);
         p.insert(QStringLiteral("id"), rowId);
-        const int n = db.exec(QStringLiteral("update depot set kfname=:kfname,ks_je=:ks,js_je=:js,pfjjv=:pf,"
-                                             "xsjjv=:xs,lljjv=:ll,dljjv=:dl where rowid=:id and kfcode<>-1"),
-                              p);
-        // Deleted meanwhile by another workstation: nothing was saved.
-        if (n == 0)
-            return Outcome::failure(bandMissing);
-        tx.commit();
+        db.exec(QStringLiteral("update depot set kfname=:kfname,ks_je=:ks,js_je=:js,pfjjv=:pf,"
+                               "xsjjv=:xs,lljjv=:ll,dljjv=:dl where rowid=:id and kfcode<>-1"),
+                p);
         if (changed)
             *changed = true;
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("修改失败。"));
-    }
-    return Outcome::success();
+        return Outcome::success();
+    });
 }
 
 Outcome checkDeletable(const Db& db, int kfcode) {
@@ -127,17 +109,13 @@ Outcome checkDeletable(const Db& db, int kfcode) {
 }
 
 Outcome deleteBand(Tdm& db, int kfcode, qint64 rowId) {
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
         // Stock may have arrived since the question was asked.
         if (Outcome o = checkDeletable(db, kfcode); !o)
             return o;
         db.exec(QStringLiteral("delete from depot where rowid=:id and kfcode<>-1"), {{"id", rowId}});
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("删除失败。"));
-    }
-    return Outcome::success();
+        return Outcome::success();
+    });
 }
 
 }  // namespace warehouses

@@ -6,18 +6,24 @@
 // Rows with kfcode -1 are never listed or changed here.
 
 #include "data/database.h"
+#include "data/money.h"
 #include "data/outcome.h"
 
 #include <optional>
 
 struct WarehouseBand {
     QString name;
-    double lower = 0;
-    double upper = 999999;
-    double retail = 0;        // xsjjv
-    double wholesale = 0;     // pfjjv
-    double requisition = 0;   // lljjv
-    double claim = 0;         // dljjv
+    Decimal lower;
+    Decimal upper = Decimal::fromInt(999999);
+    Decimal retail;        // xsjjv
+    Decimal wholesale;     // pfjjv
+    Decimal requisition;   // lljjv
+    Decimal claim;         // dljjv
+};
+
+// The warehouse dialog's texts of one band, before they are read as numbers.
+struct WarehouseBandTexts {
+    QString name, lower, upper, wholesale, retail, requisition, claim;
 };
 
 namespace warehouses {
@@ -34,21 +40,20 @@ NameNumber numberForName(const SqlTable& loaded, const QString& name);
 inline const QString sameNameNotice = QStringLiteral("存在同名仓库，请正确设置价格区间。");
 
 // Reads the field texts; a text that is no number gives a failure naming the field.
-Outcome parseBand(const QString& name, const QString& lower, const QString& upper, const QString& wholesale,
-                  const QString& retail, const QString& requisition, const QString& claim, WarehouseBand& out);
+Posted<WarehouseBand> parseBand(const WarehouseBandTexts& texts);
 
 // New band row with the given warehouse number. Refusals: empty name or
-// lower above upper; the same name and band already listed.
-Outcome addBand(Tdm& db, const SqlTable& loaded, int kfcode, const WarehouseBand& band);
+// lower above upper; the same name and band already stored (looked up
+// under the write lock).
+Outcome addBand(Tdm& db, int kfcode, const WarehouseBand& band);
 
 // Rewrites the remembered row (kfcode, lower amount when chosen). The
 // remembered row itself does not count as a repetition, so its factors can
-// change while name and band stay. A row that is gone (no longer loaded, or
-// deleted meanwhile by another workstation) changes nothing and is refused
-// with bandMissing (changed=false).
+// change while name and band stay. A row that is gone (deleted or changed
+// meanwhile by another workstation) changes nothing and is refused with
+// bandMissing (changed=false).
 inline const QString bandMissing = QStringLiteral("修改失败，此仓库设置已不存在，可能已被其他操作员删除。");
-Outcome modifyBand(Tdm& db, const SqlTable& loaded, int kfcode, double rememberedLower, const WarehouseBand& band,
-                   bool* changed = nullptr);
+Outcome modifyBand(Tdm& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band, bool* changed = nullptr);
 
 // "存在库存，不能删除。" when any part has quantity > 0 in the warehouse.
 Outcome checkDeletable(const Db& db, int kfcode);

@@ -510,10 +510,10 @@ void TestCodeTables::warehouseBandRules() {
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 1}, {"kfname", "主仓库"}, {"ks_je", 0}, {"js_je", 999}});
     WarehouseBand band;
     band.name = name;
-    band.lower = lower;
-    band.upper = upper;
-    band.retail = 1.3;
-    const Outcome o = warehouses::addBand(world.db(), warehouses::load(world.db()), 1, band);
+    band.lower = Decimal::fromDouble(lower);
+    band.upper = Decimal::fromDouble(upper);
+    band.retail = Decimal::fromDouble(1.3);
+    const Outcome o = warehouses::addBand(world.db(), 1, band);
     QCOMPARE(o.message, message);
     QCOMPARE(countRows(world.db(), QStringLiteral("depot")), message.isEmpty() ? 2 : 1);
 }
@@ -582,21 +582,18 @@ void TestCodeTables::warehouseModifyRemembersTheRow() {
     // loaded grid still shows the row or not.
     dlg.grid()->selectRow(0);
     dlg.modifyClicked();
-    const SqlTable shown = warehouses::load(world.db());
     world.db().exec(QStringLiteral("delete from depot where kfcode=1 and ks_je=0"));
     dlg.findChild<QLineEdit*>(QStringLiteral("edtpfj"))->setText(QStringLiteral("1.2"));
     dlg.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
     QCOMPARE(world.prompter.texts(), QStringList{warehouses::bandMissing});
     WarehouseBand band;
     band.name = QStringLiteral("主仓库");
-    band.upper = 999;
-    for (const SqlTable& loaded : {shown, warehouses::load(world.db())}) {
-        bool changed = true;
-        const Outcome gone = warehouses::modifyBand(world.db(), loaded, 1, 0, band, &changed);
-        QVERIFY(!gone);
-        QCOMPARE(gone.message, warehouses::bandMissing);
-        QVERIFY(!changed);
-    }
+    band.upper = Decimal::fromInt(999);
+    bool changed = true;
+    const Outcome gone = warehouses::modifyBand(world.db(), 1, Decimal(), band, &changed);
+    QVERIFY(!gone);
+    QCOMPARE(gone.message, warehouses::bandMissing);
+    QVERIFY(!changed);
     QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("js_je=999")), 0);
 }
 

@@ -144,11 +144,15 @@ void WarehouseDialog::nameLeft() {
 }
 
 bool WarehouseDialog::readBand(WarehouseBand& band) {
-    const Outcome o = warehouses::parseBand(m_name->text(), m_lower->text(), m_upper->text(), m_wholesale->text(),
-                                            m_retail->text(), m_requisition->text(), m_claim->text(), band);
-    if (!o)
+    const Posted<WarehouseBand> o = warehouses::parseBand({m_name->text(), m_lower->text(), m_upper->text(),
+                                                          m_wholesale->text(), m_retail->text(), m_requisition->text(),
+                                                          m_claim->text()});
+    if (!o) {
         seams::inform(o.message);
-    return bool(o);
+        return false;
+    }
+    band = o.value;
+    return true;
 }
 
 void WarehouseDialog::addClicked() {
@@ -157,7 +161,7 @@ void WarehouseDialog::addClicked() {
     WarehouseBand band;
     if (!readBand(band))
         return;
-    const Outcome o = warehouses::addBand(dm(), m_loaded, m_nextCode, band);
+    const Outcome o = warehouses::addBand(dm(), m_nextCode, band);
     if (!o) {
         seams::inform(o.message);
         return;
@@ -176,7 +180,7 @@ void WarehouseDialog::modifyClicked() {
     if (row < 0)
         return;
     m_rememberedCode = m_model->value(row, QStringLiteral("kfcode")).toInt();
-    m_rememberedLower = m_model->value(row, QStringLiteral("ks_je")).toDouble();
+    m_rememberedLower = Decimal::fromVariant(m_model->value(row, QStringLiteral("ks_je")));
     m_name->setText(m_model->text(row, QStringLiteral("kfname")));
     const std::pair<QLineEdit*, const char*> numbers[] = {{m_lower, "ks_je"},     {m_upper, "js_je"},
                                                           {m_wholesale, "pfjjv"}, {m_retail, "xsjjv"},
@@ -194,7 +198,7 @@ void WarehouseDialog::confirmClicked() {
     WarehouseBand band;
     if (!readBand(band))
         return;
-    const Outcome o = warehouses::modifyBand(dm(), m_loaded, m_rememberedCode, m_rememberedLower, band);
+    const Outcome o = warehouses::modifyBand(dm(), m_rememberedCode, m_rememberedLower, band);
     if (!o) {
         seams::inform(o.message);
         return;

@@ -52,5 +52,5 @@ private:
     QString m_lookedUpName;       // name the number was last looked up for
     bool m_lookedUp = false;
     int m_rememberedCode = 0;     // row chosen by "修改"
-    double m_rememberedLower = 0;
+    Decimal m_rememberedLower;
 };
