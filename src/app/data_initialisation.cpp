@@ -1,6 +1,6 @@
 #include "app/data_initialisation.h"
 #include "data/numbering.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
 namespace datainit {
 
@@ -14,29 +14,25 @@ const QStringList& keptTables() {
 }
 
 Outcome initialise(Tdm& db, const QDateTime& now) {
-    try {
-        WriteTransaction tx(db);
-        for (const QString& raw : db.tableNames()) {
-            const QString name = raw.trimmed();
-            if (keptTables().contains(name, Qt::CaseInsensitive))
-                continue;
-            // Names come from the database's own catalogue; quote them all the same.
-            if (!sqltext::isPlainIdentifier(name))
-                throw SqlError(name, QStringLiteral("unexpected table name"));
-            const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-            if (name.compare(QStringLiteral("czytab"), Qt::CaseInsensitive) == 0 ||
-                name.compare(QStringLiteral("czy_qx"), Qt::CaseInsensitive) == 0)
-                db.exec(QStringLiteral("delete from ") + quoted + QStringLiteral(" where xh<>'100'"));
-            else
-                db.exec(QStringLiteral("delete from ") + quoted);
-        }
-        db.exec(QStringLiteral("update softsetup set scsy=0"));
-        resetNumbering(db, now);
-        tx.commit();
-        return Outcome::success(QStringLiteral("初始化成功。"));
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("初始化失败。"));
-    }
+    return posting::run(db, QStringLiteral("初始化失败。"), [&]() -> Outcome {
+            for (const QString& raw : db.tableNames()) {
+                const QString name = raw.trimmed();
+                if (keptTables().contains(name, Qt::CaseInsensitive))
+                    continue;
+                // Names come from the database's own catalogue; quote them all the same.
+                if (!sqltext::isPlainIdentifier(name))
+                    throw SqlError(name, QStringLiteral("unexpected table name"));
+                const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+                if (name.compare(QStringLiteral("czytab"), Qt::CaseInsensitive) == 0 ||
+                    name.compare(QStringLiteral("czy_qx"), Qt::CaseInsensitive) == 0)
+                    db.exec(QStringLiteral("delete from ") + quoted + QStringLiteral(" where xh<>'100'"));
+                else
+                    db.exec(QStringLiteral("delete from ") + quoted);
+            }
+            db.exec(QStringLiteral("update softsetup set scsy=0"));
+            resetNumbering(db, now);
+            return Outcome::success(QStringLiteral("初始化成功。"));
+    });
 }
 
 }  // namespace datainit

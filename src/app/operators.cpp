@@ -1,5 +1,6 @@
 #include "app/operators.h"
 #include "app/password.h"
+#include "data/posting.h"
 #include "data/transaction.h"
 
 #include <QRegularExpression>
@@ -64,7 +65,7 @@ Outcome add(Tdm& db, const Draft& d) {
     const QString name = d.czy.trimmed();
     if (xh == administrator || name == QStringLiteral("管理员"))
         return Outcome::failure(QStringLiteral("编号不能为100，并且姓名不能为“管理员”。"));
-    try {
+    return posting::run(db, QStringLiteral("检查录入是否有误。"), [&]() -> Outcome {
         if (!xh.isEmpty() && db.exists(selectByNumber, {{QStringLiteral("xhh"), xh}}))
             return Outcome::failure(QStringLiteral("编号重复。"));
         if (xh.isEmpty() || name.isEmpty())
@@ -78,15 +79,11 @@ Outcome add(Tdm& db, const Draft& d) {
             return Outcome::failure(QStringLiteral("检查录入是否有误。"));
         SqlParams params = draftParams(d, *pjfd);
         params.insert(QStringLiteral("mm"), emptyDigest);
-        WriteTransaction tx(db);
         db.exec(QStringLiteral("insert into czytab(xh,czy,czymm,bmmc,zwmc,pjfd,czyremark) "
                                "values(:xh,:czy,:mm,:bmmc,:zwmc,:fd,:bz)"),
                 params);
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("检查录入是否有误。"));
-    }
+    });
 }
 
 Outcome edit(Tdm& db, const Draft& d) {
@@ -95,7 +92,7 @@ Outcome edit(Tdm& db, const Draft& d) {
     const std::optional<int> pjfd = wholeNumber(d.pjfd);
     if (!pjfd)
         return Outcome::failure(QStringLiteral("检查录入是否有误。"));
-    try {
+    return posting::run(db, QStringLiteral("检查录入是否有误。"), [&]() -> Outcome {
         const int changed = db.exec(
             QStringLiteral("update czytab set czy=:czy,bmmc=:bmmc,zwmc=:zwmc,czyremark=:bz,pjfd=:fd where xh=:xh"),
             draftParams(d, *pjfd));
@@ -103,24 +100,18 @@ Outcome edit(Tdm& db, const Draft& d) {
         if (changed == 0)
             return Outcome::failure(QStringLiteral("此操作员已不存在。"));
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("检查录入是否有误。"));
-    }
+    });
 }
 
 Outcome remove(Tdm& db, const QString& xh) {
     const QString number = xh.trimmed();
     if (number.isEmpty() || number == administrator)
         return Outcome::failure(QStringLiteral("管理员不能删除。"));
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
         db.exec(QStringLiteral("delete from czy_qx where xh=:czydm1"), {{QStringLiteral("czydm1"), number}});
         db.exec(QStringLiteral("delete from czytab where xh=:czydm2"), {{QStringLiteral("czydm2"), number}});
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("删除失败。"));
-    }
+    });
 }
 
 bool administratorHasEmptyPassword(const Db& db) {
@@ -130,7 +121,7 @@ bool administratorHasEmptyPassword(const Db& db) {
 
 Outcome changePassword(Tdm& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation) {
-    try {
+    return posting::run(db, QStringLiteral("密码修改失败。"), [&]() -> Outcome {
         const SqlTable row = db.select(QStringLiteral("select * from czytab where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
         if (row.isEmpty() || !password::verify(oldPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches)
             return Outcome::failure(QStringLiteral("原密码输入错误。"));
@@ -140,14 +131,10 @@ Outcome changePassword(Tdm& db, const QString& xh, const QString& oldPassword, c
         const QString newDigest = password::digest(newPassword.trimmed());
         if (newDigest.isEmpty())
             return Outcome::failure(QStringLiteral("密码修改失败。"));
-        WriteTransaction tx(db);
         db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"),
                 {{QStringLiteral("m"), newDigest}, {QStringLiteral("h"), xh.trimmed()}});
-        tx.commit();
         return Outcome::success(QStringLiteral("密码修改成功。"));
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("密码修改失败。"));
-    }
+    });
 }
 
 }  // namespace operators

@@ -1,5 +1,5 @@
 #include "app/parameters.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
 namespace parameters {
 
@@ -33,24 +33,20 @@ Outcome save(Tdm& db, const SystemParameters& p) {
     const int days = p.ledgerDays.trimmed().toInt(&whole);
     if (!whole || p.closingDay < 0 || p.closingDay > 28)
         return failed;
-    try {
-        WriteTransaction tx(db);
-        db.exec(QStringLiteral("update softcheck set kcbj=:kcbj"), {{QStringLiteral("kcbj"), p.stockAlarmAtStart ? 1 : 0}});
-        db.exec(QStringLiteral("update softsetup set jzrq=:jzrq,jdjt=:jdjt,tcbf=:tcbf,bflj=:bflj,"
-                               "zx=:zx,yj=:yj,zf=:zf,tzts=:tzts"),
-                {{QStringLiteral("jzrq"), p.closingDay},
-                 {QStringLiteral("jdjt"), p.printAndStop ? 1 : 0},
-                 {QStringLiteral("tcbf"), p.backupOnExit ? 1 : 0},
-                 {QStringLiteral("bflj"), p.backupOnExit ? p.backupFolder.trimmed() : QString()},
-                 {QStringLiteral("zx"), p.colourInRepair},
-                 {QStringLiteral("yj"), p.colourSettled},
-                 {QStringLiteral("zf"), p.colourVoid},
-                 {QStringLiteral("tzts"), days}});
-        tx.commit();
-        return Outcome::success(QStringLiteral("设置保存成功。"));
-    } catch (const SqlError&) {
-        return failed;
-    }
+    return posting::run(db, failed.message, [&]() -> Outcome {
+            db.exec(QStringLiteral("update softcheck set kcbj=:kcbj"), {{QStringLiteral("kcbj"), p.stockAlarmAtStart ? 1 : 0}});
+            db.exec(QStringLiteral("update softsetup set jzrq=:jzrq,jdjt=:jdjt,tcbf=:tcbf,bflj=:bflj,"
+                                   "zx=:zx,yj=:yj,zf=:zf,tzts=:tzts"),
+                    {{QStringLiteral("jzrq"), p.closingDay},
+                     {QStringLiteral("jdjt"), p.printAndStop ? 1 : 0},
+                     {QStringLiteral("tcbf"), p.backupOnExit ? 1 : 0},
+                     {QStringLiteral("bflj"), p.backupOnExit ? p.backupFolder.trimmed() : QString()},
+                     {QStringLiteral("zx"), p.colourInRepair},
+                     {QStringLiteral("yj"), p.colourSettled},
+                     {QStringLiteral("zf"), p.colourVoid},
+                     {QStringLiteral("tzts"), days}});
+            return Outcome::success(QStringLiteral("设置保存成功。"));
+    });
 }
 
 bool showExplanationAtStart(const Db& db) {
@@ -108,23 +104,19 @@ Outcome save(Tdm& db, const CompanyInfo& input) {
     const QList<QString*> values = fields(info);
     for (int i = 0; i < textColumns().size(); ++i)
         params.insert(textColumns()[i], *values[i]);
-    try {
-        WriteTransaction tx(db);
-        if (db.exists(QStringLiteral("select * from qyxx"))) {
-            db.exec(QStringLiteral("update qyxx set qymc=:qymc,qydz=:qydz,dh=:dh,chz=:chz,ybian=:ybian,"
-                                   "lxr=:lxr,khh=:khh,yhzh=:yhzh,shh=:shh"),
-                    params);
-        } else {
-            params.insert(QStringLiteral("xingh"), info.xingh);
-            db.exec(QStringLiteral("insert into qyxx(xingh,qymc,qydz,dh,chz,ybian,lxr,khh,yhzh,shh) "
-                                   "values(:xingh,:qymc,:qydz,:dh,:chz,:ybian,:lxr,:khh,:yhzh,:shh)"),
-                    params);
-        }
-        tx.commit();
-        return Outcome::success(QStringLiteral("编辑成功。"));
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("编辑失败。"));
-    }
+    return posting::run(db, QStringLiteral("编辑失败。"), [&]() -> Outcome {
+            if (db.exists(QStringLiteral("select * from qyxx"))) {
+                db.exec(QStringLiteral("update qyxx set qymc=:qymc,qydz=:qydz,dh=:dh,chz=:chz,ybian=:ybian,"
+                                       "lxr=:lxr,khh=:khh,yhzh=:yhzh,shh=:shh"),
+                        params);
+            } else {
+                params.insert(QStringLiteral("xingh"), info.xingh);
+                db.exec(QStringLiteral("insert into qyxx(xingh,qymc,qydz,dh,chz,ybian,lxr,khh,yhzh,shh) "
+                                       "values(:xingh,:qymc,:qydz,:dh,:chz,:ybian,:lxr,:khh,:yhzh,:shh)"),
+                        params);
+            }
+            return Outcome::success(QStringLiteral("编辑成功。"));
+    });
 }
 
 bool isStored(const Db& db) {

@@ -1,6 +1,6 @@
 #include "app/permission_editing.h"
 #include "app/permissions.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
 namespace permissionedit {
 
@@ -44,17 +44,13 @@ Outcome save(Tdm& db, const QString& xh, const QSet<QString>& checked) {
     const QString number = xh.trimmed();
     if (number.isEmpty())
         return Outcome::failure(QStringLiteral("权限修改失败。"));
-    try {
-        WriteTransaction tx(db);
-        db.exec(QStringLiteral("delete from czy_qx where xh=:rydm"), {{QStringLiteral("rydm"), number}});
-        for (const QString& key : withGroups(checked))
-            db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:rydm,:qxm)"),
-                    {{QStringLiteral("rydm"), number}, {QStringLiteral("qxm"), key}});
-        tx.commit();
-        return Outcome::success(QStringLiteral("权限修改成功。"));
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("权限修改失败。"));
-    }
+    return posting::run(db, QStringLiteral("权限修改失败。"), [&]() -> Outcome {
+            db.exec(QStringLiteral("delete from czy_qx where xh=:rydm"), {{QStringLiteral("rydm"), number}});
+            for (const QString& key : withGroups(checked))
+                db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:rydm,:qxm)"),
+                        {{QStringLiteral("rydm"), number}, {QStringLiteral("qxm"), key}});
+            return Outcome::success(QStringLiteral("权限修改成功。"));
+    });
 }
 
 }  // namespace permissionedit

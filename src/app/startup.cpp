@@ -12,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 
@@ -52,20 +51,39 @@ namespace {
 
 // Reads one key of an ini text through a file of the program folder (the
 // working name the answer is saved under), then deletes the file.
-QString readIniAnswer(const QByteArray& answer, const QString& workingName, const QString& key) {
-    const QString path = programfolder::file(workingName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    file.write(answer);
-    file.close();
-    QString value;
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        value = ini.value(key).toString().trimmed();
+// The value of `key` in `section` of an ini text ("[info]" / "wxver=1.2").
+// Read from the bytes themselves: a settings object would serve a cached
+// copy of a file rewritten within the same second with the same size.
+std::optional<QString> iniEntry(const QByteArray& text, const QString& section, const QString& key) {
+    QString current;
+    for (const QString& raw : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || current.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            QString value = line.mid(eq + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
     }
-    QFile::remove(path);
-    return value;
+    return std::nullopt;
+}
+
+QString iniValue(const QByteArray& text, const QString& section, const QString& key) {
+    return iniEntry(text, section, key).value_or(QString());
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -73,7 +91,7 @@ QString readIniAnswer(const QByteArray& answer, const QString& workingName, cons
 QString publishedVersion(const QByteArray& answer) {
     if (answer.trimmed().isEmpty())
         return {};
-    const QString value = readIniAnswer(answer, QStringLiteral("mfver.ini"), QStringLiteral("info/wxver"));
+    const QString value = iniValue(answer, QStringLiteral("info"), QStringLiteral("wxver"));
     static const QRegularExpression versionPattern(QStringLiteral("^\\d+(\\.\\d+){0,3}$"));
     return versionPattern.match(value).hasMatch() ? value : QString();
 }
@@ -103,11 +121,7 @@ std::optional<QString> noticeLine(Fetcher* fetcher) {
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 file.write(*answer);
                 file.close();
-                bool holdsNotice = false;
-                {
-                    QSettings ini(downloaded, QSettings::IniFormat);
-                    holdsNotice = ini.status() == QSettings::NoError && ini.contains(QStringLiteral("xx/xxsm"));
-                }
+                const bool holdsNotice = iniEntry(*answer, QStringLiteral("xx"), QStringLiteral("xxsm")).has_value();
                 // Only a real notice file replaces the local one; an error page is dropped.
                 if (holdsNotice && QFile::remove(local))
                     QFile::rename(downloaded, local);
@@ -115,8 +129,7 @@ std::optional<QString> noticeLine(Fetcher* fetcher) {
         }
         QFile::remove(downloaded);
     }
-    QSettings ini(local, QSettings::IniFormat);
-    return ini.value(QStringLiteral("xx/xxsm")).toString().trimmed();
+    return iniValue(fileBytes(local), QStringLiteral("xx"), QStringLiteral("xxsm"));
 }
 
 QString noticeText(const QString& line) {

@@ -1,6 +1,6 @@
 #include "reports/print_templates.h"
 
-#include "data/transaction.h"
+#include "data/posting.h"
 
 namespace printtemplates {
 
@@ -57,32 +57,24 @@ Outcome checkNewName(Db& db, const QString& name) {
 }
 
 Outcome add(Tdm& db, const QString& name, const QByteArray& source) {
-    try {
-        WriteTransaction tx(db);
-        const Outcome check = checkNewName(db, name);
-        if (!check)
-            return check;
-        db.exec(QStringLiteral("insert into zprin(bbmc,bbmb) values(:n,:b)"),
-                {{QStringLiteral("n"), name.trimmed()}, {QStringLiteral("b"), source}});
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("保存失败。"));
-    }
-    return Outcome::success();
+    return posting::run(db, QStringLiteral("保存失败。"), [&]() -> Outcome {
+            const Outcome check = checkNewName(db, name);
+            if (!check)
+                return check;
+            db.exec(QStringLiteral("insert into zprin(bbmc,bbmb) values(:n,:b)"),
+                    {{QStringLiteral("n"), name.trimmed()}, {QStringLiteral("b"), source}});
+            return Outcome::success();
+    });
 }
 
 Outcome save(Tdm& db, qint64 id, const QByteArray& source) {
-    try {
-        WriteTransaction tx(db);
-        const int changed = db.exec(QStringLiteral("update zprin set bbmb=:b where rowid=:id"),
-                                    {{QStringLiteral("b"), source}, {QStringLiteral("id"), id}});
-        if (changed != 1)
-            return Outcome::failure(QStringLiteral("保存失败：报表已经不存在。"));
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("保存失败。"));
-    }
-    return Outcome::success();
+    return posting::run(db, QStringLiteral("保存失败。"), [&]() -> Outcome {
+            const int changed = db.exec(QStringLiteral("update zprin set bbmb=:b where rowid=:id"),
+                                        {{QStringLiteral("b"), source}, {QStringLiteral("id"), id}});
+            if (changed != 1)
+                return Outcome::failure(QStringLiteral("保存失败：报表已经不存在。"));
+            return Outcome::success();
+    });
 }
 
 Outcome checkDelete(const QString& name) {
@@ -92,19 +84,15 @@ Outcome checkDelete(const QString& name) {
 }
 
 Outcome remove(Tdm& db, qint64 id) {
-    try {
-        WriteTransaction tx(db);
-        const QString name = db.scalar(QStringLiteral("select bbmc from zprin where rowid=:id"),
-                                       {{QStringLiteral("id"), id}}).toString();
-        const Outcome check = checkDelete(name);
-        if (!check)
-            return check;
-        db.exec(QStringLiteral("delete from zprin where rowid=:id"), {{QStringLiteral("id"), id}});
-        tx.commit();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("删除失败。"));
-    }
-    return Outcome::success();
+    return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
+            const QString name = db.scalar(QStringLiteral("select bbmc from zprin where rowid=:id"),
+                                           {{QStringLiteral("id"), id}}).toString();
+            const Outcome check = checkDelete(name);
+            if (!check)
+                return check;
+            db.exec(QStringLiteral("delete from zprin where rowid=:id"), {{QStringLiteral("id"), id}});
+            return Outcome::success();
+    });
 }
 
 }  // namespace printtemplates
