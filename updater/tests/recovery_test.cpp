@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 
 namespace {
 
@@ -245,6 +246,23 @@ TEST_F(StartTest, SecondUpdaterOnTheSameFolderIsTurnedAway)
     EXPECT_FALSE(decision.openWindow);
     EXPECT_EQ(decision.exitStatus, kqup::kExitFailed);
     EXPECT_EQ(prompter.messages, QStringList(kqup::kAlreadyRunningMessage));
+}
+
+// A killed updater leaves its lock behind; it must not keep the next one out.
+TEST_F(StartTest, LockOfAnUpdaterThatDiedIsTakenOver)
+{
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadProcess = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    writeFile(kqup::lockFilePath(programDir()),
+              QByteArray::number(deadProcess) + "\nkqup\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+
+    const kqup::StartDecision decision = start({});
+
+    EXPECT_TRUE(decision.openWindow);
+    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
 // The exit status reaches whoever started the real program.
