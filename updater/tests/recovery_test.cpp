@@ -282,4 +282,26 @@ TEST_F(StartTest, ProgramExitStatusTellsWhatHappened)
     EXPECT_EQ(exitStatus({QStringLiteral("--no-such-option")}), kqup::kExitFailed);
 }
 
+// The main program may start a copy of kqup from a working folder; the
+// folder it names is the one put right, not the copy's own.
+TEST_F(StartTest, CopyElsewhereWorksOnTheNamedFolder)
+{
+    const QString copy = QDir(scratchDir()).filePath(QStringLiteral("kqup"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KQUP_PROGRAM), copy));
+    writeFile(QDir(programDir()).filePath(QStringLiteral(".kqup-work-AbC123/kqupz.zip")), "cut off");
+    writeFile(QDir(scratchDir()).filePath(QStringLiteral(".kqup-work-XyZ789/kqupz.zip")), "not ours");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("KQUP_PROGRAM_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess kqup;
+    kqup.setProcessEnvironment(environment);
+
+    kqup.start(copy, {QStringLiteral("--recover"), QStringLiteral("--folder"), programDir()});
+
+    ASSERT_TRUE(kqup.waitForFinished(30'000));
+    EXPECT_EQ(kqup.exitCode(), kqup::kExitInstalled);
+    EXPECT_TRUE(workFolders().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(scratchDir()).filePath(QStringLiteral(".kqup-work-XyZ789/kqupz.zip"))));
+}
+
 } // namespace
