@@ -59,8 +59,8 @@ QString updateRecoveryProgram(const QString& programFolder) {
     return {};
 }
 
-QStringList updateRecoveryArguments() {
-    return {QStringLiteral("--recover")};
+QStringList updateRecoveryArguments(const QString& programFolder) {
+    return {QStringLiteral("--recover"), QStringLiteral("--folder"), QDir(programFolder).absolutePath()};
 }
 
 }  // namespace updaterecovery

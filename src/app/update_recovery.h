@@ -25,7 +25,9 @@ bool updateRecoveryPending(const QString& programFolder);
 // when none is there.
 QString updateRecoveryProgram(const QString& programFolder);
 
-// The arguments to start it with.
-QStringList updateRecoveryArguments();
+// The arguments to start it with: the recovery alone, and the program folder
+// by name (a copy in the working folder would otherwise take its own folder
+// for the program folder).
+QStringList updateRecoveryArguments(const QString& programFolder);
 
 }  // namespace updaterecovery

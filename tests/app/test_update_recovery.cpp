@@ -75,6 +75,9 @@ private slots:
             write(QDir::cleanPath(folder.filePath(updater)), "updater", true);
         const QString program = updaterecovery::updateRecoveryProgram(folder.path());
         QCOMPARE(program, expected.isEmpty() ? QString() : folder.filePath(expected));
+        // Wherever that kqup lies, it is told which folder to put right.
+        QCOMPARE(updaterecovery::updateRecoveryArguments(folder.path()),
+                 (QStringList{QStringLiteral("--recover"), QStringLiteral("--folder"), folder.absolutePath()}));
     }
 };
 

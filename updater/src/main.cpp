@@ -17,12 +17,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("数据更新"));
     QApplication::setApplicationVersion(QStringLiteral(KQUP_FILE_VERSION));
 
-    const QString programDir = kqup::programDirectory();
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QString programDir = kqup::programDirectory(arguments);
     kqup::MessageBoxPrompter prompter;
     kqup::FileMover mover;
     QLockFile lock(kqup::lockFilePath(programDir));
     const kqup::StartDecision start =
-        kqup::prepareStart(QApplication::arguments().mid(1), programDir, lock, prompter, mover);
+        kqup::prepareStart(arguments, programDir, lock, prompter, mover);
     if (!start.openWindow)
         return start.exitStatus;
 

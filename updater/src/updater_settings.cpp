@@ -7,8 +7,11 @@
 
 namespace kqup {
 
-QString programDirectory()
+QString programDirectory(const QStringList &arguments)
 {
+    const qsizetype folder = arguments.indexOf(QLatin1String(kFolderArgument));
+    if (folder >= 0 && folder + 1 < arguments.size())
+        return QDir(arguments.at(folder + 1)).absolutePath();
     const QString overridden = qEnvironmentVariable("KQUP_PROGRAM_DIR");
     if (!overridden.isEmpty())
         return QDir(overridden).absolutePath();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,9 +44,15 @@ struct UpdaterSettings {
     UpdateLimits limits;
 };
 
-// The folder of the running kqup, unless KQUP_PROGRAM_DIR names another one
-// (used by tests and by makers trying a release against a copy).
-QString programDirectory();
+// Names the program folder on the command line: "--folder DIR". The main
+// program passes it when it starts a kqup that does not lie in the program
+// folder (a copy left in a working folder by an interrupted installation).
+inline constexpr char kFolderArgument[] = "--folder";
+
+// The folder named by "--folder DIR" among the arguments; else the one
+// KQUP_PROGRAM_DIR names (used by tests and by makers trying a release
+// against a copy); else the folder of the running kqup.
+QString programDirectory(const QStringList &arguments = {});
 
 // Reads [update] server, archive_password and public_key from garage.ini in
 // programDir. Missing values stay empty, except the archive password.

@@ -4,6 +4,7 @@
 #include "file_installer.h"
 #include "install_journal.h"
 #include "prompter.h"
+#include "updater_settings.h"
 
 #include <QDebug>
 #include <QDir>
@@ -21,12 +22,15 @@ StartDecision prepareStart(const QStringList &arguments, const QString &programD
 {
     const QString caption = QStringLiteral("提示");
     bool recoverOnly = false;
-    for (const QString &argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
         if (argument == QLatin1String(kRecoverArgument)) {
             recoverOnly = true;
+        } else if (argument == QLatin1String(kFolderArgument) && i + 1 < arguments.size()) {
+            ++i; // the program folder, already in programDir
         } else {
             qWarning().noquote() << "kqup: unknown argument" << argument << "- usage: kqup ["
-                                 << kRecoverArgument << "]";
+                                 << kRecoverArgument << "] [" << kFolderArgument << "FOLDER]";
             return {false, kExitFailed};
         }
     }

@@ -36,7 +36,8 @@ QString lockFilePath(const QString &programDir);
 // was interrupted, and removes working folders left behind. Then the window
 // opens, unless the arguments ask for the recovery alone, the lock is taken,
 // or the interrupted installation could not be put right (a new update must
-// not start on top of it).
+// not start on top of it). The arguments are "--recover" and "--folder DIR"
+// (already resolved into programDir); any other ends kqup with status 1.
 StartDecision prepareStart(const QStringList &arguments, const QString &programDir,
                            QLockFile &lock, Prompter &prompter, FileMover &mover);
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 
 namespace {
 
@@ -247,6 +248,23 @@ TEST_F(StartTest, SecondUpdaterOnTheSameFolderIsTurnedAway)
     EXPECT_EQ(prompter.messages, QStringList(kqup::kAlreadyRunningMessage));
 }
 
+// A killed updater leaves its lock behind; it must not keep the next one out.
+TEST_F(StartTest, LockOfAnUpdaterThatDiedIsTakenOver)
+{
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadProcess = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    writeFile(kqup::lockFilePath(programDir()),
+              QByteArray::number(deadProcess) + "\nkqup\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+
+    const kqup::StartDecision decision = start({});
+
+    EXPECT_TRUE(decision.openWindow);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
 // The exit status reaches whoever started the real program.
 TEST_F(StartTest, ProgramExitStatusTellsWhatHappened)
 {
@@ -262,6 +280,28 @@ TEST_F(StartTest, ProgramExitStatusTellsWhatHappened)
     };
     EXPECT_EQ(exitStatus({QStringLiteral("--recover")}), kqup::kExitInstalled);
     EXPECT_EQ(exitStatus({QStringLiteral("--no-such-option")}), kqup::kExitFailed);
+}
+
+// The main program may start a copy of kqup from a working folder; the
+// folder it names is the one put right, not the copy's own.
+TEST_F(StartTest, CopyElsewhereWorksOnTheNamedFolder)
+{
+    const QString copy = QDir(scratchDir()).filePath(QStringLiteral("kqup"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KQUP_PROGRAM), copy));
+    writeFile(QDir(programDir()).filePath(QStringLiteral(".kqup-work-AbC123/kqupz.zip")), "cut off");
+    writeFile(QDir(scratchDir()).filePath(QStringLiteral(".kqup-work-XyZ789/kqupz.zip")), "not ours");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("KQUP_PROGRAM_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess kqup;
+    kqup.setProcessEnvironment(environment);
+
+    kqup.start(copy, {QStringLiteral("--recover"), QStringLiteral("--folder"), programDir()});
+
+    ASSERT_TRUE(kqup.waitForFinished(30'000));
+    EXPECT_EQ(kqup.exitCode(), kqup::kExitInstalled);
+    EXPECT_TRUE(workFolders().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(scratchDir()).filePath(QStringLiteral(".kqup-work-XyZ789/kqupz.zip"))));
 }
 
 } // namespace

@@ -45,6 +45,9 @@ TEST(SettingsTest, ProgramFolderCanBeOverridden)
     QTemporaryDir dir;
     qputenv("KQUP_PROGRAM_DIR", dir.path().toUtf8());
     EXPECT_EQ(kqup::programDirectory(), dir.path());
+    QTemporaryDir named;
+    EXPECT_EQ(kqup::programDirectory({QStringLiteral("--recover"), QStringLiteral("--folder"), named.path()}),
+              named.path());
     qunsetenv("KQUP_PROGRAM_DIR");
     EXPECT_EQ(kqup::programDirectory(), QCoreApplication::applicationDirPath());
 }

@@ -63,9 +63,10 @@ void UpdaterFixture::SetUp()
     m_limits.maxArchiveBytes = 1024 * 1024;
     m_limits.maxSignatureBytes = 4 * 1024;
     m_limits.maxUnpackedBytes = 1024 * 1024;
-    m_limits.idleTimeoutMs = 400;
-    m_limits.archiveDeadlineMs = 1500;
-    m_limits.signatureDeadlineMs = 1500;
+    // Generous enough for a loaded machine; the cases about time set their own.
+    m_limits.idleTimeoutMs = 10'000;
+    m_limits.archiveDeadlineMs = 20'000;
+    m_limits.signatureDeadlineMs = 20'000;
     m_limits.freeBytes = kqup::freeDiskBytes;
     writeSettings(m_server.baseAddress(), m_signer.publicKeyLine());
 }

@@ -75,7 +75,7 @@ public:
     kqup::UpdateError runUpdate(QString *detail = nullptr);
 
     QTemporaryDir m_root;
-    // Small enough that the size and time cases run in a blink.
+    // Sizes small enough that the size cases run in a blink.
     kqup::UpdateLimits m_limits;
     TestMover m_mover;
     LocalHttpServer m_server;
