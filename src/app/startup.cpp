@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/update_recovery.h"
 #include "data/log.h"
 #include "data/numbering.h"
 #include "data/program_folder.h"
@@ -106,7 +107,9 @@ bool updateAvailable(Fetcher* fetcher, const QString& ownVersion) {
     if (!answer)
         return false;
     const QString published = publishedVersion(*answer);
-    return !published.isEmpty() && published != ownVersion.trimmed();
+    // Only a newer release is offered: the updater refuses an older one, and
+    // starting it would end the program at every start for nothing.
+    return !published.isEmpty() && isNewerVersion(published, ownVersion);
 }
 
 std::optional<QString> noticeLine(Fetcher* fetcher) {
@@ -132,6 +135,18 @@ std::optional<QString> noticeLine(Fetcher* fetcher) {
     return iniValue(fileBytes(local), QStringLiteral("xx"), QStringLiteral("xxsm"));
 }
 
+bool isNewerVersion(const QString& candidate, const QString& current) {
+    const QStringList a = candidate.trimmed().split(QLatin1Char('.'));
+    const QStringList b = current.trimmed().split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const qulonglong x = i < a.size() ? a[i].toULongLong() : 0;
+        const qulonglong y = i < b.size() ? b[i].toULongLong() : 0;
+        if (x != y)
+            return x > y;
+    }
+    return false;
+}
+
 QString noticeText(const QString& line) {
     return QStringLiteral("感谢您使用Zorvane汽车维修（含配件）管理系统 （免费版）  ") + line;
 }
@@ -141,6 +156,18 @@ QString missingDataFileMessage() {
 }
 
 Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) {
+    // An installation the updater did not finish leaves the program folder
+    // half old, half new: the updater finishes or undoes it first.
+    const QString folder = programfolder::path();
+    if (updaterecovery::updateRecoveryPending(folder)) {
+        const QString kqup = updaterecovery::updateRecoveryProgram(folder);
+        if (kqup.isEmpty() ||
+            !seams::shell().startProgram(kqup, updaterecovery::updateRecoveryArguments(folder))) {
+            seams::inform(QStringLiteral("上次更新没有完成，更新程序无法启动。\n请与软件服务商联系。"), MessageIcon::Error);
+            return Result::MissingDataFile;
+        }
+        return Result::UpdaterStarted;
+    }
     const QString dbFile = programfolder::file(QString::fromLatin1(Tdm::fileName));
     if (!QFileInfo(dbFile).isFile()) {
         seams::inform(missingDataFileMessage(), MessageIcon::Error);

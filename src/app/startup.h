@@ -49,6 +49,10 @@ bool updateAvailable(Fetcher* fetcher, const QString& ownVersion);
 // local file. Nothing when keloreadme.ini is missing.
 std::optional<QString> noticeLine(Fetcher* fetcher);
 
+// True when the dotted version `candidate` is later than `current`
+// (compared number by number; a missing number counts as 0).
+bool isNewerVersion(const QString& candidate, const QString& current);
+
 // Text of the scrolling notice in the status bar.
 QString noticeText(const QString& line);
 

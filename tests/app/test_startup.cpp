@@ -121,7 +121,10 @@ private slots:
         QTest::newRow("same version") << true << QByteArray("[info]\nwxver=1.0.0.1\n") << false;
         QTest::newRow("same version with blanks") << true << QByteArray("[info]\r\nwxver= 1.0.0.1 \r\n") << false;
         QTest::newRow("newer") << true << QByteArray("[info]\nwxver=1.0.0.2\n") << true;
-        QTest::newRow("older") << true << QByteArray("[info]\nwxver=0.9.0.0\n") << true;
+        // The updater refuses an older release; offering it would end the program at every start.
+        QTest::newRow("older") << true << QByteArray("[info]\nwxver=0.9.0.0\n") << false;
+        QTest::newRow("newer by a later number") << true << QByteArray("[info]\nwxver=1.0.0.10\n") << true;
+        QTest::newRow("shorter but newer") << true << QByteArray("[info]\nwxver=1.1\n") << true;
         QTest::newRow("server unreachable") << false << QByteArray() << false;
         QTest::newRow("empty answer") << true << QByteArray() << false;
         QTest::newRow("error page") << true << QByteArray("<html><body>404 Not Found</body></html>") << false;
@@ -191,6 +194,40 @@ private slots:
         ui.signInResult = false;
         QCOMPARE(startup::run(world.db(), nullptr, ui, QStringLiteral("1.0.0.1")), startup::Result::SignInCancelled);
         QCOMPARE(ui.steps, QStringList{"signIn"});
+    }
+
+    void interruptedUpdateStartsTheUpdaterFirst_data() {
+        QTest::addColumn<bool>("updaterThere");
+        QTest::newRow("updater in the folder") << true;
+        QTest::newRow("updater missing") << false;
+    }
+    void interruptedUpdateStartsTheUpdaterFirst() {
+        QFETCH(bool, updaterThere);
+        TestWorld world;
+        writeNotice(world, QStringLiteral("x"));
+        QFile journal(world.file(QStringLiteral(".kqup-journal")));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write("kqup-journal 1\nwork .kqup-work-Ab12Cd\nend\n");
+        journal.close();
+        if (updaterThere) {
+            QFile kqup(world.file(QStringLiteral("kqup")));
+            QVERIFY(kqup.open(QIODevice::WriteOnly));
+            kqup.close();
+            kqup.setPermissions(kqup.permissions() | QFileDevice::ExeOwner);
+        }
+        RecordingUi ui;
+        const startup::Result result = startup::run(world.db(), nullptr, ui, QStringLiteral("1.0.0.1"));
+        // Nothing else runs on a folder that may hold a mix of two releases.
+        QVERIFY(ui.steps.isEmpty());
+        if (updaterThere) {
+            QCOMPARE(result, startup::Result::UpdaterStarted);
+            QCOMPARE(world.shell.started, QStringList{world.file(QStringLiteral("kqup"))});
+            QVERIFY(world.prompter.prompts.isEmpty());
+        } else {
+            QVERIFY(result != startup::Result::Running);
+            QVERIFY(world.shell.started.isEmpty());
+            QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("上次更新没有完成")));
+        }
     }
 
     void unreachableHttpServerAnswersNothing() {

@@ -7,62 +7,16 @@
 #include "app/ui/screen_registry.h"
 #include "masterdata/customers.h"
 #include "masterdata/ui/customer_screens.h"
+#include "masterdata/ui/plate_change_dialog.h"
 #include "masterdata/ui/vehicle_screens.h"
 #include "support/test_support.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTabWidget>
-#include <QTimer>
-#include <functional>
-
-namespace {
-
-// Runs `step` on the next modal dialog as soon as it shows.
-void whenModal(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(w);
-        }
-    });
-    timer->start();
-}
-
-void type(QWidget* root, const QString& name, const QString& text) {
-    auto* edit = root->findChild<QLineEdit*>(name);
-    QVERIFY2(edit, qPrintable(name));
-    edit->setText(text);
-}
-
-void click(QWidget* root, const QString& name) {
-    auto* button = root->findChild<QPushButton*>(name);
-    QVERIFY2(button, qPrintable(name));
-    button->click();
-}
-
-QString text(QWidget* root, const QString& name) {
-    if (auto* e = root->findChild<QLineEdit*>(name))
-        return e->text();
-    if (auto* l = root->findChild<QLabel*>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
-
-void addCustomer(Db& db, const QString& code, const QString& name, const QString& mobile = {}) {
-    insertRow(db, QStringLiteral("khinfo"), {{QStringLiteral("khcode"), code}, {QStringLiteral("khmc"), name},
-                                             {QStringLiteral("handset1"), mobile},
-                                             {QStringLiteral("khpinyin"), customers::mnemonicOf(name)}});
-}
-
-}  // namespace
 
 class VehicleScreensTest : public QObject {
     Q_OBJECT
@@ -95,15 +49,15 @@ private slots:
 
     void customerEditorHandsNewCustomerToSale() {
         TestWorld world;
-        TGX_khbjFrm editor;
-        editor.setMode(QStringLiteral("XS"));
+        CustomerEditor editor;
+        editor.setMode(CustomerEditor::Mode::SaleNew);
         QVariantMap handed;
         editor.setWriteBack([&](const QVariantMap& c) { handed = c; });
         editor.show();
-        QCOMPARE(text(&editor, QStringLiteral("edtbh")), QStringLiteral("KH_20240715103000"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtbh")), QStringLiteral("KH_20240715103000"));
         QVERIFY(editor.findChild<QLineEdit*>(QStringLiteral("edtbh"))->isReadOnly());
-        type(&editor, QStringLiteral("edtmc"), QStringLiteral(" 张三 "));
-        type(&editor, QStringLiteral("edtqq"), QStringLiteral(" 8888 "));
+        setText(&editor, QStringLiteral("edtmc"), QStringLiteral(" 张三 "));
+        setText(&editor, QStringLiteral("edtqq"), QStringLiteral(" 8888 "));
         click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(handed.value(QStringLiteral("khcode")).toString(), QStringLiteral("KH_20240715103000"));
@@ -115,45 +69,45 @@ private slots:
     void customerListEditsAndRefusesDelete() {
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
-        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
-                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
-        TJB_khFrm list;
+        addVehicle(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"));
+        CustomerListScreen list;
         list.show();
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(list.statusText(), QStringLiteral("  查询到客户记录数：1 条。"));
         QVERIFY(!list.findChild<QWidget*>(QStringLiteral("ToolButton8"))->isEnabled());
 
-        whenModal([](QWidget* editor) {
-            QCOMPARE(text(editor, QStringLiteral("edtmc")), QStringLiteral("张三"));
-            type(editor, QStringLiteral("edtmc"), QStringLiteral("张三汽修"));
-            click(editor, QStringLiteral("SpeedButton1"));
+        world.dialogs.expect<CustomerEditor>(QStringLiteral("TGX_khbjFrm"), [](CustomerEditor& editor) {
+            QCOMPARE(fieldText(&editor, QStringLiteral("edtmc")), QStringLiteral("张三"));
+            setText(&editor, QStringLiteral("edtmc"), QStringLiteral("张三汽修"));
+            click(&editor, QStringLiteral("SpeedButton1"));
         });
-        list.editCustomer();
+        list.editRecord();
+        QCOMPARE(world.dialogs.pending(), 0);
         QCOMPARE(list.currentText(QStringLiteral("khmc")), QStringLiteral("张三汽修"));
 
-        world.prompter.answer(true);
-        list.deleteCustomer();
+        world.prompter.expect(QStringLiteral("list.delete"), true);
+        list.deleteRecord();
         QCOMPARE(world.prompter.lastText(), customers::msg::hasVehicles());
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
     }
 
     void repairOrderAddsVehicleWithNewOwner() {
         TestWorld world;
-        TGX_carbjFrm editor;
-        editor.setMode(QStringLiteral("WXD"));
+        VehicleEditor editor;
+        editor.setMode(VehicleEditor::Mode::RepairOrderNew);
         vehicles::RepairOrderVehicle handed;
         editor.setRepairOrderWriteBack([&](const vehicles::RepairOrderVehicle& v) { handed = v; });
         editor.show();
         QVERIFY(!editor.findChild<QPushButton*>(QStringLiteral("SpeedButton4"))->isVisible());
         QCOMPARE(editor.findChild<QDateEdit*>(QStringLiteral("dedjrq"))->date(), QDate(2024, 7, 15));
-        type(&editor, QStringLiteral("edtcp"), QStringLiteral(" 京B888 "));
-        type(&editor, QStringLiteral("edtkhmc"), QStringLiteral("李四"));
+        setText(&editor, QStringLiteral("edtcp"), QStringLiteral(" 京B888 "));
+        setText(&editor, QStringLiteral("edtkhmc"), QStringLiteral("李四"));
         editor.lookupOwner();
-        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：新增"));
-        QCOMPARE(text(&editor, QStringLiteral("edtkhh")), QStringLiteral("KH_20240715103000"));
-        type(&editor, QStringLiteral("edtsj"), QStringLiteral("13900000000"));
-        type(&editor, QStringLiteral("edtlc"), QString());
-        QCOMPARE(text(&editor, QStringLiteral("edtlc")), QStringLiteral("0"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：新增"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtkhh")), QStringLiteral("KH_20240715103000"));
+        setText(&editor, QStringLiteral("edtsj"), QStringLiteral("13900000000"));
+        setText(&editor, QStringLiteral("edtlc"), QString());
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtlc")), QStringLiteral("0"));
         click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(handed.cpcode, QStringLiteral("京B888"));
@@ -167,21 +121,19 @@ private slots:
 
     void repairOrderEditsItsVehicle() {
         TestWorld world;
-        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"), QStringLiteral("137"));
-        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
-                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")},
-                                                          {QStringLiteral("mileage"), 500},
-                                                          {QStringLiteral("cc_date"), QStringLiteral("2020-03-04")}});
-        TGX_carbjFrm editor;
-        editor.setMode(QStringLiteral("WXDXG"));
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"), {{QStringLiteral("handset1"), QStringLiteral("137")}});
+        addVehicle(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"),
+                   {{QStringLiteral("mileage"), 500}, {QStringLiteral("cc_date"), QStringLiteral("2020-03-04")}});
+        VehicleEditor editor;
+        editor.setMode(VehicleEditor::Mode::RepairOrderEdit);
         editor.setRepairPlate(QStringLiteral("京A1"));
         vehicles::RepairOrderVehicle handed;
         editor.setRepairOrderWriteBack([&](const vehicles::RepairOrderVehicle& v) { handed = v; });
         editor.show();
         QVERIFY(!editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->isVisible());
-        QCOMPARE(text(&editor, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
         QCOMPARE(editor.findChild<QDateEdit*>(QStringLiteral("deccrq"))->date(), QDate(2020, 3, 4));
-        type(&editor, QStringLiteral("edtlc"), QStringLiteral("1200"));
+        setText(&editor, QStringLiteral("edtlc"), QStringLiteral("1200"));
         click(&editor, QStringLiteral("SpeedButton4"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(handed.lxphone1, QStringLiteral("137"));
@@ -205,15 +157,14 @@ private slots:
         QFETCH(bool, selectAll);
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
-        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
-                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")},
-                                                          {QStringLiteral("cc_date"), QStringLiteral("2020-03-04")},
-                                                          {QStringLiteral("sb_date"), QStringLiteral("2021-05-06")},
-                                                          {QStringLiteral("check_date"), QStringLiteral("2020-04-01")}});
-        TJB_carFrm list;
+        addVehicle(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"),
+                   {{QStringLiteral("cc_date"), QStringLiteral("2020-03-04")},
+                    {QStringLiteral("sb_date"), QStringLiteral("2021-05-06")},
+                    {QStringLiteral("check_date"), QStringLiteral("2020-04-01")}});
+        VehicleListScreen list;
         list.show();
-        TGX_carbjFrm editor(&list);
-        editor.setMode(QStringLiteral("XG"));
+        VehicleEditor editor(&list);
+        editor.setMode(VehicleEditor::Mode::ListEdit);
         editor.fillFrom(list.currentRecord());
         editor.show();
         QApplication::setActiveWindow(&editor);
@@ -237,54 +188,56 @@ private slots:
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("王五"));
         addCustomer(world.db(), QStringLiteral("KH_2"), QStringLiteral("王五"));
-        TGX_carbjFrm editor;
-        editor.setMode(QStringLiteral("JB"));
+        VehicleEditor editor;
+        editor.setMode(VehicleEditor::Mode::ListNew);
         editor.show();
-        type(&editor, QStringLiteral("edtcp"), QStringLiteral("京C3"));
+        setText(&editor, QStringLiteral("edtcp"), QStringLiteral("京C3"));
         // A name typed for a new owner first, then a stored one picked.
-        type(&editor, QStringLiteral("edtkhmc"), QStringLiteral("赵六"));
+        setText(&editor, QStringLiteral("edtkhmc"), QStringLiteral("赵六"));
         editor.lookupOwner();
-        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：新增"));
-        whenModal([](QWidget* picker) {
-            auto* grid = picker->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：新增"));
+        world.dialogs.expect<CustomerPicker>(QStringLiteral("TJB_carkhcxFrm"), [](CustomerPicker& picker) {
+            auto* grid = picker.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+            QVERIFY(grid);
             QCOMPARE(grid->model()->rowCount(), 2);
             grid->selectRow(1);
-            click(picker, QStringLiteral("SpeedButton1"));
+            click(&picker, QStringLiteral("SpeedButton1"));
         });
-        type(&editor, QStringLiteral("edtkhmc"), QStringLiteral("王五"));
+        setText(&editor, QStringLiteral("edtkhmc"), QStringLiteral("王五"));
         editor.lookupOwner();
-        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：查询"));
-        QVERIFY(text(&editor, QStringLiteral("edtkhh")).startsWith(QStringLiteral("KH_")));
+        QCOMPARE(world.dialogs.opened, QStringList{QStringLiteral("TJB_carkhcxFrm")});
+        QCOMPARE(fieldText(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：查询"));
+        QVERIFY(fieldText(&editor, QStringLiteral("edtkhh")).startsWith(QStringLiteral("KH_")));
         click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(world.prompter.texts(), QStringList());
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 2);
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京C3'")), 1);
-        // "JB" stays open for the next vehicle with a cleared form.
+        // The list's "新增" stays open for the next vehicle with a cleared form.
         QVERIFY(editor.isVisible());
-        QCOMPARE(text(&editor, QStringLiteral("edtcp")), QString());
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtcp")), QString());
     }
 
     void customerAddedFromThePickerBecomesTheOwner() {
         TestWorld world;
-        TGX_carbjFrm editor;
-        editor.setMode(QStringLiteral("JB"));
+        VehicleEditor editor;
+        editor.setMode(VehicleEditor::Mode::ListNew);
         editor.show();
-        whenModal([](QWidget* picker) {
-            QCOMPARE(picker->objectName(), QStringLiteral("TJB_carkhcxFrm"));
-            whenModal([](QWidget* customerEditor) {
-                QCOMPARE(customerEditor->objectName(), QStringLiteral("TGX_khbjFrm"));
-                type(customerEditor, QStringLiteral("edtmc"), QStringLiteral("钱七"));
-                type(customerEditor, QStringLiteral("edtdz"), QStringLiteral("长安街"));
-                click(customerEditor, QStringLiteral("SpeedButton1"));
-            });
-            click(picker, QStringLiteral("SpeedButton3"));   // "增加"
+        // The picker's "增加" opens the customer editor over it.
+        world.dialogs.expect<CustomerPicker>(QStringLiteral("TJB_carkhcxFrm"), [](CustomerPicker& picker) {
+            click(&picker, QStringLiteral("SpeedButton3"));
+        });
+        world.dialogs.expect<CustomerEditor>(QStringLiteral("TGX_khbjFrm"), [](CustomerEditor& customerEditor) {
+            setText(&customerEditor, QStringLiteral("edtmc"), QStringLiteral("钱七"));
+            setText(&customerEditor, QStringLiteral("edtdz"), QStringLiteral("长安街"));
+            click(&customerEditor, QStringLiteral("SpeedButton1"));
         });
         click(&editor, QStringLiteral("spbkcx"));
-        QCOMPARE(text(&editor, QStringLiteral("edtkhmc")), QStringLiteral("钱七"));
-        QCOMPARE(text(&editor, QStringLiteral("edtkhdz")), QStringLiteral("长安街"));
-        QCOMPARE(text(&editor, QStringLiteral("edtkhh")), QStringLiteral("KH_20240715103000"));
-        QCOMPARE(text(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：查询"));
-        type(&editor, QStringLiteral("edtcp"), QStringLiteral("京Q7"));
+        QCOMPARE(world.dialogs.pending(), 0);
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtkhmc")), QStringLiteral("钱七"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtkhdz")), QStringLiteral("长安街"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtkhh")), QStringLiteral("KH_20240715103000"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：查询"));
+        setText(&editor, QStringLiteral("edtcp"), QStringLiteral("京Q7"));
         click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(world.prompter.texts(), QStringList());
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
@@ -294,22 +247,22 @@ private slots:
     void replatingFromTheEditor() {
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
-        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")},
-                                                          {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
-        TJB_carFrm list;
+        addVehicle(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"));
+        VehicleListScreen list;
         list.show();
         QCOMPARE(list.rowCount(), 1);
-        TGX_carbjFrm editor(&list);
-        editor.setMode(QStringLiteral("XG"));
+        VehicleEditor editor(&list);
+        editor.setMode(VehicleEditor::Mode::ListEdit);
         editor.fillFrom(list.currentRecord());
         editor.show();
-        whenModal([](QWidget* dialog) {
-            QCOMPARE(text(dialog, QStringLiteral("labycp")), QStringLiteral("京A1"));
-            type(dialog, QStringLiteral("edtxcp"), QStringLiteral(" 京N9 "));
-            click(dialog, QStringLiteral("SpeedButton1"));
+        world.dialogs.expect<PlateChangeDialog>(QStringLiteral("TJB_xgcpFrm"), [](PlateChangeDialog& dialog) {
+            QCOMPARE(fieldText(&dialog, QStringLiteral("labycp")), QStringLiteral("京A1"));
+            setText(&dialog, QStringLiteral("edtxcp"), QStringLiteral(" 京N9 "));
+            click(&dialog, QStringLiteral("SpeedButton1"));
         });
         editor.changePlate();
-        QCOMPARE(text(&editor, QStringLiteral("edtcp")), QStringLiteral("京N9"));
+        QCOMPARE(world.dialogs.pending(), 0);
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtcp")), QStringLiteral("京N9"));
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京N9'")), 1);
     }
 
@@ -317,16 +270,16 @@ private slots:
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
         for (const char* plate : {"京A1", "京A2"})
-            insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QString::fromUtf8(plate)},
-                                                              {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
-        TJB_carFrm list;
+            addVehicle(world.db(), QString::fromUtf8(plate), QStringLiteral("KH_1"));
+        VehicleListScreen list;
         list.show();
         QVERIFY(list.locate(QStringLiteral("cpcode"), QStringLiteral("京A1")));
-        world.prompter.answer(true);
-        world.prompter.answer(true);
-        list.deleteVehicle();
+        world.prompter.expect(QStringLiteral("list.delete"), true);
+        world.prompter.expect(QStringLiteral("vehicle.deleteOwner"), true);
+        list.deleteRecord();
         QCOMPARE(world.prompter.lastText(), vehicles::msg::ownerHasOtherVehicles());
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京A1'")), 0);
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
         QCOMPARE(list.statusText(), QStringLiteral("车辆信息记录数：1 条。"));
     }
