@@ -4,6 +4,7 @@
 // change from the editor with its write-back.
 
 #include "masterdata/parts.h"
+#include "masterdata/ui/key_change_dialog.h"
 #include "masterdata/ui/part_screens.h"
 #include "support/test_support.h"
 
@@ -13,23 +14,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 
 namespace {
-
-void whenModal(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            step(w);
-        }
-    });
-    timer->start();
-}
 
 // Types text key by key, as a person (or an input method) would.
 void typeText(QWidget* target, const QString& text) {
@@ -42,12 +28,6 @@ void typeText(QWidget* target, const QString& text) {
 }
 
 QLineEdit* edit(QWidget* root, const QString& name) { return root->findChild<QLineEdit*>(name); }
-
-void addPart(Db& db, const QString& code, const QString& area, const QString& inUse = QStringLiteral("是")) {
-    insertRow(db, QStringLiteral("pjdata"), {{QStringLiteral("pjcode"), code}, {QStringLiteral("parea"), area},
-                                             {QStringLiteral("pjname"), QStringLiteral("刹车片")},
-                                             {QStringLiteral("useys"), inUse}, {QStringLiteral("costprice"), 8.5}});
-}
 
 }  // namespace
 
@@ -68,25 +48,25 @@ private slots:
                                                         {QStringLiteral("xsjjv"), 1.5}, {QStringLiteral("pfjjv"), 1.2},
                                                         {QStringLiteral("lljjv"), 1.1}, {QStringLiteral("dljjv"), 0}});
         insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("北京")}});
-        TGX_pjbjFrm editor;
-        editor.setMode(QStringLiteral("RK"));
+        PartEditor editor;
+        editor.setMode(PartEditor::Mode::StockInNew);
         editor.setStockInWarehouse(3, QStringLiteral("总库"));
         parts::StockInLineSeed handed;
         editor.setStockInLineWriteBack([&](const parts::StockInLineSeed& s) { handed = s; });
         editor.show();
-        QCOMPARE(edit(&editor, QStringLiteral("edtcbj"))->text(), QStringLiteral("0"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtcbj")), QStringLiteral("0"));
         auto* origin = editor.findChild<QComboBox*>(QStringLiteral("cbcd"));
         QCOMPARE(origin->itemText(0), QStringLiteral("...< 新增 >..."));
-        edit(&editor, QStringLiteral("edtbh"))->setText(QStringLiteral("P100"));
-        edit(&editor, QStringLiteral("edtmc"))->setText(QStringLiteral("机油滤清器"));
+        setText(&editor, QStringLiteral("edtbh"), QStringLiteral("P100"));
+        setText(&editor, QStringLiteral("edtmc"), QStringLiteral("机油滤清器"));
         origin->setCurrentIndex(origin->findText(QStringLiteral("北京")));
-        edit(&editor, QStringLiteral("edtspj"))->setText(QStringLiteral("7"));
-        edit(&editor, QStringLiteral("edtcbj"))->setText(QStringLiteral("10"));
+        setText(&editor, QStringLiteral("edtspj"), QStringLiteral("7"));
+        setText(&editor, QStringLiteral("edtcbj"), QStringLiteral("10"));
         editor.applyCostPrices();
-        QCOMPARE(edit(&editor, QStringLiteral("edtlsj"))->text(), QStringLiteral("15"));
-        QCOMPARE(edit(&editor, QStringLiteral("edtpfj"))->text(), QStringLiteral("12"));
-        QCOMPARE(edit(&editor, QStringLiteral("edtspj"))->text(), QStringLiteral("7"));
-        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtlsj")), QStringLiteral("15"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtpfj")), QStringLiteral("12"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtspj")), QStringLiteral("7"));
+        click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(world.prompter.texts(), QStringList());
         QCOMPARE(handed.pjcode, QStringLiteral("P100"));
         QCOMPARE(handed.warehouse, QStringLiteral("总库"));
@@ -102,19 +82,15 @@ private slots:
     // another field: the editor shows and saves every digit.
     void editingKeepsTheFullCost() {
         TestWorld world;
-        insertRow(world.db(), QStringLiteral("pjdata"), {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-                                                         {QStringLiteral("parea"), QStringLiteral("北京")},
-                                                         {QStringLiteral("pjname"), QStringLiteral("刹车片")},
-                                                         {QStringLiteral("useys"), QStringLiteral("是")},
-                                                         {QStringLiteral("costprice"), 10.123456789},
-                                                         {QStringLiteral("weight"), 0.00012345}});
-        TGX_pjbjFrm editor;
-        editor.setMode(QStringLiteral("XG"));
+        addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"),
+                {{QStringLiteral("costprice"), 10.123456789}, {QStringLiteral("weight"), 0.00012345}});
+        PartEditor editor;
+        editor.setMode(PartEditor::Mode::ListEdit);
         editor.fillFromPart(parts::byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京")).rowMap(0));
         editor.show();
-        QCOMPARE(edit(&editor, QStringLiteral("edtcbj"))->text(), QStringLiteral("10.123456789"));
-        edit(&editor, QStringLiteral("edtlsj"))->setText(QStringLiteral("20"));
-        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtcbj")), QStringLiteral("10.123456789"));
+        setText(&editor, QStringLiteral("edtlsj"), QStringLiteral("20"));
+        click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(world.prompter.texts(), QStringList());
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         const SqlTable row = parts::byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
@@ -125,8 +101,8 @@ private slots:
 
     void nameLimitAndMnemonicCode() {
         TestWorld world;
-        TGX_pjbjFrm editor;
-        editor.setMode(QStringLiteral("JB"));
+        PartEditor editor;
+        editor.setMode(PartEditor::Mode::ListNew);
         editor.show();
         auto* pinyin = editor.findChild<QCheckBox*>(QStringLiteral("chczbm"));
         QVERIFY(!pinyin->isChecked());
@@ -135,46 +111,50 @@ private slots:
         QLineEdit* name = edit(&editor, QStringLiteral("edtmc"));
         name->setFocus();
         typeText(name, QStringLiteral("机油"));
-        QCOMPARE(edit(&editor, QStringLiteral("edtbh"))->text(), QStringLiteral("JY"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtbh")), QStringLiteral("JY"));
         name->clear();
         typeText(name, QString(26, QChar(0x6CB9)));
         QCOMPARE(name->text(), QString(25, QChar(0x6CB9)));
         pinyin->click();
         QVERIFY(!parts::pinyinCodeSwitch());
-        QCOMPARE(edit(&editor, QStringLiteral("edtbh"))->text(), QString());
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtbh")), QString());
     }
 
     void catalogueFiltersAndRefusesDelete() {
         TestWorld world;
-        addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
-        addPart(world.db(), QStringLiteral("P2"), QStringLiteral("北京"), QStringLiteral("否"));
+        addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"), {{QStringLiteral("costprice"), 8.5}});
+        addPart(world.db(), QStringLiteral("P2"), QStringLiteral("北京"),
+                {{QStringLiteral("useys"), QStringLiteral("否")}, {QStringLiteral("costprice"), 8.5}});
         insertRow(world.db(), QStringLiteral("rkmx"), {{QStringLiteral("pjcode"), QStringLiteral("P1")},
                                                        {QStringLiteral("parea"), QStringLiteral("北京")}});
-        TJB_pjzlFrm list;
+        PartListScreen list;
         list.show();
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(list.statusText(), QStringLiteral("配件资料记录数：1 条。"));
         list.findChild<QCheckBox*>(QStringLiteral("chc"))->setChecked(true);
         QCOMPARE(list.rowCount(), 2);
+        // A part with stock-in lines is refused before any question.
         QVERIFY(list.locatePart(QStringLiteral("P1"), QStringLiteral("北京")));
-        list.deletePart();
+        list.deleteRecord();
         QCOMPARE(world.prompter.lastText(), parts::msg::hasStockIn());
+        QCOMPARE(world.prompter.questionIds(), QStringList());
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata")), 2);
         QVERIFY(list.locatePart(QStringLiteral("P2"), QStringLiteral("北京")));
-        world.prompter.answer(true);
-        list.deletePart();
+        world.prompter.expect(QStringLiteral("list.delete"), true);
+        list.deleteRecord();
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P2'")), 0);
         QCOMPARE(list.rowCount(), 1);
     }
 
     void keyChangeFromTheEditorWritesBack() {
         TestWorld world;
-        addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"));
+        addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"), {{QStringLiteral("costprice"), 8.5}});
         insertRow(world.db(), QStringLiteral("bjmx"), {{QStringLiteral("pjcode"), QStringLiteral("OLD")},
                                                        {QStringLiteral("parea"), QStringLiteral("北京")}});
         insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("上海")}});
-        TGX_pjbjFrm editor;
-        editor.setMode(QStringLiteral("XG"));
+        PartEditor editor;
+        editor.setMode(PartEditor::Mode::ListEdit);
         editor.fillFromPart(parts::byKey(world.db(), QStringLiteral("OLD"), QStringLiteral("北京")).rowMap(0));
         QStringList written;
         editor.setPartWriteBack([&](const QString& code, const QString& area, const QString& cost) {
@@ -183,27 +163,29 @@ private slots:
         editor.show();
         QCOMPARE(editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("确定"));
         QVERIFY(!edit(&editor, QStringLiteral("edtbh"))->isEnabled());
-        QCOMPARE(edit(&editor, QStringLiteral("edtcbj"))->text(), QStringLiteral("8.5"));
-        whenModal([](QWidget* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("JB_xgbmFrm"));
-            QCOMPARE(edit(dialog, QStringLiteral("edtbh"))->text(), QStringLiteral("OLD"));
-            edit(dialog, QStringLiteral("edtxbh"))->setText(QStringLiteral("NEW"));
-            auto* area = dialog->findChild<QComboBox*>(QStringLiteral("cbxcd"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtcbj")), QStringLiteral("8.5"));
+        world.dialogs.expect<PartKeyChangeDialog>(QStringLiteral("TJB_xgbmFrm"), [](PartKeyChangeDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("JB_xgbmFrm"));
+            QCOMPARE(fieldText(&dialog, QStringLiteral("edtbh")), QStringLiteral("OLD"));
+            setText(&dialog, QStringLiteral("edtxbh"), QStringLiteral("NEW"));
+            auto* area = dialog.findChild<QComboBox*>(QStringLiteral("cbxcd"));
+            QVERIFY(area);
             area->setCurrentIndex(area->findText(QStringLiteral("上海")));
-            dialog->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+            click(&dialog, QStringLiteral("SpeedButton1"));
         });
-        editor.findChild<QPushButton*>(QStringLiteral("spbxgbh"))->click();
+        click(&editor, QStringLiteral("spbxgbh"));
+        QCOMPARE(world.dialogs.pending(), 0);
         QCOMPARE(written, QStringList{QStringLiteral("NEW/上海/8.5")});
-        QCOMPARE(edit(&editor, QStringLiteral("edtbh"))->text(), QStringLiteral("NEW"));
-        QCOMPARE(editor.findChild<QComboBox*>(QStringLiteral("cbcd"))->currentText(), QStringLiteral("上海"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("edtbh")), QStringLiteral("NEW"));
+        QCOMPARE(fieldText(&editor, QStringLiteral("cbcd")), QStringLiteral("上海"));
         QCOMPARE(countRows(world.db(), QStringLiteral("bjmx"), QStringLiteral("pjcode='NEW' and parea='上海'")), 1);
 
         // Saving afterwards changes the renamed part.
-        edit(&editor, QStringLiteral("edtlsj"))->setText(QStringLiteral("1.2.3"));
-        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        setText(&editor, QStringLiteral("edtlsj"), QStringLiteral("1.2.3"));
+        click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(world.prompter.lastText(), parts::msg::notANumber(QStringLiteral("零售价")));
-        edit(&editor, QStringLiteral("edtlsj"))->setText(QStringLiteral("12"));
-        editor.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+        setText(&editor, QStringLiteral("edtlsj"), QStringLiteral("12"));
+        click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='NEW' and parea='上海' and lsj=12")), 1);
     }
