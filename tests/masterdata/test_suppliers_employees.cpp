@@ -41,6 +41,16 @@ suppliers::SupplierDraft supplierDraft(const QString& code, const QString& name)
     return d;
 }
 
+employees::EmployeeDraft employeeDraft(const QString& number, const QString& name,
+                                       const QString& sex = QStringLiteral("男"), const QString& dept = {}) {
+    employees::EmployeeDraft d;
+    d.rycode = number;
+    d.ryname = name;
+    d.rysex = sex;
+    d.dept = dept;
+    return d;
+}
+
 // The codes of every row the list query gives for the filter values.
 QStringList listedCodes(Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column) {
     ListModel rows(db);
@@ -450,7 +460,7 @@ void TestSuppliersEmployees::listExportWritesASpreadsheet() {
 void TestSuppliersEmployees::employeeNumbers() {
     TestWorld world;
     QCOMPARE(employees::nextNumber(world.db()), 1001);
-    QVERIFY(employees::create(world.db(), {.rycode = "1001", .ryname = "张三"}));
+    QVERIFY(employees::create(world.db(), employeeDraft("1001", "张三")));
     QCOMPARE(employees::nextNumber(world.db()), 1002);
     // The largest number counts, not the last row.
     addEmployee(world.db(), 1005, QStringLiteral("李四"));
@@ -460,23 +470,23 @@ void TestSuppliersEmployees::employeeNumbers() {
 
 void TestSuppliersEmployees::employeeCreateAndUpdateRules() {
     TestWorld world;
-    QCOMPARE(employees::create(world.db(), {.rycode = "1001", .ryname = "  "}).message, QStringLiteral("编号，姓名不能为空。"));
+    QCOMPARE(employees::create(world.db(), employeeDraft("1001", "  ")).message, QStringLiteral("编号，姓名不能为空。"));
     const Posted<int> created =
-        employees::create(world.db(), {.rycode = "1001", .ryname = " 张三 ", .dept = " 机修 ", .rysex = "男"});
+        employees::create(world.db(), employeeDraft("1001", " 张三 ", "男", " 机修 "));
     QVERIFY(created);
     QCOMPARE(created.value, 1001);   // the number written
-    QCOMPARE(employees::create(world.db(), {.rycode = "1001", .ryname = "李四"}).message, QStringLiteral("编号重复。"));
+    QCOMPARE(employees::create(world.db(), employeeDraft("1001", "李四")).message, QStringLiteral("编号重复。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1001 and ryname='张三' and dept='机修'")), 1);
 
-    QVERIFY(employees::update(world.db(), {.rycode = "1001", .ryname = "张三丰", .rysex = "女"}));
+    QVERIFY(employees::update(world.db(), employeeDraft("1001", "张三丰", "女")));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("ryname='张三丰' and rysex='女'")), 1);
-    const Outcome gone = employees::update(world.db(), {.rycode = "1009", .ryname = "某人"});
+    const Outcome gone = employees::update(world.db(), employeeDraft("1009", "某人"));
     QVERIFY(!gone);
     QVERIFY(gone.message.isEmpty());   // nothing happens
-    QCOMPARE(employees::update(world.db(), {.rycode = "1001", .ryname = ""}).message, QStringLiteral("编号，姓名不能为空。"));
+    QCOMPARE(employees::update(world.db(), employeeDraft("1001", "")).message, QStringLiteral("编号，姓名不能为空。"));
 
     world.db().exec(QStringLiteral("create trigger refuse before insert on employee begin select raise(abort,'x'); end"));
-    QCOMPARE(employees::create(world.db(), {.rycode = "1002", .ryname = "李四"}).message, QStringLiteral("新增失败。"));
+    QCOMPARE(employees::create(world.db(), employeeDraft("1002", "李四")).message, QStringLiteral("新增失败。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 1);
 }
 
