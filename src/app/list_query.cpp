@@ -222,10 +222,3 @@ SqlStatement ListQuery::count(const ListFilterValues& values, int cap) const {
     inner.params.insert(QStringLiteral("cap"), cap + 1);
     return inner;
 }
-
-SqlTable ListQuery::run(const Db& db, const QHash<QString, QString>& filterTexts) const {
-    SqlParams params = fixedParams;
-    for (const auto& [param, field] : likeParams)
-        params.insert(param, sqltext::likeContains(filterTexts.value(field).trimmed()));
-    return db.select(statement, params);
-}

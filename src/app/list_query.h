@@ -113,9 +113,4 @@ struct ListQuery {
     // Columns whose values continue a keyset page, in order (empty when the
     // list pages by offset).
     QStringList cursorColumns(const ListSort& sort) const;
-
-    // Older form, kept while the list screens move to the description above.
-    QString statement;
-    QList<QPair<QString, QString>> likeParams;
-    SqlTable run(const Db& db, const QHash<QString, QString>& filterTexts) const;
 };

@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <unordered_map>
+
 SqlError::SqlError(const QString& statement, const QString& driverText)
     : std::runtime_error((driverText + QStringLiteral(" [") + statement + QStringLiteral("]")).toStdString()),
       m_statement(statement), m_driverText(driverText) {}
@@ -61,28 +63,103 @@ QVariant bindable(const QVariant& value) {
     return value;
 }
 
+// The placeholders of a statement (":name" outside quoted texts), so a
+// statement taken again from the cache can be checked for a value per name.
+QStringList placeholdersOf(const QString& statement) {
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            continue;
+        }
+        if (c != QLatin1Char(':') || (i > 0 && (statement[i - 1] == QLatin1Char(':') || statement[i - 1].isLetterOrNumber())))
+            continue;
+        qsizetype j = i + 1;
+        while (j < statement.size() && (statement[j].isLetterOrNumber() || statement[j] == QLatin1Char('_')))
+            ++j;
+        if (j > i + 1)
+            names << statement.mid(i + 1, j - i - 1);
+        i = j - 1;
+    }
+    return names;
+}
+
 }  // namespace
 
-QSqlQuery Db::prepare(const QString& statement, const SqlParams& params) const {
-    QSqlQuery query(m_connection);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw SqlError(statement, query.lastError().text());
+class StatementCache {
+public:
+    struct Entry {
+        std::unique_ptr<QSqlQuery> query;
+        QStringList placeholders;
+    };
+    std::unordered_map<QString, Entry> entries;
+    static constexpr std::size_t limit = 256;
+};
+
+// A query ready to run: the cached one of its statement, or one of its own.
+struct PreparedQuery {
+    std::unique_ptr<QSqlQuery> owned;
+    QSqlQuery* query = nullptr;
+    QSqlQuery* operator->() const { return query; }
+};
+
+Db::Db(QSqlDatabase connection) : m_connection(connection), m_cache(std::make_shared<StatementCache>()) {}
+
+PreparedQuery Db::prepare(const QString& statement, const SqlParams& params, bool reuse) const {
+    PreparedQuery prepared;
+    StatementCache::Entry* cached = nullptr;
+    if (reuse && m_cache) {
+        const auto found = m_cache->entries.find(statement);
+        if (found != m_cache->entries.end())
+            cached = &found->second;
+    }
+    const bool fresh = cached == nullptr;
+    if (fresh) {
+        prepared.owned = std::make_unique<QSqlQuery>(m_connection);
+        prepared.query = prepared.owned.get();
+        prepared->setForwardOnly(true);
+        if (!prepared->prepare(statement))
+            throw SqlError(statement, prepared->lastError().text());
+    } else {
+        prepared.query = cached->query.get();
+    }
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-        query.bindValue(name, bindable(it.value()));
+        prepared->bindValue(name, bindable(it.value()));
     }
     // A placeholder without a value would silently be written or compared as
-    // NULL; refuse the statement instead.
-    const QVariantList bound = query.boundValues();
-    for (const QVariant& v : bound)
-        if (!v.isValid())
-            throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
-    return query;
+    // NULL; refuse the statement instead. A statement used before still holds
+    // its earlier values, so there every placeholder must be named again.
+    if (fresh) {
+        const QVariantList bound = prepared->boundValues();
+        for (const QVariant& v : bound)
+            if (!v.isValid())
+                throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
+        if (reuse && m_cache) {
+            if (m_cache->entries.size() >= StatementCache::limit)
+                m_cache->entries.clear();
+            StatementCache::Entry& entry = m_cache->entries[statement];
+            entry.query = std::move(prepared.owned);
+            entry.placeholders = placeholdersOf(statement);
+        }
+    } else {
+        for (const QString& name : cached->placeholders)
+            if (!params.contains(name) && !params.contains(QLatin1Char(':') + name))
+                throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
+    }
+    return prepared;
 }
 
 int Db::exec(const QString& statement, const SqlParams& params) const {
-    QSqlQuery query = prepare(statement, params);
+    const PreparedQuery prepared = prepare(statement, params, true);
+    QSqlQuery& query = *prepared.query;
     if (!query.exec())
         throw SqlError(statement, query.lastError().text());
     const int changed = query.numRowsAffected();
@@ -91,7 +168,8 @@ int Db::exec(const QString& statement, const SqlParams& params) const {
 }
 
 SqlTable Db::select(const QString& statement, const SqlParams& params) const {
-    QSqlQuery query = prepare(statement, params);
+    const PreparedQuery prepared = prepare(statement, params, true);
+    QSqlQuery& query = *prepared.query;
     if (!query.exec())
         throw SqlError(statement, query.lastError().text());
     SqlTable table;
@@ -113,7 +191,8 @@ SqlTable Db::select(const QString& statement, const SqlParams& params) const {
 
 void Db::forEach(const QString& statement, const SqlParams& params, const std::function<bool(const QVariantList&)>& row,
                  const std::function<void(const QStringList&)>& columns) const {
-    QSqlQuery query = prepare(statement, params);
+    const PreparedQuery prepared = prepare(statement, params, false);
+    QSqlQuery& query = *prepared.query;
     if (!query.exec())
         throw SqlError(statement, query.lastError().text());
     const QSqlRecord record = query.record();
@@ -141,7 +220,8 @@ void Db::forEach(const QString& statement, const SqlParams& params, const std::f
 }
 
 QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
-    QSqlQuery query = prepare(statement, params);
+    const PreparedQuery prepared = prepare(statement, params, true);
+    QSqlQuery& query = *prepared.query;
     if (!query.exec())
         throw SqlError(statement, query.lastError().text());
     QVariant value;
@@ -152,7 +232,8 @@ QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
 }
 
 bool Db::exists(const QString& statement, const SqlParams& params) const {
-    QSqlQuery query = prepare(statement, params);
+    const PreparedQuery prepared = prepare(statement, params, true);
+    QSqlQuery& query = *prepared.query;
     if (!query.exec())
         throw SqlError(statement, query.lastError().text());
     const bool found = query.next();

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class SqlError : public std::runtime_error {
@@ -47,10 +48,16 @@ public:
     QVariantMap rowMap(int row) const;
 };
 
+// Prepared statements of a connection, kept for the statements it runs
+// again and again (numbering, postings, list pages); shared by the copies of
+// a Db handle.
+class StatementCache;
+struct PreparedQuery;
+
 class Db {
 public:
     Db() = default;
-    explicit Db(QSqlDatabase connection) : m_connection(connection) {}
+    explicit Db(QSqlDatabase connection);
 
     QSqlDatabase connection() const { return m_connection; }
     bool isOpen() const { return m_connection.isOpen(); }
@@ -79,8 +86,9 @@ public:
                        const SqlParams& params = {}) const;
 
 private:
-    QSqlQuery prepare(const QString& statement, const SqlParams& params) const;
+    PreparedQuery prepare(const QString& statement, const SqlParams& params, bool reuse) const;
     QSqlDatabase m_connection;
+    std::shared_ptr<StatementCache> m_cache;
 };
 
 namespace sqltext {

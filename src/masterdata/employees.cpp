@@ -68,7 +68,8 @@ Posted<int> update(Tdm& db, const EmployeeDraft& draft) {
 
 Outcome remove(Tdm& db, int rycode) {
     return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
-        db.exec(QStringLiteral("delete from employee where rycode=:bh"), {{"bh", rycode}});
+        if (db.exec(QStringLiteral("delete from employee where rycode=:bh"), {{"bh", rycode}}) == 0)
+            return Outcome::failure(QStringLiteral("删除失败。此员工可能已被其他操作员删除。"));
         return Outcome::success();
     });
 }

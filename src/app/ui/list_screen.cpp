@@ -464,7 +464,13 @@ void ListScreen::deleteRecord() {
         return;
     const QVariantMap row = currentRecord();
     if (m_editing.checkDelete) {
-        const Outcome check = m_editing.checkDelete(row);
+        Outcome check;
+        try {
+            check = m_editing.checkDelete(row);
+        } catch (const SqlError& e) {
+            applog::sqlFailure(windowTitle(), e);
+            check = Outcome::failure(QStringLiteral("删除失败。"));
+        }
         if (!check) {
             seams::warn(check.message);
             return;
