@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <memory>
 
-// The program's version, read back from this file by FileVersionText.
+// The program's version, read back from this file by fileVersionText.
 [[gnu::used]] static const char fileVersionMarker[] = "GARAGE_FILE_VERSION=" GARAGE_VERSION_TEXT;
 
 int main(int argc, char* argv[]) {
@@ -25,9 +25,9 @@ int main(int argc, char* argv[]) {
     registerAllScreens();
     (void)fileVersionMarker;
 
-    Tdm data;
+    Database data;
     setDm(&data);
-    TFrm mainWindow;
+    MainWindow mainWindow;
     mainWindow.show();
 
     // The start-up sequence runs once the main window is on the screen.
@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
         if (!server.trimmed().isEmpty())
             fetcher = std::make_unique<startup::HttpFetcher>(server);
         const startup::Result result = startup::run(data, fetcher.get(), mainWindow,
-                                                    FileVersionText(QCoreApplication::applicationFilePath()));
+                                                    fileVersionText(QCoreApplication::applicationFilePath()));
         if (result != startup::Result::Running) {
             code = result == startup::Result::MissingDataFile ? 1 : 0;
             QCoreApplication::exit(code);

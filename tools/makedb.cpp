@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: garage-makedb FOLDER\n");
         return 2;
     }
-    const QString path = QDir(args.at(1)).filePath(QString::fromLatin1(Tdm::fileName));
+    const QString path = QDir(args.at(1)).filePath(QString::fromLatin1(Database::fileName));
     QString error;
     if (!schema::createDatabaseFile(path, QDateTime::currentDateTime(), &error)) {
         std::fprintf(stderr, "garage-makedb: %s\n", qPrintable(error));

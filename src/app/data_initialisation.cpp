@@ -13,7 +13,7 @@ const QStringList& keptTables() {
     return tables;
 }
 
-Outcome initialise(Tdm& db, const QDateTime& now) {
+Outcome initialise(Database& db, const QDateTime& now) {
     return posting::run(db, QStringLiteral("初始化失败。"), [&]() -> Outcome {
             for (const QString& raw : db.tableNames()) {
                 const QString name = raw.trimmed();

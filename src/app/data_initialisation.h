@@ -13,5 +13,5 @@ namespace datainit {
 // Tables left as they are.
 const QStringList& keptTables();
 // "初始化成功。", or "初始化失败。" with no table changed.
-Outcome initialise(Tdm& db, const QDateTime& now);
+Outcome initialise(Database& db, const QDateTime& now);
 }  // namespace datainit

@@ -57,7 +57,7 @@ bool copyIsSound(const QString& path) {
 }
 }  // namespace
 
-Outcome backup(Tdm& db, const QString& target) {
+Outcome backup(Database& db, const QString& target) {
     if (QFileInfo::exists(target))
         return Outcome::failure(QStringLiteral("备份文件已存在：") + QDir::toNativeSeparators(target));
     try {

@@ -27,6 +27,6 @@ QString backupPath(const QString& folder, const QDateTime& now);
 
 // Writes the backup to `target` (which must not exist) and checks it.
 // On failure no partial file is left and the message says why.
-Outcome backup(Tdm& db, const QString& target);
+Outcome backup(Database& db, const QString& target);
 
 }  // namespace exitbackup

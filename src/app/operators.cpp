@@ -29,7 +29,7 @@ SqlParams draftParams(const operators::Draft& d, int pjfd) {
 
 namespace operators {
 
-SignIn signIn(Tdm& db, const QString& xh, const QString& typed) {
+SignIn signIn(Database& db, const QString& xh, const QString& typed) {
     SignIn result;
     try {
         WriteTransaction tx(db);
@@ -60,7 +60,7 @@ SignIn signIn(Tdm& db, const QString& xh, const QString& typed) {
     return result;
 }
 
-Outcome add(Tdm& db, const Draft& d) {
+Outcome add(Database& db, const Draft& d) {
     const QString xh = d.xh.trimmed();
     const QString name = d.czy.trimmed();
     if (xh == administrator || name == QStringLiteral("管理员"))
@@ -86,7 +86,7 @@ Outcome add(Tdm& db, const Draft& d) {
     });
 }
 
-Outcome edit(Tdm& db, const Draft& d) {
+Outcome edit(Database& db, const Draft& d) {
     if (d.xh.trimmed() == administrator)
         return Outcome::failure(QStringLiteral("不能修改管理员。"));
     const std::optional<int> pjfd = wholeNumber(d.pjfd);
@@ -103,7 +103,7 @@ Outcome edit(Tdm& db, const Draft& d) {
     });
 }
 
-Outcome remove(Tdm& db, const QString& xh) {
+Outcome remove(Database& db, const QString& xh) {
     const QString number = xh.trimmed();
     if (number.isEmpty() || number == administrator)
         return Outcome::failure(QStringLiteral("管理员不能删除。"));
@@ -119,7 +119,7 @@ bool administratorHasEmptyPassword(const Db& db) {
     return !row.isEmpty() && password::isEmptyPassword(row.text(0, QStringLiteral("czymm")));
 }
 
-Outcome changePassword(Tdm& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
+Outcome changePassword(Database& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation) {
     return posting::run(db, QStringLiteral("密码修改失败。"), [&]() -> Outcome {
         const SqlTable row = db.select(QStringLiteral("select * from czytab where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});

@@ -19,21 +19,21 @@ struct SignIn {
 };
 // Checks the number and the password exactly as typed (not trimmed). An
 // old-style digest that matches is replaced by a new one in the same step.
-SignIn signIn(Tdm& db, const QString& xh, const QString& password);
+SignIn signIn(Database& db, const QString& xh, const QString& password);
 
 struct Draft {
     QString xh, czy, bmmc, zwmc, czyremark;
     QString pjfd;   // whole percent as typed; empty counts as 0
 };
 
-Outcome add(Tdm& db, const Draft& draft);
-Outcome edit(Tdm& db, const Draft& draft);
+Outcome add(Database& db, const Draft& draft);
+Outcome edit(Database& db, const Draft& draft);
 // The caller has asked "确定删除此用户吗？" first.
-Outcome remove(Tdm& db, const QString& xh);
+Outcome remove(Database& db, const QString& xh);
 // Whether the administrator still has the empty password (the login's hint).
 bool administratorHasEmptyPassword(const Db& db);
 
-Outcome changePassword(Tdm& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
+Outcome changePassword(Database& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation);
 
 }  // namespace operators

@@ -27,7 +27,7 @@ SystemParameters load(const Db& db) {
     return p;
 }
 
-Outcome save(Tdm& db, const SystemParameters& p) {
+Outcome save(Database& db, const SystemParameters& p) {
     const Outcome failed = Outcome::failure(QStringLiteral("设置保存失败。"));
     bool whole = false;
     const int days = p.ledgerDays.trimmed().toInt(&whole);
@@ -93,7 +93,7 @@ CompanyInfo load(const Db& db) {
     return info;
 }
 
-Outcome save(Tdm& db, const CompanyInfo& input) {
+Outcome save(Database& db, const CompanyInfo& input) {
     CompanyInfo info = input;
     for (QString* value : fields(info))
         *value = value->trimmed();

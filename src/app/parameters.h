@@ -24,7 +24,7 @@ SystemParameters load(const Db& db);
 // One transaction: "设置保存成功。", or "设置保存失败。" with nothing changed
 // (a closing day outside 0..28 is never stored). Without the backup switch
 // the backup folder is emptied.
-Outcome save(Tdm& db, const SystemParameters& p);
+Outcome save(Database& db, const SystemParameters& p);
 
 // The explanation window at start-up (softsetup.rjsm = 1).
 bool showExplanationAtStart(const Db& db);
@@ -41,7 +41,7 @@ namespace company {
 CompanyInfo load(const Db& db);
 // "公司名称不能为空。" when name or code is empty; otherwise updates the row
 // or appends it: "编辑成功。", or "编辑失败。" when the database refuses.
-Outcome save(Tdm& db, const CompanyInfo& info);
+Outcome save(Database& db, const CompanyInfo& info);
 // True when a company row with a code has been saved.
 bool isStored(const Db& db);
 }  // namespace company

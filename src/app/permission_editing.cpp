@@ -40,7 +40,7 @@ QSet<QString> partsPreset(QSet<QString> checked) {
     return checked;
 }
 
-Outcome save(Tdm& db, const QString& xh, const QSet<QString>& checked) {
+Outcome save(Database& db, const QString& xh, const QSet<QString>& checked) {
     const QString number = xh.trimmed();
     if (number.isEmpty())
         return Outcome::failure(QStringLiteral("权限修改失败。"));

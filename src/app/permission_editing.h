@@ -24,6 +24,6 @@ QSet<QString> partsPreset(QSet<QString> checked);
 
 // Replaces the operator's rows of czy_qx with the checked keys (groups
 // completed) in one transaction: "权限修改成功。" or "权限修改失败。".
-Outcome save(Tdm& db, const QString& xh, const QSet<QString>& checked);
+Outcome save(Database& db, const QString& xh, const QSet<QString>& checked);
 
 }  // namespace permissionedit

@@ -155,7 +155,7 @@ QString missingDataFileMessage() {
     return QStringLiteral("数据文件不存在，请重新安装本软件。\n如有疑问，请与软件服务商联系。");
 }
 
-Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) {
+Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) {
     // An installation the updater did not finish leaves the program folder
     // half old, half new: the updater finishes or undoes it first.
     const QString folder = programfolder::path();
@@ -168,7 +168,7 @@ Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) 
         }
         return Result::UpdaterStarted;
     }
-    const QString dbFile = programfolder::file(QString::fromLatin1(Tdm::fileName));
+    const QString dbFile = programfolder::file(QString::fromLatin1(Database::fileName));
     if (!QFileInfo(dbFile).isFile()) {
         seams::inform(missingDataFileMessage(), MessageIcon::Error);
         return Result::MissingDataFile;

@@ -81,6 +81,6 @@ enum class Result { Running, MissingDataFile, UpdaterStarted, SignInCancelled };
 // roll-over, notice line, schema upgrade (its failures go to the log),
 // timers. On UpdaterStarted the updater kqup of the program folder has been
 // started; the caller ends the program on every result but Running.
-Result run(Tdm& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion);
+Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion);
 
 }  // namespace startup

@@ -6,15 +6,15 @@
 #include <QSqlError>
 
 namespace {
-Tdm* g_dm = nullptr;
+Database* g_dm = nullptr;
 }
 
-Tdm& dm() {
+Database& dm() {
     Q_ASSERT(g_dm);
     return *g_dm;
 }
 
-void setDm(Tdm* module) { g_dm = module; }
+void setDm(Database* module) { g_dm = module; }
 
 bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error) {
     db.setDatabaseName(path);
@@ -39,7 +39,7 @@ bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error)
     return true;
 }
 
-bool Tdm::open(const QString& folder, const QString& connectionName) {
+bool Database::open(const QString& folder, const QString& connectionName) {
     close();
     m_filePath = QDir(folder).filePath(QString::fromLatin1(fileName));
     m_connectionName = connectionName;
@@ -59,7 +59,7 @@ bool Tdm::open(const QString& folder, const QString& connectionName) {
     return true;
 }
 
-void Tdm::close() {
+void Database::close() {
     if (m_connectionName.isEmpty())
         return;
     {
@@ -73,4 +73,4 @@ void Tdm::close() {
     m_depth = 0;
 }
 
-Tdm::~Tdm() { close(); }
+Database::~Database() { close(); }

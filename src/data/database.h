@@ -9,7 +9,7 @@
 
 #include <QString>
 
-class Tdm : public Db {
+class Database : public Db {
 public:
     static constexpr const char* fileName = "DBKelowx.mdb";
 
@@ -18,7 +18,7 @@ public:
     // or cannot be opened; lastError() then tells why.
     bool open(const QString& folder, const QString& connectionName = QStringLiteral("garage"));
     void close();
-    ~Tdm();
+    ~Database();
 
     QString filePath() const { return m_filePath; }
     QString lastError() const { return m_lastError; }
@@ -37,8 +37,8 @@ private:
 };
 
 // The program-wide data module; set by the program (or a test) after opening.
-Tdm& dm();
-void setDm(Tdm* module);
+Database& dm();
+void setDm(Database* module);
 
 // Opens a SQLite file with the program's settings and functions; used by the
 // data module and by the tool that builds a fresh database file.

@@ -42,9 +42,9 @@ public:
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
 
-    // Rounded to the given decimals, halves away from zero (Round2 at 2).
+    // Rounded to the given decimals, halves away from zero (round2 at 2).
     Decimal roundedAway(int decimals) const;
-    // Rounded to the given decimals, halves to even (Round2e at 2).
+    // Rounded to the given decimals, halves to even (round2e at 2).
     Decimal roundedEven(int decimals) const;
     Decimal round2() const { return roundedAway(2); }
     Decimal round2e() const { return roundedEven(2); }
@@ -67,8 +67,8 @@ private:
     std::int64_t m_units = 0;
 };
 
-inline Decimal Round2(Decimal v) { return v.round2(); }
-inline Decimal Round2e(Decimal v) { return v.round2e(); }
+inline Decimal round2(Decimal v) { return v.round2(); }
+inline Decimal round2e(Decimal v) { return v.round2e(); }
 
 // A number as text in the general format with 15 significant digits:
 // 4.5 * 1.3 shows 5.85, never 5.8500000000000005.

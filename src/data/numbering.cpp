@@ -33,7 +33,7 @@ const DocumentKind* documentKind(const QString& prefix) {
     return nullptr;
 }
 
-QString GetDocumentNumber(Tdm& db, const QString& prefix) {
+QString nextDocumentNumber(Database& db, const QString& prefix) {
     const DocumentKind& kind = requireKind(prefix);
     const SqlTable state = db.select(QStringLiteral("select * from datedh"));
     const QString month = state.text(0, QStringLiteral("year_month"));
@@ -61,19 +61,19 @@ QString GetDocumentNumber(Tdm& db, const QString& prefix) {
     return prefix + QString::number(tail + 1);
 }
 
-QString takeDocumentNumber(Tdm& db, const QString& prefix) {
+QString takeDocumentNumber(Database& db, const QString& prefix) {
     const DocumentKind& kind = requireKind(prefix);
     // Outside the posting's transaction two workstations could draw the same
     // number; refuse instead of drawing one that is not protected.
     if (!inTransaction(db))
         throw SqlError(QStringLiteral("takeDocumentNumber"),
                        QStringLiteral("a document number was drawn outside a write transaction"));
-    const QString number = GetDocumentNumber(db, prefix);
+    const QString number = nextDocumentNumber(db, prefix);
     db.exec(QStringLiteral("update datedh set %1=1").arg(QLatin1String(kind.flag)));
     return number;
 }
 
-bool rollOverMonth(Tdm& db, const QDateTime& now) {
+bool rollOverMonth(Database& db, const QDateTime& now) {
     try {
         const QString stored = db.select(QStringLiteral("select * from datedh")).text(0, QStringLiteral("year_month"));
         const QString current = now.toString(QStringLiteral("yyyyMM"));

@@ -29,18 +29,18 @@ public:
 
 // The next number of a kind, as a screen shows it when it opens. It reads
 // and reserves nothing.
-QString GetDocumentNumber(Tdm& db, const QString& prefix);
+QString nextDocumentNumber(Database& db, const QString& prefix);
 
 // Draws the number for a posting and marks the kind as used this month.
 // Must run inside the posting's write transaction, which holds the write
 // lock, so two workstations can never post the same number.
-QString takeDocumentNumber(Tdm& db, const QString& prefix);
+QString takeDocumentNumber(Database& db, const QString& prefix);
 
 // Month roll-over at start-up: when the stored month is earlier than the
 // month of `now`, clears every kind's flag and moves the month. A stored
 // month equal to or later than the current one is left alone. Returns false
 // when the update failed (it is then rolled back).
-bool rollOverMonth(Tdm& db, const QDateTime& now);
+bool rollOverMonth(Database& db, const QDateTime& now);
 
 // Clears every flag and sets the month unconditionally (data initialisation).
 void resetNumbering(Db& db, const QDateTime& now);

@@ -29,7 +29,7 @@
 namespace posting {
 
 template <class Body>
-auto run(Tdm& db, const QString& failureMessage, Body&& body) -> decltype(body()) {
+auto run(Database& db, const QString& failureMessage, Body&& body) -> decltype(body()) {
     using Result = decltype(body());
     try {
         WriteTransaction tx(db);

@@ -59,7 +59,7 @@ void insertTemplates(const Db& db) {
 // the database refuse a second row with the same key, whatever a screen
 // checked before. An existing database that already repeats a key keeps its
 // rows; the key is then left as it is and the log says which one.
-void makeKeysUnique(Tdm& db) {
+void makeKeysUnique(Database& db) {
     for (const schema::UniqueKey& key : schema::uniqueKeys()) {
         const QString table = QLatin1String(key.table);
         const QString columns = QLatin1String(key.columns);
@@ -138,7 +138,7 @@ bool createDatabaseFile(const QString& path, const QDateTime& now, QString* erro
     return ok;
 }
 
-QStringList upgrade(Tdm& db) {
+QStringList upgrade(Database& db) {
     struct Column {
         const char* table;
         const char* column;

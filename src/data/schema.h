@@ -16,7 +16,7 @@ bool createDatabaseFile(const QString& path, const QDateTime& now, QString* erro
 // unique where the stored rows allow it, and records the database version.
 // Columns already present are left alone; returns the real failures (empty
 // when all went well), which the caller may report but need not stop on.
-QStringList upgrade(Tdm& db);
+QStringList upgrade(Database& db);
 
 inline constexpr const char* databaseVersion = "101";
 

@@ -83,7 +83,7 @@ QString fromGbk(const QByteArray& bytes) {
 
 int gbkLength(const QString& text) { return int(toGbk(text).size()); }
 
-QString AmountInWords(Decimal amount) {
+QString amountInWords(Decimal amount) {
     // The printed amount: whole cents, halves away from zero. The sign is
     // not read (callers pass a return's total turned positive).
     std::int64_t cents = amount.round2().units() / 100;
@@ -142,7 +142,7 @@ QString AmountInWords(Decimal amount) {
     return words + QStringLiteral("整");
 }
 
-QString PinyinInitials(const QString& text) {
+QString pinyinInitials(const QString& text) {
     // Characters GBK cannot hold are left out of the bytes altogether.
     const QByteArray bytes = convert("GBK", "UTF-8", text.toUtf8(), '\0');
     QString out;
@@ -174,7 +174,7 @@ QString PinyinInitials(const QString& text) {
     return out;
 }
 
-QString FileVersionText(const QString& path) {
+QString fileVersionText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

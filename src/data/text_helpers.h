@@ -11,12 +11,12 @@
 // 1234.56 -> 壹仟贰佰叁拾肆元伍角陆分; 100 -> 壹佰元整; 1000001 -> 壹佰万零壹元整;
 // 0 -> 零元整. Any amount the type holds; the sign is not read (callers turn
 // a return's negative total positive first).
-QString AmountInWords(Decimal amount);
+QString amountInWords(Decimal amount);
 
 // Upper-case initials of the syllables of a Chinese name; other single-byte
 // characters are copied; any other character (second-level, GBK-only or
 // traditional ones, symbols, characters GBK lacks) adds nothing.
-QString PinyinInitials(const QString& text);
+QString pinyinInitials(const QString& text);
 
 // GBK bytes of a text; a character GBK cannot hold becomes "?".
 QByteArray toGbk(const QString& text);
@@ -26,4 +26,4 @@ int gbkLength(const QString& text);
 
 // Version text of a program file: "major.minor.release.build", or the empty
 // text when the file carries no version.
-QString FileVersionText(const QString& path);
+QString fileVersionText(const QString& path);

@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 #include <QSqlDriver>
 
-WriteTransaction::WriteTransaction(Tdm& db) : m_db(db) {
+WriteTransaction::WriteTransaction(Database& db) : m_db(db) {
     m_outermost = (m_db.transactionDepth() == 0);
     if (m_outermost) {
         m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -49,7 +49,7 @@ void WriteTransaction::rollback() {
     }
 }
 
-bool inTransaction(const Tdm& db) {
+bool inTransaction(const Database& db) {
     const QVariant handle = db.connection().driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return false;

@@ -10,7 +10,7 @@
 
 class WriteTransaction {
 public:
-    explicit WriteTransaction(Tdm& db);
+    explicit WriteTransaction(Database& db);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -19,10 +19,10 @@ public:
     void rollback();
 
 private:
-    Tdm& m_db;
+    Database& m_db;
     bool m_open = false;
     bool m_outermost = false;
 };
 
 // True while the connection is inside a transaction.
-bool inTransaction(const Tdm& db);
+bool inTransaction(const Database& db);

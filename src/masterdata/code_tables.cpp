@@ -257,7 +257,7 @@ SqlTable load(const Db& db, const CodeTableDescription& d) {
     return db.select(QStringLiteral("select rowid, * from ") + d.table);
 }
 
-AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts) {
+AddResult add(Database& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts) {
     AddResult r;
     QVariantMap values;
     // Emptiness first (every required field), then number conversion.
@@ -296,7 +296,7 @@ AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QStri
     }
     const QString key = values.value(d.keyColumn).toString();
     if (!d.mnemonicColumn.isEmpty())
-        values.insert(d.mnemonicColumn, PinyinInitials(values.value(d.mnemonicFrom).toString()));
+        values.insert(d.mnemonicColumn, pinyinInitials(values.value(d.mnemonicFrom).toString()));
 
     QStringList columns, marks;
     SqlParams params;
@@ -329,7 +329,7 @@ AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QStri
     return r;
 }
 
-Outcome remove(Tdm& db, const CodeTableDescription& d, const QString& key, qint64 rowId) {
+Outcome remove(Database& db, const CodeTableDescription& d, const QString& key, qint64 rowId) {
     return posting::run(db, d.deleteFailedMessage, [&]() -> Outcome {
         const SqlTable matches = db.select(
             QStringLiteral("select rowid from %1 where trim(%2)=:k").arg(d.table, d.keyColumn), {{"k", key.trimmed()}});

@@ -105,12 +105,12 @@ struct AddResult {
     MessageIcon icon = MessageIcon::Warning;
     QString focusField;   // field to focus after a refusal
 };
-AddResult add(Tdm& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts);
+AddResult add(Database& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts);
 
 // Deletes the row whose key is the trimmed key (one row; the one with
 // rowId when given and still present). Not in the table: vanishedMessage
 // (when the description has one; otherwise success, nothing to delete).
 // A failing delete -> deleteFailedMessage, rolled back.
 // Documents that stored the value keep their own copy of the text.
-Outcome remove(Tdm& db, const CodeTableDescription& d, const QString& key, qint64 rowId = -1);
+Outcome remove(Database& db, const CodeTableDescription& d, const QString& key, qint64 rowId = -1);
 }  // namespace codetables

@@ -44,7 +44,7 @@ QString newCustomerCode(const QDateTime& now) {
     return QStringLiteral("KH_") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
-QString mnemonicOf(const QString& name) { return PinyinInitials(name.trimmed()); }
+QString mnemonicOf(const QString& name) { return pinyinInitials(name.trimmed()); }
 
 bool nameTaken(const Db& db, const QString& name, const QString& excludeCode) {
     if (excludeCode.isEmpty())
@@ -54,7 +54,7 @@ bool nameTaken(const Db& db, const QString& name, const QString& excludeCode) {
                      {{QStringLiteral("khm"), name.trimmed()}, {QStringLiteral("khh"), excludeCode.trimmed()}});
 }
 
-Posted<QString> createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
+Posted<QString> createCustomer(Database& db, const CustomerDraft& draft, const QDate& today) {
     return posting::run(db, msg::createFailed(), [&]() -> Posted<QString> {
         if (Outcome check = checkDraft(db, draft, false); !check)
             return Posted<QString>::failure(check.message);
@@ -70,7 +70,7 @@ Posted<QString> createCustomer(Tdm& db, const CustomerDraft& draft, const QDate&
     });
 }
 
-Posted<QString> updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today) {
+Posted<QString> updateCustomer(Database& db, const CustomerDraft& draft, const QDate& today) {
     return posting::run(db, msg::updateFailed(), [&]() -> Posted<QString> {
         if (Outcome check = checkDraft(db, draft, true); !check)
             return Posted<QString>::failure(check.message);
@@ -105,7 +105,7 @@ QString deleteRefusal(const Db& db, const QString& khcode) {
     return {};
 }
 
-Outcome deleteCustomer(Tdm& db, const QString& khcode) {
+Outcome deleteCustomer(Database& db, const QString& khcode) {
     return posting::run(db, msg::deleteFailed(), [&]() -> Outcome {
         const SqlParams key{{QStringLiteral("khh"), khcode.trimmed()}};
         if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"), key))

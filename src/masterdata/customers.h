@@ -58,12 +58,12 @@ bool nameTaken(const Db& db, const QString& name, const QString& excludeCode = {
 // the checks made under the write lock. register_date becomes `today`;
 // khpinyin is recomputed; khysk is 0 on creation. Both give the customer's
 // code as written.
-Posted<QString> createCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
-Posted<QString> updateCustomer(Tdm& db, const CustomerDraft& draft, const QDate& today);
+Posted<QString> createCustomer(Database& db, const CustomerDraft& draft, const QDate& today);
+Posted<QString> updateCustomer(Database& db, const CustomerDraft& draft, const QDate& today);
 
 // Refuses while the customer still has vehicles, documents or an open
 // receivable; otherwise deletes it.
-Outcome deleteCustomer(Tdm& db, const QString& khcode);
+Outcome deleteCustomer(Database& db, const QString& khcode);
 // The reason a customer cannot be deleted, or an empty text when it can.
 QString deleteRefusal(const Db& db, const QString& khcode);
 

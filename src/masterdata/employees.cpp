@@ -37,7 +37,7 @@ int nextNumber(const Db& db) {
     return top.isNull() ? 1001 : top.toInt() + 1;
 }
 
-Posted<int> create(Tdm& db, const EmployeeDraft& draft) {
+Posted<int> create(Database& db, const EmployeeDraft& draft) {
     int number = 0;
     if (Outcome o = numberOf(draft, number); !o)
         return Posted<int>::failure(o.message);
@@ -51,7 +51,7 @@ Posted<int> create(Tdm& db, const EmployeeDraft& draft) {
     });
 }
 
-Posted<int> update(Tdm& db, const EmployeeDraft& draft) {
+Posted<int> update(Database& db, const EmployeeDraft& draft) {
     int number = 0;
     if (Outcome o = numberOf(draft, number); !o)
         return Posted<int>::failure(o.message);
@@ -66,7 +66,7 @@ Posted<int> update(Tdm& db, const EmployeeDraft& draft) {
     });
 }
 
-Outcome remove(Tdm& db, int rycode) {
+Outcome remove(Database& db, int rycode) {
     return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
         if (db.exec(QStringLiteral("delete from employee where rycode=:bh"), {{"bh", rycode}}) == 0)
             return Outcome::failure(QStringLiteral("删除失败。此员工可能已被其他操作员删除。"));

@@ -23,9 +23,9 @@ int nextNumber(const Db& db);
 // Number and name required ("编号，姓名不能为空。"); the number taken
 // ("编号重复。", checked under the write lock); "新增失败。" on a database
 // failure. Gives the number written.
-Posted<int> create(Tdm& db, const EmployeeDraft& draft);
+Posted<int> create(Database& db, const EmployeeDraft& draft);
 // Rewrites the employee of draft.rycode. A number no longer present:
 // failure with an empty message (nothing happens, nothing is shown).
-Posted<int> update(Tdm& db, const EmployeeDraft& draft);
-Outcome remove(Tdm& db, int rycode);
+Posted<int> update(Database& db, const EmployeeDraft& draft);
+Outcome remove(Database& db, int rycode);
 }  // namespace employees

@@ -161,7 +161,7 @@ double priceFromFactor(double cost, double factor) {
 
 bool nameFits(const QString& name) { return gbkLength(name) <= maxNameBytes; }
 
-QString codeFromName(const QString& name) { return PinyinInitials(name.trimmed()); }
+QString codeFromName(const QString& name) { return pinyinInitials(name.trimmed()); }
 
 Outcome checkDraft(const PartDraft& d, PartNumbers* numbers) {
     if (t(d.pjcode).isEmpty() || t(d.pjname).isEmpty() || t(d.parea).isEmpty() || t(d.costprice).isEmpty())
@@ -184,7 +184,7 @@ Outcome checkDraft(const PartDraft& d, PartNumbers* numbers) {
     return Outcome::success();
 }
 
-Outcome createPart(Tdm& db, const PartDraft& draft) {
+Outcome createPart(Database& db, const PartDraft& draft) {
     PartNumbers n;
     if (Outcome check = checkDraft(draft, &n); !check)
         return check;
@@ -204,7 +204,7 @@ Outcome createPart(Tdm& db, const PartDraft& draft) {
     }
 }
 
-Outcome updatePart(Tdm& db, const PartDraft& draft) {
+Outcome updatePart(Database& db, const PartDraft& draft) {
     PartNumbers n;
     if (Outcome check = checkDraft(draft, &n); !check)
         return check;
@@ -235,7 +235,7 @@ QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea)
     return {};
 }
 
-Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea) {
+Outcome deletePart(Database& db, const QString& pjcode, const QString& parea) {
     const SqlParams p{{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}};
     try {
         WriteTransaction tx(db);
@@ -347,7 +347,7 @@ QStringList keyTables() {
             QStringLiteral("wx_pjmx"),  QStringLiteral("bjmx")};
 }
 
-Outcome changePartKey(Tdm& db, const QString& oldCode, const QString& oldArea, const QString& newCode,
+Outcome changePartKey(Database& db, const QString& oldCode, const QString& oldArea, const QString& newCode,
                       const QString& newArea) {
     if (t(newCode).isEmpty() || t(newArea).isEmpty())
         return Outcome::failure(msg::keyEmpty());

@@ -85,13 +85,13 @@ bool nameFits(const QString& name);
 // Code made from the name's pinyin initials (the "拼音码" switch).
 QString codeFromName(const QString& name);
 
-Outcome createPart(Tdm& db, const PartDraft& draft);
-Outcome updatePart(Tdm& db, const PartDraft& draft);
+Outcome createPart(Database& db, const PartDraft& draft);
+Outcome updatePart(Database& db, const PartDraft& draft);
 
 // Refused while a stock-in line or stock on hand still refers to the part.
 // deleteRefusal gives the reason (empty when the part may go).
 QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea);
-Outcome deletePart(Tdm& db, const QString& pjcode, const QString& parea);
+Outcome deletePart(Database& db, const QString& pjcode, const QString& parea);
 
 // Selling prices a warehouse derives from a cost. A price without a value
 // is left as the person typed it.
@@ -149,7 +149,7 @@ QStringList keyTables();
 
 // Renames the part (oldCode, oldArea) to (newCode, newArea) in every table
 // of keyTables(), all in one transaction: all tables change or none.
-Outcome changePartKey(Tdm& db, const QString& oldCode, const QString& oldArea, const QString& newCode,
+Outcome changePartKey(Database& db, const QString& oldCode, const QString& oldArea, const QString& newCode,
                       const QString& newArea);
 
 }  // namespace parts

@@ -10,7 +10,7 @@ SqlParams writeParams(const suppliers::SupplierDraft& d) {
             {"gdizh", t(d.gaddress)}, {"gchzh", t(d.gfax)},      {"glx", t(d.glxr)},          {"glxp", t(d.glxphone)},
             {"ghand", t(d.ghandset)}, {"gyhh", t(d.gbankcode)},  {"gkhb", t(d.gkhbank)},      {"gshh", t(d.gtax)},
             {"gyouj", t(d.gemail)},   {"gbeizhu", t(d.gremark)}, {"gwzh", t(d.gweb)},         {"gyw", t(d.ywlx)},
-            {"py", PinyinInitials(t(d.gname))}};
+            {"py", pinyinInitials(t(d.gname))}};
 }
 
 Outcome checkFilled(const suppliers::SupplierDraft& d) {
@@ -38,7 +38,7 @@ ListQuery listQuery() {
     return q;
 }
 
-Posted<QString> create(Tdm& db, const SupplierDraft& draft, NewCheck check) {
+Posted<QString> create(Database& db, const SupplierDraft& draft, NewCheck check) {
     if (Outcome o = checkFilled(draft); !o)
         return Posted<QString>::failure(o.message);
     return posting::run(db, QStringLiteral("新增失败。"), [&]() -> Posted<QString> {
@@ -62,7 +62,7 @@ Posted<QString> create(Tdm& db, const SupplierDraft& draft, NewCheck check) {
     });
 }
 
-Posted<QString> update(Tdm& db, const SupplierDraft& draft) {
+Posted<QString> update(Database& db, const SupplierDraft& draft) {
     if (Outcome o = checkFilled(draft); !o)
         return Posted<QString>::failure(o.message);
     return posting::run(db, QStringLiteral("修改失败。"), [&]() -> Posted<QString> {
@@ -94,7 +94,7 @@ References references(const Db& db, const QString& code) {
     return r;
 }
 
-Outcome remove(Tdm& db, const QString& code) {
+Outcome remove(Database& db, const QString& code) {
     return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
         if (db.exec(QStringLiteral("delete from gysinfo where gcode=:g"), {{"g", code.trimmed()}}) == 0)
             return Outcome::failure(QStringLiteral("删除失败。此供应商可能已被其他操作员删除。"));

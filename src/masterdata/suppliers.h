@@ -33,11 +33,11 @@ enum class NewCheck {
 // check of the caller ("供应商名称已存在。"), a code already taken
 // ("编号重复。"), checked under the write lock; "新增失败。" on a database
 // failure. Payable starts at 0. Gives the code written.
-Posted<QString> create(Tdm& db, const SupplierDraft& draft, NewCheck check = NewCheck::Name);
+Posted<QString> create(Database& db, const SupplierDraft& draft, NewCheck check = NewCheck::Name);
 // Updates the supplier of draft.gcode: the same emptiness rule; another
 // supplier with the name: "供应商名称已存在。"; "修改失败。" on failure or
 // when the supplier is gone.
-Posted<QString> update(Tdm& db, const SupplierDraft& draft);
+Posted<QString> update(Database& db, const SupplierDraft& draft);
 
 // What still refers to a supplier: stock-ins, purchase orders, payable lines.
 struct References {
@@ -51,5 +51,5 @@ inline const QString referencedDeleteQuestion = QStringLiteral(
     "此供应商已有进货、采购单据或未结清的应付款，删除后将影响以往数据的查询，\r\r确定删除当前记录吗？");
 // Deletes the supplier ("删除失败。" on failure; a supplier already gone is
 // reported).
-Outcome remove(Tdm& db, const QString& code);
+Outcome remove(Database& db, const QString& code);
 }  // namespace suppliers

@@ -160,7 +160,7 @@ OwnerLookup lookupOwner(const Db& db, const QString& name) {
     return result;
 }
 
-Outcome addVehicle(Tdm& db, const VehicleDraft& draft) {
+Outcome addVehicle(Database& db, const VehicleDraft& draft) {
     if (Outcome check = checkFields(draft); !check)
         return check;
     try {
@@ -184,7 +184,7 @@ Outcome addVehicle(Tdm& db, const VehicleDraft& draft) {
     }
 }
 
-Outcome updateVehicle(Tdm& db, const VehicleDraft& draft, bool withErrorText) {
+Outcome updateVehicle(Database& db, const VehicleDraft& draft, bool withErrorText) {
     if (Outcome check = checkFields(draft); !check)
         return check;
     try {
@@ -219,7 +219,7 @@ Outcome updateVehicle(Tdm& db, const VehicleDraft& draft, bool withErrorText) {
     }
 }
 
-Outcome deleteVehicle(Tdm& db, const QString& plate) {
+Outcome deleteVehicle(Database& db, const QString& plate) {
     try {
         const SqlParams p{{QStringLiteral("cp"), plate.trimmed()}};
         if (!db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), p))
@@ -231,7 +231,7 @@ Outcome deleteVehicle(Tdm& db, const QString& plate) {
     }
 }
 
-Outcome deleteOwner(Tdm& db, const QString& khcode) {
+Outcome deleteOwner(Database& db, const QString& khcode) {
     try {
         WriteTransaction tx(db);
         const SqlParams p{{QStringLiteral("kh"), khcode.trimmed()}};
@@ -249,7 +249,7 @@ Outcome deleteOwner(Tdm& db, const QString& khcode) {
     }
 }
 
-Outcome changePlate(Tdm& db, const QString& oldPlate, const QString& newPlate, const QString& ownerCode) {
+Outcome changePlate(Database& db, const QString& oldPlate, const QString& newPlate, const QString& ownerCode) {
     if (t(newPlate).isEmpty())
         return Outcome::failure(msg::newPlateEmpty());
     try {

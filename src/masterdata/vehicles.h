@@ -94,21 +94,21 @@ OwnerLookup lookupOwner(const Db& db, const QString& name);
 // Adds the vehicle (and a new owner) in one transaction. A stored owner
 // that is no longer on file (another workstation deleted it) refuses the
 // save: "新增失败。" + msg::ownerMissing().
-Outcome addVehicle(Tdm& db, const VehicleDraft& draft);
+Outcome addVehicle(Database& db, const VehicleDraft& draft);
 // Changes the vehicle and updates (or, when new, inserts) its owner in one
 // transaction. withErrorText appends the database's text to the failure.
 // A vehicle or stored owner no longer on file refuses the save and writes
 // nothing (msg::vehicleMissing(), "修改失败。" + msg::ownerMissing()).
-Outcome updateVehicle(Tdm& db, const VehicleDraft& draft, bool withErrorText = false);
+Outcome updateVehicle(Database& db, const VehicleDraft& draft, bool withErrorText = false);
 
 // Deletes the vehicle with this plate.
-Outcome deleteVehicle(Tdm& db, const QString& plate);
+Outcome deleteVehicle(Database& db, const QString& plate);
 // Deletes the owner after its vehicle was deleted: refused while another
 // vehicle, a document or an open receivable still needs the customer.
-Outcome deleteOwner(Tdm& db, const QString& khcode);
+Outcome deleteOwner(Database& db, const QString& khcode);
 
 // Re-plates the vehicle: the new plate must be non-empty and unused.
-Outcome changePlate(Tdm& db, const QString& oldPlate, const QString& newPlate, const QString& ownerCode);
+Outcome changePlate(Database& db, const QString& oldPlate, const QString& newPlate, const QString& ownerCode);
 
 // The contact phone handed to a repair order: with an empty phone, a blank
 // followed by the mobile; otherwise the mobile when there is one, else the phone.

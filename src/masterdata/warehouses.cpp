@@ -64,7 +64,7 @@ Posted<WarehouseBand> parseBand(const WarehouseBandTexts& t) {
     return Posted<WarehouseBand>::success(out);
 }
 
-Outcome addBand(Tdm& db, int kfcode, const WarehouseBand& band) {
+Outcome addBand(Database& db, int kfcode, const WarehouseBand& band) {
     return posting::run(db, QStringLiteral("新增失败。"), [&]() -> Outcome {
         if (Outcome o = checkBand(db, band, -1); !o)
             return o;
@@ -77,7 +77,7 @@ Outcome addBand(Tdm& db, int kfcode, const WarehouseBand& band) {
     });
 }
 
-Outcome modifyBand(Tdm& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band, bool* changed) {
+Outcome modifyBand(Database& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band, bool* changed) {
     if (changed)
         *changed = false;
     return posting::run(db, QStringLiteral("修改失败。"), [&]() -> Outcome {
@@ -108,7 +108,7 @@ Outcome checkDeletable(const Db& db, int kfcode) {
     return Outcome::success();
 }
 
-Outcome deleteBand(Tdm& db, int kfcode, qint64 rowId) {
+Outcome deleteBand(Database& db, int kfcode, qint64 rowId) {
     return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
         // Stock may have arrived since the question was asked.
         if (Outcome o = checkDeletable(db, kfcode); !o)

@@ -45,7 +45,7 @@ Posted<WarehouseBand> parseBand(const WarehouseBandTexts& texts);
 // New band row with the given warehouse number. Refusals: empty name or
 // lower above upper; the same name and band already stored (looked up
 // under the write lock).
-Outcome addBand(Tdm& db, int kfcode, const WarehouseBand& band);
+Outcome addBand(Database& db, int kfcode, const WarehouseBand& band);
 
 // Rewrites the remembered row (kfcode, lower amount when chosen). The
 // remembered row itself does not count as a repetition, so its factors can
@@ -53,12 +53,12 @@ Outcome addBand(Tdm& db, int kfcode, const WarehouseBand& band);
 // meanwhile by another workstation) changes nothing and is refused with
 // bandMissing (changed=false).
 inline const QString bandMissing = QStringLiteral("修改失败，此仓库设置已不存在，可能已被其他操作员删除。");
-Outcome modifyBand(Tdm& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band, bool* changed = nullptr);
+Outcome modifyBand(Database& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band, bool* changed = nullptr);
 
 // "存在库存，不能删除。" when any part has quantity > 0 in the warehouse.
 Outcome checkDeletable(const Db& db, int kfcode);
 inline const QString deleteQuestion = QStringLiteral(
     "如果此仓库存在过出入库记录，删除仓库后将影响以往数据的查询，\r\r确定删除吗？");
 // Deletes one band row (by rowid), checking the stock again inside the transaction.
-Outcome deleteBand(Tdm& db, int kfcode, qint64 rowId);
+Outcome deleteBand(Database& db, int kfcode, qint64 rowId);
 }  // namespace warehouses

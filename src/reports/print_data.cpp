@@ -75,7 +75,7 @@ QString htmlEscape(const QString& text) {
 }
 
 QString amountInWordsText(Decimal total) {
-    return QStringLiteral("※") + AmountInWords(total.isNegative() ? -total : total);
+    return QStringLiteral("※") + amountInWords(total.isNegative() ? -total : total);
 }
 
 namespace {

@@ -56,7 +56,7 @@ Outcome checkNewName(Db& db, const QString& name) {
     return Outcome::success();
 }
 
-Outcome add(Tdm& db, const QString& name, const QByteArray& source) {
+Outcome add(Database& db, const QString& name, const QByteArray& source) {
     return posting::run(db, QStringLiteral("保存失败。"), [&]() -> Outcome {
             const Outcome check = checkNewName(db, name);
             if (!check)
@@ -67,7 +67,7 @@ Outcome add(Tdm& db, const QString& name, const QByteArray& source) {
     });
 }
 
-Outcome save(Tdm& db, qint64 id, const QByteArray& source) {
+Outcome save(Database& db, qint64 id, const QByteArray& source) {
     return posting::run(db, QStringLiteral("保存失败。"), [&]() -> Outcome {
             const int changed = db.exec(QStringLiteral("update zprin set bbmb=:b where rowid=:id"),
                                         {{QStringLiteral("b"), source}, {QStringLiteral("id"), id}});
@@ -83,7 +83,7 @@ Outcome checkDelete(const QString& name) {
     return Outcome::success();
 }
 
-Outcome remove(Tdm& db, qint64 id) {
+Outcome remove(Database& db, qint64 id) {
     return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
             const QString name = db.scalar(QStringLiteral("select bbmc from zprin where rowid=:id"),
                                            {{QStringLiteral("id"), id}}).toString();

@@ -38,13 +38,13 @@ std::optional<QByteArray> loadById(Db& db, qint64 id);
 // Checks a new name before the editor opens: not empty, not taken.
 Outcome checkNewName(Db& db, const QString& name);
 // Stores a new template under the trimmed name (same checks as above).
-Outcome add(Tdm& db, const QString& name, const QByteArray& source);
+Outcome add(Database& db, const QString& name, const QByteArray& source);
 // Replaces the source of an existing template.
-Outcome save(Tdm& db, qint64 id, const QByteArray& source);
+Outcome save(Database& db, qint64 id, const QByteArray& source);
 // The base-template rule, checked before the deletion is confirmed.
 Outcome checkDelete(const QString& name);
 // Deletes the template row after the base-template rule, checked again on
 // the stored name (in a transaction; "删除失败。" on error).
-Outcome remove(Tdm& db, qint64 id);
+Outcome remove(Database& db, qint64 id);
 
 }  // namespace printtemplates

@@ -7,7 +7,13 @@
 #include "app/password.h"
 #include "app/screen_lock.h"
 #include "app/ui/exit_procedure.h"
-#include "app/ui/shell_windows.h"
+#include "app/ui/company_info_screen.h"
+#include "app/ui/explanation_window.h"
+#include "app/ui/parameters_screen.h"
+#include "app/ui/permission_screen.h"
+#include "app/ui/screen_lock_window.h"
+#include "app/ui/splash_window.h"
+#include "stock/ui/stock_alarm_window.h"
 #include "data/transaction.h"
 #include "support/test_support.h"
 
@@ -67,7 +73,7 @@ private slots:
         TestWorld world;
         world.signIn();
         setPassword(world.db(), "100", "admin");
-        TXT_suopingFrm lock;
+        ScreenLockWindow lock;
         // Without its picture the lock cannot be shown.
         QVERIFY(!lock.prepare());
         QCOMPARE(world.prompter.lastText(), QStringLiteral("缺失文件，请重新安装后使用。"));
@@ -100,7 +106,7 @@ private slots:
     void initialisationEmptiesBusinessDataOnly() {
         TestWorld world;
         world.clock.time = QDateTime(QDate(2025, 3, 9), QTime(8, 0));
-        Tdm& db = world.db();
+        Database& db = world.db();
         insertRow(db, "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
         insertRow(db, "czy_qx", {{"xh", "7"}, {"qxh", "B03"}});
         insertRow(db, "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
@@ -133,7 +139,7 @@ private slots:
 
     void initialisationIsAllOrNothing() {
         TestWorld world;
-        Tdm& db = world.db();
+        Database& db = world.db();
         insertRow(db, "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
         insertRow(db, "pjdata", {{"pjcode", "P1"}, {"parea", "A"}});
         insertRow(db, "khinfo", {{"khmc", QStringLiteral("李四")}});

@@ -6,7 +6,13 @@
 #include "app/permission_editing.h"
 #include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
-#include "app/ui/shell_windows.h"
+#include "app/ui/company_info_screen.h"
+#include "app/ui/explanation_window.h"
+#include "app/ui/parameters_screen.h"
+#include "app/ui/permission_screen.h"
+#include "app/ui/screen_lock_window.h"
+#include "app/ui/splash_window.h"
+#include "stock/ui/stock_alarm_window.h"
 #include "app/ui/workbench_screen.h"
 #include "app/workbench.h"
 #include "support/test_support.h"
@@ -22,6 +28,7 @@
 #include <QToolButton>
 
 void registerAppScreens();
+void registerStockScreens();
 
 namespace {
 
@@ -42,7 +49,7 @@ void addOperator(TestWorld& world, const QString& xh, const QSet<QString>& keys)
     world.signIn(xh, QStringLiteral("店员"));
 }
 
-QStringList visibleItems(TFrm& frame, const QStringList& names) {
+QStringList visibleItems(MainWindow& frame, const QStringList& names) {
     QStringList shown;
     for (const QString& name : names)
         if (frame.menuItem(name) && frame.menuItem(name)->isVisible())
@@ -67,12 +74,13 @@ private slots:
     void init() {
         screens::clear();
         registerAppScreens();
+        registerStockScreens();
     }
 
     void titleMenuAndPanes() {
         TestWorld world;
         world.signIn();
-        TFrm frame;
+        MainWindow frame;
         QCOMPARE(frame.windowTitle(), QStringLiteral("Zorvane汽车维修（含配件零售）管理系统 （免费版）"));
         for (const QString& name : everyItem)
             QVERIFY2(frame.menuItem(name), qPrintable(name));
@@ -102,7 +110,7 @@ private slots:
         QFETCH(QStringList, visible);
         TestWorld world;
         addOperator(world, "7", QSet<QString>(granted.begin(), granted.end()));
-        TFrm frame;
+        MainWindow frame;
         frame.operatorSignedIn();
         QStringList expected;
         for (const QString& name : everyItem)
@@ -117,7 +125,7 @@ private slots:
     void administratorSeesEverythingButTheCustomReports() {
         TestWorld world;
         world.signIn();
-        TFrm frame;
+        MainWindow frame;
         frame.operatorSignedIn();
         QVERIFY(!frame.menuItem("H09")->isVisible());
         QVERIFY(frame.menuItem("H10")->isVisible());
@@ -129,7 +137,7 @@ private slots:
         world.signIn();
         screens::clear();
         registerProbe("gysgl", QStringLiteral("供应商信息"));
-        TFrm frame;
+        MainWindow frame;
         frame.operatorSignedIn();
         QVERIFY(frame.menuItem("G03")->isEnabled());
         QVERIFY(!frame.menuItem("A03")->isEnabled());
@@ -144,7 +152,7 @@ private slots:
         world.signIn();
         registerProbe("probe1", QStringLiteral("甲"));
         registerProbe("probe2", QStringLiteral("乙"));
-        TFrm frame;
+        MainWindow frame;
         frame.operatorSignedIn();
         QWidget* pelbq = frame.findChild<QWidget*>("pelbq");
         QVERIFY(pelbq->isHidden());
@@ -179,10 +187,10 @@ private slots:
         registerProbe("yggl", QStringLiteral("员工信息"));
         registerProbe("pjxs", QStringLiteral("配件销售"));
         addOperator(world, "7", {"G03", "B03"});   // no G01
-        TFrm frame;
+        MainWindow frame;
         frame.operatorSignedIn();
         frame.openWorkbench();
-        auto* bench = frame.findChild<TXT_wzFrm*>("TXT_wzFrm");
+        auto* bench = frame.findChild<WorkbenchScreen*>("TXT_wzFrm");
         QVERIFY(bench);
         QCOMPARE(frame.pageControl()->tabText(0), QStringLiteral("工作台"));
         QCOMPARE(bench->findChildren<QToolButton*>().size(), 35);
@@ -203,13 +211,13 @@ private slots:
         TestWorld world;
         world.signIn();
         {
-            TXT_wzFrm bench([](const QString&) { return false; }, [](const QString&) {});
+            WorkbenchScreen bench([](const QString&) { return false; }, [](const QString&) {});
             bench.show();
             QVERIFY(bench.findChild<QFrame*>("pansm")->isVisible());
             bench.findChild<QCheckBox*>("CheckBox1")->click();
         }
         QVERIFY(workbench::notesHidden());
-        TXT_wzFrm again([](const QString&) { return false; }, [](const QString&) {});
+        WorkbenchScreen again([](const QString&) { return false; }, [](const QString&) {});
         again.show();
         QVERIFY(!again.findChild<QFrame*>("pansm")->isVisible());
         QVERIFY(again.findChild<QCheckBox*>("CheckBox1")->isChecked());
@@ -218,16 +226,16 @@ private slots:
     void stockAlarmOnlyWhenBelowSafetyStock() {
         TestWorld world;
         world.signIn();
-        TFrm frame;
+        MainWindow frame;
         frame.operatorSignedIn();
         insertRow(world.db(), "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
         insertRow(world.db(), "pjdata", {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"pjname", QStringLiteral("机油滤")}, {"sastock", 5}});
         insertRow(world.db(), "pjkctabx", {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", 5}});
         QVERIFY(!frame.showStockAlarmIfNeeded());
-        QVERIFY(!frame.findChild<TKC_kcbjFrm*>());
+        QVERIFY(!frame.findChild<StockAlarmWindow*>());
         world.db().exec(QStringLiteral("update pjkctabx set qty=2"));
         QVERIFY(frame.showStockAlarmIfNeeded());
-        auto* alarm = frame.findChild<TKC_kcbjFrm*>();
+        auto* alarm = frame.findChild<StockAlarmWindow*>();
         QVERIFY(alarm && alarm->isVisible());
         QCOMPARE(alarm->rowCount(), 1);
         QCOMPARE(alarm->findChild<QLabel*>("lbqjbj")->text(),
@@ -239,7 +247,7 @@ private slots:
     void closingTheWindowRunsTheExitProcedure() {
         TestWorld world;
         world.signIn();
-        TFrm frame;
+        MainWindow frame;
         frame.show();
         world.prompter.expect(QStringLiteral("exit.confirm"), false);
         QVERIFY(!frame.close());
@@ -255,7 +263,7 @@ private slots:
         TestWorld world;
         world.signIn();
         insertRow(world.db(), "pjdata", {{"pjcode", "P1"}, {"parea", "A"}});
-        TFrm frame;
+        MainWindow frame;
         frame.operatorSignedIn();
         world.prompter.expect(QStringLiteral("init.confirm"), false);
         frame.menuItem("H10")->trigger();
@@ -270,7 +278,7 @@ private slots:
     void calculatorOrAClearMessage() {
         TestWorld world;
         world.signIn();
-        TFrm frame;
+        MainWindow frame;
         frame.openCalculator();
         if (desktop::findCalculator().isEmpty())
             QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("没有找到计算器程序。")));

@@ -24,7 +24,7 @@ void setDigest(Db& db, const QString& xh, const QString& digest) {
     db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"), {{QStringLiteral("m"), digest}, {QStringLiteral("h"), xh}});
 }
 
-void addClerk(Tdm& db, const QString& xh = QStringLiteral("7")) {
+void addClerk(Database& db, const QString& xh = QStringLiteral("7")) {
     QVERIFY(operators::add(db, {xh, QStringLiteral("张三"), QStringLiteral("配件部"), QStringLiteral("库管"), QString(), QStringLiteral("5")}));
 }
 
@@ -152,7 +152,7 @@ private slots:
 
     void changePassword() {
         TestWorld world;
-        Tdm& db = world.db();
+        Database& db = world.db();
         QCOMPARE(operators::changePassword(db, QStringLiteral("100"), QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("a")).message,
                  QStringLiteral("原密码输入错误。"));
         QCOMPARE(operators::changePassword(db, QStringLiteral("100"), QString(), QStringLiteral("a"), QStringLiteral("b")).message,
@@ -174,7 +174,7 @@ private slots:
         TestWorld world;
         QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/jdt.gif"), world.file(QStringLiteral("jdt.gif"))));
         addClerk(world.db());
-        TXT_dlFrm window;
+        LoginWindow window;
         QVERIFY(window.prepare());
         auto* operatorsList = window.findChild<QComboBox*>(QStringLiteral("DBLC"));
         auto* passwordEdit = window.findChild<QLineEdit*>(QStringLiteral("edtmm"));
@@ -197,21 +197,51 @@ private slots:
 
         // Once the administrator has a password the first-login hint is hidden.
         QVERIFY(operators::changePassword(world.db(), QStringLiteral("100"), QString(), QStringLiteral("p"), QStringLiteral("p")));
-        TXT_dlFrm again;
+        LoginWindow again;
         QVERIFY(again.prepare());
         QVERIFY(again.findChild<QLabel*>(QStringLiteral("labdl"))->isHidden());
     }
 
     void loginWindowWithoutItsPicture() {
         TestWorld world;
-        TXT_dlFrm window;
+        LoginWindow window;
         QVERIFY(!window.prepare());
         QCOMPARE(world.prompter.lastText(), QStringLiteral("缺失文件，请重新安装后使用。"));
     }
 
+    void operatorListAddsSeveralAndEditsOne() {
+        TestWorld world;
+        OperatorListScreen list;
+        world.dialogs.expect<OperatorEditor>(QStringLiteral("TXT_czyxzFrm"), [](OperatorEditor& e) {
+            // The editor stays open: two operators are typed one after another.
+            for (const auto& [number, name] : {std::pair{"7", "张三"}, std::pair{"8", "李四"}}) {
+                setText(&e, QStringLiteral("edtbh"), QLatin1String(number));
+                setText(&e, QStringLiteral("edtmc"), QString::fromUtf8(name));
+                click(&e, QStringLiteral("SpeedButton2"));
+                QCOMPARE(fieldText(&e, QStringLiteral("edtbh")), QString());
+                QCOMPARE(fieldText(&e, QStringLiteral("edtfd")), QStringLiteral("0"));
+            }
+            click(&e, QStringLiteral("SpeedButton3"));
+        });
+        list.findChild<QToolButton*>(QStringLiteral("ToolButton3"))->click();
+        QCOMPARE(countRows(world.db(), QStringLiteral("czytab")), 3);
+        QCOMPARE(list.grid()->model()->rowCount(), 3);
+
+        list.grid()->selectRow(1);   // 7, after the administrator
+        world.dialogs.expect<OperatorEditor>(QStringLiteral("TXT_czyxzFrm"), [](OperatorEditor& e) {
+            QCOMPARE(fieldText(&e, QStringLiteral("edtmc")), QStringLiteral("张三"));
+            QVERIFY(e.findChild<QLineEdit*>(QStringLiteral("edtbh"))->isReadOnly());
+            setText(&e, QStringLiteral("edtbm"), QStringLiteral("前台"));
+            setText(&e, QStringLiteral("edtfd"), QStringLiteral("5"));
+            click(&e, QStringLiteral("SpeedButton2"));
+        });
+        list.findChild<QToolButton*>(QStringLiteral("ToolButton6"))->click();
+        QCOMPARE(countRows(world.db(), QStringLiteral("czytab"), QStringLiteral("xh='7' and bmmc='前台' and pjfd=5")), 1);
+    }
+
     void operatorListRefusesTheAdministrator() {
         TestWorld world;
-        TXT_czyFrm list;
+        OperatorListScreen list;
         list.grid()->selectRow(0);
         list.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("管理员不能删除。"));

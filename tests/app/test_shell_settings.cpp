@@ -5,7 +5,13 @@
 #include "app/parameters.h"
 #include "app/permission_editing.h"
 #include "app/permissions.h"
-#include "app/ui/shell_windows.h"
+#include "app/ui/company_info_screen.h"
+#include "app/ui/explanation_window.h"
+#include "app/ui/parameters_screen.h"
+#include "app/ui/permission_screen.h"
+#include "app/ui/screen_lock_window.h"
+#include "app/ui/splash_window.h"
+#include "stock/ui/stock_alarm_window.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
@@ -70,7 +76,7 @@ private slots:
     void permissionScreenSavesTheSelectedOperator() {
         TestWorld world;
         insertRow(world.db(), "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
-        TXT_qxFrm screen;
+        PermissionScreen screen;
         auto* keys = screen.findChild<QTreeWidget*>("ListView2");
         QCOMPARE(keys->topLevelItemCount(), 58);
         QCOMPARE(screen.findChild<QTreeWidget*>("ListView1")->topLevelItemCount(), 2);
@@ -121,7 +127,7 @@ private slots:
     void parametersScreenLoadsAndSaves() {
         TestWorld world;
         world.db().exec("update softsetup set tcbf=1, bflj='/srv/backup/', jzrq=0, zx='$000000FF', yj='clBlue', zf='$00123456'");
-        TXT_csszFrm screen;
+        ParametersScreen screen;
         auto* day = screen.findChild<QComboBox*>("cbjzrq");
         QCOMPARE(day->count(), 29);
         QCOMPARE(day->itemText(28), QStringLiteral("28"));
@@ -171,7 +177,7 @@ private slots:
         TestWorld world;
         QVERIFY_SQL(world.db().exec("update softsetup set jzrq=" + stored + ", tzts=7"));
         const QVariant before = world.db().scalar("select jzrq from softsetup");
-        TXT_csszFrm screen;
+        ParametersScreen screen;
         auto* day = screen.findChild<QComboBox*>("cbjzrq");
         QCOMPARE(day->currentIndex(), -1);
         screen.findChild<QLineEdit*>("edttzts")->setText("30");
@@ -214,7 +220,7 @@ private slots:
     void companyScreen() {
         TestWorld world;
         {
-            TXT_qyxxFrm screen;
+            CompanyInfoScreen screen;
             QCOMPARE(screen.findChild<QLineEdit*>("edtxingh")->text(), QStringLiteral("1001"));
             QVERIFY(screen.findChild<QLineEdit*>("edtxingh")->isReadOnly());
             screen.findChild<QLineEdit*>("edtqymc")->setText("   ");
@@ -226,7 +232,7 @@ private slots:
             QCOMPARE(world.shell.endRequests, 1);
         }
         {
-            TXT_qyxxFrm screen;
+            CompanyInfoScreen screen;
             screen.findChild<QLineEdit*>("edtqymc")->setText(QStringLiteral(" 顺达汽修 "));
             screen.findChild<QLineEdit*>("edtdh")->setText("0571-1234");
             button(screen, QStringLiteral("确定"))->click();

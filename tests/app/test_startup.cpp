@@ -84,9 +84,9 @@ private slots:
         QTest::addColumn<QByteArray>("replacement");   // written in the missing file's place
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("message");
-        QTest::newRow("database") << QString::fromLatin1(Tdm::fileName) << QByteArray() << QStringList()
+        QTest::newRow("database") << QString::fromLatin1(Database::fileName) << QByteArray() << QStringList()
                                   << "数据文件不存在，请重新安装";
-        QTest::newRow("damaged database") << QString::fromLatin1(Tdm::fileName)
+        QTest::newRow("damaged database") << QString::fromLatin1(Database::fileName)
                                           << QByteArray(4096, 'x') << QStringList() << "连接错误。";
         QTest::newRow("notice file") << QStringLiteral("keloreadme.ini") << QByteArray()
                                      << QStringList{"signIn", "splash", "operator", "closeSplash"}
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, message);
         TestWorld world;
         writeNotice(world, QStringLiteral("x"));
-        Tdm fresh;   // the program's own module, not opened yet
+        Database fresh;   // the program's own module, not opened yet
         QVERIFY(QFile::remove(world.file(missing)));
         if (!replacement.isEmpty()) {
             QFile damaged(world.file(missing));

@@ -157,19 +157,19 @@ private slots:
         QTableView view;
         view.setModel(&model);
         const QString file = world.file(QStringLiteral("list.xls"));
-        QVERIFY(TDBGridToExcel(&view, file, false));
+        QVERIFY(exportGridToFile(&view, file, false));
         QCOMPARE(world.shell.opened, QStringList{file});
         QVERIFY(world.prompter.prompts.isEmpty());
 
         // Existing file, answered No: nothing written, nothing opened.
         QFile::resize(file, 3);
         world.prompter.expect(QStringLiteral("export.overwrite"), false);
-        QVERIFY(!TDBGridToExcel(&view, file, false));
+        QVERIFY(!exportGridToFile(&view, file, false));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("已存在文件（") + file + QStringLiteral("），是否覆盖？"));
         QCOMPARE(QFileInfo(file).size(), 3);
 
         world.prompter.expect(QStringLiteral("export.overwrite"), true);
-        QVERIFY(TDBGridToExcel(&view, file, false));
+        QVERIFY(exportGridToFile(&view, file, false));
         QVERIFY(QFileInfo(file).size() > 100);
 
         // The dialog flow appends ".xls"; an empty grid exports nothing.
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(QFile::exists(world.file(QStringLiteral("named.xls"))));
         SqlTableModel empty;
         view.setModel(&empty);
-        QVERIFY(!TDBGridToExcel(&view, world.file(QStringLiteral("empty.xls")), false));
+        QVERIFY(!exportGridToFile(&view, world.file(QStringLiteral("empty.xls")), false));
         QVERIFY(!QFile::exists(world.file(QStringLiteral("empty.xls"))));
     }
 
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
-        QVERIFY(!TDBGridToExcel(&view, file, true));
+        QVERIFY(!exportGridToFile(&view, file, true));
         // One message, no overwrite question, the old file as it was, nothing opened.
         QCOMPARE(world.prompter.prompts.size(), 1);
         QCOMPARE(world.prompter.prompts[0].kind, Prompt::Kind::Message);
@@ -350,7 +350,7 @@ private slots:
         model.setTable(sample());
         QTableView view;
         view.setModel(&model);
-        QVERIFY(!TDBGridToExcel(&view, world.file(QStringLiteral("no/such/folder/x.xls")), false));
+        QVERIFY(!exportGridToFile(&view, world.file(QStringLiteral("no/such/folder/x.xls")), false));
         QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("导出失败")));
         QVERIFY(world.shell.opened.isEmpty());
     }

@@ -29,12 +29,12 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
-        QCOMPARE(FileVersionText(path), version);
+        QCOMPARE(fileVersionText(path), version);
     }
 
     void theProgramsCarryTheirVersion() {
-        QCOMPARE(FileVersionText(QStringLiteral(GARAGE_EXECUTABLE)), QStringLiteral(GARAGE_VERSION_TEXT));
-        QCOMPARE(FileVersionText(QStringLiteral("/no/such/file")), QString());
+        QCOMPARE(fileVersionText(QStringLiteral(GARAGE_EXECUTABLE)), QStringLiteral(GARAGE_VERSION_TEXT));
+        QCOMPARE(fileVersionText(QStringLiteral("/no/such/file")), QString());
     }
 };
 

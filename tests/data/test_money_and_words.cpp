@@ -80,7 +80,7 @@ QString referenceInteger(std::uint64_t n) {
 
 QString referenceAmountInWords(Decimal amount) {
     static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
-    const std::int64_t cents = Round2(amount).units() / 100;
+    const std::int64_t cents = round2(amount).units() / 100;
     const std::uint64_t integer = std::uint64_t(cents / 100);
     const int jiao = int(cents / 10 % 10);
     const int fen = int(cents % 10);
@@ -119,11 +119,11 @@ private slots:
         QFETCH(QString, away);
         QFETCH(QString, even);
         const Decimal d = *Decimal::parse(value);
-        QCOMPARE(Round2(d).toFixed(2), away);
-        QCOMPARE(Round2e(d).toFixed(2), even);
+        QCOMPARE(round2(d).toFixed(2), away);
+        QCOMPARE(round2e(d).toFixed(2), even);
         // The same value arriving as a double rounds the same way.
-        QCOMPARE(Round2(Decimal::fromDouble(value.toDouble())).toFixed(2), away);
-        QCOMPARE(Round2e(Decimal::fromDouble(value.toDouble())).toFixed(2), even);
+        QCOMPARE(round2(Decimal::fromDouble(value.toDouble())).toFixed(2), away);
+        QCOMPARE(round2e(Decimal::fromDouble(value.toDouble())).toFixed(2), even);
     }
 
     void sqlRoundingsMatch_data() { roundings_data(); }
@@ -350,7 +350,7 @@ private slots:
             QCOMPARE(d->toString(), value);
     }
 
-    void amountInWords_data() {
+    void amountInWordsCases_data() {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("words");
         QTest::newRow("1234.56") << "1234.56" << "壹仟贰佰叁拾肆元伍角陆分";
@@ -388,10 +388,10 @@ private slots:
                                  << "玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒元伍角捌分";
     }
 
-    void amountInWords() {
+    void amountInWordsCases() {
         QFETCH(QString, amount);
         QFETCH(QString, words);
-        QCOMPARE(AmountInWords(*Decimal::parse(amount)), words);
+        QCOMPARE(amountInWords(*Decimal::parse(amount)), words);
     }
 
     // Every amount the type holds reads as the usual cheque wording: whole
@@ -425,13 +425,13 @@ private slots:
         for (const std::int64_t units : std::as_const(amounts)) {
             const Decimal amount = Decimal::fromUnits(units);
             const QString expected = referenceAmountInWords(amount);
-            const QString got = AmountInWords(amount);
+            const QString got = amountInWords(amount);
             if (got != expected)
                 QFAIL(qPrintable(amount.toString() + QStringLiteral(": ") + got + QStringLiteral(", expected ") + expected));
         }
     }
 
-    void pinyinInitials_data() {
+    void pinyinInitialsCases_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initials");
         QTest::newRow("first-level characters") << "北京汽车修理厂" << "BJQCXLC";
@@ -449,10 +449,10 @@ private slots:
         QTest::newRow("full-width letter") << "全角Ａ" << "QJ";
     }
 
-    void pinyinInitials() {
+    void pinyinInitialsCases() {
         QFETCH(QString, name);
         QFETCH(QString, initials);
-        QCOMPARE(PinyinInitials(name), initials);
+        QCOMPARE(pinyinInitials(name), initials);
     }
 
     void gbkLengthCountsChineseTwice() {

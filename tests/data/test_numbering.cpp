@@ -17,7 +17,7 @@ private:
     }
 
     // A posting: draws the number and writes the header row in one transaction.
-    static QString postStockIn(Tdm& db) {
+    static QString postStockIn(Database& db) {
         WriteTransaction tx(db);
         const QString number = takeDocumentNumber(db, QStringLiteral("RK"));
         db.exec(QStringLiteral("insert into rkmxsum(rk_no) values(:n)"), {{QStringLiteral("n"), number}});
@@ -61,7 +61,7 @@ private slots:
         QVERIFY_SQL(setState(world.db(), QStringLiteral("202407"), flag, used));
         if (!stored.isEmpty())
             QVERIFY_SQL(insertRow(world.db(), table, {{column, stored}}));
-        QCOMPARE(GetDocumentNumber(world.db(), prefix), expected);
+        QCOMPARE(nextDocumentNumber(world.db(), prefix), expected);
     }
 
     void postingMarksTheKindAndReturnSharesTheCounter() {
@@ -77,7 +77,7 @@ private slots:
         TestWorld world;
         QVERIFY_SQL(setState(world.db(), QStringLiteral("202407"), QStringLiteral("rk_bj"), 1));
         QVERIFY_SQL(insertRow(world.db(), QStringLiteral("rkmxsum"), {{"rk_no", "RK2024079999"}}));
-        QVERIFY_EXCEPTION_THROWN(GetDocumentNumber(world.db(), QStringLiteral("RK")), NumberingError);
+        QVERIFY_EXCEPTION_THROWN(nextDocumentNumber(world.db(), QStringLiteral("RK")), NumberingError);
         QVERIFY_EXCEPTION_THROWN(postStockIn(world.db()), NumberingError);
         QCOMPARE(countRows(world.db(), QStringLiteral("rkmxsum")), 1);
         QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(), 1);
@@ -115,7 +115,7 @@ private slots:
     void racingPostingsGetDistinctNumbers() {
         TestWorld world;
         QVERIFY_SQL(setState(world.db(), QStringLiteral("202407"), QStringLiteral("rk_bj"), 0));
-        std::unique_ptr<Tdm> second = world.secondConnection();
+        std::unique_ptr<Database> second = world.secondConnection();
 
         WriteTransaction first(world.db());
         const QString firstNumber = takeDocumentNumber(world.db(), QStringLiteral("RK"));
@@ -125,7 +125,7 @@ private slots:
         QString secondError;
         QThread* racer = QThread::create([&] {
             // Its own connection in its own thread, as on another workstation.
-            Tdm other;
+            Database other;
             if (!other.open(world.folder(), QStringLiteral("racer"))) {
                 secondError = QStringLiteral("open failed");
                 return;

@@ -129,7 +129,7 @@ private slots:
         QString error;
         QVERIFY2(schema::createDatabaseFile(dir.filePath(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(), &error),
                  qPrintable(error));
-        Tdm db;
+        Database db;
         QVERIFY(db.open(dir.path(), QStringLiteral("upgrade-test")));
         QVERIFY(!db.columnExists(QStringLiteral("pjdata"), QStringLiteral("lsj")));
         QCOMPARE(schema::upgrade(db), QStringList());
@@ -154,7 +154,7 @@ private slots:
 
     void openingNeverCreatesTheFile() {
         QTemporaryDir dir;
-        Tdm db;
+        Database db;
         QVERIFY(!db.open(dir.path(), QStringLiteral("missing")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("DBKelowx.mdb"))));
         // Nor does building a new one overwrite an existing file.
@@ -166,7 +166,7 @@ private slots:
 
     void transactionGuardRollsBackAndNests() {
         TestWorld world;
-        Tdm& db = world.db();
+        Database& db = world.db();
         try {
             WriteTransaction outer(db);
             db.exec(QStringLiteral("insert into pptab(pinpai) values('A')"));
@@ -231,7 +231,7 @@ private slots:
         TestWorld world;
         QVERIFY_SQL(world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode from pjdata")));
         QVERIFY_SQL(world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode, parea from pjdata")));
-        std::unique_ptr<Tdm> other = world.secondConnection();
+        std::unique_ptr<Database> other = world.secondConnection();
         QVERIFY_EXCEPTION_THROWN(other->select(QStringLiteral("select * from zlrfx")), SqlError);
         QCOMPARE(world.db().select(QStringLiteral("select * from zlrfx")).columns.size(), 2);
         QVERIFY_EXCEPTION_THROWN(world.db().makeWorkTable(QStringLiteral("x; drop table czytab"), QStringLiteral("select 1")),

@@ -275,7 +275,7 @@ void TestCodeTables::repairItemStoresMnemonicAndHours() {
     QVERIFY(codetables::add(world.db(), d, {{"edtdm", "X01"}, {"edtmc", " 更换机油 "}, {"edtgs", "1.5"}}).outcome);
     const SqlTable t = world.db().select(QStringLiteral("select * from wxxm"));
     QCOMPARE(t.text(0, QStringLiteral("xmmc")), QStringLiteral("更换机油"));
-    QCOMPARE(t.text(0, QStringLiteral("xmpy")), PinyinInitials(QStringLiteral("更换机油")));
+    QCOMPARE(t.text(0, QStringLiteral("xmpy")), pinyinInitials(QStringLiteral("更换机油")));
     QVERIFY(!t.text(0, QStringLiteral("xmpy")).isEmpty());
     QCOMPARE(t.number(0, QStringLiteral("man_haur")), 1.5);
 }

@@ -30,7 +30,7 @@ namespace {
 void addListedSupplier(Db& db, const QString& code, const QString& name, const QString& contact = {},
                        const QString& address = {}, const QString& qq = {}) {
     addSupplier(db, code, name,
-                {{"gpinyin", PinyinInitials(name)}, {"glxr", contact}, {"gaddress", address}, {"qqcode", qq},
+                {{"gpinyin", pinyinInitials(name)}, {"glxr", contact}, {"gaddress", address}, {"qqcode", qq},
                  {"ywlx", "存在"}});
 }
 
@@ -182,7 +182,7 @@ void TestSuppliersEmployees::supplierCreateStoresTrimmedTextsAndMnemonic() {
     QCOMPARE(t.value(0, QStringLiteral("qqcode")).toString(), QStringLiteral("12345"));
     QCOMPARE(t.value(0, QStringLiteral("glxr")).toString(), QStringLiteral("李四"));
     QCOMPARE(t.value(0, QStringLiteral("ywlx")).toString(), QStringLiteral("停止"));
-    QCOMPARE(t.value(0, QStringLiteral("gpinyin")).toString(), PinyinInitials(QStringLiteral("华夏汽配")));
+    QCOMPARE(t.value(0, QStringLiteral("gpinyin")).toString(), pinyinInitials(QStringLiteral("华夏汽配")));
     QCOMPARE(t.number(0, QStringLiteral("gysyfk")), 0.0);
 }
 

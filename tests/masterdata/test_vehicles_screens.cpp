@@ -37,7 +37,7 @@ private slots:
             QCOMPARE(screen->objectName(), className);
         }
         // The menu items open them as tabs, following the operator's rights.
-        TFrm main;
+        MainWindow main;
         main.applyPermissions({QStringLiteral("G00"), QStringLiteral("G02"), QStringLiteral("G09")});
         QVERIFY(!main.isMenuItemAvailable(QStringLiteral("G10")));
         for (const auto& [item, className] : {std::pair{"G02", "TJB_khFrm"}, std::pair{"G09", "TJB_pjzlFrm"}}) {

@@ -29,7 +29,7 @@ struct FakeDesigner {
     QString source;
     PrintData sample;
     QString result = QStringLiteral("<p>{{Memo1}}</p>");
-    TXT_dyszFrm::Designer function() {
+    TemplateScreen::Designer function() {
         return [this](const QString& n, const QString& s, const PrintData& d, QWidget*) {
             ++calls;
             name = n;
@@ -40,11 +40,11 @@ struct FakeDesigner {
     }
 };
 
-bool selectTemplate(TXT_dyszFrm& screen, const QString& name) {
-    QAbstractItemModel* model = screen.grid->model();
+bool selectTemplate(TemplateScreen& screen, const QString& name) {
+    QAbstractItemModel* model = screen.grid()->model();
     for (int r = 0; r < model->rowCount(); ++r) {
         if (model->index(r, 0).data().toString() == name) {
-            screen.grid->setCurrentIndex(model->index(r, 0));
+            screen.grid()->setCurrentIndex(model->index(r, 0));
             return true;
         }
     }
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(entry->className, QStringLiteral("TXT_dyszFrm"));
         TestWorld world;
         std::unique_ptr<QWidget> screen(entry->create(nullptr));
-        QVERIFY(qobject_cast<TXT_dyszFrm*>(screen.get()));
+        QVERIFY(qobject_cast<TemplateScreen*>(screen.get()));
         QCOMPARE(screen->windowTitle(), QStringLiteral("打印模版"));
         for (const char* name : {"edtbbmc", "spbzj", "spbxg", "spbsc", "spbtc"})
             QVERIFY2(screen->findChild<QWidget*>(QLatin1String(name)), name);
@@ -141,14 +141,14 @@ private slots:
         QFETCH(bool, save);
         QFETCH(QString, message);
         TestWorld world;
-        TXT_dyszFrm screen;
+        TemplateScreen screen;
         FakeDesigner designer;
-        screen.designer = designer.function();
+        screen.setDesigner(designer.function());
         const int before = countRows(world.db(), QStringLiteral("zprin"));
-        screen.edtbbmc->setText(name);
+        screen.findChild<QLineEdit*>(QStringLiteral("edtbbmc"))->setText(name);
         if (message.isEmpty())
             world.prompter.expect(QStringLiteral("template.saveNew"), save);
-        screen.spbzj->click();
+        click(&screen, QStringLiteral("spbzj"));
 
         QCOMPARE(world.prompter.texts(), QStringList{message.isEmpty() ? QStringLiteral("是否保存报表？") : message});
         QCOMPARE(designer.calls, message.isEmpty() ? 1 : 0);
@@ -156,15 +156,15 @@ private slots:
         if (!message.isEmpty())
             return;
         // A new template is designed with sample data of every data set.
-        QCOMPARE(designer.source, TXT_dyszFrm::starterTemplate());
+        QCOMPARE(designer.source, TemplateScreen::starterTemplate());
         for (const QString& set : dataSetNames())
             QVERIFY2(designer.sample.dataSets.contains(set), qPrintable(set));
         if (save) {
             QCOMPARE(printtemplates::load(world.db(), name).value(), designer.result.toUtf8());
-            QVERIFY(screen.edtbbmc->text().isEmpty());
-            QCOMPARE(screen.grid->currentIndex().data().toString(), name.trimmed());
+            QVERIFY(screen.findChild<QLineEdit*>(QStringLiteral("edtbbmc"))->text().isEmpty());
+            QCOMPARE(screen.grid()->currentIndex().data().toString(), name.trimmed());
         } else {
-            QCOMPARE(screen.edtbbmc->text(), name);
+            QCOMPARE(screen.findChild<QLineEdit*>(QStringLiteral("edtbbmc"))->text(), name);
         }
     }
 
@@ -179,12 +179,12 @@ private slots:
         QVERIFY_SQL(insertRow(world.db(), QStringLiteral("pjxsmxsum"),
                               {{"xs_no", QStringLiteral("XS2024070001")}, {"khmc", QStringLiteral("A<B&C")}}));
         const QByteArray original = printtemplates::load(world.db(), QStringLiteral("销售单（普通票）")).value();
-        TXT_dyszFrm screen;
+        TemplateScreen screen;
         FakeDesigner designer;
-        screen.designer = designer.function();
+        screen.setDesigner(designer.function());
         QVERIFY(selectTemplate(screen, QStringLiteral("销售单（普通票）")));
         world.prompter.expect(QStringLiteral("template.saveChanges"), save);
-        screen.spbxg->click();
+        click(&screen, QStringLiteral("spbxg"));
 
         QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("是否保存修改的报表？")});
         QCOMPARE(designer.calls, 1);
@@ -247,11 +247,11 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(bool, deleted);
         TestWorld world;
-        TXT_dyszFrm screen;
+        TemplateScreen screen;
         QVERIFY(selectTemplate(screen, name));
         if (texts.first().startsWith(QStringLiteral("确定")))
             world.prompter.expect(QStringLiteral("template.delete"), answer);
-        screen.spbsc->click();
+        click(&screen, QStringLiteral("spbsc"));
         QCOMPARE(world.prompter.texts(), texts);
         QVERIFY(world.prompter.unexpected.isEmpty());
         for (const Prompt& p : world.prompter.prompts)

@@ -136,11 +136,11 @@ QString templateDatabasePath() {
     static QTemporaryDir dir;
     static QString path;
     if (path.isEmpty()) {
-        const QString candidate = dir.filePath(QString::fromLatin1(Tdm::fileName));
+        const QString candidate = dir.filePath(QString::fromLatin1(Database::fileName));
         QString error;
         if (!schema::createDatabaseFile(candidate, QDateTime(QDate(2024, 7, 1), QTime(9, 0)), &error))
             qFatal("cannot build the test database: %s", qPrintable(error));
-        Tdm upgraded;
+        Database upgraded;
         if (!upgraded.open(dir.path(), QStringLiteral("template-upgrade")))
             qFatal("cannot open the test database");
         const QStringList failures = schema::upgrade(upgraded);
@@ -154,7 +154,7 @@ QString templateDatabasePath() {
 }
 
 TestWorld::TestWorld() {
-    const QString target = m_dir.filePath(QString::fromLatin1(Tdm::fileName));
+    const QString target = m_dir.filePath(QString::fromLatin1(Database::fileName));
     if (!QFile::copy(templateDatabasePath(), target))
         qFatal("cannot copy the test database");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
@@ -186,8 +186,8 @@ TestWorld::~TestWorld() {
 
 QString TestWorld::file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
-std::unique_ptr<Tdm> TestWorld::secondConnection(const QString& name) {
-    auto other = std::make_unique<Tdm>();
+std::unique_ptr<Database> TestWorld::secondConnection(const QString& name) {
+    auto other = std::make_unique<Database>();
     if (!other->open(m_dir.path(), name))
         qFatal("cannot open a second connection");
     return other;

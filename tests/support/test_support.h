@@ -138,9 +138,9 @@ public:
 
     QString folder() const { return m_dir.path(); }
     QString file(const QString& name) const;
-    Tdm& db() { return m_db; }
+    Database& db() { return m_db; }
     // Opens another connection to the same file (a second workstation).
-    std::unique_ptr<Tdm> secondConnection(const QString& name = QStringLiteral("second"));
+    std::unique_ptr<Database> secondConnection(const QString& name = QStringLiteral("second"));
     // Signs an operator in (the administrator by default).
     void signIn(const QString& xh = QStringLiteral("100"), const QString& name = QStringLiteral("管理员"));
 
@@ -152,7 +152,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    Tdm m_db;
+    Database m_db;
 };
 
 // The template database file, built once per test program from the schema,

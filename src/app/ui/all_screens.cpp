@@ -4,6 +4,7 @@
 void registerAppScreens();
 void registerMasterdataScreens();
 void registerReportScreens();
+void registerStockScreens();
 
 void registerAllScreens() {
     static bool done = false;
@@ -13,4 +14,5 @@ void registerAllScreens() {
     registerAppScreens();
     registerMasterdataScreens();
     registerReportScreens();
+    registerStockScreens();
 }

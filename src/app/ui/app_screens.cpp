@@ -1,18 +1,18 @@
 #include "app/ui/operator_screens.h"
 #include "app/ui/screen_registry.h"
-#include "app/ui/shell_windows.h"
+#include "app/ui/company_info_screen.h"
+#include "app/ui/parameters_screen.h"
+#include "app/ui/permission_screen.h"
 
 void registerAppScreens() {
     screens::registerScreen({QStringLiteral("czygl"), QStringLiteral("TXT_czyFrm"), ScreenPattern::Modal,
-                             [](QWidget* parent) { return new TXT_czyFrm(parent); }});
+                             [](QWidget* parent) { return new OperatorListScreen(parent); }});
     screens::registerScreen({QStringLiteral("xgmm"), QStringLiteral("TXT_xgmmFrm"), ScreenPattern::Modal,
-                             [](QWidget* parent) { return new TXT_xgmmFrm(parent); }});
+                             [](QWidget* parent) { return new PasswordChangeDialog(parent); }});
     screens::registerScreen({QStringLiteral("qxgl"), QStringLiteral("TXT_qxFrm"), ScreenPattern::Modal,
-                             [](QWidget* parent) { return new TXT_qxFrm(parent); }});
+                             [](QWidget* parent) { return new PermissionScreen(parent); }});
     screens::registerScreen({QStringLiteral("xtcs"), QStringLiteral("TXT_csszFrm"), ScreenPattern::Modal,
-                             [](QWidget* parent) { return new TXT_csszFrm(parent); }});
+                             [](QWidget* parent) { return new ParametersScreen(parent); }});
     screens::registerScreen({QStringLiteral("qyxxgl"), QStringLiteral("TXT_qyxxFrm"), ScreenPattern::Modal,
-                             [](QWidget* parent) { return new TXT_qyxxFrm(parent); }});
-    screens::registerScreen({QStringLiteral("kcbj"), QStringLiteral("TKC_kcbjFrm"), ScreenPattern::Window,
-                             [](QWidget* parent) { return new TKC_kcbjFrm(parent); }});
+                             [](QWidget* parent) { return new CompanyInfoScreen(parent); }});
 }

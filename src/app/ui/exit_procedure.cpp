@@ -1,6 +1,12 @@
 #include "app/ui/exit_procedure.h"
 #include "app/exit_backup.h"
-#include "app/ui/shell_windows.h"
+#include "app/ui/company_info_screen.h"
+#include "app/ui/explanation_window.h"
+#include "app/ui/parameters_screen.h"
+#include "app/ui/permission_screen.h"
+#include "app/ui/screen_lock_window.h"
+#include "app/ui/splash_window.h"
+#include "stock/ui/stock_alarm_window.h"
 #include "data/seams.h"
 
 #include <QApplication>
@@ -27,7 +33,7 @@ ExitDecision runExitProcedure(QWidget* parent, bool fromClose, const std::functi
 
     Outcome done;
     {
-        TXT_waitPanel wait(parent);
+        WaitPanel wait(parent);
         if (parent)
             wait.move(parent->geometry().center() - QPoint(wait.width() / 2, wait.height() / 2));
         wait.show();

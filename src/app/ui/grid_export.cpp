@@ -60,7 +60,7 @@ private:
 
 }  // namespace
 
-bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress) {
+bool exportGridToFile(QTableView* view, const QString& fileName, bool showProgress) {
     if (!view || !view->model() || view->model()->rowCount() == 0 || fileName.trimmed().isEmpty())
         return false;
     const QString path = fileName.trimmed();
@@ -109,7 +109,7 @@ bool exportGridWithDialog(QTableView* view, const QString& suggestedName) {
         return false;
     if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         name += QStringLiteral(".xls");
-    return TDBGridToExcel(view, name, true);
+    return exportGridToFile(view, name, true);
 }
 
 bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString& suggestedName) {

@@ -10,7 +10,7 @@ class ListModel;
 
 // Writes the view's rows to fileName. Does nothing when the view has no
 // rows or the name is empty. Returns true when a file was written.
-bool TDBGridToExcel(QTableView* view, const QString& fileName, bool showProgress = true);
+bool exportGridToFile(QTableView* view, const QString& fileName, bool showProgress = true);
 
 // Asks for a file name (".xls" is appended when missing), then exports.
 bool exportGridWithDialog(QTableView* view, const QString& suggestedName = QString());

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TXT_dlFrm::TXT_dlFrm(QWidget* parent) : QDialog(parent) {
+LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TXT_dlFrm"));
     setWindowTitle(QStringLiteral("准备登陆……"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -45,9 +45,9 @@ TXT_dlFrm::TXT_dlFrm(QWidget* parent) : QDialog(parent) {
     auto* cancelButton = new QToolButton(this);
     cancelButton->setObjectName(QStringLiteral("RzToolButton2"));
     cancelButton->setText(QStringLiteral("取消"));
-    connect(loginButton, &QToolButton::clicked, this, &TXT_dlFrm::login);
+    connect(loginButton, &QToolButton::clicked, this, &LoginWindow::login);
     connect(cancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_password, &QLineEdit::returnPressed, this, &TXT_dlFrm::login);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginWindow::login);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(platform);
@@ -62,7 +62,7 @@ TXT_dlFrm::TXT_dlFrm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 }
 
-bool TXT_dlFrm::prepare() {
+bool LoginWindow::prepare() {
     m_succeeded = false;
     m_password->clear();
     try {
@@ -86,7 +86,7 @@ bool TXT_dlFrm::prepare() {
     }
 }
 
-void TXT_dlFrm::login() {
+void LoginWindow::login() {
     if (m_operators->currentIndex() < 0)
         return;
     const operators::SignIn result =

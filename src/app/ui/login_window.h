@@ -7,10 +7,10 @@ class QComboBox;
 class QLineEdit;
 class QLabel;
 
-class TXT_dlFrm : public QDialog {
+class LoginWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TXT_dlFrm(QWidget* parent = nullptr);
+    explicit LoginWindow(QWidget* parent = nullptr);
     // Loads the operators and the picture; false (after the message) when a
     // file is missing, and the program must end.
     bool prepare();

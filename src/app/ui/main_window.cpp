@@ -6,11 +6,17 @@
 #include "app/menu_access.h"
 #include "app/parameters.h"
 #include "app/session.h"
-#include "app/stock_alarm.h"
+#include "stock/stock_alarm.h"
 #include "app/ui/exit_procedure.h"
 #include "app/ui/login_window.h"
 #include "app/ui/screen_registry.h"
-#include "app/ui/shell_windows.h"
+#include "app/ui/company_info_screen.h"
+#include "app/ui/explanation_window.h"
+#include "app/ui/parameters_screen.h"
+#include "app/ui/permission_screen.h"
+#include "app/ui/screen_lock_window.h"
+#include "app/ui/splash_window.h"
+#include "stock/ui/stock_alarm_window.h"
 #include "app/ui/workbench_screen.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
@@ -34,7 +40,7 @@
 #include <QVBoxLayout>
 
 namespace {
-TFrm* g_mainWindow = nullptr;
+MainWindow* g_mainWindow = nullptr;
 }  // namespace
 
 // The scrolling notice of the status bar: the text moves one character to
@@ -129,9 +135,9 @@ const QList<TopMenu>& mainMenu() {
 
 }  // namespace
 
-TFrm* mainWindow() { return g_mainWindow; }
+MainWindow* mainWindow() { return g_mainWindow; }
 
-TFrm::TFrm(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     g_mainWindow = this;
     setObjectName(QStringLiteral("TFrm"));
     setWindowTitle(QStringLiteral("Zorvane汽车维修（含配件零售）管理系统 （免费版）"));
@@ -170,12 +176,12 @@ TFrm::TFrm(QWidget* parent) : QMainWindow(parent) {
     applyPermissions({});
 }
 
-TFrm::~TFrm() {
+MainWindow::~MainWindow() {
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
 }
 
-void TFrm::buildMenu() {
+void MainWindow::buildMenu() {
     auto addItem = [this](QMenu* menu, const MenuEntry& entry) {
         const QString name = QString::fromLatin1(entry.name);
         if (name.startsWith(QLatin1Char('-'))) {
@@ -227,15 +233,15 @@ void TFrm::buildMenu() {
     }
 
     // Items the main window handles itself.
-    connect(m_items[QStringLiteral("H10")], &QAction::triggered, this, &TFrm::initialiseData);
-    connect(m_items[QStringLiteral("czys")], &QAction::triggered, this, &TFrm::openHelp);
+    connect(m_items[QStringLiteral("H10")], &QAction::triggered, this, &MainWindow::initialiseData);
+    connect(m_items[QStringLiteral("czys")], &QAction::triggered, this, &MainWindow::openHelp);
     connect(m_items[QStringLiteral("gxsm")], &QAction::triggered, this, [] {
         const Outcome opened = desktop::openProgramDocument(desktop::releaseNotes);
         if (!opened)
             seams::inform(opened.message);
     });
     connect(m_items[QStringLiteral("bbxx")], &QAction::triggered, this, [this] {
-        TXT_bzbsmFrm about(this);
+        ExplanationWindow about(this);
         modal::run(about);
     });
     QAction* fit = m_items[QStringLiteral("ZX2")];
@@ -259,7 +265,7 @@ void TFrm::buildMenu() {
     m_items[QStringLiteral("ZX4")]->setEnabled(false);
 }
 
-QWidget* TFrm::buildSidePanel() {
+QWidget* MainWindow::buildSidePanel() {
     auto* side = new QFrame(this);
     side->setObjectName(QStringLiteral("xtbtpan"));
     side->setFrameShape(QFrame::StyledPanel);
@@ -283,7 +289,7 @@ QWidget* TFrm::buildSidePanel() {
     addButton("tobxgmm", QStringLiteral("修改密码"), [this] { runAction(QStringLiteral("xgmm")); });
     addButton("tobhelp", QStringLiteral("查看帮助"), [this] { openHelp(); });
     addButton("tobrjgy", QStringLiteral("关于软件"), [this] {
-        TXT_bzbsmFrm about(this);
+        ExplanationWindow about(this);
         modal::run(about);
     });
     addButton("tobtcxt", QStringLiteral("退出系统"), [this] { exitProgram(false); });
@@ -293,7 +299,7 @@ QWidget* TFrm::buildSidePanel() {
     return side;
 }
 
-void TFrm::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     m_clockPane = new QLabel(this);
     m_clockPane->setObjectName(QStringLiteral("rzsj"));
     m_operatorPane = new QLabel(QStringLiteral("【操作员：】"), this);
@@ -320,16 +326,16 @@ void TFrm::buildStatusBar() {
     m_alarmTimer->setObjectName(QStringLiteral("kcbjTimer"));
     m_alarmTimer->setSingleShot(true);
     m_alarmTimer->setInterval(2000);
-    connect(m_alarmTimer, &QTimer::timeout, this, &TFrm::stockAlarmTimerFired);
+    connect(m_alarmTimer, &QTimer::timeout, this, &MainWindow::stockAlarmTimerFired);
 
     m_workbenchTimer = new QTimer(this);
     m_workbenchTimer->setObjectName(QStringLiteral("yctimer"));
     m_workbenchTimer->setSingleShot(true);
     m_workbenchTimer->setInterval(1000);
-    connect(m_workbenchTimer, &QTimer::timeout, this, &TFrm::openWorkbench);
+    connect(m_workbenchTimer, &QTimer::timeout, this, &MainWindow::openWorkbench);
 }
 
-void TFrm::applyPermissions(const QSet<QString>& visibleItems) {
+void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
         item->setVisible(visibleItems.contains(it.key()));
@@ -340,25 +346,25 @@ void TFrm::applyPermissions(const QSet<QString>& visibleItems) {
     refreshWorkbench();
 }
 
-bool TFrm::isMenuItemAvailable(const QString& item) const {
+bool MainWindow::isMenuItemAvailable(const QString& item) const {
     const QAction* action = m_items.value(item);
     return action && action->isVisible() && action->isEnabled();
 }
 
-void TFrm::triggerMenuItem(const QString& item) {
+void MainWindow::triggerMenuItem(const QString& item) {
     if (isMenuItemAvailable(item))
         m_items.value(item)->trigger();
 }
 
-QAction* TFrm::menuItem(const QString& name) const { return m_items.value(name); }
+QAction* MainWindow::menuItem(const QString& name) const { return m_items.value(name); }
 
-void TFrm::showCentred(QWidget* window) {
+void MainWindow::showCentred(QWidget* window) {
     window->adjustSize();
     const QRect frame = geometry();
     window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
-QWidget* TFrm::runAction(const QString& action) {
+QWidget* MainWindow::runAction(const QString& action) {
     // Repair order, dispatch and settlement work on the order chosen in the
     // repair ledger, so the ledger opens first.
     static const QStringList needLedger = {QStringLiteral("wxd"), QStringLiteral("wxdpg"), QStringLiteral("wxdjs")};
@@ -406,7 +412,7 @@ QWidget* TFrm::runAction(const QString& action) {
     return nullptr;
 }
 
-QWidget* TFrm::openModal(const QString& action) {
+QWidget* MainWindow::openModal(const QString& action) {
     const ScreenEntry* entry = screens::find(action);
     QWidget* screen = entry->create(this);
     if (!screen)
@@ -429,7 +435,7 @@ QWidget* TFrm::openModal(const QString& action) {
     return nullptr;
 }
 
-QWidget* TFrm::openTab(const QString& key, QWidget* screen) {
+QWidget* MainWindow::openTab(const QString& key, QWidget* screen) {
     if (QWidget* open = m_tabs.value(key)) {
         m_pages->setCurrentWidget(open);
         return open;
@@ -449,19 +455,19 @@ QWidget* TFrm::openTab(const QString& key, QWidget* screen) {
     return screen;
 }
 
-QWidget* TFrm::tabScreen(const QString& key) const { return m_tabs.value(key); }
+QWidget* MainWindow::tabScreen(const QString& key) const { return m_tabs.value(key); }
 
-void TFrm::updateTabPanel() {
+void MainWindow::updateTabPanel() {
     m_pelbq->setVisible(m_pages->count() > 0);
     m_background->setVisible(m_pages->count() == 0);
 }
 
-void TFrm::openWorkbench() {
+void MainWindow::openWorkbench() {
     if (QWidget* open = m_tabs.value(QStringLiteral("wz"))) {
         m_pages->setCurrentWidget(open);
         return;
     }
-    auto* bench = new TXT_wzFrm([this](const QString& item) { return isMenuItemAvailable(item); },
+    auto* bench = new WorkbenchScreen([this](const QString& item) { return isMenuItemAvailable(item); },
                                 [this](const QString& item) { triggerMenuItem(item); }, this);
     openTab(QStringLiteral("wz"), bench);
     // The workbench tab cannot be closed.
@@ -470,46 +476,46 @@ void TFrm::openWorkbench() {
         closeButton->hide();
 }
 
-void TFrm::refreshWorkbench() {
-    if (auto* bench = qobject_cast<TXT_wzFrm*>(m_tabs.value(QStringLiteral("wz"))))
+void MainWindow::refreshWorkbench() {
+    if (auto* bench = qobject_cast<WorkbenchScreen*>(m_tabs.value(QStringLiteral("wz"))))
         bench->refreshButtons();
 }
 
-bool TFrm::signIn() {
-    TXT_dlFrm login(this);
+bool MainWindow::signIn() {
+    LoginWindow login(this);
     if (!login.prepare())
         return false;
     return modal::run(login) == QDialog::Accepted && login.loginSucceeded();
 }
 
-void TFrm::showSplash() {
-    m_splash = new TXT_bzFrm(this);
+void MainWindow::showSplash() {
+    m_splash = new SplashWindow(this);
     showCentred(m_splash);
     m_splash->show();
     m_splash->repaint();
     QApplication::processEvents();
 }
 
-void TFrm::closeSplash() {
+void MainWindow::closeSplash() {
     if (m_splash)
         m_splash->deleteLater();
     m_splash.clear();
 }
 
-void TFrm::operatorSignedIn() {
+void MainWindow::operatorSignedIn() {
     updateTabPanel();
     m_operatorPane->setText(QStringLiteral("【操作员：") + session::current().czy + QStringLiteral("】"));
     applyPermissions(menuaccess::visibleItems(dm(), session::current().xh));
 }
 
-void TFrm::setNotice(const QString& text) { m_notice->setNotice(text); }
+void MainWindow::setNotice(const QString& text) { m_notice->setNotice(text); }
 
-void TFrm::startTimers() {
+void MainWindow::startTimers() {
     m_alarmTimer->start();
     m_workbenchTimer->start();
 }
 
-bool TFrm::showStockAlarmIfNeeded() {
+bool MainWindow::showStockAlarmIfNeeded() {
     if (!stockalarm::anyBelowSafetyStock(dm()))
         return false;
     if (screens::find(QStringLiteral("kcbj")))
@@ -517,16 +523,16 @@ bool TFrm::showStockAlarmIfNeeded() {
     return true;
 }
 
-void TFrm::stockAlarmTimerFired() {
+void MainWindow::stockAlarmTimerFired() {
     showStockAlarmIfNeeded();
     if (parameters::showExplanationAtStart(dm())) {
-        TXT_bzbsmFrm explanation(this);
+        ExplanationWindow explanation(this);
         modal::run(explanation);
     }
 }
 
-void TFrm::lockScreen() {
-    TXT_suopingFrm lock(this);
+void MainWindow::lockScreen() {
+    ScreenLockWindow lock(this);
     if (!lock.prepare()) {
         m_ending = true;
         seams::shell().endProgram();
@@ -539,22 +545,22 @@ void TFrm::lockScreen() {
     }
 }
 
-void TFrm::openCalculator() {
+void MainWindow::openCalculator() {
     const Outcome started = desktop::openCalculator();
     if (!started)
         seams::inform(started.message);
 }
 
-void TFrm::openHelp() {
+void MainWindow::openHelp() {
     const Outcome opened = desktop::openProgramDocument(desktop::helpDocument);
     if (!opened)
         seams::inform(opened.message);
 }
 
-void TFrm::initialiseData() {
+void MainWindow::initialiseData() {
     if (!seams::confirm(QStringLiteral("init.confirm"), QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？")))
         return;
-    TXT_waitPanel wait(this);
+    WaitPanel wait(this);
     showCentred(&wait);
     wait.show();
     wait.repaint();
@@ -564,11 +570,11 @@ void TFrm::initialiseData() {
     seams::inform(done.message);
 }
 
-bool TFrm::exitProgram(bool fromClose) {
+bool MainWindow::exitProgram(bool fromClose) {
     if (m_ending)
         return true;
     const ExitDecision decision = runExitProcedure(this, fromClose, [this] {
-        TXT_csszFrm settings(this);
+        ParametersScreen settings(this);
         modal::run(settings);
     });
     if (decision == ExitDecision::End) {
@@ -579,7 +585,7 @@ bool TFrm::exitProgram(bool fromClose) {
     return false;
 }
 
-void TFrm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (exitProgram(true))
         event->accept();
     else

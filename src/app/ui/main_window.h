@@ -1,5 +1,5 @@
 #pragma once
-// The main window TFrm: the frame every screen lives in. It holds the main
+// The main window (`TFrm`): the frame every screen lives in. It holds the main
 // menu (items named by their permission keys), the side panel of tool
 // buttons, the status bar (clock, operator, scrolling notice) and the page
 // control whose tabs carry the open screens, and it opens every screen of
@@ -19,13 +19,13 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 class MarqueeLabel;
-class TXT_bzFrm;
+class SplashWindow;
 
-class TFrm : public QMainWindow, public startup::StartupUi {
+class MainWindow : public QMainWindow, public startup::StartupUi {
     Q_OBJECT
 public:
-    explicit TFrm(QWidget* parent = nullptr);
-    ~TFrm() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Runs an action: opens its registered screen in its pattern. Returns the
     // screen of a tab or window (nullptr for modal screens and unknown actions).
@@ -89,9 +89,9 @@ private:
     QTimer* m_clock = nullptr;
     QTimer* m_alarmTimer = nullptr;
     QTimer* m_workbenchTimer = nullptr;
-    QPointer<TXT_bzFrm> m_splash;
+    QPointer<SplashWindow> m_splash;
     bool m_ending = false;
 };
 
 // The main window of the running program (nullptr before it exists).
-TFrm* mainWindow();
+MainWindow* mainWindow();

@@ -1,4 +1,6 @@
 #include "app/ui/operator_screens.h"
+#include "app/ui/dialog_buttons.h"
+#include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/operators.h"
 #include "app/ui/input_rules.h"
@@ -24,13 +26,6 @@ QLineEdit* namedEdit(QWidget* parent, const char* name) {
     return e;
 }
 
-QPushButton* namedButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
@@ -41,94 +36,72 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
 
 }  // namespace
 
-TXT_czyxzFrm::TXT_czyxzFrm(QWidget* parent) : QDialog(parent) {
+OperatorEditor::OperatorEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TXT_czyxzFrm"));
     setWindowTitle(QStringLiteral("新增操作员"));
-    edtbh = namedEdit(this, "edtbh");
-    edtbh->setMaxLength(3);
-    inputrules::digitsOnly(edtbh);
-    edtmc = namedEdit(this, "edtmc");
-    edtbm = namedEdit(this, "edtbm");
-    edtzw = namedEdit(this, "edtzw");
-    edtfd = namedEdit(this, "edtfd");
-    inputrules::decimalOnly(edtfd);
-    edtfd->setToolTip(QStringLiteral("价格浮动指在成本价基础上，上浮一定百分比，0不浮动。"));
-    edtfd->setStatusTip(edtfd->toolTip());
-    connect(edtfd, &QLineEdit::editingFinished, this, [this] {
-        if (edtfd->text().trimmed().isEmpty())
-            edtfd->setText(QStringLiteral("0"));
+    QLineEdit* number = addText(QStringLiteral("edtbh"), QStringLiteral("操作员号："), QStringLiteral("xh"));
+    number->setMaxLength(3);
+    number->setPlaceholderText(QStringLiteral("操作员号在999以内"));
+    inputrules::digitsOnly(number);
+    addText(QStringLiteral("edtmc"), QStringLiteral("操作员名："), QStringLiteral("czy"));
+    addText(QStringLiteral("edtbm"), QStringLiteral("部门名称："), QStringLiteral("bmmc"));
+    addText(QStringLiteral("edtzw"), QStringLiteral("职务名称："), QStringLiteral("zwmc"));
+    QLineEdit* rate = addText(QStringLiteral("edtfd"), QStringLiteral("价格浮动（%）："), QStringLiteral("pjfd"));
+    inputrules::decimalOnly(rate);
+    rate->setToolTip(QStringLiteral("价格浮动指在成本价基础上，上浮一定百分比，0不浮动。"));
+    rate->setStatusTip(rate->toolTip());
+    connect(rate, &QLineEdit::editingFinished, this, [rate] {
+        if (rate->text().trimmed().isEmpty())
+            rate->setText(QStringLiteral("0"));
     });
-    edtbz = namedEdit(this, "edtbz");
-
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(edtbh);
-    numberRow->addWidget(new QLabel(QStringLiteral("操作员号在999以内"), this));
-    auto* rateRow = new QHBoxLayout;
-    rateRow->addWidget(edtfd);
-    rateRow->addWidget(new QLabel(QStringLiteral("%"), this));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("操作员号："), numberRow);
-    qobject_cast<QLabel*>(form->labelForField(numberRow))->setBuddy(edtbh);
-    form->addRow(QStringLiteral("操作员名："), edtmc);
-    form->addRow(QStringLiteral("部门名称："), edtbm);
-    form->addRow(QStringLiteral("职务名称："), edtzw);
-    form->addRow(QStringLiteral("价格浮动："), rateRow);
-    qobject_cast<QLabel*>(form->labelForField(rateRow))->setBuddy(edtfd);
-    form->addRow(QStringLiteral("备注信息："), edtbz);
-
-    auto* ok = namedButton(this, "SpeedButton2", QStringLiteral("确定"));
-    auto* cancel = namedButton(this, "SpeedButton3", QStringLiteral("取消"));
-    connect(ok, &QPushButton::clicked, this, &TXT_czyxzFrm::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    clearEdits();
+    addText(QStringLiteral("edtbz"), QStringLiteral("备注信息："), QStringLiteral("czyremark"));
+    addButtons(QStringLiteral("SpeedButton2"), QStringLiteral("确定"), QStringLiteral("SpeedButton3"), QStringLiteral("取消"));
 }
 
-void TXT_czyxzFrm::clearEdits() {
-    for (QLineEdit* e : {edtbh, edtmc, edtbm, edtzw, edtbz})
-        e->clear();
-    edtfd->setText(QStringLiteral("0"));
+void OperatorEditor::setMode(Mode mode) {
+    m_mode = mode;
+    setRole(roleOf(operatorEditorModes, mode));
 }
 
-void TXT_czyxzFrm::save() {
-    const operators::Draft draft{edtbh->text(), edtmc->text(), edtbm->text(), edtzw->text(), edtbz->text(),
-                                 edtfd->text()};
-    if (mode == QLatin1String("XZ")) {
-        const Outcome outcome = operators::add(dm(), draft);
-        if (!outcome) {
-            seams::inform(outcome.message);
-            return;
-        }
-        emit saved();
-        clearEdits();
-        edtbh->setFocus();
-        return;
+operators::Draft OperatorEditor::draft() const {
+    return {value(QStringLiteral("xh")),   value(QStringLiteral("czy")),       value(QStringLiteral("bmmc")),
+            value(QStringLiteral("zwmc")), value(QStringLiteral("czyremark")), value(QStringLiteral("pjfd"))};
+}
+
+void OperatorEditor::prepare() {
+    setKeepOpenAfterSave(m_mode == Mode::Add);
+    textField(QStringLiteral("xh"))->setReadOnly(m_mode == Mode::Edit);
+    if (m_mode == Mode::Add) {
+        clearFields();
+        setValue(QStringLiteral("pjfd"), QStringLiteral("0"));
+        textField(QStringLiteral("xh"))->setFocus();
     }
-    const Outcome outcome = operators::edit(dm(), draft);
+}
+
+bool OperatorEditor::save() {
+    const Outcome outcome = m_mode == Mode::Add ? operators::add(dm(), draft()) : operators::edit(dm(), draft());
     if (!outcome) {
         seams::inform(outcome.message);
-        return;
+        return false;
     }
-    emit saved();
-    accept();
+    setSavedRecord(values());
+    if (m_mode == Mode::Add) {
+        // The next operator can be typed at once.
+        clearFields();
+        setValue(QStringLiteral("pjfd"), QStringLiteral("0"));
+        textField(QStringLiteral("xh"))->setFocus();
+    }
+    return true;
 }
 
-TXT_czyFrm::TXT_czyFrm(QWidget* parent) : QDialog(parent) {
+OperatorListScreen::OperatorListScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TXT_czyFrm"));
     setWindowTitle(QStringLiteral("操作员信息"));
     resize(760, 420);
     auto* bar = new QToolBar(this);
-    connect(toolButton(bar, "ToolButton3", QStringLiteral("新增")), &QToolButton::clicked, this, &TXT_czyFrm::addOperator);
-    connect(toolButton(bar, "ToolButton6", QStringLiteral("修改")), &QToolButton::clicked, this, &TXT_czyFrm::editOperator);
-    connect(toolButton(bar, "ToolButton2", QStringLiteral("删除")), &QToolButton::clicked, this, &TXT_czyFrm::deleteOperator);
+    connect(toolButton(bar, "ToolButton3", QStringLiteral("新增")), &QToolButton::clicked, this, &OperatorListScreen::addOperator);
+    connect(toolButton(bar, "ToolButton6", QStringLiteral("修改")), &QToolButton::clicked, this, &OperatorListScreen::editOperator);
+    connect(toolButton(bar, "ToolButton2", QStringLiteral("删除")), &QToolButton::clicked, this, &OperatorListScreen::deleteOperator);
     connect(toolButton(bar, "ToolButton1", QStringLiteral("退出")), &QToolButton::clicked, this, &QDialog::accept);
 
     m_model = new SqlTableModel(this);
@@ -140,7 +113,7 @@ TXT_czyFrm::TXT_czyFrm(QWidget* parent) : QDialog(parent) {
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_grid, &QTableView::doubleClicked, this, &TXT_czyFrm::editOperator);
+    connect(m_grid, &QTableView::doubleClicked, this, &OperatorListScreen::editOperator);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -148,7 +121,7 @@ TXT_czyFrm::TXT_czyFrm(QWidget* parent) : QDialog(parent) {
     reload();
 }
 
-void TXT_czyFrm::reload() {
+void OperatorListScreen::reload() {
     try {
         m_model->setTable(dm().select(QStringLiteral("select xh,czy,gsmc,bmmc,zwmc,pjfd,czyremark,gsdm from czytab order by xh")));
     } catch (const SqlError&) {
@@ -158,19 +131,19 @@ void TXT_czyFrm::reload() {
         m_grid->selectRow(0);
 }
 
-QString TXT_czyFrm::currentNumber() const {
+QString OperatorListScreen::currentNumber() const {
     const QModelIndex index = m_grid->currentIndex();
     return index.isValid() ? m_model->text(index.row(), QStringLiteral("xh")) : QString();
 }
 
-void TXT_czyFrm::addOperator() {
-    TXT_czyxzFrm editor(this);
-    editor.mode = QStringLiteral("XZ");
-    connect(&editor, &TXT_czyxzFrm::saved, this, &TXT_czyFrm::reload);
+void OperatorListScreen::addOperator() {
+    OperatorEditor editor(this);
+    editor.setMode(OperatorEditor::Mode::Add);
+    connect(&editor, &RecordEditor::recordSaved, this, &OperatorListScreen::reload);
     modal::run(editor);
 }
 
-void TXT_czyFrm::editOperator() {
+void OperatorListScreen::editOperator() {
     if (m_model->rowCount() == 0 || !m_grid->currentIndex().isValid())
         return;
     const int row = m_grid->currentIndex().row();
@@ -178,20 +151,16 @@ void TXT_czyFrm::editOperator() {
         seams::inform(QStringLiteral("不能修改管理员。"));
         return;
     }
-    TXT_czyxzFrm editor(this);
-    editor.mode = QStringLiteral("XG");
-    editor.edtbh->setText(m_model->text(row, QStringLiteral("xh")));
-    editor.edtbh->setReadOnly(true);
-    editor.edtmc->setText(m_model->text(row, QStringLiteral("czy")));
-    editor.edtbm->setText(m_model->text(row, QStringLiteral("bmmc")));
-    editor.edtzw->setText(m_model->text(row, QStringLiteral("zwmc")));
-    editor.edtbz->setText(m_model->text(row, QStringLiteral("czyremark")));
-    editor.edtfd->setText(QString::number(m_model->value(row, QStringLiteral("pjfd")).toInt()));
-    connect(&editor, &TXT_czyxzFrm::saved, this, &TXT_czyFrm::reload);
+    OperatorEditor editor(this);
+    editor.setMode(OperatorEditor::Mode::Edit);
+    QVariantMap record = m_model->table().rowMap(row);
+    record.insert(QStringLiteral("pjfd"), QString::number(record.value(QStringLiteral("pjfd")).toInt()));
+    editor.setRecord(record);
+    connect(&editor, &RecordEditor::recordSaved, this, &OperatorListScreen::reload);
     modal::run(editor);
 }
 
-void TXT_czyFrm::deleteOperator() {
+void OperatorListScreen::deleteOperator() {
     const QString number = currentNumber();
     if (m_model->rowCount() == 0 || number.isEmpty() || number == operators::administrator) {
         seams::inform(QStringLiteral("管理员不能删除。"));
@@ -205,43 +174,39 @@ void TXT_czyFrm::deleteOperator() {
     reload();
 }
 
-TXT_xgmmFrm::TXT_xgmmFrm(QWidget* parent) : QDialog(parent) {
+PasswordChangeDialog::PasswordChangeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TXT_xgmmFrm"));
     setWindowTitle(QStringLiteral("修改密码"));
-    edtbh = namedEdit(this, "edtbh");
-    edtmc = namedEdit(this, "edtmc");
-    edtbh->setReadOnly(true);
-    edtmc->setReadOnly(true);
-    edtjmm = namedEdit(this, "edtjmm");
-    edtxmm = namedEdit(this, "edtxmm");
-    edtqrmm = namedEdit(this, "edtqrmm");
-    for (QLineEdit* e : {edtjmm, edtxmm, edtqrmm})
+    m_number = namedEdit(this, "edtbh");
+    m_name = namedEdit(this, "edtmc");
+    m_number->setReadOnly(true);
+    m_name->setReadOnly(true);
+    m_old = namedEdit(this, "edtjmm");
+    m_new = namedEdit(this, "edtxmm");
+    m_confirmation = namedEdit(this, "edtqrmm");
+    for (QLineEdit* e : {m_old, m_new, m_confirmation})
         e->setEchoMode(QLineEdit::Password);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用户编号："), edtbh);
-    form->addRow(QStringLiteral("用户名称："), edtmc);
-    form->addRow(QStringLiteral("旧 密 码："), edtjmm);
-    form->addRow(QStringLiteral("新 密 码："), edtxmm);
-    form->addRow(QStringLiteral("确认密码："), edtqrmm);
-    auto* ok = namedButton(this, "SpeedButton1", QStringLiteral("确定"));
-    auto* cancel = namedButton(this, "SpeedButton2", QStringLiteral("取消"));
-    connect(ok, &QPushButton::clicked, this, &TXT_xgmmFrm::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    form->addRow(QStringLiteral("用户编号："), m_number);
+    form->addRow(QStringLiteral("用户名称："), m_name);
+    form->addRow(QStringLiteral("旧 密 码："), m_old);
+    form->addRow(QStringLiteral("新 密 码："), m_new);
+    form->addRow(QStringLiteral("确认密码："), m_confirmation);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
+                                                    QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { save(); }); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
-    edtbh->setText(session::current().xh);
-    edtmc->setText(session::current().czy);
+    m_number->setText(session::current().xh);
+    m_name->setText(session::current().czy);
 }
 
-void TXT_xgmmFrm::save() {
+void PasswordChangeDialog::save() {
     const Outcome outcome =
-        operators::changePassword(dm(), edtbh->text(), edtjmm->text(), edtxmm->text(), edtqrmm->text());
+        operators::changePassword(dm(), m_number->text(), m_old->text(), m_new->text(), m_confirmation->text());
     seams::inform(outcome.message);
     if (outcome)
         accept();

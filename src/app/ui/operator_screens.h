@@ -1,34 +1,43 @@
 #pragma once
 // The operator list, the operator editor and the password change.
 
+#include "app/operators.h"
+#include "app/ui/record_editor.h"
+
 #include <QDialog>
 
 class QLineEdit;
 class QTableView;
 class SqlTableModel;
 
-// Operator editor: mode "XZ" adds operators one after another, "XG" edits one.
-class TXT_czyxzFrm : public QDialog {
+// Operator editor (`TXT_czyxzFrm`): adds operators one after another, or
+// edits one; recordSaved() tells the list to show the change.
+class OperatorEditor : public RecordEditor {
     Q_OBJECT
 public:
-    explicit TXT_czyxzFrm(QWidget* parent = nullptr);
-    QString mode;   // "XZ" or "XG", set by the caller before it shows the editor
-    QLineEdit *edtbh, *edtmc, *edtbm, *edtzw, *edtfd, *edtbz;
+    enum class Mode { Add, Edit };
+    explicit OperatorEditor(QWidget* parent = nullptr);
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+    operators::Draft draft() const;
 
-public slots:
-    void save();
-
-signals:
-    void saved();
+protected:
+    void prepare() override;
+    bool save() override;
 
 private:
-    void clearEdits();
+    Mode m_mode = Mode::Add;
 };
 
-class TXT_czyFrm : public QDialog {
+inline constexpr EditorModeCode<OperatorEditor::Mode> operatorEditorModes[] = {
+    {"XZ", OperatorEditor::Mode::Add, EditorRole::Create},
+    {"XG", OperatorEditor::Mode::Edit, EditorRole::Modify},
+};
+
+class OperatorListScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit TXT_czyFrm(QWidget* parent = nullptr);
+    explicit OperatorListScreen(QWidget* parent = nullptr);
     void reload();
     QTableView* grid() const { return m_grid; }
 
@@ -43,12 +52,19 @@ private:
     SqlTableModel* m_model;
 };
 
-class TXT_xgmmFrm : public QDialog {
+// The password change (`TXT_xgmmFrm`) of the signed-in operator.
+class PasswordChangeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TXT_xgmmFrm(QWidget* parent = nullptr);
-    QLineEdit *edtbh, *edtmc, *edtjmm, *edtxmm, *edtqrmm;
+    explicit PasswordChangeDialog(QWidget* parent = nullptr);
 
 public slots:
     void save();
+
+private:
+    QLineEdit* m_number;
+    QLineEdit* m_name;
+    QLineEdit* m_old;
+    QLineEdit* m_new;
+    QLineEdit* m_confirmation;
 };

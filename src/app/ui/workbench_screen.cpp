@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TXT_wzFrm::TXT_wzFrm(ItemTest available, ItemRun run, QWidget* parent)
+WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* parent)
     : QWidget(parent), m_available(std::move(available)), m_run(std::move(run)) {
     setObjectName(QStringLiteral("TXT_wzFrm"));
     setWindowTitle(QStringLiteral("工作台"));
@@ -88,13 +88,13 @@ TXT_wzFrm::TXT_wzFrm(ItemTest available, ItemRun run, QWidget* parent)
     refreshButtons();
 }
 
-void TXT_wzFrm::refreshButtons() {
+void WorkbenchScreen::refreshButtons() {
     for (const WorkbenchButton& b : workbench::buttons())
         if (auto* button = findChild<QToolButton*>(b.name))
             button->setEnabled(m_available && m_available(b.menuItem));
 }
 
-void TXT_wzFrm::showEvent(QShowEvent* event) {
+void WorkbenchScreen::showEvent(QShowEvent* event) {
     const bool hidden = workbench::notesHidden();
     m_neverShow->setChecked(hidden);
     m_notes->setVisible(!hidden);
@@ -102,7 +102,7 @@ void TXT_wzFrm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TXT_wzFrm::closeEvent(QCloseEvent* event) {
+void WorkbenchScreen::closeEvent(QCloseEvent* event) {
     // The workbench stays for the life of the program.
     event->ignore();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The workbench TXT_wzFrm ("工作台"): the first tab after sign-in, a page of
+// The workbench WorkbenchScreen ("工作台"): the first tab after sign-in, a page of
 // buttons for the everyday screens. Each button mirrors a main-menu item and
 // is enabled only while that item is usable; the notes panel on the right
 // can be hidden for good (upred.ini).
@@ -10,12 +10,12 @@
 class QCheckBox;
 class QFrame;
 
-class TXT_wzFrm : public QWidget {
+class WorkbenchScreen : public QWidget {
     Q_OBJECT
 public:
     using ItemTest = std::function<bool(const QString& menuItem)>;
     using ItemRun = std::function<void(const QString& menuItem)>;
-    TXT_wzFrm(ItemTest available, ItemRun run, QWidget* parent = nullptr);
+    WorkbenchScreen(ItemTest available, ItemRun run, QWidget* parent = nullptr);
     void refreshButtons();
 
 protected:

@@ -1,8 +1,8 @@
 #pragma once
-// Customer screens: the list tab CustomerListScreen (TJB_khFrm, "客户信息管理"),
-// the editor CustomerEditor (TGX_khbjFrm, "客户信息编辑") that every caller
+// Customer screens: the list tab CustomerListScreen (`TJB_khFrm`, "客户信息管理"),
+// the editor CustomerEditor (`TGX_khbjFrm`, "客户信息编辑") that every caller
 // opens in its own mode, and the customer picker CustomerPicker
-// (TJB_carkhcxFrm, "客户查询") of the vehicle editor.
+// (`TJB_carkhcxFrm`, "客户查询") of the vehicle editor.
 
 #include "app/ui/list_screen.h"
 #include "app/ui/picker_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The employee list EmployeeListScreen (TJB_ygFrm, "员工信息管理", a tab) and
-// the employee editor EmployeeEditor (TJB_ygbjFrm, "员工编辑").
+// The employee list EmployeeListScreen (`TJB_ygFrm`, "员工信息管理", a tab) and
+// the employee editor EmployeeEditor (`TJB_ygbjFrm`, "员工编辑").
 
 #include "app/ui/list_screen.h"
 #include "app/ui/record_editor.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Parts catalogue screens: the list tab PartListScreen (TJB_pjzlFrm,
-// "配件资料信息管理") and the part editor PartEditor (TGX_pjbjFrm, "配件编辑") that the catalogue, the stock-in
+// Parts catalogue screens: the list tab PartListScreen (`TJB_pjzlFrm`,
+// "配件资料信息管理") and the part editor PartEditor (`TGX_pjbjFrm`, "配件编辑") that the catalogue, the stock-in
 // and the purchase order open in their own modes.
 
 #include "app/ui/list_screen.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The supplier list SupplierListScreen (TJB_gysFrm, "供应商信息管理", a tab)
-// and the supplier editor SupplierEditor (TGX_gysbjFrm, "供应商编辑"). The
+// The supplier list SupplierListScreen (`TJB_gysFrm`, "供应商信息管理", a tab)
+// and the supplier editor SupplierEditor (`TGX_gysbjFrm`, "供应商编辑"). The
 // editor is also opened by the stock-in and purchase-order screens; they
 // set its mode, run it and read savedSupplier() back:
 //   SupplierEditor ed(this); ed.setMode(SupplierEditor::Mode::StockInNew);

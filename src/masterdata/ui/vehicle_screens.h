@@ -1,6 +1,6 @@
 #pragma once
-// Vehicle screens: the list tab VehicleListScreen (TJB_carFrm, "车辆信息管理")
-// and the editor VehicleEditor (TGX_carbjFrm, "车辆信息编辑") that the vehicle list and the repair order
+// Vehicle screens: the list tab VehicleListScreen (`TJB_carFrm`, "车辆信息管理")
+// and the editor VehicleEditor (`TGX_carbjFrm`, "车辆信息编辑") that the vehicle list and the repair order
 // open in their own modes.
 
 #include "app/ui/list_screen.h"

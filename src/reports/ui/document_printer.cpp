@@ -269,7 +269,7 @@ PrintResult printPrepared(const PreparedPrint& prepared) {
     return PrintResult::Printed;
 }
 
-PrintResult printDocument(Tdm& db, const PrintRequest& request, PrintAction action, QWidget* parent) {
+PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction action, QWidget* parent) {
     const PreparedPrint prepared = prepare(db, request);
     if (!prepared.ok) {
         seams::inform(prepared.message, MessageIcon::Warning);

@@ -27,7 +27,7 @@
 
 class QPagedPaintDevice;
 class QWidget;
-class Tdm;
+class Database;
 
 namespace printing {
 
@@ -41,7 +41,7 @@ enum class PrintResult { Printed, Previewed, SavedPdf, Cancelled, Failed };
 
 // The whole procedure, messages included (missing template, template
 // faults, no printer with the PDF offer). Returns what happened.
-PrintResult printDocument(Tdm& db, const PrintRequest& request, PrintAction action, QWidget* parent = nullptr);
+PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction action, QWidget* parent = nullptr);
 
 // Paints bound HTML on a paged device (a QPrinter or a QPdfWriter): sets
 // the page (A4 portrait, or for continuous paper the same width and the

@@ -3,5 +3,5 @@
 
 void registerReportScreens() {
     screens::registerScreen({QStringLiteral("dysz"), QStringLiteral("TXT_dyszFrm"), ScreenPattern::Modal,
-                             [](QWidget* parent) { return new TXT_dyszFrm(parent); }});
+                             [](QWidget* parent) { return new TemplateScreen(parent); }});
 }

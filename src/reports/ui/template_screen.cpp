@@ -35,53 +35,53 @@ constexpr int IdRole = Qt::UserRole + 1;
 
 }  // namespace
 
-TXT_dyszFrm::TXT_dyszFrm(QWidget* parent) : QDialog(parent), designer(runDesigner) {
+TemplateScreen::TemplateScreen(QWidget* parent) : QDialog(parent), m_designer(runDesigner) {
     setObjectName(QStringLiteral("TXT_dyszFrm"));
     setWindowTitle(QStringLiteral("打印模版"));
     resize(420, 460);
 
     m_model = new QStandardItemModel(this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
-    grid->setModel(m_model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->verticalHeader()->hide();
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
 
-    edtbbmc = new QLineEdit(this);
-    edtbbmc->setObjectName(QStringLiteral("edtbbmc"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("edtbbmc"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("报表名称："), edtbbmc);
+    form->addRow(QStringLiteral("报表名称："), m_name);
 
-    spbzj = namedButton(this, "spbzj", QStringLiteral("增加"));
-    spbxg = namedButton(this, "spbxg", QStringLiteral("修改"));
-    spbsc = namedButton(this, "spbsc", QStringLiteral("删除"));
-    spbtc = namedButton(this, "spbtc", QStringLiteral("退出"));
-    connect(spbzj, &QPushButton::clicked, this, &TXT_dyszFrm::addTemplate);
-    connect(spbxg, &QPushButton::clicked, this, &TXT_dyszFrm::editTemplate);
-    connect(spbsc, &QPushButton::clicked, this, &TXT_dyszFrm::deleteTemplate);
+    QPushButton* spbzj = namedButton(this, "spbzj", QStringLiteral("增加"));
+    QPushButton* spbxg = namedButton(this, "spbxg", QStringLiteral("修改"));
+    QPushButton* spbsc = namedButton(this, "spbsc", QStringLiteral("删除"));
+    QPushButton* spbtc = namedButton(this, "spbtc", QStringLiteral("退出"));
+    connect(spbzj, &QPushButton::clicked, this, &TemplateScreen::addTemplate);
+    connect(spbxg, &QPushButton::clicked, this, &TemplateScreen::editTemplate);
+    connect(spbsc, &QPushButton::clicked, this, &TemplateScreen::deleteTemplate);
     connect(spbtc, &QPushButton::clicked, this, &QDialog::close);
-    connect(grid, &QTableView::doubleClicked, this, &TXT_dyszFrm::editTemplate);
+    connect(m_grid, &QTableView::doubleClicked, this, &TemplateScreen::editTemplate);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {spbzj, spbxg, spbsc, spbtc})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid, 1);
+    layout->addWidget(m_grid, 1);
     layout->addLayout(form);
     layout->addLayout(buttons);
     reload();
 }
 
-void TXT_dyszFrm::showEvent(QShowEvent* event) {
-    edtbbmc->clear();
+void TemplateScreen::showEvent(QShowEvent* event) {
+    m_name->clear();
     reload();
     QDialog::showEvent(event);
 }
 
-void TXT_dyszFrm::reload() {
+void TemplateScreen::reload() {
     qint64 current = 0;
     currentTemplate(&current, nullptr);
     m_model->clear();
@@ -98,19 +98,19 @@ void TXT_dyszFrm::reload() {
     selectId(current);
 }
 
-void TXT_dyszFrm::selectId(qint64 id) {
+void TemplateScreen::selectId(qint64 id) {
     for (int r = 0; r < m_model->rowCount(); ++r) {
         if (m_model->item(r)->data(IdRole).toLongLong() == id || (id == 0 && r == 0)) {
-            grid->setCurrentIndex(m_model->index(r, 0));
+            m_grid->setCurrentIndex(m_model->index(r, 0));
             return;
         }
     }
     if (m_model->rowCount() > 0)
-        grid->setCurrentIndex(m_model->index(0, 0));
+        m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
-bool TXT_dyszFrm::currentTemplate(qint64* id, QString* name) const {
-    const QModelIndex index = grid->currentIndex();
+bool TemplateScreen::currentTemplate(qint64* id, QString* name) const {
+    const QModelIndex index = m_grid->currentIndex();
     if (!index.isValid())
         return false;
     const QStandardItem* item = m_model->item(index.row());
@@ -121,7 +121,7 @@ bool TXT_dyszFrm::currentTemplate(qint64* id, QString* name) const {
     return true;
 }
 
-QString TXT_dyszFrm::starterTemplate() {
+QString TemplateScreen::starterTemplate() {
     return QStringLiteral(
         "<html>\n<head>\n<meta charset=\"utf-8\"/>\n<style>\n"
         "body { font-family: \"SimSun\", \"宋体\", \"Noto Serif CJK SC\", serif; font-size: 10pt; }\n"
@@ -140,8 +140,8 @@ QString TXT_dyszFrm::starterTemplate() {
         "</body>\n</html>\n");
 }
 
-void TXT_dyszFrm::addTemplate() {
-    const QString name = edtbbmc->text().trimmed();
+void TemplateScreen::addTemplate() {
+    const QString name = m_name->text().trimmed();
     try {
         const Outcome check = printtemplates::checkNewName(dm(), name);
         if (!check) {
@@ -149,7 +149,7 @@ void TXT_dyszFrm::addTemplate() {
             return;
         }
         const printing::PrintData sample = printing::sampleData(dm(), QString());
-        const QString source = designer(name, starterTemplate(), sample, this);
+        const QString source = m_designer(name, starterTemplate(), sample, this);
         if (!seams::confirm(QStringLiteral("template.saveNew"), QStringLiteral("是否保存报表？")))
             return;
         const Outcome saved = printtemplates::add(dm(), name, source.toUtf8());
@@ -161,12 +161,12 @@ void TXT_dyszFrm::addTemplate() {
         seams::inform(QStringLiteral("读取样本数据失败：") + e.driverText(), MessageIcon::Warning);
         return;
     }
-    edtbbmc->clear();
+    m_name->clear();
     reload();
     selectId(m_model->rowCount() > 0 ? m_model->item(m_model->rowCount() - 1)->data(IdRole).toLongLong() : 0);
 }
 
-void TXT_dyszFrm::editTemplate() {
+void TemplateScreen::editTemplate() {
     qint64 id = 0;
     QString name;
     if (!currentTemplate(&id, &name)) {
@@ -181,7 +181,7 @@ void TXT_dyszFrm::editTemplate() {
             return;
         }
         const printing::PrintData sample = printing::sampleData(dm(), name);
-        const QString source = designer(name, QString::fromUtf8(*stored), sample, this);
+        const QString source = m_designer(name, QString::fromUtf8(*stored), sample, this);
         if (!seams::confirm(QStringLiteral("template.saveChanges"), QStringLiteral("是否保存修改的报表？")))
             return;
         const Outcome saved = printtemplates::save(dm(), id, source.toUtf8());
@@ -192,7 +192,7 @@ void TXT_dyszFrm::editTemplate() {
     }
 }
 
-void TXT_dyszFrm::deleteTemplate() {
+void TemplateScreen::deleteTemplate() {
     qint64 id = 0;
     QString name;
     if (!currentTemplate(&id, &name)) {

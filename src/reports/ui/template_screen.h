@@ -14,16 +14,16 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-class TXT_dyszFrm : public QDialog {
+class TemplateScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit TXT_dyszFrm(QWidget* parent = nullptr);
+    explicit TemplateScreen(QWidget* parent = nullptr);
 
     // Opens the editor on a template and returns its source when the editor
     // closes. The screen shows the template designer; tests replace it.
     using Designer = std::function<QString(const QString& name, const QString& source,
                                            const printing::PrintData& sample, QWidget* parent)>;
-    Designer designer;
+    void setDesigner(Designer designer) { m_designer = std::move(designer); }
 
     // The source a new template starts from.
     static QString starterTemplate();
@@ -33,12 +33,7 @@ public:
     void editTemplate();     // spbxg
     void deleteTemplate();   // spbsc
 
-    QLineEdit* edtbbmc = nullptr;
-    QTableView* grid = nullptr;
-    QPushButton* spbzj = nullptr;
-    QPushButton* spbxg = nullptr;
-    QPushButton* spbsc = nullptr;
-    QPushButton* spbtc = nullptr;
+    QTableView* grid() const { return m_grid; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,4 +42,7 @@ private:
     bool currentTemplate(qint64* id, QString* name) const;
     void selectId(qint64 id);
     QStandardItemModel* m_model = nullptr;
+    Designer m_designer;
+    QLineEdit* m_name = nullptr;
+    QTableView* m_grid = nullptr;
 };

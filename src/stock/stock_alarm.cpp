@@ -1,4 +1,4 @@
-#include "app/stock_alarm.h"
+#include "stock/stock_alarm.h"
 
 namespace stockalarm {
 
