@@ -32,13 +32,17 @@ int ListModel::exactCount() const {
     return m_db.scalar(c.sql, c.params).toInt();
 }
 
-void ListModel::clear() {
-    beginResetModel();
+void ListModel::releaseRows() {
     m_rows = {};
     m_columns.clear();
     m_count = 0;
     m_capped = false;
     m_more = false;
+}
+
+void ListModel::clear() {
+    beginResetModel();
+    releaseRows();
     endResetModel();
     emit countChanged();
 }
@@ -47,11 +51,7 @@ void ListModel::reload() {
     beginResetModel();
     // The rows of the last query go before the new ones are fetched, so a
     // large list is never held twice.
-    m_rows = {};
-    m_columns.clear();
-    m_count = 0;
-    m_capped = false;
-    m_more = false;
+    releaseRows();
     try {
         fetchPage();
         if (m_more) {
@@ -60,9 +60,7 @@ void ListModel::reload() {
             m_capped = m_count > m_countCap;
         }
     } catch (...) {
-        m_rows = {};
-        m_more = false;
-        m_count = 0;
+        releaseRows();
         endResetModel();
         emit countChanged();
         throw;

@@ -76,6 +76,7 @@ signals:
     void countChanged();
 
 private:
+    void releaseRows();
     void fetchPage();
     QVariantList cursorOf(int row) const;
 

@@ -86,7 +86,7 @@ private slots:
                 {{QStringLiteral("costprice"), 10.123456789}, {QStringLiteral("weight"), 0.00012345}});
         PartEditor editor;
         editor.setMode(PartEditor::Mode::ListEdit);
-        editor.fillFromPart(parts::byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京")).rowMap(0));
+        editor.setRecord(parts::byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京")).rowMap(0));
         editor.show();
         QCOMPARE(fieldText(&editor, QStringLiteral("edtcbj")), QStringLiteral("10.123456789"));
         setText(&editor, QStringLiteral("edtlsj"), QStringLiteral("20"));
@@ -155,7 +155,7 @@ private slots:
         insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("上海")}});
         PartEditor editor;
         editor.setMode(PartEditor::Mode::ListEdit);
-        editor.fillFromPart(parts::byKey(world.db(), QStringLiteral("OLD"), QStringLiteral("北京")).rowMap(0));
+        editor.setRecord(parts::byKey(world.db(), QStringLiteral("OLD"), QStringLiteral("北京")).rowMap(0));
         QStringList written;
         editor.setPartWriteBack([&](const QString& code, const QString& area, const QString& cost) {
             written << code + QLatin1Char('/') + area + QLatin1Char('/') + cost;

@@ -165,7 +165,7 @@ private slots:
         list.show();
         VehicleEditor editor(&list);
         editor.setMode(VehicleEditor::Mode::ListEdit);
-        editor.fillFrom(list.currentRecord());
+        editor.setRecord(list.currentRecord());
         editor.show();
         QApplication::setActiveWindow(&editor);
         auto* built = editor.findChild<QDateEdit*>(QStringLiteral("deccrq"));
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(list.rowCount(), 1);
         VehicleEditor editor(&list);
         editor.setMode(VehicleEditor::Mode::ListEdit);
-        editor.fillFrom(list.currentRecord());
+        editor.setRecord(list.currentRecord());
         editor.show();
         world.dialogs.expect<PlateChangeDialog>(QStringLiteral("TJB_xgcpFrm"), [](PlateChangeDialog& dialog) {
             QCOMPARE(fieldText(&dialog, QStringLiteral("labycp")), QStringLiteral("京A1"));

@@ -1,4 +1,5 @@
 #include "app/ui/list_screen.h"
+#include "app/ui/read_only_grid.h"
 #include "app/contact_links.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
@@ -38,11 +39,7 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     outer->addWidget(m_filterRow);
 
     m_model = new ListModel(dm(), this);
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid = makeReadOnlyGrid(this, m_model);
     m_grid->horizontalHeader()->setSortIndicatorShown(true);
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_grid->setSortingEnabled(true);
@@ -219,15 +216,18 @@ QToolButton* ListScreen::addStandardButton(ListButton::Role role, const QString&
 
 void ListScreen::setEditing(const ListEditing& editing) { m_editing = editing; }
 
-void ListScreen::addRecordToolbar() {
-    addStandardButton(ListButton::Query, QStringLiteral("ToolButton9"), QStringLiteral("查询"));
+void ListScreen::addRecordToolbar(RecordToolbar kind) {
+    const bool full = kind == RecordToolbar::Full;
+    if (full)
+        addStandardButton(ListButton::Query, QStringLiteral("ToolButton9"), QStringLiteral("查询"));
     addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addRecord(); });
     addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editRecord(); });
     addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
     addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deleteRecord(); });
     addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("导出"));
-    addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
+    if (full)
+        addStandardButton(ListButton::Import, QStringLiteral("ToolButton8"), QStringLiteral("导入"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
 }
 

@@ -72,6 +72,20 @@ struct ListEditing {
     QString deletedCountPrefix{};      // count text shown after a delete, when it differs
 };
 
+// The editor factory of a list whose editor class E has a mode for each of
+// the list's actions: the editor is set to the mode and, except for a new
+// record, filled from the current row.
+template <class E>
+auto editorFor(typename E::Mode add, typename E::Mode edit, typename E::Mode details) {
+    return [=](QWidget* parent, ListAction action, const QVariantMap& row) -> std::unique_ptr<RecordEditor> {
+        auto editor = std::make_unique<E>(parent);
+        editor->setMode(action == ListAction::Add ? add : action == ListAction::Edit ? edit : details);
+        if (action != ListAction::Add)
+            editor->setRecord(row);
+        return editor;
+    };
+}
+
 class ListScreen : public QWidget {
     Q_OBJECT
 public:
@@ -91,7 +105,9 @@ public:
     void setEditing(const ListEditing& editing);
     // The tool bar the master-data lists share: 查询 新增 修改 详情 删除 刷新
     // 导出 导入 退出 (ToolButton9, 1, 2, 7, 3, 4, 5, 8, 6); 导入 stays disabled.
-    void addRecordToolbar();
+    // A list without filters leaves out 查询 and 导入.
+    enum class RecordToolbar { Full, WithoutQueryAndImport };
+    void addRecordToolbar(RecordToolbar kind = RecordToolbar::Full);
     // The grid's popup menu: "QQ联系" (QQ1) with the QQ number of the column,
     // "拨打电话" (N1) and "发送短信" (N2), which need the maker's devices.
     void addContactMenu(const QString& qqColumn);

@@ -1,4 +1,5 @@
 #include "app/ui/operator_screens.h"
+#include "app/ui/read_only_grid.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
@@ -107,12 +108,7 @@ OperatorListScreen::OperatorListScreen(QWidget* parent) : QDialog(parent) {
     m_model = new SqlTableModel(this);
     m_model->setCaptions({{"xh", "编号"}, {"czy", "姓名"}, {"gsmc", "隶属公司"}, {"bmmc", "部门"},
                           {"zwmc", "职务"}, {"pjfd", "价格浮动"}, {"czyremark", "备注信息"}});
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     connect(m_grid, &QTableView::doubleClicked, this, &OperatorListScreen::editOperator);
 
     auto* layout = new QVBoxLayout(this);

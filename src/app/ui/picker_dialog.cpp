@@ -1,4 +1,5 @@
 #include "app/ui/picker_dialog.h"
+#include "app/ui/read_only_grid.h"
 #include "data/database.h"
 #include "app/ui/guard.h"
 #include "app/ui/list_screen.h"
@@ -19,11 +20,7 @@ PickerDialog::PickerDialog(QWidget* parent) : QDialog(parent) {
     m_searchRow = new QHBoxLayout;
     outer->addLayout(m_searchRow);
     m_model = new ListModel(dm(), this);
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid = makeReadOnlyGrid(this, m_model);
     m_grid->installEventFilter(this);
     outer->addWidget(m_grid, 1);
     m_buttons = new QHBoxLayout;

@@ -85,8 +85,9 @@ public:
     bool detailsOnly() const { return m_role == EditorRole::Details; }
 
     // Fills the fields from a row by column name: texts trimmed, a choice
-    // selects its entry (or shows the text when it is not in the list).
-    void setRecord(const QVariantMap& row);
+    // selects its entry (or shows the text when it is not in the list). An
+    // editor with fields of its own (dates, an owner) fills them too.
+    virtual void setRecord(const QVariantMap& row);
     QVariantMap values() const;
     QString value(const QString& column) const;
     void setValue(const QString& column, const QString& text);

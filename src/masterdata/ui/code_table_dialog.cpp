@@ -1,4 +1,5 @@
 #include "masterdata/ui/code_table_dialog.h"
+#include "app/ui/read_only_grid.h"
 #include "app/ui/input_rules.h"
 #include "data/table_model.h"
 
@@ -20,12 +21,7 @@ CodeTableDialog::CodeTableDialog(const CodeTableDescription& description, QWidge
 
     if (!m_quickAdd) {
         m_model = new SqlTableModel(this);
-        m_grid = new QTableView(this);
-        m_grid->setObjectName(QStringLiteral("DBGrid1"));
-        m_grid->setModel(m_model);
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
         QHash<QString, QString> captions;
         for (const auto& [column, caption] : m_d.gridColumns)
             captions.insert(column, caption);

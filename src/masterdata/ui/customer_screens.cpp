@@ -85,15 +85,7 @@ CustomerListScreen::CustomerListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_khFrm"));
     setWindowTitle(QStringLiteral("客户信息管理"));
     setEditing({
-        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
-            auto editor = std::make_unique<CustomerEditor>(p);
-            using Mode = CustomerEditor::Mode;
-            editor->setMode(action == ListAction::Add    ? Mode::ListNew
-                            : action == ListAction::Edit ? Mode::ListEdit
-                                                         : Mode::Details);
-            editor->setRecord(row);
-            return std::unique_ptr<RecordEditor>(std::move(editor));
-        },
+        .editor = editorFor<CustomerEditor>(CustomerEditor::Mode::ListNew, CustomerEditor::Mode::ListEdit, CustomerEditor::Mode::Details),
         .remove = [](const QVariantMap& row) {
             return customers::deleteCustomer(dm(), row.value(QStringLiteral("khcode")).toString());
         },

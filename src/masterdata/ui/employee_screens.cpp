@@ -78,26 +78,12 @@ EmployeeListScreen::EmployeeListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_ygFrm"));
     setWindowTitle(QStringLiteral("员工信息管理"));
     setEditing({
-        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
-            auto editor = std::make_unique<EmployeeEditor>(p);
-            using Mode = EmployeeEditor::Mode;
-            editor->setMode(action == ListAction::Add    ? Mode::New
-                            : action == ListAction::Edit ? Mode::Edit
-                                                         : Mode::Details);
-            editor->setRecord(row);
-            return std::unique_ptr<RecordEditor>(std::move(editor));
-        },
+        .editor = editorFor<EmployeeEditor>(EmployeeEditor::Mode::New, EmployeeEditor::Mode::Edit, EmployeeEditor::Mode::Details),
         .remove = [](const QVariantMap& row) {
             return employees::remove(dm(), row.value(QStringLiteral("rycode")).toInt());
         },
     });
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("新增"), [this] { addRecord(); });
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("修改"), [this] { editRecord(); });
-    addButton(QStringLiteral("ToolButton7"), QStringLiteral("详情"), [this] { showDetails(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("删除"), [this] { deleteRecord(); });
-    addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton4"), QStringLiteral("刷新"));
-    addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("导出"));
-    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出"));
+    addRecordToolbar(RecordToolbar::WithoutQueryAndImport);
     setGrid(QStringLiteral("dbgyg"),
             {{QStringLiteral("rycode"), QStringLiteral("编号")},     {QStringLiteral("ryname"), QStringLiteral("姓名")},
              {QStringLiteral("rysex"), QStringLiteral("性别")},      {QStringLiteral("IDcard"), QStringLiteral("身份证号")},

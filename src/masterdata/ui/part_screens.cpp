@@ -187,7 +187,7 @@ void PartEditor::prepare() {
     textField(isCreatingMode() ? QStringLiteral("pjcode") : QStringLiteral("pjname"))->setFocus();
 }
 
-void PartEditor::fillFromPart(const QVariantMap& row) {
+void PartEditor::setRecord(const QVariantMap& row) {
     if (detailsOnly()) {
         // The details view offers only the part's own series and model.
         m_series->clear();
@@ -343,16 +343,7 @@ PartListScreen::PartListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_pjzlFrm"));
     setWindowTitle(QStringLiteral("配件资料信息管理"));
     setEditing({
-        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
-            auto editor = std::make_unique<PartEditor>(p);
-            using Mode = PartEditor::Mode;
-            editor->setMode(action == ListAction::Add    ? Mode::ListNew
-                            : action == ListAction::Edit ? Mode::ListEdit
-                                                         : Mode::Details);
-            if (action != ListAction::Add)
-                editor->fillFromPart(row);
-            return std::unique_ptr<RecordEditor>(std::move(editor));
-        },
+        .editor = editorFor<PartEditor>(PartEditor::Mode::ListNew, PartEditor::Mode::ListEdit, PartEditor::Mode::Details),
         .remove = [](const QVariantMap& row) {
             return parts::deletePart(dm(), row.value(QStringLiteral("pjcode")).toString(),
                                      row.value(QStringLiteral("parea")).toString());

@@ -50,7 +50,7 @@ public:
 
     // Fills the fields from a catalogue row (texts trimmed, numbers as their
     // shortest decimal text, lists select the equal entry).
-    void fillFromPart(const QVariantMap& row);
+    void setRecord(const QVariantMap& row) override;
     parts::PartDraft draft() const;
     void changeKey();   // "修改编号/产地"
     void applyCostPrices();

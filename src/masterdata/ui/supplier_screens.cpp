@@ -91,15 +91,7 @@ SupplierListScreen::SupplierListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_gysFrm"));
     setWindowTitle(QStringLiteral("供应商信息管理"));
     setEditing({
-        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
-            auto editor = std::make_unique<SupplierEditor>(p);
-            using Mode = SupplierEditor::Mode;
-            editor->setMode(action == ListAction::Add    ? Mode::ListNew
-                            : action == ListAction::Edit ? Mode::ListEdit
-                                                         : Mode::Details);
-            editor->setRecord(row);
-            return std::unique_ptr<RecordEditor>(std::move(editor));
-        },
+        .editor = editorFor<SupplierEditor>(SupplierEditor::Mode::ListNew, SupplierEditor::Mode::ListEdit, SupplierEditor::Mode::Details),
         .remove = [](const QVariantMap& row) {
             return suppliers::remove(dm(), row.value(QStringLiteral("gcode")).toString());
         },

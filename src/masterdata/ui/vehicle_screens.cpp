@@ -156,8 +156,8 @@ void VehicleEditor::fillOwner(const QVariantMap& c) {
     m_lookedUpName = ownerEdit(QStringLiteral("edtkhmc"))->text();
 }
 
-void VehicleEditor::fillFrom(const QVariantMap& row) {
-    setRecord(row);
+void VehicleEditor::setRecord(const QVariantMap& row) {
+    RecordEditor::setRecord(row);
     setDateText(m_ccDate, row.value(QStringLiteral("cc_date")));
     setDateText(m_checkDate, row.value(QStringLiteral("check_date")));
     setDateText(m_sbDate, row.value(QStringLiteral("sb_date")));
@@ -243,7 +243,7 @@ void VehicleEditor::prepare() {
         loadLists();
         const SqlTable row = vehicles::withOwner(dm(), m_repairPlate);
         if (!row.isEmpty())
-            fillFrom(row.rowMap(0));
+            setRecord(row.rowMap(0));
     } else {
         loadLists();
     }
@@ -362,16 +362,7 @@ VehicleListScreen::VehicleListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_carFrm"));
     setWindowTitle(QStringLiteral("车辆信息管理"));
     setEditing({
-        .editor = [](QWidget* p, ListAction action, const QVariantMap& row) {
-            auto editor = std::make_unique<VehicleEditor>(p);
-            using Mode = VehicleEditor::Mode;
-            editor->setMode(action == ListAction::Add    ? Mode::ListNew
-                            : action == ListAction::Edit ? Mode::ListEdit
-                                                         : Mode::Details);
-            if (action != ListAction::Add)
-                editor->fillFrom(row);
-            return std::unique_ptr<RecordEditor>(std::move(editor));
-        },
+        .editor = editorFor<VehicleEditor>(VehicleEditor::Mode::ListNew, VehicleEditor::Mode::ListEdit, VehicleEditor::Mode::Details),
         .remove = [](const QVariantMap& row) {
             return vehicles::deleteVehicle(dm(), row.value(QStringLiteral("cpcode")).toString());
         },

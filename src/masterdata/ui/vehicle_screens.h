@@ -39,7 +39,7 @@ public:
 
     // Fills vehicle and owner fields from a row of the vehicle list (or of
     // vehicles::withOwner): texts trimmed, the dates from their columns.
-    void fillFrom(const QVariantMap& row);
+    void setRecord(const QVariantMap& row) override;
     vehicles::VehicleDraft draft() const;
     bool ownerIsNew() const { return m_ownerNew; }
 

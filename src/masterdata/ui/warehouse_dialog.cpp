@@ -1,4 +1,5 @@
 #include "masterdata/ui/warehouse_dialog.h"
+#include "app/ui/read_only_grid.h"
 #include "app/ui/input_rules.h"
 #include "data/money.h"
 #include "data/seams.h"
@@ -47,12 +48,7 @@ WarehouseDialog::WarehouseDialog(QWidget* parent) : QDialog(parent) {
                           {QStringLiteral("pfjjv"), QStringLiteral("批发加价率")},
                           {QStringLiteral("dljjv"), QStringLiteral("索赔加价率")},
                           {QStringLiteral("kfcode"), QStringLiteral("编码")}});
-    m_grid = new QTableView(group);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid = makeReadOnlyGrid(group, m_model, QStringLiteral("DBGrid1"));
     groupLayout->addWidget(m_grid);
     outer->addWidget(group, 1);
 

@@ -1,4 +1,5 @@
 #include "reports/ui/template_screen.h"
+#include "app/ui/read_only_grid.h"
 #include "app/ui/modal.h"
 
 #include "data/database.h"
@@ -41,12 +42,7 @@ TemplateScreen::TemplateScreen(QWidget* parent) : QDialog(parent), m_designer(ru
     resize(420, 460);
 
     m_model = new QStandardItemModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
 
