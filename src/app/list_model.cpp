@@ -69,6 +69,17 @@ void ListModel::reload() {
     emit countChanged();
 }
 
+bool ListModel::reloadOrReport() {
+    try {
+        reload();
+        return true;
+    } catch (const SqlError& e) {
+        applog::sqlFailure(QStringLiteral("list"), e);
+        emit queryFailed(e.driverText());
+        return false;
+    }
+}
+
 QVariantList ListModel::cursorOf(int row) const {
     QVariantList values;
     for (const QString& column : m_query.cursorColumns(sortOrder()))
@@ -247,10 +258,5 @@ void ListModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= m_columns.size() || !m_query.canSortBy(m_columns[column]))
         return;
     m_sort = {m_columns[column], order == Qt::DescendingOrder};
-    try {
-        reload();
-    } catch (const SqlError& e) {
-        applog::sqlFailure(QStringLiteral("list sort"), e);
-        emit queryFailed(e.driverText());
-    }
+    reloadOrReport();
 }

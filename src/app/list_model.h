@@ -35,6 +35,9 @@ public:
 
     // Runs the query again from the top. Raises SqlError (the grid is then empty).
     void reload();
+    // reload() for a screen: a failure is logged and reported through
+    // queryFailed() (the grid is then empty); false when it failed.
+    bool reloadOrReport();
     // Empties the model without querying.
     void clear();
     ListSort sortOrder() const { return m_query.effectiveSort(m_sort); }
@@ -70,7 +73,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 signals:
-    // A page or a sort the grid asked for failed; the rows held stay.
+    // A query failed: a page or a sort the grid asked for (the rows held
+    // stay), or reloadOrReport().
     void queryFailed(const QString& driverText);
     // The count or the rows changed (after reload, a fetch, a removal).
     void countChanged();

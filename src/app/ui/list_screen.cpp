@@ -320,12 +320,7 @@ void ListScreen::requery() {
     m_typing->stop();
     const QVariantMap selected = hasRows() ? keyOf(currentRecord()) : QVariantMap();
     m_model->setFilterValues(filterValues());
-    try {
-        m_model->reload();
-    } catch (const SqlError& e) {
-        applog::sqlFailure(windowTitle(), e);
-        seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning);
-    }
+    m_model->reloadOrReport();
     applyColumns();
     if (!selected.isEmpty())
         locate(selected);

@@ -82,12 +82,7 @@ void PickerDialog::setSearchText(const QString& text) {
 
 void PickerDialog::requery() {
     m_model->setFilterValues({{m_searchName, m_search ? m_search->text() : QString()}});
-    try {
-        m_model->reload();
-    } catch (const SqlError& e) {
-        applog::sqlFailure(windowTitle(), e);
-        seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning);
-    }
+    m_model->reloadOrReport();
     applyColumns();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
