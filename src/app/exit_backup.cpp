@@ -1,4 +1,5 @@
 #include "app/exit_backup.h"
+#include "data/log.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,9 @@ Outcome backup(Database& db, const QString& target) {
         db.exec(QStringLiteral("vacuum into :target"), {{QStringLiteral("target"), target}});
     } catch (const SqlError& e) {
         QFile::remove(target);
-        return Outcome::failure(QStringLiteral("备份失败，") + e.driverText());
+        // The person sees where it failed; the database's own words go to the log.
+        applog::sqlFailure(QStringLiteral("backup"), e);
+        return Outcome::failure(QStringLiteral("备份失败，无法写入备份文件：") + QDir::toNativeSeparators(target));
     }
     if (!copyIsSound(target)) {
         QFile::remove(target);

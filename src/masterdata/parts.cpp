@@ -2,7 +2,7 @@
 
 #include "data/program_folder.h"
 #include "data/text_helpers.h"
-#include "data/transaction.h"
+#include "data/posting.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -188,8 +188,7 @@ Outcome createPart(Database& db, const PartDraft& draft) {
     PartNumbers n;
     if (Outcome check = checkDraft(draft, &n); !check)
         return check;
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, msg::addFailed(), [&]() -> Outcome {
         if (!byKey(db, draft.pjcode, draft.parea).isEmpty())
             return Outcome::failure(msg::duplicate());
         db.exec(QStringLiteral("insert into pjdata(chexi,chexing,pjcode,pjname,parea,useys,\r\n"
@@ -197,19 +196,15 @@ Outcome createPart(Database& db, const PartDraft& draft) {
                                "pjnamepy,lsj,pfj,llj,spj) values(:cxi,:cx,:pjh,:pjm,:cd,:sfy,:pp,\r\n"
                                ":dw,:wdj,:hw,:aqkc,:tysm,:zhl,:bzsl,:cbj,:pjpy,:ls,:pf,:ll,:sp)"),
                 partParams(draft, n));
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(msg::addFailed());
-    }
+    });
 }
 
 Outcome updatePart(Database& db, const PartDraft& draft) {
     PartNumbers n;
     if (Outcome check = checkDraft(draft, &n); !check)
         return check;
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, msg::updateFailed(), [&]() -> Outcome {
         const int changed =
             db.exec(QStringLiteral("update pjdata set chexi=:cxi,chexing=:cx,pjname=:pjm,useys=:sfy,pinpai=:pp,\r\n"
                                    "units=:dw,wdprice=:wdj,costprice=:cbj,hplace=:hw,sastock=:aqkc,tongyong=:tysm,\r\n"
@@ -218,11 +213,8 @@ Outcome updatePart(Database& db, const PartDraft& draft) {
                     partParams(draft, n));
         if (changed == 0)
             return Outcome::failure(msg::updateFailed() + msg::partMissing());
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError& e) {
-        return Outcome::failure(msg::updateFailed() + QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea) {
@@ -237,16 +229,12 @@ QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea)
 
 Outcome deletePart(Database& db, const QString& pjcode, const QString& parea) {
     const SqlParams p{{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}};
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
         if (const QString refusal = deleteRefusal(db, pjcode, parea); !refusal.isEmpty())
             return Outcome::failure(refusal);
         db.exec(QStringLiteral("delete from pjdata where pjcode=:pjh and parea=:cd"), p);
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(QStringLiteral("删除失败。"));
-    }
+    });
 }
 
 SellingPrices pricesFromCost(const Db& db, int kfcode, double cost) {
@@ -353,16 +341,11 @@ Outcome changePartKey(Database& db, const QString& oldCode, const QString& oldAr
         return Outcome::failure(msg::keyEmpty());
     if (t(newCode).size() > maxCodeChars)
         return Outcome::failure(msg::codeTooLong());
-    try {
-        if (!byKey(db, newCode, newArea).isEmpty())
-            return Outcome::failure(msg::keyExists());
-        const SqlParams p{{QStringLiteral("pjh"), t(newCode)},
-                          {QStringLiteral("cd"), t(newArea)},
-                          {QStringLiteral("pjh1"), t(oldCode)},
-                          {QStringLiteral("cd1"), t(oldArea)}};
-        WriteTransaction tx(db);
-        // Checked again inside the transaction: another workstation may have
-        // stored the new pair since the first look.
+    const SqlParams p{{QStringLiteral("pjh"), t(newCode)},
+                      {QStringLiteral("cd"), t(newArea)},
+                      {QStringLiteral("pjh1"), t(oldCode)},
+                      {QStringLiteral("cd1"), t(oldArea)}};
+    return posting::run(db, msg::updateFailed(), [&]() -> Outcome {
         if (!byKey(db, newCode, newArea).isEmpty())
             return Outcome::failure(msg::keyExists());
         for (const QString& table : keyTables()) {
@@ -374,11 +357,8 @@ Outcome changePartKey(Database& db, const QString& oldCode, const QString& oldAr
             if (table == QLatin1String("pjdata") && changed == 0)
                 return Outcome::failure(msg::updateFailed() + msg::partMissing());
         }
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError& e) {
-        return Outcome::failure(msg::updateFailed() + QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 }  // namespace parts

@@ -1,6 +1,6 @@
 #include "masterdata/vehicles.h"
 
-#include "data/transaction.h"
+#include "data/posting.h"
 #include "masterdata/customers.h"
 
 namespace vehicles {
@@ -163,8 +163,7 @@ OwnerLookup lookupOwner(const Db& db, const QString& name) {
 Outcome addVehicle(Database& db, const VehicleDraft& draft) {
     if (Outcome check = checkFields(draft); !check)
         return check;
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, msg::addFailed(), [&]() -> Outcome {
         if (Outcome check = checkOwner(db, draft, msg::addFailed()); !check)
             return check;
         if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), t(draft.cpcode)}}))
@@ -177,18 +176,14 @@ Outcome addVehicle(Database& db, const VehicleDraft& draft) {
                 vehicleParams(draft));
         if (draft.owner.isNew)
             insertOwner(db, draft);
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(msg::addFailed());
-    }
+    });
 }
 
-Outcome updateVehicle(Database& db, const VehicleDraft& draft, bool withErrorText) {
+Outcome updateVehicle(Database& db, const VehicleDraft& draft) {
     if (Outcome check = checkFields(draft); !check)
         return check;
-    try {
-        WriteTransaction tx(db);
+    return posting::run(db, msg::updateFailed(), [&]() -> Outcome {
         const SqlTable found = db.select(QStringLiteral("select cpcode from carinfo where cpcode=:cp"),
                                          {{QStringLiteral("cp"), t(draft.cpcode)}});
         if (found.rowCount() != 1)
@@ -212,29 +207,22 @@ Outcome updateVehicle(Database& db, const VehicleDraft& draft, bool withErrorTex
                      {QStringLiteral("beizhu"), t(o.khremark)},  {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
                      {QStringLiteral("khh"), t(o.khcode)}});
         }
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError& e) {
-        return Outcome::failure(withErrorText ? msg::updateFailed() + QString::fromUtf8(e.what()) : msg::updateFailed());
-    }
+    });
 }
 
 Outcome deleteVehicle(Database& db, const QString& plate) {
-    try {
-        const SqlParams p{{QStringLiteral("cp"), plate.trimmed()}};
-        if (!db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), p))
+    const SqlParams p{{QStringLiteral("cp"), plate.trimmed()}};
+    return posting::run(db, msg::deleteFailed(), [&]() -> Outcome {
+        if (db.exec(QStringLiteral("delete from carinfo where cpcode=:cp"), p) == 0)
             return Outcome::failure(msg::deleteMissing());
-        db.exec(QStringLiteral("delete from carinfo where cpcode=:cp"), p);
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(msg::deleteFailed());
-    }
+    });
 }
 
 Outcome deleteOwner(Database& db, const QString& khcode) {
-    try {
-        WriteTransaction tx(db);
-        const SqlParams p{{QStringLiteral("kh"), khcode.trimmed()}};
+    const SqlParams p{{QStringLiteral("kh"), khcode.trimmed()}};
+    return posting::run(db, msg::ownerDeleteFailed(), [&]() -> Outcome {
         if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:kh"), p))
             return Outcome::failure(msg::ownerMissing());
         if (db.exists(QStringLiteral("select cpcode from carinfo where khcode=:kh"), p))
@@ -242,20 +230,16 @@ Outcome deleteOwner(Database& db, const QString& khcode) {
         if (const QString refusal = customers::deleteRefusal(db, khcode); !refusal.isEmpty())
             return Outcome::failure(refusal);
         db.exec(QStringLiteral("delete from khinfo where khcode=:kh"), p);
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(msg::ownerDeleteFailed());
-    }
+    });
 }
 
 Outcome changePlate(Database& db, const QString& oldPlate, const QString& newPlate, const QString& ownerCode) {
     if (t(newPlate).isEmpty())
         return Outcome::failure(msg::newPlateEmpty());
-    try {
+    return posting::run(db, msg::changeFailed(), [&]() -> Outcome {
         if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), t(newPlate)}}))
             return Outcome::failure(msg::plateExists());
-        WriteTransaction tx(db);
         const int changed = db.exec(QStringLiteral("update carinfo set cpcode=:cp where cpcode=:cph and khcode=:khh"),
                                     {{QStringLiteral("cp"), t(newPlate)},
                                      {QStringLiteral("cph"), t(oldPlate)},
@@ -263,11 +247,8 @@ Outcome changePlate(Database& db, const QString& oldPlate, const QString& newPla
         // Nothing re-plated (the car or its owner changed meanwhile) is a failure.
         if (changed != 1)
             return Outcome::failure(msg::changeFailed());
-        tx.commit();
         return Outcome::success();
-    } catch (const SqlError&) {
-        return Outcome::failure(msg::changeFailed());
-    }
+    });
 }
 
 QString repairContactPhone(const QString& phone, const QString& mobile) {

@@ -96,10 +96,10 @@ OwnerLookup lookupOwner(const Db& db, const QString& name);
 // save: "新增失败。" + msg::ownerMissing().
 Outcome addVehicle(Database& db, const VehicleDraft& draft);
 // Changes the vehicle and updates (or, when new, inserts) its owner in one
-// transaction. withErrorText appends the database's text to the failure.
+// transaction (a database failure: msg::updateFailed(); its text goes to the log).
 // A vehicle or stored owner no longer on file refuses the save and writes
 // nothing (msg::vehicleMissing(), "修改失败。" + msg::ownerMissing()).
-Outcome updateVehicle(Database& db, const VehicleDraft& draft, bool withErrorText = false);
+Outcome updateVehicle(Database& db, const VehicleDraft& draft);
 
 // Deletes the vehicle with this plate.
 Outcome deleteVehicle(Database& db, const QString& plate);

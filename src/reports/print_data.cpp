@@ -1,4 +1,5 @@
 #include "reports/print_data.h"
+#include "data/log.h"
 
 #include "data/text_helpers.h"
 #include "reports/print_templates.h"
@@ -201,7 +202,8 @@ PreparedPrint prepare(Db& db, const PrintRequest& request) {
             return out;
         }
     } catch (const SqlError& e) {
-        out.message = QStringLiteral("读取打印数据失败：") + e.driverText();
+        applog::sqlFailure(QStringLiteral("print data"), e);
+        out.message = QStringLiteral("读取打印数据失败。");
         return out;
     }
     out.ok = true;

@@ -136,17 +136,17 @@ private slots:
         QCOMPARE(missing.message, msg::vehicleMissing());
     }
 
-    void updateFailureTextByMode() {
+    void updateFailureKeepsTheDatabaseTextOutOfTheMessage() {
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
         addCar(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"));
         world.db().exec(QStringLiteral("create temp trigger no_owner_change before update on khinfo "
                                        "begin select raise(abort,'locked'); end;"));
         const VehicleDraft d = draft(QStringLiteral("京A1"), QStringLiteral("KH_1"), QStringLiteral("张三"), false);
-        QCOMPARE(updateVehicle(world.db(), d, false).message, msg::updateFailed());
-        const Outcome withText = updateVehicle(world.db(), d, true);
-        QVERIFY(withText.message.startsWith(msg::updateFailed()));
-        QVERIFY(withText.message.contains(QStringLiteral("locked")));
+        // The person sees the save's own message; the driver's words go to the log.
+        const Outcome failed = updateVehicle(world.db(), d);
+        QCOMPARE(failed.message, msg::updateFailed());
+        QVERIFY(!failed.message.contains(QStringLiteral("locked")));
         // The car's own update was rolled back with the owner's.
         QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("vincode")), QString());
     }

@@ -1,4 +1,5 @@
 #include "masterdata/ui/part_screens.h"
+#include "data/log.h"
 
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
@@ -144,7 +145,8 @@ void PartEditor::loadLists() {
         fillCodeList(m_origin, parts::originValues(dm()));
         fillCodeList(m_brand, parts::brandValues(dm()));
     } catch (const SqlError& e) {
-        warn(e.driverText());
+        applog::sqlFailure(windowTitle(), e);
+        warn(QStringLiteral("读取车系、车型、产地或品牌失败。"));
     }
 }
 
@@ -268,7 +270,8 @@ void PartEditor::applyCostPrices() {
                 setValue(QString::fromLatin1(column), parts::numberFieldText(*price));
         }
     } catch (const SqlError& e) {
-        warn(e.driverText());
+        applog::sqlFailure(windowTitle(), e);
+        warn(QStringLiteral("读取仓库价格区间失败。"));
     }
 }
 

@@ -277,7 +277,7 @@ bool VehicleEditor::save() {
     lookupOwner();
     const vehicles::VehicleDraft d = draft();
     const bool fromRepairOrder = m_mode == Mode::RepairOrderEdit;
-    const Outcome out = vehicles::updateVehicle(dm(), d, fromRepairOrder);
+    const Outcome out = vehicles::updateVehicle(dm(), d);
     if (!out) {
         warn(out.message);
         return false;

@@ -1,4 +1,5 @@
 #include "reports/ui/template_screen.h"
+#include "data/log.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/modal.h"
 
@@ -89,7 +90,8 @@ void TemplateScreen::reload() {
             m_model->appendRow(item);
         }
     } catch (const SqlError& e) {
-        seams::inform(QStringLiteral("读取打印模版失败：") + e.driverText(), MessageIcon::Warning);
+        applog::sqlFailure(windowTitle(), e);
+        seams::inform(QStringLiteral("读取打印模版失败。"), MessageIcon::Warning);
     }
     selectId(current);
 }
@@ -154,7 +156,8 @@ void TemplateScreen::addTemplate() {
             return;
         }
     } catch (const SqlError& e) {
-        seams::inform(QStringLiteral("读取样本数据失败：") + e.driverText(), MessageIcon::Warning);
+        applog::sqlFailure(windowTitle(), e);
+        seams::inform(QStringLiteral("读取样本数据失败。"), MessageIcon::Warning);
         return;
     }
     m_name->clear();
@@ -184,7 +187,8 @@ void TemplateScreen::editTemplate() {
         if (!saved)
             seams::inform(saved.message, MessageIcon::Warning);
     } catch (const SqlError& e) {
-        seams::inform(QStringLiteral("读取样本数据失败：") + e.driverText(), MessageIcon::Warning);
+        applog::sqlFailure(windowTitle(), e);
+        seams::inform(QStringLiteral("读取样本数据失败。"), MessageIcon::Warning);
     }
 }
 
