@@ -1,6 +1,7 @@
 // garage: the workshop management program.
 
 #include "app/startup.h"
+#include "app/ui/guard.h"
 #include "app/ui/main_window.h"
 #include "app/ui/real_seams.h"
 #include "app/ui/screen_registry.h"
@@ -16,8 +17,26 @@
 // The program's version, read back from this file by fileVersionText.
 [[gnu::used]] static const char fileVersionMarker[] = "GARAGE_FILE_VERSION=" GARAGE_VERSION_TEXT;
 
+namespace {
+// The last net under every event handler: the screens catch their own
+// errors through ui::guarded(), and whatever still escapes one is logged and
+// shown here instead of ending the program.
+class GarageApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            ui::reportEscapedError(e.what());
+        }
+        return false;
+    }
+};
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    GarageApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("汽车维修（含配件）管理系统 （免费版）"));
     QApplication::setQuitOnLastWindowClosed(false);
     programfolder::initialise(QApplication::arguments());

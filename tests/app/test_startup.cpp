@@ -37,23 +37,6 @@ public:
 };
 
 // Every message written to the program's log while it is alive.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            lines() << text;
-        });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines() {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    QtMessageHandler m_previous;
-};
 
 void writeNotice(TestWorld& world, const QString& line) {
     QSettings ini(world.file(QStringLiteral("keloreadme.ini")), QSettings::IniFormat);

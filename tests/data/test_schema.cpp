@@ -237,6 +237,47 @@ private slots:
         QVERIFY_EXCEPTION_THROWN(world.db().makeWorkTable(QStringLiteral("x; drop table czytab"), QStringLiteral("select 1")),
                                  SqlError);
     }
+
+    // Keys and document numbers written out here, not taken from the upgrade's list.
+    void keysAndNumbersAreUnique_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QVariantMap>("row");
+        QTest::newRow("customer code") << "khinfo" << QVariantMap{{"khcode", "KH_1"}};
+        QTest::newRow("plate") << "carinfo" << QVariantMap{{"cpcode", "京A1"}};
+        QTest::newRow("supplier code") << "gysinfo" << QVariantMap{{"gcode", "G1"}};
+        QTest::newRow("part code and origin") << "pjdata" << QVariantMap{{"pjcode", "P1"}, {"parea", "北京"}};
+        QTest::newRow("employee number") << "employee" << QVariantMap{{"rycode", 1001}};
+        QTest::newRow("brand") << "pptab" << QVariantMap{{"pinpai", "大众"}};
+        QTest::newRow("stock-in number") << "rkmxsum" << QVariantMap{{"rk_no", "RK2024070001"}};
+        QTest::newRow("repair order number") << "wx_receive" << QVariantMap{{"wx_no", "WX2024070001"}};
+        QTest::newRow("receipt number") << "wx_sygl" << QVariantMap{{"sy_no", "SY2024070001"}};
+    }
+
+    void keysAndNumbersAreUnique() {
+        QFETCH(QString, table);
+        QFETCH(QVariantMap, row);
+        TestWorld world;
+        QVERIFY_SQL(insertRow(world.db(), table, row));
+        QVERIFY_THROWS_EXCEPTION(SqlError, insertRow(world.db(), table, row));
+        QCOMPARE(countRows(world.db(), table), 1);
+        // The same origin with another code is another part.
+        if (table == QLatin1String("pjdata"))
+            QVERIFY_SQL(insertRow(world.db(), table, {{"pjcode", "P2"}, {"parea", "北京"}}));
+    }
+
+    void repeatedKeysOfAnOlderDatabaseAreKeptAndLogged() {
+        TestWorld world;
+        world.db().exec(QStringLiteral("drop index ux_khinfo_khcode"));
+        insertRow(world.db(), QStringLiteral("khinfo"), {{"khcode", "KH_1"}, {"khmc", "甲"}});
+        insertRow(world.db(), QStringLiteral("khinfo"), {{"khcode", "KH_1"}, {"khmc", "乙"}});
+        LogCapture log;
+        QVERIFY(schema::upgrade(world.db()).isEmpty());
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 2);
+        QVERIFY2(log.text().contains(QStringLiteral("khinfo(khcode)")), qPrintable(log.text()));
+        // The other keys were made unique all the same.
+        insertRow(world.db(), QStringLiteral("gysinfo"), {{"gcode", "G1"}});
+        QVERIFY_THROWS_EXCEPTION(SqlError, insertRow(world.db(), QStringLiteral("gysinfo"), {{"gcode", "G1"}}));
+    }
 };
 
 QTEST_GUILESS_MAIN(SchemaTest)

@@ -98,6 +98,19 @@ void DialogScript::verifyFinished() {
     failTest(QStringLiteral("scripted dialogs never opened: ") + names.join(QStringLiteral(", ")));
 }
 
+LogCapture::LogCapture() {
+    lines().clear();
+    m_previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
+}
+
+LogCapture::~LogCapture() { qInstallMessageHandler(m_previous); }
+
+QStringList& LogCapture::lines() {
+    static QStringList captured;
+    return captured;
+}
+
 void setText(QWidget* root, const QString& name, const QString& text) {
     if (auto* edit = root->findChild<QLineEdit*>(name)) {
         edit->setText(text);

@@ -91,6 +91,18 @@ private:
     QQueue<Step> m_steps;
 };
 
+// Collects what the program writes to its log while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    static QStringList& lines();
+    QString text() const { return lines().join(QLatin1Char('\n')); }
+
+private:
+    QtMessageHandler m_previous;
+};
+
 // Widget shorthands for screen tests: fail the test when the named widget is missing.
 void setText(QWidget* root, const QString& name, const QString& text);
 void click(QWidget* root, const QString& name);

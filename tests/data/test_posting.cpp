@@ -1,0 +1,127 @@
+// Postings: everything a posting writes is kept only when it succeeds; a
+// refusal, a database error or a numbering error leaves nothing behind, and
+// the person sees the posting's own message while the database's words go
+// to the log. Also: money binds and reads back as Decimal, and a statement
+// run again from the prepared-statement cache still needs every value.
+
+#include "data/numbering.h"
+#include "data/posting.h"
+#include "support/test_support.h"
+
+namespace {
+int headers(Database& db) { return countRows(db, QStringLiteral("rkmxsum")); }
+}  // namespace
+
+class PostingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void successCommitsAndGivesWhatWasWritten() {
+        TestWorld world;
+        const Posted<QString> out = posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
+            const QString number = takeDocumentNumber(world.db(), QStringLiteral("RK"));
+            world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values(:n)"), {{QStringLiteral("n"), number}});
+            return Posted<QString>::success(number);
+        });
+        QVERIFY(out.ok);
+        QCOMPARE(out.value, QStringLiteral("RK2024070001"));
+        QCOMPARE(headers(world.db()), 1);
+        QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(), 1);
+    }
+
+    void everyFailureLeavesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the posting refuses after a write") << "refuse" << "库存不足。";
+        QTest::newRow("a statement fails after a write") << "sql" << "提交失败。";
+        QTest::newRow("the month's numbers are used up") << "numbers" << "";
+    }
+
+    void everyFailureLeavesNothing() {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        TestWorld world;
+        if (how == QLatin1String("numbers")) {
+            world.db().exec(QStringLiteral("update datedh set rk_bj=1"));
+            insertRow(world.db(), QStringLiteral("rkmxsum"), {{QStringLiteral("rk_no"), QStringLiteral("RK2024079999")}});
+        }
+        const int before = countRows(world.db(), QStringLiteral("khinfo"));
+        LogCapture log;
+        const Outcome out = posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Outcome {
+            world.db().exec(QStringLiteral("insert into khinfo(khcode) values('KH_X')"));
+            if (how == QLatin1String("refuse"))
+                return Outcome::failure(QStringLiteral("库存不足。"));
+            if (how == QLatin1String("sql"))
+                world.db().exec(QStringLiteral("insert into no_such_table(x) values(1)"));
+            takeDocumentNumber(world.db(), QStringLiteral("RK"));
+            return Outcome::success();
+        });
+        QVERIFY(!out.ok);
+        if (!message.isEmpty())
+            QCOMPARE(out.message, message);
+        else
+            QVERIFY(out.message.startsWith(QStringLiteral("本月RK类单据编号已用完")));
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), before);
+        QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(), how == QLatin1String("numbers") ? 1 : 0);
+        QVERIFY(!inTransaction(world.db()));
+        // Only a database error is logged, with the driver's own words.
+        QCOMPARE(log.text().contains(QStringLiteral("no_such_table")), how == QLatin1String("sql"));
+        QVERIFY(!out.message.contains(QStringLiteral("no_such_table")));
+    }
+
+    void innerFailureDoomsTheOuterPosting() {
+        TestWorld world;
+        Outcome inner;
+        const Outcome out = posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Outcome {
+            world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('A')"));
+            inner = posting::run(world.db(), QStringLiteral("内层失败。"), [&]() -> Outcome {
+                world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('B')"));
+                return Outcome::failure(QStringLiteral("内层拒绝。"));
+            });
+            return Outcome::success();   // the outer one carries on as if nothing happened
+        });
+        QCOMPARE(inner.message, QStringLiteral("内层拒绝。"));
+        QVERIFY(!out.ok);
+        QCOMPARE(out.message, QStringLiteral("提交失败。"));
+        QCOMPARE(headers(world.db()), 0);
+    }
+
+    void numberOutsideAPostingIsRefused() {
+        TestWorld world;
+        QVERIFY_THROWS_EXCEPTION(SqlError, takeDocumentNumber(world.db(), QStringLiteral("RK")));
+        QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(), 0);
+    }
+
+    void moneyBindsAndReadsBackAsDecimal_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("cents") << "12.34";
+        QTest::newRow("a tenth") << "0.1";
+        QTest::newRow("four places, negative") << "-5.0001";
+        QTest::newRow("large") << "922337203685.4775";
+        QTest::newRow("zero") << "0";
+    }
+
+    void moneyBindsAndReadsBackAsDecimal() {
+        QFETCH(QString, amount);
+        TestWorld world;
+        const Decimal value = *Decimal::parse(amount);
+        world.db().exec(QStringLiteral("insert into khinfo(khcode,khysk) values('K',:v)"),
+                        {{QStringLiteral("v"), QVariant::fromValue(value)}});
+        const SqlTable row = world.db().select(QStringLiteral("select khysk from khinfo"));
+        QCOMPARE(row.decimal(0, QStringLiteral("khysk")), value);
+        QCOMPARE(row.decimal(0, QStringLiteral("khysk")).toString(), value.toString());
+    }
+
+    void statementRunAgainStillNeedsEveryValue() {
+        TestWorld world;
+        const QString statement = QStringLiteral("select count(*) from khinfo where khcode=:a and khmc=:b");
+        QCOMPARE(world.db().scalar(statement, {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("y")}}).toInt(), 0);
+        // The prepared statement still holds "y" for :b; it must not be reused silently.
+        QVERIFY_THROWS_EXCEPTION(SqlError, world.db().scalar(statement, {{QStringLiteral("a"), QStringLiteral("x")}}));
+        insertRow(world.db(), QStringLiteral("khinfo"), {{QStringLiteral("khcode"), QStringLiteral("x")}, {QStringLiteral("khmc"), QStringLiteral("z")}});
+        QCOMPARE(world.db().scalar(statement, {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("z")}}).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(PostingTest)
+#include "test_posting.moc"
