@@ -2,7 +2,6 @@
 #include "data/log.h"
 #include "data/table_model.h"
 
-#include <limits>
 
 ListModel::ListModel(const Db& db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
 
@@ -25,10 +24,10 @@ QString ListModel::countText() const {
     return m_capped ? QString::number(m_countCap) + QLatin1Char('+') : QString::number(m_count);
 }
 
-int ListModel::exactCount() const {
+int ListModel::countUpTo(int cap) const {
     if (!m_more)
         return int(m_rows.size());
-    const SqlStatement c = m_query.count(m_values, std::numeric_limits<int>::max() - 1);
+    const SqlStatement c = m_query.count(m_values, cap);
     return m_db.scalar(c.sql, c.params).toInt();
 }
 

@@ -48,8 +48,9 @@ public:
     bool countCapped() const { return m_capped; }
     // "57", or "10000+" when capped.
     QString countText() const;
-    // The number of matching rows, counted without a cap (an export needs it).
-    int exactCount() const;
+    // The number of matching rows, counted up to `cap` + 1 at most (an
+    // export needs to know whether they fit a worksheet).
+    int countUpTo(int cap) const;
 
     const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const;   // case-insensitive, -1 when absent

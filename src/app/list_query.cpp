@@ -217,7 +217,9 @@ SqlStatement ListQuery::all(const ListFilterValues& values, const ListSort& requ
 }
 
 SqlStatement ListQuery::count(const ListFilterValues& values, int cap) const {
+    // Only the rows' number is wanted: no column is read.
     SqlStatement inner = filtered(values);
+    inner.sql.replace(0, int(qstrlen("select *")), QStringLiteral("select 1"));
     inner.sql = QStringLiteral("select count(*) from (") + inner.sql + QStringLiteral("\n limit :cap) n");
     inner.params.insert(QStringLiteral("cap"), cap + 1);
     return inner;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iconv.h>
 
+#include <array>
+
 static_assert(std::endian::native == std::endian::little,
               "the worksheet's numbers and the converter's UTF-16 input are little-endian");
 
@@ -18,6 +20,34 @@ bool fitsIntegerCell(qlonglong v) { return v >= -(1 << 29) && v < (1 << 29); }
 
 // How many records pass between two progress reports.
 constexpr int progressStep = 256;
+
+// The GBK bytes of every 16-bit character (high byte first; 0 where GBK has
+// none), made once from the system's converter: a lookup per character
+// costs far less than a conversion call per cell.
+const std::array<quint16, 65536>& gbkTable() {
+    static const std::array<quint16, 65536> table = [] {
+        std::array<quint16, 65536> t{};
+        iconv_t gbk = iconv_open("GBK", "UTF-16LE");
+        if (gbk == iconv_t(-1))
+            return t;
+        for (char32_t u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;
+            char16_t unit = char16_t(u);
+            char* in = reinterpret_cast<char*>(&unit);
+            size_t inLeft = 2;
+            char bytes[4];
+            char* out = bytes;
+            size_t outLeft = sizeof bytes;
+            iconv(gbk, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(gbk, &in, &inLeft, &out, &outLeft) != size_t(-1) && out - bytes == 2)
+                t[u] = quint16((quint16(quint8(bytes[0])) << 8) | quint8(bytes[1]));
+        }
+        iconv_close(gbk);
+        return t;
+    }();
+    return table;
+}
 
 QString refusal(qsizetype records) {
     const QString limit = QStringLiteral("超过了 Excel 工作表的容量（连同标题行最多 %1 行），没有导出。"
@@ -39,7 +69,6 @@ struct BiffWorksheetWriter::Private {
     int titleRows = 0;
 
     QIODevice* out = nullptr;
-    iconv_t gbk = iconv_t(-1);
     int nextRow = 0;
     int records = 0;
     bool failed = false;
@@ -126,34 +155,37 @@ struct BiffWorksheetWriter::Private {
 
     // Writes the text's GBK bytes to `out` (room for 255 bytes): at most
     // 255, cut before a character that does not fit, never inside one; a
-    // character GBK lacks becomes "?". Reads the text's UTF-16 in place.
+    // character GBK lacks becomes "?". Reads the text's UTF-16 in place and
+    // looks each character up in the code page's table.
     size_t toGbkLabel(const QString& text, char* out) const {
         const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
         const size_t length = size_t(text.size());
-        size_t i = 0;
+        const std::array<quint16, 65536>& table = gbkTable();
         size_t n = 0;
-        for (; i < length && units[i] < 0x80 && n < 255; ++i)
-            out[n++] = char(units[i]);
-        if (i == length || n == 255)
-            return n;
-        char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units + i));
-        size_t inLeft = (length - i) * 2;
-        char* o = out + n;
-        size_t outLeft = 255 - n;
-        while (inLeft > 0 && outLeft > 0) {
-            if (gbk != iconv_t(-1) && iconv(gbk, &in, &inLeft, &o, &outLeft) != size_t(-1))
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t u = units[i];
+            if (u < 0x80) {
+                if (n + 1 > 255)
+                    break;
+                out[n++] = char(u);
+                continue;
+            }
+            const quint16 code = table[u];
+            if (code == 0) {
+                if (n + 1 > 255)
+                    break;
+                out[n++] = '?';
+                // A character outside the 16-bit range is one "?" for both halves.
+                if (QChar::isHighSurrogate(u) && i + 1 < length && QChar::isLowSurrogate(units[i + 1]))
+                    ++i;
+                continue;
+            }
+            if (n + 2 > 255)
                 break;
-            if (gbk != iconv_t(-1) && errno == E2BIG)
-                break;
-            // A character GBK lacks, a broken surrogate, or no converter.
-            *o++ = '?';
-            --outLeft;
-            const char16_t* u = reinterpret_cast<const char16_t*>(in);
-            const size_t skip = inLeft >= 4 && QChar::isHighSurrogate(u[0]) && QChar::isLowSurrogate(u[1]) ? 4 : 2;
-            in += skip;
-            inLeft -= skip;
+            out[n++] = char(code >> 8);
+            out[n++] = char(code & 0xff);
         }
-        return size_t(o - out);
+        return n;
     }
 
     void value(int row, int col, const QVariant& v) {
@@ -215,8 +247,6 @@ BiffWorksheetWriter::BiffWorksheetWriter(const QList<GridColumn>& gridColumns, i
 }
 
 BiffWorksheetWriter::~BiffWorksheetWriter() {
-    if (d->gbk != iconv_t(-1))
-        iconv_close(d->gbk);
 }
 
 int BiffWorksheetWriter::titleRows() const { return d->titleRows; }
@@ -227,8 +257,6 @@ QString BiffWorksheetWriter::rowLimitMessage(qsizetype records) const {
 
 bool BiffWorksheetWriter::begin(QIODevice* out) {
     d->out = out;
-    if (d->gbk == iconv_t(-1))
-        d->gbk = iconv_open("GBK", "UTF-16LE");
     d->bof();
     d->codePage();
     for (int r = 0; r < d->titleRows; ++r)

@@ -76,6 +76,24 @@ void makeKeysUnique(Database& db) {
     }
 }
 
+// Indexes for the orders the lists are sorted by most: a sorted page of a
+// large list is then read from the index instead of sorting every row.
+void addSortIndexes(Database& db) {
+    static const char* const indexes[] = {
+        "create index if not exists ix_khinfo_khmc on khinfo(khmc,khcode)",
+        "create index if not exists ix_gysinfo_gname on gysinfo(gname,gcode)",
+        "create index if not exists ix_pjdata_pjname on pjdata(pjname,pjcode,parea)",
+        "create index if not exists ix_carinfo_khcode on carinfo(khcode)",
+    };
+    for (const char* statement : indexes) {
+        try {
+            db.exec(QLatin1String(statement));
+        } catch (const SqlError& e) {
+            applog::sqlFailure(QStringLiteral("sort index"), e);
+        }
+    }
+}
+
 }  // namespace
 
 namespace schema {
@@ -162,6 +180,7 @@ QStringList upgrade(Database& db) {
         }
     }
     makeKeysUnique(db);
+    addSortIndexes(db);
     try {
         db.exec(QStringLiteral("update softsetup set ver=:bb"), {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});
     } catch (const SqlError& e) {

@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <unordered_map>
 
@@ -189,8 +192,104 @@ SqlTable Db::select(const QString& statement, const SqlParams& params) const {
     return table;
 }
 
+namespace {
+
+sqlite3* sqliteHandle(const QSqlDatabase& connection) {
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void bindRaw(sqlite3_stmt* s, int at, const QVariant& given) {
+    const QVariant v = bindable(given);
+    if (v.isNull()) {
+        sqlite3_bind_null(s, at);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: sqlite3_bind_int64(s, at, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(s, at, v.toDouble()); return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_bind_blob(s, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* s, int c) {
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, c));
+    case SQLITE_NULL: return {};
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    }
+}
+
+}  // namespace
+
+// Many rows are read straight from SQLite as UTF-8: the driver's own path
+// turns every text into UTF-16 inside the engine first, which costs more
+// than the export that needs the rows.
 void Db::forEach(const QString& statement, const SqlParams& params, const std::function<bool(const QVariantList&)>& row,
                  const std::function<void(const QStringList&)>& columns) const {
+    sqlite3* raw = sqliteHandle(m_connection);
+    if (!raw) {
+        forEachThroughDriver(statement, params, row, columns);
+        return;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+        throw SqlError(statement, QString::fromUtf8(sqlite3_errmsg(raw)));
+    struct Finalize {
+        sqlite3_stmt* s;
+        ~Finalize() { sqlite3_finalize(s); }
+    } finalize{s};
+    for (int i = 1; i <= sqlite3_bind_parameter_count(s); ++i) {
+        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(s, i));
+        const QString bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+        if (!params.contains(bare) && !params.contains(name))
+            throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
+        bindRaw(s, i, params.contains(bare) ? params.value(bare) : params.value(name));
+    }
+    const int count = sqlite3_column_count(s);
+    if (columns) {
+        QStringList names;
+        for (int c = 0; c < count; ++c)
+            names << QString::fromUtf8(sqlite3_column_name(s, c));
+        columns(names);
+    }
+    QVariantList values;
+    values.reserve(count);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        values.clear();
+        for (int c = 0; c < count; ++c)
+            values << columnValue(s, c);
+        if (!row(values))
+            return;
+    }
+    if (rc != SQLITE_DONE)
+        throw SqlError(statement, QString::fromUtf8(sqlite3_errmsg(raw)));
+}
+
+void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
+                              const std::function<bool(const QVariantList&)>& row,
+                              const std::function<void(const QStringList&)>& columns) const {
     const PreparedQuery prepared = prepare(statement, params, false);
     QSqlQuery& query = *prepared.query;
     if (!query.exec())

@@ -87,6 +87,9 @@ public:
 
 private:
     PreparedQuery prepare(const QString& statement, const SqlParams& params, bool reuse) const;
+    void forEachThroughDriver(const QString& statement, const SqlParams& params,
+                              const std::function<bool(const QVariantList&)>& row,
+                              const std::function<void(const QStringList&)>& columns) const;
     QSqlDatabase m_connection;
     std::shared_ptr<StatementCache> m_cache;
 };

@@ -4,6 +4,7 @@
 #include "data/seams.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -13,6 +14,8 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTableView>
+
+#include <limits>
 
 namespace {
 
@@ -119,7 +122,9 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
     BiffWorksheetWriter writer(columns, rows.columnCount());
     // Every matching row goes out, not only the pages the grid holds; a
     // list longer than a worksheet is refused before any question.
-    const int total = rows.exactCount();
+    int total = rows.countUpTo(biffSheetRows);
+    if (total > biffSheetRows)   // refused: the message gives the whole number
+        total = rows.countUpTo(std::numeric_limits<int>::max() - 1);
     const QString tooLong = writer.rowLimitMessage(total);
     if (!tooLong.isEmpty()) {
         seams::inform(tooLong);
@@ -146,10 +151,16 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
     QSaveFile file(name);
     bool written = file.open(QIODevice::WriteOnly) && writer.begin(&file);
     if (written) {
+        // The gauge moves a few times a second; drawing it after every few
+        // hundred rows would cost more than writing them.
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         rows.forEachRow([&](const QVariantList& row) {
             written = writer.writeRecord(row);
-            if (writer.recordsWritten() % 256 == 0)
+            if (writer.recordsWritten() % 256 == 0 && sinceShown.elapsed() >= 200) {
                 progress.setValue(writer.recordsWritten());
+                sinceShown.restart();
+            }
             return written;
         });
         written = written && writer.finish();
