@@ -54,9 +54,10 @@ long peakKb() {
 // ---------------------------------------------------------------- data
 
 QString chineseName(std::mt19937& random, int length) {
-    static const QString pool = QStringLiteral(
-        "张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕苏卢蒋蔡贾丁魏薛叶阎余潘杜戴夏钟"
-        "汽车修配件行公司贸易服务中心城东南西北京沪广深轮胎刹车片机油滤清器火花塞雨刮灯泡电瓶");
+    static const QString pool =
+        QStringLiteral("张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕苏卢蒋蔡贾丁魏"
+                       "薛叶阎余潘杜戴夏钟"
+                       "汽车修配件行公司贸易服务中心城东南西北京沪广深轮胎刹车片机油滤清器火花塞雨刮灯泡电瓶");
     QString out;
     for (int i = 0; i < length; ++i)
         out += pool.at(int(random() % pool.size()));
@@ -265,7 +266,8 @@ double runCase(const QString& name, const QString& side, const QString& folder) 
         // A fragment that matches one part: a contains-search reads every row.
         if (raw) {
             Raw r(folder);
-            return timed([&] { r.rows("select * from pjdata where pjcode like '%00000777%' and useys like '%是%' limit 200"); });
+            return timed(
+                [&] { r.rows("select * from pjdata where pjcode like '%00000777%' and useys like '%是%' limit 200"); });
         }
         Program p(folder);
         ListModel model(p.db);
@@ -346,7 +348,7 @@ double runCase(const QString& name, const QString& side, const QString& folder) 
     }
     if (name == QLatin1String("round")) {
         if (raw) {
-            Raw r(folder);   // SQLite's own round: halves away, on the binary value
+            Raw r(folder);  // SQLite's own round: halves away, on the binary value
             return timed([&] { r.rows("select sum(round(x*q,2)) from costs"); });
         }
         Program p(folder);
@@ -360,7 +362,7 @@ double runCase(const QString& name, const QString& side, const QString& folder) 
             return double(g_sinceStart.nsecsElapsed()) / 1e6;
         }
         Program p(folder);
-        p.db.close();   // the start-up opens it itself
+        p.db.close();  // the start-up opens it itself
         registerAllScreens();
         double atSignIn = 0;
         modal::setRunner([&](QDialog& dialog) {
@@ -444,8 +446,8 @@ int main(int argc, char* argv[]) {
     const QString emptyDb = QDir(data).filePath(QStringLiteral("rows-0"));
     std::printf("building the databases in %s (kept for later runs) ...\n", qPrintable(data));
     std::fflush(stdout);
-    for (const auto& [folder, rows] : {std::pair{smallDb, small}, std::pair{largeDb, large},
-                                       std::pair{exportDb, 65535}, std::pair{emptyDb, 0}})
+    for (const auto& [folder, rows] :
+         {std::pair{smallDb, small}, std::pair{largeDb, large}, std::pair{exportDb, 65535}, std::pair{emptyDb, 0}})
         if (!buildDatabase(folder, rows))
             return 1;
 
@@ -467,8 +469,8 @@ int main(int argc, char* argv[]) {
         {"start-up to the sign-in window", "startup", emptyDb},
         {"start-up to the sign-in window", "startup", largeDb},
     };
-    std::printf("\n%-34s %10s %10s %10s %7s %9s %9s\n", "measured", "rows", "garage ms", "raw ms", "ratio",
-                "garage MB", "raw MB");
+    std::printf("\n%-34s %10s %10s %10s %7s %9s %9s\n", "measured", "rows", "garage ms", "raw ms", "ratio", "garage MB",
+                "raw MB");
     for (const Row& r : rows) {
         const Sample ours = best(self, QLatin1String(r.name), QStringLiteral("ours"), r.folder, 3);
         const Sample raw = best(self, QLatin1String(r.name), QStringLiteral("raw"), r.folder, 3);

@@ -56,8 +56,8 @@ int main(int argc, char* argv[]) {
         const QString server = appsettings::updateServer();
         if (!server.trimmed().isEmpty())
             fetcher = std::make_unique<startup::HttpFetcher>(server);
-        const startup::Result result = startup::run(data, fetcher.get(), mainWindow,
-                                                    fileVersionText(QCoreApplication::applicationFilePath()));
+        const startup::Result result =
+            startup::run(data, fetcher.get(), mainWindow, fileVersionText(QCoreApplication::applicationFilePath()));
         if (result != startup::Result::Running) {
             code = result == startup::Result::MissingDataFile ? 1 : 0;
             QCoreApplication::exit(code);

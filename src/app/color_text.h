@@ -12,8 +12,8 @@
 namespace colortext {
 
 struct NamedColour {
-    QString name;   // "clRed"
-    unsigned rgb;   // 0xRRGGBB
+    QString name;  // "clRed"
+    unsigned rgb;  // 0xRRGGBB
 };
 // The named colours, in the order a colour list offers them.
 const QList<NamedColour>& namedColours();

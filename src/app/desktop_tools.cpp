@@ -28,7 +28,8 @@ QString findCalculator() {
 Outcome openCalculator() {
     const QString calculator = findCalculator();
     if (calculator.isEmpty() || !seams::shell().startProgram(calculator, {}))
-        return Outcome::failure(QStringLiteral("没有找到计算器程序。请安装系统的计算器（如 gnome-calculator、kcalc、galculator、mate-calc 或 xcalc）后再试。"));
+        return Outcome::failure(QStringLiteral("没有找到计算器程序。请安装系统的计算器（如 "
+                                               "gnome-calculator、kcalc、galculator、mate-calc 或 xcalc）后再试。"));
     return Outcome::success();
 }
 

@@ -12,8 +12,8 @@
 namespace exitbackup {
 
 struct Setting {
-    bool enabled = false;   // tcbf = 1
-    QString folder;         // bflj, trimmed
+    bool enabled = false;  // tcbf = 1
+    QString folder;        // bflj, trimmed
 };
 Setting setting(const Db& db);
 

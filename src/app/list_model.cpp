@@ -2,7 +2,6 @@
 #include "data/log.h"
 #include "data/table_model.h"
 
-
 ListModel::ListModel(const Db& db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
 
 void ListModel::setQuery(const ListQuery& query) {

@@ -53,10 +53,10 @@ public:
     int countUpTo(int cap) const;
 
     const QStringList& columns() const { return m_columns; }
-    int columnIndex(const QString& name) const;   // case-insensitive, -1 when absent
+    int columnIndex(const QString& name) const;  // case-insensitive, -1 when absent
     QVariant value(int row, const QString& column) const;
-    QString text(int row, const QString& column) const;   // trimmed
-    QVariantMap rowMap(int row) const;                    // texts trimmed
+    QString text(int row, const QString& column) const;  // trimmed
+    QVariantMap rowMap(int row) const;                   // texts trimmed
     // Fetches further pages (at most up to maxRows held) until a row whose
     // columns equal `values` (texts compared trimmed) is held; its row or -1.
     int findRow(const QVariantMap& values, int maxRows = 20000);

@@ -4,9 +4,7 @@ namespace {
 
 QString quoted(const QString& column) { return QLatin1Char('"') + column + QLatin1Char('"'); }
 
-bool containsName(const QStringList& names, const QString& name) {
-    return names.contains(name, Qt::CaseInsensitive);
-}
+bool containsName(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
 
 // The condition of one filter with its parameters, or nothing when the
 // filter is not set.
@@ -55,7 +53,8 @@ std::optional<SqlStatement> activeCondition(const ListFilter& f, const QVariant&
 QString orderBy(const ListSort& sort, const QStringList& keys) {
     QStringList parts;
     if (!sort.column.isEmpty())
-        parts << quoted(sort.column) + (sort.descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" asc nulls first"));
+        parts << quoted(sort.column) +
+                     (sort.descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" asc nulls first"));
     for (const QString& k : keys)
         if (k.compare(sort.column, Qt::CaseInsensitive) != 0)
             parts << quoted(k) + QStringLiteral(" asc");
@@ -90,8 +89,10 @@ QString cursorCondition(const ListSort& sort, const QStringList& cursor, const Q
         params.insert(QStringLiteral("c0"), after[0]);
     if (!sort.descending) {
         if (null)
-            return rest.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("(%1 is null and %2) or %1 is not null").arg(s, keys);
-        return rest.isEmpty() ? QStringLiteral("%1 >= :c0").arg(s) : QStringLiteral("%1 > :c0 or (%1 = :c0 and %2)").arg(s, keys);
+            return rest.isEmpty() ? QStringLiteral("1=1")
+                                  : QStringLiteral("(%1 is null and %2) or %1 is not null").arg(s, keys);
+        return rest.isEmpty() ? QStringLiteral("%1 >= :c0").arg(s)
+                              : QStringLiteral("%1 > :c0 or (%1 = :c0 and %2)").arg(s, keys);
     }
     if (null)
         return rest.isEmpty() ? QStringLiteral("%1 is null").arg(s) : QStringLiteral("%1 is null and %2").arg(s, keys);
@@ -198,8 +199,9 @@ SqlStatement ListQuery::page(const ListFilterValues& values, const ListSort& req
     const QStringList cursor = cursorColumns(sort);
     if (!after.isEmpty() && after.size() == cursor.size()) {
         const QString condition = cursorCondition(sort, cursor, after, out.params);
-        out.sql += (out.sql.contains(QLatin1String("\n where ")) ? QStringLiteral("\n and (") : QStringLiteral("\n where ("))
-                   + condition + QLatin1Char(')');
+        out.sql +=
+            (out.sql.contains(QLatin1String("\n where ")) ? QStringLiteral("\n and (") : QStringLiteral("\n where (")) +
+            condition + QLatin1Char(')');
     }
     out.sql += orderBy(sort, keyColumns) + QStringLiteral("\n limit :lim");
     out.params.insert(QStringLiteral("lim"), limit);

@@ -43,16 +43,16 @@ struct ListFilter {
     };
 
     Kind kind = Kind::Text;
-    QString name;        // object name of the filter field (DateRange: of its start date)
-    QString caption;     // its label
-    QString endName;     // DateRange: object name of the end date field
-    QString endCaption;  // DateRange: its label ("至")
-    QString condition;   // SQL over the result columns
-    QStringList params;  // the condition's parameters (without colon): every one gets the value;
-                         // DateRange: the first gets the start date, the second the end date
-    QStringList choices; // Choice/TextChoice entries
+    QString name;         // object name of the filter field (DateRange: of its start date)
+    QString caption;      // its label
+    QString endName;      // DateRange: object name of the end date field
+    QString endCaption;   // DateRange: its label ("至")
+    QString condition;    // SQL over the result columns
+    QStringList params;   // the condition's parameters (without colon): every one gets the value;
+                          // DateRange: the first gets the start date, the second the end date
+    QStringList choices;  // Choice/TextChoice entries
     QString toolTip;
-    bool inverted = false;   // Check: the condition applies while the box is NOT ticked
+    bool inverted = false;  // Check: the condition applies while the box is NOT ticked
     bool initiallyChecked = false;
 
     static ListFilter text(const QString& name, const QString& caption, const QString& condition,
@@ -73,7 +73,7 @@ struct ListFilter {
 using ListFilterValues = QHash<QString, QVariant>;
 
 struct ListSort {
-    QString column;           // a result column; empty: the key order
+    QString column;  // a result column; empty: the key order
     bool descending = false;
 };
 
@@ -83,8 +83,8 @@ struct SqlStatement {
 };
 
 struct ListQuery {
-    QString from;                 // the listed rows, without order by
-    SqlParams fixedParams;        // parameters of `from` itself
+    QString from;           // the listed rows, without order by
+    SqlParams fixedParams;  // parameters of `from` itself
     QList<ListFilter> filters;
     QStringList keyColumns;       // unique key of a row; empty: page by offset
     ListSort defaultSort;         // order when the person has not chosen one

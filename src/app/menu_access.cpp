@@ -4,10 +4,10 @@
 namespace menuaccess {
 
 const QStringList& alwaysVisible() {
-    static const QStringList items = {
-        QStringLiteral("Y01"), QStringLiteral("N97"), QStringLiteral("H00"), QStringLiteral("rjzc"),
-        QStringLiteral("bbxx"), QStringLiteral("gxsm"), QStringLiteral("ZX4"), QStringLiteral("ZX1"),
-        QStringLiteral("czys"), QStringLiteral("ZX2"), QStringLiteral("ZX3")};
+    static const QStringList items = {QStringLiteral("Y01"),  QStringLiteral("N97"),  QStringLiteral("H00"),
+                                      QStringLiteral("rjzc"), QStringLiteral("bbxx"), QStringLiteral("gxsm"),
+                                      QStringLiteral("ZX4"),  QStringLiteral("ZX1"),  QStringLiteral("czys"),
+                                      QStringLiteral("ZX2"),  QStringLiteral("ZX3")};
     return items;
 }
 

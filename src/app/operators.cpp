@@ -20,9 +20,9 @@ std::optional<int> wholeNumber(const QString& text) {
 }
 
 SqlParams draftParams(const operators::Draft& d, int pjfd) {
-    return {{QStringLiteral("xh"), d.xh.trimmed()},          {QStringLiteral("czy"), d.czy.trimmed()},
-            {QStringLiteral("bmmc"), d.bmmc.trimmed()},      {QStringLiteral("zwmc"), d.zwmc.trimmed()},
-            {QStringLiteral("bz"), d.czyremark.trimmed()},   {QStringLiteral("fd"), pjfd}};
+    return {{QStringLiteral("xh"), d.xh.trimmed()},        {QStringLiteral("czy"), d.czy.trimmed()},
+            {QStringLiteral("bmmc"), d.bmmc.trimmed()},    {QStringLiteral("zwmc"), d.zwmc.trimmed()},
+            {QStringLiteral("bz"), d.czyremark.trimmed()}, {QStringLiteral("fd"), pjfd}};
 }
 
 }  // namespace
@@ -122,7 +122,8 @@ bool administratorHasEmptyPassword(const Db& db) {
 Outcome changePassword(Database& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation) {
     return posting::run(db, QStringLiteral("密码修改失败。"), [&]() -> Outcome {
-        const SqlTable row = db.select(QStringLiteral("select * from czytab where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
+        const SqlTable row =
+            db.select(QStringLiteral("select * from czytab where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
         if (row.isEmpty() || !password::verify(oldPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches)
             return Outcome::failure(QStringLiteral("原密码输入错误。"));
         if (newPassword.trimmed() != confirmation.trimmed())

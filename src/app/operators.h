@@ -23,7 +23,7 @@ SignIn signIn(Database& db, const QString& xh, const QString& password);
 
 struct Draft {
     QString xh, czy, bmmc, zwmc, czyremark;
-    QString pjfd;   // whole percent as typed; empty counts as 0
+    QString pjfd;  // whole percent as typed; empty counts as 0
 };
 
 Outcome add(Database& db, const Draft& draft);

@@ -34,18 +34,19 @@ Outcome save(Database& db, const SystemParameters& p) {
     if (!whole || p.closingDay < 0 || p.closingDay > 28)
         return failed;
     return posting::run(db, failed.message, [&]() -> Outcome {
-            db.exec(QStringLiteral("update softcheck set kcbj=:kcbj"), {{QStringLiteral("kcbj"), p.stockAlarmAtStart ? 1 : 0}});
-            db.exec(QStringLiteral("update softsetup set jzrq=:jzrq,jdjt=:jdjt,tcbf=:tcbf,bflj=:bflj,"
-                                   "zx=:zx,yj=:yj,zf=:zf,tzts=:tzts"),
-                    {{QStringLiteral("jzrq"), p.closingDay},
-                     {QStringLiteral("jdjt"), p.printAndStop ? 1 : 0},
-                     {QStringLiteral("tcbf"), p.backupOnExit ? 1 : 0},
-                     {QStringLiteral("bflj"), p.backupOnExit ? p.backupFolder.trimmed() : QString()},
-                     {QStringLiteral("zx"), p.colourInRepair},
-                     {QStringLiteral("yj"), p.colourSettled},
-                     {QStringLiteral("zf"), p.colourVoid},
-                     {QStringLiteral("tzts"), days}});
-            return Outcome::success(QStringLiteral("设置保存成功。"));
+        db.exec(QStringLiteral("update softcheck set kcbj=:kcbj"),
+                {{QStringLiteral("kcbj"), p.stockAlarmAtStart ? 1 : 0}});
+        db.exec(QStringLiteral("update softsetup set jzrq=:jzrq,jdjt=:jdjt,tcbf=:tcbf,bflj=:bflj,"
+                               "zx=:zx,yj=:yj,zf=:zf,tzts=:tzts"),
+                {{QStringLiteral("jzrq"), p.closingDay},
+                 {QStringLiteral("jdjt"), p.printAndStop ? 1 : 0},
+                 {QStringLiteral("tcbf"), p.backupOnExit ? 1 : 0},
+                 {QStringLiteral("bflj"), p.backupOnExit ? p.backupFolder.trimmed() : QString()},
+                 {QStringLiteral("zx"), p.colourInRepair},
+                 {QStringLiteral("yj"), p.colourSettled},
+                 {QStringLiteral("zf"), p.colourVoid},
+                 {QStringLiteral("tzts"), days}});
+        return Outcome::success(QStringLiteral("设置保存成功。"));
     });
 }
 
@@ -67,9 +68,9 @@ namespace company {
 
 namespace {
 const QStringList& textColumns() {
-    static const QStringList columns = {QStringLiteral("qymc"), QStringLiteral("qydz"), QStringLiteral("dh"),
+    static const QStringList columns = {QStringLiteral("qymc"), QStringLiteral("qydz"),  QStringLiteral("dh"),
                                         QStringLiteral("chz"),  QStringLiteral("ybian"), QStringLiteral("lxr"),
-                                        QStringLiteral("khh"),  QStringLiteral("yhzh"), QStringLiteral("shh")};
+                                        QStringLiteral("khh"),  QStringLiteral("yhzh"),  QStringLiteral("shh")};
     return columns;
 }
 
@@ -105,17 +106,17 @@ Outcome save(Database& db, const CompanyInfo& input) {
     for (int i = 0; i < textColumns().size(); ++i)
         params.insert(textColumns()[i], *values[i]);
     return posting::run(db, QStringLiteral("编辑失败。"), [&]() -> Outcome {
-            if (db.exists(QStringLiteral("select * from qyxx"))) {
-                db.exec(QStringLiteral("update qyxx set qymc=:qymc,qydz=:qydz,dh=:dh,chz=:chz,ybian=:ybian,"
-                                       "lxr=:lxr,khh=:khh,yhzh=:yhzh,shh=:shh"),
-                        params);
-            } else {
-                params.insert(QStringLiteral("xingh"), info.xingh);
-                db.exec(QStringLiteral("insert into qyxx(xingh,qymc,qydz,dh,chz,ybian,lxr,khh,yhzh,shh) "
-                                       "values(:xingh,:qymc,:qydz,:dh,:chz,:ybian,:lxr,:khh,:yhzh,:shh)"),
-                        params);
-            }
-            return Outcome::success(QStringLiteral("编辑成功。"));
+        if (db.exists(QStringLiteral("select * from qyxx"))) {
+            db.exec(QStringLiteral("update qyxx set qymc=:qymc,qydz=:qydz,dh=:dh,chz=:chz,ybian=:ybian,"
+                                   "lxr=:lxr,khh=:khh,yhzh=:yhzh,shh=:shh"),
+                    params);
+        } else {
+            params.insert(QStringLiteral("xingh"), info.xingh);
+            db.exec(QStringLiteral("insert into qyxx(xingh,qymc,qydz,dh,chz,ybian,lxr,khh,yhzh,shh) "
+                                   "values(:xingh,:qymc,:qydz,:dh,:chz,:ybian,:lxr,:khh,:yhzh,:shh)"),
+                    params);
+        }
+        return Outcome::success(QStringLiteral("编辑成功。"));
     });
 }
 

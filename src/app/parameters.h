@@ -8,15 +8,15 @@
 #include <QString>
 
 struct SystemParameters {
-    bool stockAlarmAtStart = false;   // softcheck.kcbj
-    int closingDay = 0;               // jzrq, 0..28; -1 when the stored value is no number
-    bool printAndStop = false;        // jdjt
-    bool backupOnExit = false;        // tcbf
-    QString backupFolder;             // bflj
-    QString colourInRepair;           // zx, colour text
-    QString colourSettled;            // yj
-    QString colourVoid;               // zf
-    QString ledgerDays;               // tzts as typed; must be a whole number
+    bool stockAlarmAtStart = false;  // softcheck.kcbj
+    int closingDay = 0;              // jzrq, 0..28; -1 when the stored value is no number
+    bool printAndStop = false;       // jdjt
+    bool backupOnExit = false;       // tcbf
+    QString backupFolder;            // bflj
+    QString colourInRepair;          // zx, colour text
+    QString colourSettled;           // yj
+    QString colourVoid;              // zf
+    QString ledgerDays;              // tzts as typed; must be a whole number
 };
 
 namespace parameters {
@@ -33,7 +33,7 @@ void setShowExplanationAtStart(Db& db, bool show);
 
 struct CompanyInfo {
     QString xingh, qymc, qydz, dh, chz, ybian, lxr, khh, yhzh, shh;
-    bool stored = false;   // a qyxx row exists
+    bool stored = false;  // a qyxx row exists
 };
 
 namespace company {

@@ -33,21 +33,33 @@ public:
             static const int r1[] = {3, 7, 11, 19};
             for (int i = 0; i < 16; ++i) {
                 const quint32 t = rotl(a + f(b, c, d) + x[i], r1[i % 4]);
-                a = d; d = c; c = b; b = t;
+                a = d;
+                d = c;
+                c = b;
+                b = t;
             }
             static const int r2[] = {3, 5, 9, 13};
             static const int o2[] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
             for (int i = 0; i < 16; ++i) {
                 const quint32 t = rotl(a + g(b, c, d) + x[o2[i]] + 0x5a827999, r2[i % 4]);
-                a = d; d = c; c = b; b = t;
+                a = d;
+                d = c;
+                c = b;
+                b = t;
             }
             static const int r3[] = {3, 9, 11, 15};
             static const int o3[] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
             for (int i = 0; i < 16; ++i) {
                 const quint32 t = rotl(a + h(b, c, d) + x[o3[i]] + 0x6ed9eba1, r3[i % 4]);
-                a = d; d = c; c = b; b = t;
+                a = d;
+                d = c;
+                c = b;
+                b = t;
             }
-            a += aa; b += bb; c += cc; d += dd;
+            a += aa;
+            b += bb;
+            c += cc;
+            d += dd;
         }
         std::array<quint8, 16> out{};
         const quint32 words[] = {a, b, c, d};
@@ -115,8 +127,6 @@ Check verify(const QString& text, const QString& storedDigest) {
     return result;
 }
 
-bool isEmptyPassword(const QString& storedDigest) {
-    return verify(QString(), storedDigest).matches;
-}
+bool isEmptyPassword(const QString& storedDigest) { return verify(QString(), storedDigest).matches; }
 
 }  // namespace password

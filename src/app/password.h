@@ -13,7 +13,7 @@ QString digest(const QString& password);
 
 struct Check {
     bool matches = false;
-    bool needsUpgrade = false;   // matched an old-style digest
+    bool needsUpgrade = false;  // matched an old-style digest
 };
 // Compares in constant time.
 Check verify(const QString& password, const QString& storedDigest);

@@ -31,10 +31,10 @@ QStringList withGroups(const QSet<QString>& checked) {
 }
 
 QSet<QString> partsPreset(QSet<QString> checked) {
-    static const QStringList repairOnly = {
-        QStringLiteral("D00"), QStringLiteral("F03"), QStringLiteral("F09"), QStringLiteral("F11"),
-        QStringLiteral("G10"), QStringLiteral("G11"), QStringLiteral("G12"), QStringLiteral("G14"),
-        QStringLiteral("T03"), QStringLiteral("T04"), QStringLiteral("T06"), QStringLiteral("T10")};
+    static const QStringList repairOnly = {QStringLiteral("D00"), QStringLiteral("F03"), QStringLiteral("F09"),
+                                           QStringLiteral("F11"), QStringLiteral("G10"), QStringLiteral("G11"),
+                                           QStringLiteral("G12"), QStringLiteral("G14"), QStringLiteral("T03"),
+                                           QStringLiteral("T04"), QStringLiteral("T06"), QStringLiteral("T10")};
     for (const QString& key : repairOnly)
         checked.remove(key);
     return checked;
@@ -45,11 +45,11 @@ Outcome save(Database& db, const QString& xh, const QSet<QString>& checked) {
     if (number.isEmpty())
         return Outcome::failure(QStringLiteral("权限修改失败。"));
     return posting::run(db, QStringLiteral("权限修改失败。"), [&]() -> Outcome {
-            db.exec(QStringLiteral("delete from czy_qx where xh=:rydm"), {{QStringLiteral("rydm"), number}});
-            for (const QString& key : withGroups(checked))
-                db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:rydm,:qxm)"),
-                        {{QStringLiteral("rydm"), number}, {QStringLiteral("qxm"), key}});
-            return Outcome::success(QStringLiteral("权限修改成功。"));
+        db.exec(QStringLiteral("delete from czy_qx where xh=:rydm"), {{QStringLiteral("rydm"), number}});
+        for (const QString& key : withGroups(checked))
+            db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:rydm,:qxm)"),
+                    {{QStringLiteral("rydm"), number}, {QStringLiteral("qxm"), key}});
+        return Outcome::success(QStringLiteral("权限修改成功。"));
     });
 }
 

@@ -69,7 +69,8 @@ namespace permissions {
 
 QSet<QString> granted(const Db& db, const QString& xh) {
     QSet<QString> keys;
-    const SqlTable rows = db.select(QStringLiteral("select * from czy_qx where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
+    const SqlTable rows =
+        db.select(QStringLiteral("select * from czy_qx where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
     for (int r = 0; r < rows.rowCount(); ++r)
         keys.insert(rows.text(r, QStringLiteral("qxh")));
     return keys;

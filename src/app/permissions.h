@@ -11,7 +11,7 @@
 
 struct PermissionKey {
     QString key;
-    QString group;         // set on group entries only
+    QString group;  // set on group entries only
     QString name;
     QString description;
 };

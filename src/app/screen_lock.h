@@ -1,8 +1,8 @@
 #pragma once
 // The password check of the screen lock.
 
-#include "data/sql.h"
 #include "data/outcome.h"
+#include "data/sql.h"
 
 namespace screenlock {
 // Unlocking needs the password (trimmed) of the signed-in operator `xh`;

@@ -5,8 +5,8 @@
 #include <QString>
 
 struct Operator {
-    QString xh;    // number
-    QString czy;   // name
+    QString xh;   // number
+    QString czy;  // name
 };
 
 namespace session {

@@ -161,9 +161,9 @@ Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVers
     const QString folder = programfolder::path();
     if (updaterecovery::updateRecoveryPending(folder)) {
         const QString kqup = updaterecovery::updateRecoveryProgram(folder);
-        if (kqup.isEmpty() ||
-            !seams::shell().startProgram(kqup, updaterecovery::updateRecoveryArguments(folder))) {
-            seams::inform(QStringLiteral("上次更新没有完成，更新程序无法启动。\n请与软件服务商联系。"), MessageIcon::Error);
+        if (kqup.isEmpty() || !seams::shell().startProgram(kqup, updaterecovery::updateRecoveryArguments(folder))) {
+            seams::inform(QStringLiteral("上次更新没有完成，更新程序无法启动。\n请与软件服务商联系。"),
+                          MessageIcon::Error);
             return Result::MissingDataFile;
         }
         return Result::UpdaterStarted;

@@ -23,8 +23,8 @@ QString workFolderName(const QString& programFolder) {
         if (!line.startsWith("work "))
             continue;
         const QString name = QString::fromUtf8(line.mid(5)).trimmed();
-        if (name.startsWith(workPrefix) && name.size() > workPrefix.size() && !name.contains(QLatin1Char('/'))
-            && !name.contains(QLatin1Char('\\')))
+        if (name.startsWith(workPrefix) && name.size() > workPrefix.size() && !name.contains(QLatin1Char('/')) &&
+            !name.contains(QLatin1Char('\\')))
             return name;
         return {};
     }

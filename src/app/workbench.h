@@ -6,10 +6,10 @@
 #include <QString>
 
 struct WorkbenchButton {
-    QString name;       // object name of the button
+    QString name;  // object name of the button
     QString caption;
-    QString menuItem;   // the main-menu item it mirrors
-    int group;          // 0 基础信息, 1 业务流程, 2 相关报表, 3 短信功能
+    QString menuItem;  // the main-menu item it mirrors
+    int group;         // 0 基础信息, 1 业务流程, 2 相关报表, 3 短信功能
 };
 
 namespace workbench {

@@ -207,14 +207,9 @@ struct BiffWorksheetWriter::Private {
                 number(row, col, v.toDouble());
             return;
         case QMetaType::Double:
-        case QMetaType::Float:
-            number(row, col, v.toDouble());
-            return;
-        case QMetaType::QByteArray:
-            label(row, col, QString());
-            return;
-        default:
-            label(row, col, v.toString());
+        case QMetaType::Float: number(row, col, v.toDouble()); return;
+        case QMetaType::QByteArray: label(row, col, QString()); return;
+        default: label(row, col, v.toString());
         }
     }
 };
@@ -246,8 +241,7 @@ BiffWorksheetWriter::BiffWorksheetWriter(const QList<GridColumn>& gridColumns, i
     }
 }
 
-BiffWorksheetWriter::~BiffWorksheetWriter() {
-}
+BiffWorksheetWriter::~BiffWorksheetWriter() {}
 
 int BiffWorksheetWriter::titleRows() const { return d->titleRows; }
 
@@ -339,8 +333,8 @@ QByteArray biffWorksheetBytes(const QAbstractItemModel& model, const QList<GridC
     return bytes;
 }
 
-bool writeBiffWorksheet(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns,
-                        const QString& fileName, QString* error, const BiffExportOptions& options) {
+bool writeBiffWorksheet(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns, const QString& fileName,
+                        QString* error, const BiffExportOptions& options) {
     BiffWorksheetWriter writer(gridColumns, model.columnCount());
     const QString tooLong = writer.rowLimitMessage(model.rowCount());
     if (!tooLong.isEmpty()) {

@@ -77,8 +77,8 @@ QString biffRowLimitMessage(const QAbstractItemModel& model, const QList<GridCol
 // order; model columns that are not grid columns follow without titles.
 // Returns false with a reason when the rows do not fit a sheet (nothing is
 // written then) or the file cannot be written (an existing file stays).
-bool writeBiffWorksheet(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns,
-                        const QString& fileName, QString* error, const BiffExportOptions& options = {});
+bool writeBiffWorksheet(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns, const QString& fileName,
+                        QString* error, const BiffExportOptions& options = {});
 
 // The bytes alone (for tests and for writing elsewhere); empty when the
 // rows do not fit a sheet.

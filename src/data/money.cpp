@@ -84,8 +84,7 @@ Decimal Decimal::fromVariant(const QVariant& value) {
 }
 
 std::optional<Decimal> Decimal::parse(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$"));
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$"));
     const auto m = re.match(text);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return std::nullopt;
@@ -168,9 +167,7 @@ QString Decimal::toString() const {
     return text;
 }
 
-Decimal Decimal::operator*(Decimal o) const {
-    return fromUnits(divideAway(i128(m_units) * o.m_units, scale));
-}
+Decimal Decimal::operator*(Decimal o) const { return fromUnits(divideAway(i128(m_units) * o.m_units, scale)); }
 
 Decimal Decimal::operator/(Decimal o) const {
     if (o.m_units == 0)

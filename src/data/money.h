@@ -13,7 +13,7 @@
 // trailing 0 digit; zero has no digits. Money code rounds on these digits,
 // so a double is taken as the decimal value it was written or computed as.
 struct ShortestDecimal {
-    char digits[17] = {};   // values 0..9, not characters
+    char digits[17] = {};  // values 0..9, not characters
     int count = 0;
     int point = 0;
     bool negative = false;
@@ -26,7 +26,11 @@ public:
     static constexpr std::int64_t scale = 10000;
 
     constexpr Decimal() = default;
-    static constexpr Decimal fromUnits(std::int64_t units) { Decimal d; d.m_units = units; return d; }
+    static constexpr Decimal fromUnits(std::int64_t units) {
+        Decimal d;
+        d.m_units = units;
+        return d;
+    }
     static Decimal fromInt(std::int64_t value) { return fromUnits(value * scale); }
     // Takes a double by its shortest decimal digits (those that read back as
     // the same double), so 2.675 is 2.675 and not 2.67499999...; the fifth
@@ -57,10 +61,16 @@ public:
     Decimal operator-() const { return fromUnits(-m_units); }
     Decimal operator+(Decimal o) const { return fromUnits(m_units + o.m_units); }
     Decimal operator-(Decimal o) const { return fromUnits(m_units - o.m_units); }
-    Decimal operator*(Decimal o) const;   // result kept at four decimals, halves away
-    Decimal operator/(Decimal o) const;   // same; division by zero gives zero
-    Decimal& operator+=(Decimal o) { m_units += o.m_units; return *this; }
-    Decimal& operator-=(Decimal o) { m_units -= o.m_units; return *this; }
+    Decimal operator*(Decimal o) const;  // result kept at four decimals, halves away
+    Decimal operator/(Decimal o) const;  // same; division by zero gives zero
+    Decimal& operator+=(Decimal o) {
+        m_units += o.m_units;
+        return *this;
+    }
+    Decimal& operator-=(Decimal o) {
+        m_units -= o.m_units;
+        return *this;
+    }
     auto operator<=>(const Decimal&) const = default;
 
 private:

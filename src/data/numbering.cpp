@@ -4,18 +4,17 @@
 namespace {
 
 const DocumentKind kinds[] = {
-    {"RK", "rk_bj", "rkmxsum", "rk_no"},    {"XS", "xs_bj", "pjxsmxsum", "xs_no"},
-    {"LL", "ll_bj", "pjllmxsum", "ll_no"},  {"WX", "wx_bj", "wx_receive", "wx_no"},
-    {"BJ", "bj_bj", "bjmxsum", "bj_no"},    {"CG", "cg_bj", "stockordermx", "cg_no"},
-    {"DB", "db_bj", "dbmx", "db_no"},       {"SY", "sy_bj", "wx_sygl", "sy_no"},
-    {"HF", "hf_bj", "ureturn", "hf_no"},    {"YY", "yy_bj", "useryy", "yy_no"},
+    {"RK", "rk_bj", "rkmxsum", "rk_no"},   {"XS", "xs_bj", "pjxsmxsum", "xs_no"},
+    {"LL", "ll_bj", "pjllmxsum", "ll_no"}, {"WX", "wx_bj", "wx_receive", "wx_no"},
+    {"BJ", "bj_bj", "bjmxsum", "bj_no"},   {"CG", "cg_bj", "stockordermx", "cg_no"},
+    {"DB", "db_bj", "dbmx", "db_no"},      {"SY", "sy_bj", "wx_sygl", "sy_no"},
+    {"HF", "hf_bj", "ureturn", "hf_no"},   {"YY", "yy_bj", "useryy", "yy_no"},
     {"TS", "ts_bj", "userts", "ts_no"},
 };
 
-const QString resetStatement = QStringLiteral(
-    "update datedh set cg_bj=0,rk_bj=0,bj_bj=0,xs_bj=0,db_bj=0,\n"
-    " wx_bj=0,ll_bj=0,sy_bj=0,hf_bj=0,yy_bj=0,ts_bj=0,\n"
-    " year_month=:ny");
+const QString resetStatement = QStringLiteral("update datedh set cg_bj=0,rk_bj=0,bj_bj=0,xs_bj=0,db_bj=0,\n"
+                                              " wx_bj=0,ll_bj=0,sy_bj=0,hf_bj=0,yy_bj=0,ts_bj=0,\n"
+                                              " year_month=:ny");
 
 const DocumentKind& requireKind(const QString& prefix) {
     const DocumentKind* kind = documentKind(prefix);
@@ -41,10 +40,10 @@ QString nextDocumentNumber(Database& db, const QString& prefix) {
     const QString first = prefix + month + QStringLiteral("0001");
     if (!used)
         return first;
-    const QString highest = db.scalar(QStringLiteral("select max(%1) from %2")
-                                          .arg(QLatin1String(kind.column), QLatin1String(kind.table)))
-                                .toString()
-                                .trimmed();
+    const QString highest =
+        db.scalar(QStringLiteral("select max(%1) from %2").arg(QLatin1String(kind.column), QLatin1String(kind.table)))
+            .toString()
+            .trimmed();
     // The flag says a number was issued, but none of this month is stored (its
     // documents were removed): the month starts again at 0001.
     if (highest.size() != 12 || highest.mid(2, 6) != month)
@@ -55,9 +54,8 @@ QString nextDocumentNumber(Database& db, const QString& prefix) {
         return first;
     // The counter is the last four digits; a carry would change the month.
     if (tail % 10000 == 9999)
-        throw NumberingError(QStringLiteral("本月%1类单据编号已用完（%2），无法再新建单据。")
-                                 .arg(prefix, highest)
-                                 .toStdString());
+        throw NumberingError(
+            QStringLiteral("本月%1类单据编号已用完（%2），无法再新建单据。").arg(prefix, highest).toStdString());
     return prefix + QString::number(tail + 1);
 }
 

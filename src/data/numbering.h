@@ -11,9 +11,9 @@
 
 struct DocumentKind {
     const char* prefix;
-    const char* flag;     // column of datedh
-    const char* table;    // table whose numbers are counted
-    const char* column;   // number column of that table
+    const char* flag;    // column of datedh
+    const char* table;   // table whose numbers are counted
+    const char* column;  // number column of that table
 };
 
 // The eleven kinds; returns nullptr for an unknown prefix.

@@ -41,8 +41,6 @@ std::unique_ptr<QSettings> open() {
     return std::make_unique<QSettings>(programfolder::file(QStringLiteral("garage.ini")), QSettings::IniFormat);
 }
 
-QString updateServer() {
-    return open()->value(QStringLiteral("update/server")).toString().trimmed();
-}
+QString updateServer() { return open()->value(QStringLiteral("update/server")).toString().trimmed(); }
 
 }  // namespace appsettings

@@ -101,16 +101,36 @@ namespace schema {
 const QList<UniqueKey>& uniqueKeys() {
     static const QList<UniqueKey> keys{
         // master data
-        {"khinfo", "khcode"}, {"carinfo", "cpcode"}, {"gysinfo", "gcode"}, {"pjdata", "pjcode,parea"},
-        {"employee", "rycode"}, {"czytab", "xh"},
+        {"khinfo", "khcode"},
+        {"carinfo", "cpcode"},
+        {"gysinfo", "gcode"},
+        {"pjdata", "pjcode,parea"},
+        {"employee", "rycode"},
+        {"czytab", "xh"},
         // code tables
-        {"pptab", "pinpai"}, {"brandtab", "chexi"}, {"modeltab", "chexing"}, {"cdtab", "parea"},
-        {"wxdfl", "fldm"}, {"wxywfl", "ywfldm"}, {"wxxm", "xmdm"}, {"gssfbz", "sfbzmc"},
-        {"fplbxx", "fplb"}, {"jsfsxx", "jsfs"}, {"yhgl", "xh"},
+        {"pptab", "pinpai"},
+        {"brandtab", "chexi"},
+        {"modeltab", "chexing"},
+        {"cdtab", "parea"},
+        {"wxdfl", "fldm"},
+        {"wxywfl", "ywfldm"},
+        {"wxxm", "xmdm"},
+        {"gssfbz", "sfbzmc"},
+        {"fplbxx", "fplb"},
+        {"jsfsxx", "jsfs"},
+        {"yhgl", "xh"},
         // document numbers of the header tables
-        {"rkmxsum", "rk_no"}, {"stockordermx", "cg_no"}, {"pjxsmxsum", "xs_no"}, {"pjllmxsum", "ll_no"},
-        {"bjmxsum", "bj_no"}, {"wx_receive", "wx_no"}, {"wx_expense", "wx_no"}, {"wx_sygl", "sy_no"},
-        {"useryy", "yy_no"}, {"ureturn", "hf_no"}, {"userts", "ts_no"},
+        {"rkmxsum", "rk_no"},
+        {"stockordermx", "cg_no"},
+        {"pjxsmxsum", "xs_no"},
+        {"pjllmxsum", "ll_no"},
+        {"bjmxsum", "bj_no"},
+        {"wx_receive", "wx_no"},
+        {"wx_expense", "wx_no"},
+        {"wx_sygl", "sy_no"},
+        {"useryy", "yy_no"},
+        {"ureturn", "hf_no"},
+        {"userts", "ts_no"},
     };
     return keys;
 }
@@ -164,8 +184,8 @@ QStringList upgrade(Database& db) {
     };
     // pjllmx.pjcode needs no widening here: text columns have no length limit.
     static const Column added[] = {
-        {"pjdata", "lsj", "NUMERIC(18,2) DEFAULT 0"}, {"pjdata", "pfj", "NUMERIC(18,2) DEFAULT 0"},
-        {"pjdata", "llj", "NUMERIC(18,2) DEFAULT 0"}, {"pjdata", "spj", "NUMERIC(18,2) DEFAULT 0"},
+        {"pjdata", "lsj", "NUMERIC(18,2) DEFAULT 0"},  {"pjdata", "pfj", "NUMERIC(18,2) DEFAULT 0"},
+        {"pjdata", "llj", "NUMERIC(18,2) DEFAULT 0"},  {"pjdata", "spj", "NUMERIC(18,2) DEFAULT 0"},
         {"softsetup", "ver", "VARCHAR(6) DEFAULT ''"}, {"wx_receive", "dxdate", "TEXT"},
     };
     QStringList failures;
@@ -182,7 +202,8 @@ QStringList upgrade(Database& db) {
     makeKeysUnique(db);
     addSortIndexes(db);
     try {
-        db.exec(QStringLiteral("update softsetup set ver=:bb"), {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});
+        db.exec(QStringLiteral("update softsetup set ver=:bb"),
+                {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});
     } catch (const SqlError& e) {
         failures << QStringLiteral("softsetup.ver: ") + e.driverText();
     }

@@ -22,7 +22,7 @@ struct Prompt {
     QString text;
     QString caption = QStringLiteral("提示");
     MessageIcon icon = MessageIcon::Information;
-    bool defaultYes = false;   // YesNo: which button is the default
+    bool defaultYes = false;  // YesNo: which button is the default
 };
 
 class Prompter {

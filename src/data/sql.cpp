@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -28,17 +28,11 @@ QVariant SqlTable::value(int row, const QString& column) const {
     return rows[row][c];
 }
 
-QString SqlTable::text(int row, const QString& column) const {
-    return value(row, column).toString().trimmed();
-}
+QString SqlTable::text(int row, const QString& column) const { return value(row, column).toString().trimmed(); }
 
-double SqlTable::number(int row, const QString& column) const {
-    return value(row, column).toDouble();
-}
+double SqlTable::number(int row, const QString& column) const { return value(row, column).toDouble(); }
 
-Decimal SqlTable::decimal(int row, const QString& column) const {
-    return Decimal::fromVariant(value(row, column));
-}
+Decimal SqlTable::decimal(int row, const QString& column) const { return Decimal::fromVariant(value(row, column)); }
 
 QVariantMap SqlTable::rowMap(int row) const {
     QVariantMap map;
@@ -82,7 +76,8 @@ QStringList placeholdersOf(const QString& statement) {
             quote = c;
             continue;
         }
-        if (c != QLatin1Char(':') || (i > 0 && (statement[i - 1] == QLatin1Char(':') || statement[i - 1].isLetterOrNumber())))
+        if (c != QLatin1Char(':') ||
+            (i > 0 && (statement[i - 1] == QLatin1Char(':') || statement[i - 1].isLetterOrNumber())))
             continue;
         qsizetype j = i + 1;
         while (j < statement.size() && (statement[j].isLetterOrNumber() || statement[j] == QLatin1Char('_')))

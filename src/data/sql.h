@@ -6,12 +6,12 @@
 
 #include "data/money.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <QList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -39,9 +39,9 @@ public:
 
     int rowCount() const { return int(rows.size()); }
     bool isEmpty() const { return rows.isEmpty(); }
-    int columnIndex(const QString& name) const;   // case-insensitive, -1 when absent
+    int columnIndex(const QString& name) const;  // case-insensitive, -1 when absent
     QVariant value(int row, const QString& column) const;
-    QString text(int row, const QString& column) const;   // trimmed, never null
+    QString text(int row, const QString& column) const;  // trimmed, never null
     double number(int row, const QString& column) const;
     // A money amount or quantity of the row (0 when empty).
     Decimal decimal(int row, const QString& column) const;
@@ -72,8 +72,7 @@ public:
     // Runs a query and hands its rows to `row` one at a time, without keeping
     // them (an export of many rows); `row` returns false to stop early. The
     // column names come first through `columns`, when given.
-    void forEach(const QString& statement, const SqlParams& params,
-                 const std::function<bool(const QVariantList&)>& row,
+    void forEach(const QString& statement, const SqlParams& params, const std::function<bool(const QVariantList&)>& row,
                  const std::function<void(const QStringList&)>& columns = {}) const;
 
     bool tableExists(const QString& table) const;
@@ -82,8 +81,7 @@ public:
 
     // Makes a temporary work table of this connection from a select, replacing
     // an earlier one of the same name; the name must be a plain identifier.
-    void makeWorkTable(const QString& table, const QString& selectStatement,
-                       const SqlParams& params = {}) const;
+    void makeWorkTable(const QString& table, const QString& selectStatement, const SqlParams& params = {}) const;
 
 private:
     PreparedQuery prepare(const QString& statement, const SqlParams& params, bool reuse) const;
@@ -103,6 +101,6 @@ inline constexpr const char* likeEscape = " escape '\\'";
 QString dateTimeText(const QDateTime& value);
 QString dateText(const QDate& value);
 bool isPlainIdentifier(const QString& name);
-}
+}  // namespace sqltext
 
 Q_DECLARE_METATYPE(Decimal)

@@ -15,9 +15,7 @@ QVariant argValue(sqlite3_value* v) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
     case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL: return QVariant();
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                 sqlite3_value_bytes(v));
+    default: return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
 }
 
@@ -32,8 +30,8 @@ void roundWith(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool even) 
         return;
     }
     const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    sqlite3_result_double(ctx, roundDecimal(sqlite3_value_double(argv[0]), decimals,
-                                            even ? Halves::ToEven : Halves::AwayFromZero));
+    sqlite3_result_double(
+        ctx, roundDecimal(sqlite3_value_double(argv[0]), decimals, even ? Halves::ToEven : Halves::AwayFromZero));
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundWith(ctx, argc, argv, true); }
@@ -78,8 +76,8 @@ void fnStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 QDateTime parseDateTime(const QVariant& value) {
     const QString text = value.toString().trimmed();
-    for (const char* f : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz",
-                          "yyyy-MM-dd hh:mm", "yyyy-MM-dd"}) {
+    for (const char* f :
+         {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm", "yyyy-MM-dd"}) {
         const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
         if (dt.isValid())
             return dt;
@@ -102,9 +100,9 @@ double roundDecimal(double x, int decimals, Halves halves) {
     // Negative places count as none; past 350 places no double has a digit.
     decimals = std::clamp(decimals, 0, 350);
     const ShortestDecimal d = shortestDecimal(x);
-    const int kept = d.point + decimals;   // digits left of the rounding place
+    const int kept = d.point + decimals;  // digits left of the rounding place
     if (kept >= d.count)
-        return x;                          // nothing beyond the place: already exact
+        return x;  // nothing beyond the place: already exact
     std::uint64_t k = 0;
     for (int i = 0; i < kept; ++i)
         k = k * 10 + std::uint64_t(d.digits[i]);
@@ -137,9 +135,7 @@ double roundDecimal(double x, int decimals, Halves halves) {
     return d.negative ? -r : r;
 }
 
-bool isNumericText(const QString& text) {
-    return Decimal::parse(text).has_value();
-}
+bool isNumericText(const QString& text) { return Decimal::parse(text).has_value(); }
 
 QString formatValue(const QVariant& value, const QString& pattern) {
     const QString p = pattern.toLower();
@@ -162,14 +158,23 @@ QString formatValue(const QVariant& value, const QString& pattern) {
             }
             return false;
         };
-        if (take("yyyy")) out += dt.toString(QStringLiteral("yyyy"));
-        else if (take("yy")) out += dt.toString(QStringLiteral("yy"));
-        else if (take("mm")) out += (out.endsWith(QLatin1Char(':')) ? dt.toString(QStringLiteral("mm")) : dt.toString(QStringLiteral("MM")));
-        else if (take("dd")) out += dt.toString(QStringLiteral("dd"));
-        else if (take("hh")) out += dt.toString(QStringLiteral("hh"));
-        else if (take("nn")) out += dt.toString(QStringLiteral("mm"));
-        else if (take("ss")) out += dt.toString(QStringLiteral("ss"));
-        else out += pattern.at(i++);
+        if (take("yyyy"))
+            out += dt.toString(QStringLiteral("yyyy"));
+        else if (take("yy"))
+            out += dt.toString(QStringLiteral("yy"));
+        else if (take("mm"))
+            out += (out.endsWith(QLatin1Char(':')) ? dt.toString(QStringLiteral("mm"))
+                                                   : dt.toString(QStringLiteral("MM")));
+        else if (take("dd"))
+            out += dt.toString(QStringLiteral("dd"));
+        else if (take("hh"))
+            out += dt.toString(QStringLiteral("hh"));
+        else if (take("nn"))
+            out += dt.toString(QStringLiteral("mm"));
+        else if (take("ss"))
+            out += dt.toString(QStringLiteral("ss"));
+        else
+            out += pattern.at(i++);
     }
     return out;
 }

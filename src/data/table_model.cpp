@@ -17,9 +17,7 @@ void SqlTableModel::setCaptions(const QHash<QString, QString>& captions) {
     emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
 }
 
-int SqlTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_table.rowCount();
-}
+int SqlTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_table.rowCount(); }
 
 int SqlTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_table.columns.size());

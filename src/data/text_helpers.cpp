@@ -65,21 +65,18 @@ struct LetterRange {
 };
 
 const LetterRange letterRanges[] = {
-    {'A', 1601, 1636}, {'B', 1637, 1832}, {'C', 1833, 2077}, {'D', 2078, 2273}, {'E', 2274, 2301},
-    {'F', 2302, 2432}, {'G', 2433, 2593}, {'H', 2594, 2786}, {'I', 9999, 0},    {'J', 2787, 3105},
-    {'K', 3106, 3211}, {'L', 3212, 3471}, {'M', 3472, 3634}, {'N', 3635, 3722}, {'O', 3723, 3729},
-    {'P', 3730, 3857}, {'Q', 3858, 4026}, {'R', 4027, 4085}, {'S', 4086, 4389}, {'T', 4390, 4557},
-    {'U', 9999, 0},    {'V', 9999, 0},    {'W', 4558, 4683}, {'X', 4684, 4924}, {'Y', 4925, 5248},
-    {'Z', 5249, 5589},
+    {'A', 1601, 1636}, {'B', 1637, 1832}, {'C', 1833, 2077}, {'D', 2078, 2273}, {'E', 2274, 2301}, {'F', 2302, 2432},
+    {'G', 2433, 2593}, {'H', 2594, 2786}, {'I', 9999, 0},    {'J', 2787, 3105}, {'K', 3106, 3211}, {'L', 3212, 3471},
+    {'M', 3472, 3634}, {'N', 3635, 3722}, {'O', 3723, 3729}, {'P', 3730, 3857}, {'Q', 3858, 4026}, {'R', 4027, 4085},
+    {'S', 4086, 4389}, {'T', 4390, 4557}, {'U', 9999, 0},    {'V', 9999, 0},    {'W', 4558, 4683}, {'X', 4684, 4924},
+    {'Y', 4925, 5248}, {'Z', 5249, 5589},
 };
 
 }  // namespace
 
 QByteArray toGbk(const QString& text) { return convert("GBK", "UTF-8", text.toUtf8(), '?'); }
 
-QString fromGbk(const QByteArray& bytes) {
-    return QString::fromUtf8(convert("UTF-8", "GBK", bytes, '?'));
-}
+QString fromGbk(const QByteArray& bytes) { return QString::fromUtf8(convert("UTF-8", "GBK", bytes, '?')); }
 
 int gbkLength(const QString& text) { return int(toGbk(text).size()); }
 
@@ -154,7 +151,7 @@ QString pinyinInitials(const QString& text) {
             continue;
         }
         if (b == 0x80 || b == 0xFF || i + 1 >= bytes.size()) {
-            ++i;   // not the lead byte of a GBK character
+            ++i;  // not the lead byte of a GBK character
             continue;
         }
         // One two-byte character. Only the first level of GB2312 (both

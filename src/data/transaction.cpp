@@ -1,7 +1,7 @@
 #include "data/transaction.h"
 
-#include <sqlite3.h>
 #include <QSqlDriver>
+#include <sqlite3.h>
 
 WriteTransaction::WriteTransaction(Database& db) : m_db(db) {
     m_outermost = (m_db.transactionDepth() == 0);

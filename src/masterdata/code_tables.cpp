@@ -1,6 +1,6 @@
 #include "masterdata/code_tables.h"
-#include "data/text_helpers.h"
 #include "data/posting.h"
+#include "data/text_helpers.h"
 
 #include <stdexcept>
 
@@ -77,7 +77,8 @@ QList<CodeTableDescription> buildMaintenance() {
         d.fields = {text(QStringLiteral("edtbh"), QStringLiteral("分类编号："), QStringLiteral("fldm"), true,
                          QStringLiteral("edtmc")),
                     text(QStringLiteral("edtmc"), QStringLiteral("分类名称："), QStringLiteral("flmc"), true)};
-        d.gridColumns = {{QStringLiteral("fldm"), QStringLiteral("编号")}, {QStringLiteral("flmc"), QStringLiteral("分类名称")}};
+        d.gridColumns = {{QStringLiteral("fldm"), QStringLiteral("编号")},
+                         {QStringLiteral("flmc"), QStringLiteral("分类名称")}};
         d.emptyMessage = QStringLiteral("编号、名称不能为空。");
         d.duplicateMessage = QStringLiteral("编号重复。");
         d.vanishedMessage = QStringLiteral("删除错误，此编号分类已不存在。");
@@ -200,7 +201,8 @@ QList<CodeTableDescription> buildMaintenance() {
         d.explanationCaption = QStringLiteral("点击查看优惠方式说明");
         d.explanationText = QStringLiteral(
             "说明：比例是结款金额按设置的比例进行打折优惠。\r     （例：设置值为0.1，结款金额为100元，则优惠额为10元，"
-            "优惠后结款金额为90元。\r\r      固定值是在结款金额中直接减去设置值。\r     （例：设置值为20，结款金额为100元，"
+            "优惠后结款金额为90元。\r\r      固定值是在结款金额中直接减去设置值。\r     "
+            "（例：设置值为20，结款金额为100元，"
             "则优惠额为20元，优惠后结款金额为80元。）");
         all << d;
     }
@@ -231,11 +233,14 @@ const QList<CodeTableDescription>& maintenanceDialogs() {
 
 const QList<CodeTableDescription>& quickAddDialogs() {
     static const QList<CodeTableDescription> all = {
-        quickAdd(QStringLiteral("TJB_ppzjFrm"), QStringLiteral("品牌编辑"), QStringLiteral("TJB_ppFrm"), QStringLiteral("edtpp")),
-        quickAdd(QStringLiteral("TJB_cxzjFrm"), QStringLiteral("车系编辑"), QStringLiteral("TJB_chexiFrm"), QStringLiteral("edtcx")),
+        quickAdd(QStringLiteral("TJB_ppzjFrm"), QStringLiteral("品牌编辑"), QStringLiteral("TJB_ppFrm"),
+                 QStringLiteral("edtpp")),
+        quickAdd(QStringLiteral("TJB_cxzjFrm"), QStringLiteral("车系编辑"), QStringLiteral("TJB_chexiFrm"),
+                 QStringLiteral("edtcx")),
         quickAdd(QStringLiteral("TJB_cxingzjFrm"), QStringLiteral("车型编辑"), QStringLiteral("TJB_chexingFrm"),
                  QStringLiteral("edtcxing")),
-        quickAdd(QStringLiteral("TJB_cdzjFrm"), QStringLiteral("产地编辑"), QStringLiteral("TJB_cdFrm"), QStringLiteral("edtcd")),
+        quickAdd(QStringLiteral("TJB_cdzjFrm"), QStringLiteral("产地编辑"), QStringLiteral("TJB_cdFrm"),
+                 QStringLiteral("edtcd")),
     };
     return all;
 }

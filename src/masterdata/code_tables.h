@@ -25,37 +25,37 @@
 #include <QStringList>
 
 enum class CodeFieldKind {
-    Text,     // trimmed text
-    Number,   // decimal number; only digits and one "." can be typed
-    Choice    // fixed list of entries, none selected at first
+    Text,    // trimmed text
+    Number,  // decimal number; only digits and one "." can be typed
+    Choice   // fixed list of entries, none selected at first
 };
 
 struct CodeField {
-    QString objectName;   // e.g. "edtpp"
-    QString caption;      // label text, e.g. "品牌名称："
-    QString column;       // column written
+    QString objectName;  // e.g. "edtpp"
+    QString caption;     // label text, e.g. "品牌名称："
+    QString column;      // column written
     CodeFieldKind kind = CodeFieldKind::Text;
-    bool required = false;        // empty trimmed text refuses the add
-    QString initial;              // text on opening and after an add ("0" for rates)
-    QStringList choices;          // for Choice
-    bool keepAfterAdd = false;    // the field keeps its text after an add
-    bool clearZeroOnEntry = false;   // "0" is emptied on entry and restored when left empty
+    bool required = false;          // empty trimmed text refuses the add
+    QString initial;                // text on opening and after an add ("0" for rates)
+    QStringList choices;            // for Choice
+    bool keepAfterAdd = false;      // the field keeps its text after an add
+    bool clearZeroOnEntry = false;  // "0" is emptied on entry and restored when left empty
     // Where Enter in this field goes: another field's objectName, "@add" to
     // press "增加", or empty for no special handling.
     QString enterGoesTo;
 };
 
 struct CodeTableDescription {
-    QString className;   // dialog class / object name, e.g. "TJB_ppFrm"
-    QString title;       // window caption
+    QString className;  // dialog class / object name, e.g. "TJB_ppFrm"
+    QString title;      // window caption
     QString table;
-    QString keyColumn;   // the column that must be unique
+    QString keyColumn;  // the column that must be unique
     QList<CodeField> fields;
     // Grid titles by column; columns not named here are hidden.
     QList<QPair<QString, QString>> gridColumns;
     // A column filled with the pinyin initials of another field's text.
     QString mnemonicColumn;
-    QString mnemonicFrom;   // column whose text gives the initials
+    QString mnemonicFrom;  // column whose text gives the initials
 
     QString emptyMessage;
     MessageIcon emptyIcon = MessageIcon::Warning;
@@ -73,7 +73,6 @@ struct CodeTableDescription {
     QString vanishedMessage;
     QString deleteFailedMessage = QStringLiteral("删除失败。");
     MessageIcon failureIcon = MessageIcon::Warning;
-
 
     // A clickable explanation label (discounts): caption and the text shown.
     QString explanationCaption;
@@ -103,7 +102,7 @@ SqlTable load(const Db& db, const CodeTableDescription& d);
 struct AddResult {
     Outcome outcome;
     MessageIcon icon = MessageIcon::Warning;
-    QString focusField;   // field to focus after a refusal
+    QString focusField;  // field to focus after a refusal
 };
 AddResult add(Database& db, const CodeTableDescription& d, const QHash<QString, QString>& fieldTexts);
 

@@ -1,8 +1,7 @@
 #include "masterdata/customers.h"
 
-#include "data/text_helpers.h"
 #include "data/posting.h"
-
+#include "data/text_helpers.h"
 
 namespace customers {
 
@@ -11,15 +10,16 @@ namespace {
 QString t(const QString& s) { return s.trimmed(); }
 
 SqlParams draftParams(const CustomerDraft& d, const QDate& today) {
-    return {{QStringLiteral("khh"), t(d.khcode)},      {QStringLiteral("youb"), t(d.kpostalcode)},
-            {QStringLiteral("khm"), t(d.khmc)},        {QStringLiteral("dizh"), t(d.kaddress)},
-            {QStringLiteral("dw"), t(d.lxr1)},         {QStringLiteral("lxp1"), t(d.lxphone1)},
-            {QStringLiteral("hand1"), t(d.handset1)},  {QStringLiteral("yhh"), t(d.bankcode)},
-            {QStringLiteral("qqh"), t(d.qqcode)},      {QStringLiteral("khb"), t(d.khbank)},
-            {QStringLiteral("shh"), t(d.taxcode)},     {QStringLiteral("kpdzh"), t(d.kpaddress)},
-            {QStringLiteral("youj"), t(d.email)},      {QStringLiteral("beizhu"), t(d.khremark)},
-            {QStringLiteral("hy"), t(d.huiy)},         {QStringLiteral("rq"), today.toString(QStringLiteral("yyyy-MM-dd"))},
-            {QStringLiteral("py"), mnemonicOf(d.khmc)}};
+    return {
+        {QStringLiteral("khh"), t(d.khcode)},      {QStringLiteral("youb"), t(d.kpostalcode)},
+        {QStringLiteral("khm"), t(d.khmc)},        {QStringLiteral("dizh"), t(d.kaddress)},
+        {QStringLiteral("dw"), t(d.lxr1)},         {QStringLiteral("lxp1"), t(d.lxphone1)},
+        {QStringLiteral("hand1"), t(d.handset1)},  {QStringLiteral("yhh"), t(d.bankcode)},
+        {QStringLiteral("qqh"), t(d.qqcode)},      {QStringLiteral("khb"), t(d.khbank)},
+        {QStringLiteral("shh"), t(d.taxcode)},     {QStringLiteral("kpdzh"), t(d.kpaddress)},
+        {QStringLiteral("youj"), t(d.email)},      {QStringLiteral("beizhu"), t(d.khremark)},
+        {QStringLiteral("hy"), t(d.huiy)},         {QStringLiteral("rq"), today.toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("py"), mnemonicOf(d.khmc)}};
 }
 
 Outcome checkDraft(const Db& db, const CustomerDraft& d, bool editing) {
@@ -74,12 +74,12 @@ Posted<QString> updateCustomer(Database& db, const CustomerDraft& draft, const Q
     return posting::run(db, msg::updateFailed(), [&]() -> Posted<QString> {
         if (Outcome check = checkDraft(db, draft, true); !check)
             return Posted<QString>::failure(check.message);
-        const int changed =
-            db.exec(QStringLiteral("update khinfo set kpostalcode=:youb,khmc=:khm,kaddress=:dizh,lxr1=:dw,\r\n"
-                                   "lxphone1=:lxp1,handset1=:hand1,bankcode=:yhh,qqcode=:qqh,khbank=:khb,taxcode=:shh,\r\n"
-                                   "kpaddress=:kpdzh,email=:youj,khremark=:beizhu,huiy=:hy,register_date=:rq,\r\n"
-                                   "khpinyin=:py where khcode=:khh"),
-                    draftParams(draft, today));
+        const int changed = db.exec(
+            QStringLiteral("update khinfo set kpostalcode=:youb,khmc=:khm,kaddress=:dizh,lxr1=:dw,\r\n"
+                           "lxphone1=:lxp1,handset1=:hand1,bankcode=:yhh,qqcode=:qqh,khbank=:khb,taxcode=:shh,\r\n"
+                           "kpaddress=:kpdzh,email=:youj,khremark=:beizhu,huiy=:hy,register_date=:rq,\r\n"
+                           "khpinyin=:py where khcode=:khh"),
+            draftParams(draft, today));
         // A customer removed meanwhile by another workstation is not "saved".
         if (changed == 0)
             return Posted<QString>::failure(msg::notFound());
@@ -95,7 +95,8 @@ QString deleteRefusal(const Db& db, const QString& khcode) {
     if (!row.isEmpty() && !Decimal::fromVariant(row.value(0, QStringLiteral("khysk"))).round2().isZero())
         return msg::hasBalance();
     if (db.exists(QStringLiteral("select ys_no from cw_yskmx where khcode=:khh "
-                                 "and round(qkjine-coalesce(yjjine,0),2)<>0"), p))
+                                 "and round(qkjine-coalesce(yjjine,0),2)<>0"),
+                  p))
         return msg::hasBalance();
     for (const char* table : documentTables) {
         // Table names come from the fixed list above.
@@ -133,7 +134,8 @@ ListQuery listQuery() {
 
 SqlTable search(const Db& db, const QString& name, const QString& contact, const QString& address) {
     const SqlStatement st = listQuery().all(
-        {{QStringLiteral("edtkhm"), name}, {QStringLiteral("edtlxr"), contact}, {QStringLiteral("edtdz"), address}}, {});
+        {{QStringLiteral("edtkhm"), name}, {QStringLiteral("edtlxr"), contact}, {QStringLiteral("edtdz"), address}},
+        {});
     return db.select(st.sql, st.params);
 }
 
@@ -154,11 +156,13 @@ SqlTable pick(const Db& db, const QString& text) {
 }
 
 SqlTable byCode(const Db& db, const QString& khcode) {
-    return db.select(QStringLiteral("select * from khinfo where khcode=:khh"), {{QStringLiteral("khh"), khcode.trimmed()}});
+    return db.select(QStringLiteral("select * from khinfo where khcode=:khh"),
+                     {{QStringLiteral("khh"), khcode.trimmed()}});
 }
 
 SqlTable byName(const Db& db, const QString& name) {
-    return db.select(QStringLiteral("select * from khinfo where trim(khmc)=:mc"), {{QStringLiteral("mc"), name.trimmed()}});
+    return db.select(QStringLiteral("select * from khinfo where trim(khmc)=:mc"),
+                     {{QStringLiteral("mc"), name.trimmed()}});
 }
 
 }  // namespace customers

@@ -15,21 +15,21 @@ namespace customers {
 
 // Every text is trimmed before it is tested or stored.
 struct CustomerDraft {
-    QString khcode;        // edtbh
-    QString khmc;          // edtmc
-    QString handset1;      // edtsj1
-    QString kaddress;      // edtdz
-    QString lxphone1;      // edtdh1
-    QString kpostalcode;   // edtyb
-    QString lxr1;          // edtdw
-    QString bankcode;      // edtyhh
-    QString khbank;        // edtkhh
-    QString taxcode;       // edtsh
-    QString kpaddress;     // edtkpdz
-    QString email;         // edtyx
-    QString khremark;      // edtbz
-    QString qqcode;        // edtqq
-    QString huiy = QStringLiteral("否");   // cbhy
+    QString khcode;                       // edtbh
+    QString khmc;                         // edtmc
+    QString handset1;                     // edtsj1
+    QString kaddress;                     // edtdz
+    QString lxphone1;                     // edtdh1
+    QString kpostalcode;                  // edtyb
+    QString lxr1;                         // edtdw
+    QString bankcode;                     // edtyhh
+    QString khbank;                       // edtkhh
+    QString taxcode;                      // edtsh
+    QString kpaddress;                    // edtkpdz
+    QString email;                        // edtyx
+    QString khremark;                     // edtbz
+    QString qqcode;                       // edtqq
+    QString huiy = QStringLiteral("否");  // cbhy
 };
 
 // Messages the customer screens show.

@@ -7,8 +7,8 @@ using employees::EmployeeDraft;
 QString t(const QString& s) { return s.trimmed(); }
 
 SqlParams writeParams(const EmployeeDraft& d, int number) {
-    return {{"bh", number},        {"xm", t(d.ryname)}, {"xb", t(d.rysex)},  {"sf", t(d.idcard)}, {"dh", t(d.ryphone)},
-            {"bm", t(d.dept)},     {"bz", t(d.team)},   {"zw", t(d.ryduty)}, {"rm", t(d.remark)}};
+    return {{"bh", number},    {"xm", t(d.ryname)}, {"xb", t(d.rysex)},  {"sf", t(d.idcard)}, {"dh", t(d.ryphone)},
+            {"bm", t(d.dept)}, {"bz", t(d.team)},   {"zw", t(d.ryduty)}, {"rm", t(d.remark)}};
 }
 
 // Checks the filled fields and converts the number.

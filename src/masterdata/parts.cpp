@@ -1,8 +1,8 @@
 #include "masterdata/parts.h"
 
+#include "data/posting.h"
 #include "data/program_folder.h"
 #include "data/text_helpers.h"
-#include "data/posting.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -23,30 +23,32 @@ QString t(const QString& s) { return s.trimmed(); }
 struct NumberField {
     const QString PartDraft::*field;
     double PartNumbers::*value;
-    const char* caption;   // UTF-8
+    const char* caption;  // UTF-8
 };
 
 const NumberField numberFields[] = {
-    {&PartDraft::wdprice, &PartNumbers::wdprice, "参考价"},   {&PartDraft::costprice, &PartNumbers::costprice, "成本价"},
-    {&PartDraft::lsj, &PartNumbers::lsj, "零售价"},           {&PartDraft::pfj, &PartNumbers::pfj, "批发价"},
-    {&PartDraft::llj, &PartNumbers::llj, "领料价"},           {&PartDraft::spj, &PartNumbers::spj, "索赔价"},
-    {&PartDraft::sastock, &PartNumbers::sastock, "安全库存"}, {&PartDraft::mbzsl, &PartNumbers::mbzsl, "每包装数"},
+    {&PartDraft::wdprice, &PartNumbers::wdprice, "参考价"},
+    {&PartDraft::costprice, &PartNumbers::costprice, "成本价"},
+    {&PartDraft::lsj, &PartNumbers::lsj, "零售价"},
+    {&PartDraft::pfj, &PartNumbers::pfj, "批发价"},
+    {&PartDraft::llj, &PartNumbers::llj, "领料价"},
+    {&PartDraft::spj, &PartNumbers::spj, "索赔价"},
+    {&PartDraft::sastock, &PartNumbers::sastock, "安全库存"},
+    {&PartDraft::mbzsl, &PartNumbers::mbzsl, "每包装数"},
     {&PartDraft::weight, &PartNumbers::weight, "重量"},
 };
 
 SqlParams partParams(const PartDraft& d, const PartNumbers& n) {
-    return {{QStringLiteral("cxi"), t(d.chexi)},       {QStringLiteral("cx"), t(d.chexing)},
-            {QStringLiteral("pjh"), t(d.pjcode)},      {QStringLiteral("pjm"), t(d.pjname)},
-            {QStringLiteral("cd"), t(d.parea)},        {QStringLiteral("sfy"), t(d.useys)},
-            {QStringLiteral("pp"), t(d.pinpai)},       {QStringLiteral("dw"), t(d.units)},
-            {QStringLiteral("wdj"), n.wdprice},
-            {QStringLiteral("hw"), t(d.hplace)},       {QStringLiteral("aqkc"), n.sastock},
-            {QStringLiteral("tysm"), t(d.tongyong)},   {QStringLiteral("zhl"), n.weight},
-            {QStringLiteral("bzsl"), n.mbzsl},
-            {QStringLiteral("cbj"), n.costprice},
-            {QStringLiteral("pjpy"), codeFromName(d.pjname)},
-            {QStringLiteral("ls"), n.lsj},             {QStringLiteral("pf"), n.pfj},
-            {QStringLiteral("ll"), n.llj},             {QStringLiteral("sp"), n.spj}};
+    return {{QStringLiteral("cxi"), t(d.chexi)},  {QStringLiteral("cx"), t(d.chexing)},
+            {QStringLiteral("pjh"), t(d.pjcode)}, {QStringLiteral("pjm"), t(d.pjname)},
+            {QStringLiteral("cd"), t(d.parea)},   {QStringLiteral("sfy"), t(d.useys)},
+            {QStringLiteral("pp"), t(d.pinpai)},  {QStringLiteral("dw"), t(d.units)},
+            {QStringLiteral("wdj"), n.wdprice},   {QStringLiteral("hw"), t(d.hplace)},
+            {QStringLiteral("aqkc"), n.sastock},  {QStringLiteral("tysm"), t(d.tongyong)},
+            {QStringLiteral("zhl"), n.weight},    {QStringLiteral("bzsl"), n.mbzsl},
+            {QStringLiteral("cbj"), n.costprice}, {QStringLiteral("pjpy"), codeFromName(d.pjname)},
+            {QStringLiteral("ls"), n.lsj},        {QStringLiteral("pf"), n.pfj},
+            {QStringLiteral("ll"), n.llj},        {QStringLiteral("sp"), n.spj}};
 }
 
 QStringList columnValues(const Db& db, const QString& statement, const QString& column) {
@@ -93,7 +95,7 @@ namespace {
 
 // A finite double as the decimal its shortest text shows: digits x 10^exponent.
 struct DecimalValue {
-    std::uint64_t digits = 0;   // at most 17 decimal digits
+    std::uint64_t digits = 0;  // at most 17 decimal digits
     int exponent = 0;
     bool negative = false;
 };
@@ -138,14 +140,14 @@ double priceFromFactor(double cost, double factor) {
     const DecimalValue a = decimalOf(cost);
     const DecimalValue b = decimalOf(factor);
     using u128 = unsigned __int128;
-    u128 hundredths = u128(a.digits) * b.digits;   // below 10^34
-    int shift = a.exponent + b.exponent + 2;       // hundredths = product * 10^shift
+    u128 hundredths = u128(a.digits) * b.digits;  // below 10^34
+    int shift = a.exponent + b.exponent + 2;      // hundredths = product * 10^shift
     if (shift >= 0) {
         // The value is below 10^13, so at most 15 digits remain after this.
         while (shift-- > 0)
             hundredths *= 10;
     } else if (shift < -36) {
-        hundredths = 0;   // far below half a hundredth
+        hundredths = 0;  // far below half a hundredth
     } else {
         u128 divisor = 1;
         while (shift++ < 0)
@@ -219,7 +221,8 @@ Outcome updatePart(Database& db, const PartDraft& draft) {
 
 QString deleteRefusal(const Db& db, const QString& pjcode, const QString& parea) {
     const SqlParams p{{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}};
-    const int sl = db.scalar(QStringLiteral("select count(*) as sl from rkmx where pjcode=:pjh and parea=:cd"), p).toInt();
+    const int sl =
+        db.scalar(QStringLiteral("select count(*) as sl from rkmx where pjcode=:pjh and parea=:cd"), p).toInt();
     if (sl > 0)
         return msg::hasStockIn();
     if (db.exists(QStringLiteral("select pjcode from pjkctabx where pjcode=:pjh and parea=:cd and qty<>0"), p))
@@ -239,8 +242,9 @@ Outcome deletePart(Database& db, const QString& pjcode, const QString& parea) {
 
 SellingPrices pricesFromCost(const Db& db, int kfcode, double cost) {
     SellingPrices prices;
-    const SqlTable bands = db.select(QStringLiteral("select * from depot where kfcode=:kf and ks_je<=:je and js_je>=:je"),
-                                     {{QStringLiteral("kf"), kfcode}, {QStringLiteral("je"), cost}});
+    const SqlTable bands =
+        db.select(QStringLiteral("select * from depot where kfcode=:kf and ks_je<=:je and js_je>=:je"),
+                  {{QStringLiteral("kf"), kfcode}, {QStringLiteral("je"), cost}});
     const std::pair<const char*, std::optional<double> SellingPrices::*> factors[] = {
         {"xsjjv", &SellingPrices::retail},
         {"pfjjv", &SellingPrices::wholesale},
@@ -278,14 +282,19 @@ StockInLineSeed stockInLineSeed(const PartDraft& d, const QString& warehouseText
 
 ListQuery listQuery() {
     auto like = [](const char* name, const char* caption, const char* column, const char* param, bool choice) {
-        const QString condition = QStringLiteral("%1 like :%2 escape '\\'").arg(QLatin1String(column), QLatin1String(param));
-        return choice ? ListFilter::textChoice(QLatin1String(name), QString::fromUtf8(caption), condition, {QLatin1String(param)})
-                      : ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), condition, {QLatin1String(param)});
+        const QString condition =
+            QStringLiteral("%1 like :%2 escape '\\'").arg(QLatin1String(column), QLatin1String(param));
+        return choice ? ListFilter::textChoice(QLatin1String(name), QString::fromUtf8(caption), condition,
+                                               {QLatin1String(param)})
+                      : ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), condition,
+                                         {QLatin1String(param)});
     };
     ListQuery q;
     q.from = QStringLiteral("select * from pjdata");
-    q.filters = {like("cbcx", "车系：", "chexi", "cxi", true),    like("cbcxing", "车型：", "chexing", "cx", true),
-                 like("edtpjh", "配件编码：", "pjcode", "pjh", false), like("edtpjm", "配件名称：", "pjname", "pjm", false),
+    q.filters = {like("cbcx", "车系：", "chexi", "cxi", true),
+                 like("cbcxing", "车型：", "chexing", "cx", true),
+                 like("edtpjh", "配件编码：", "pjcode", "pjh", false),
+                 like("edtpjm", "配件名称：", "pjname", "pjm", false),
                  like("cbcd", "产地：", "parea", "cd", true),
                  ListFilter::check(QStringLiteral("chc"), QStringLiteral("显示全部配件资料"),
                                    QStringLiteral("useys like '%是%'"), true)};
@@ -309,10 +318,18 @@ SqlTable byKey(const Db& db, const QString& pjcode, const QString& parea) {
                      {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}});
 }
 
-QStringList seriesValues(const Db& db) { return columnValues(db, QStringLiteral("select * from brandtab"), QStringLiteral("chexi")); }
-QStringList modelValues(const Db& db) { return columnValues(db, QStringLiteral("select * from modeltab"), QStringLiteral("chexing")); }
-QStringList originValues(const Db& db) { return columnValues(db, QStringLiteral("select * from cdtab"), QStringLiteral("parea")); }
-QStringList brandValues(const Db& db) { return columnValues(db, QStringLiteral("select * from pptab"), QStringLiteral("pinpai")); }
+QStringList seriesValues(const Db& db) {
+    return columnValues(db, QStringLiteral("select * from brandtab"), QStringLiteral("chexi"));
+}
+QStringList modelValues(const Db& db) {
+    return columnValues(db, QStringLiteral("select * from modeltab"), QStringLiteral("chexing"));
+}
+QStringList originValues(const Db& db) {
+    return columnValues(db, QStringLiteral("select * from cdtab"), QStringLiteral("parea"));
+}
+QStringList brandValues(const Db& db) {
+    return columnValues(db, QStringLiteral("select * from pptab"), QStringLiteral("pinpai"));
+}
 
 bool pinyinCodeSwitch() {
     QSettings ini(settingsFile(), QSettings::IniFormat);
@@ -328,10 +345,10 @@ void setPinyinCodeSwitch(bool on) {
 QStringList keyTables() {
     // The quotation lines (bjmx) are renamed too, so no quotation keeps a
     // pair that no longer exists in the catalogue.
-    return {QStringLiteral("cr_kmx"),   QStringLiteral("dbmx"),     QStringLiteral("kcxz"),
-            QStringLiteral("pj_kredr"), QStringLiteral("pjdata"),   QStringLiteral("pjkctabx"),
-            QStringLiteral("pjll_qty"), QStringLiteral("pjllmx"),   QStringLiteral("pjxs_qty"),
-            QStringLiteral("pjxsmx"),   QStringLiteral("rkmx"),     QStringLiteral("stockorder"),
+    return {QStringLiteral("cr_kmx"),   QStringLiteral("dbmx"),   QStringLiteral("kcxz"),
+            QStringLiteral("pj_kredr"), QStringLiteral("pjdata"), QStringLiteral("pjkctabx"),
+            QStringLiteral("pjll_qty"), QStringLiteral("pjllmx"), QStringLiteral("pjxs_qty"),
+            QStringLiteral("pjxsmx"),   QStringLiteral("rkmx"),   QStringLiteral("stockorder"),
             QStringLiteral("wx_pjmx"),  QStringLiteral("bjmx")};
 }
 
@@ -351,7 +368,8 @@ Outcome changePartKey(Database& db, const QString& oldCode, const QString& oldAr
         for (const QString& table : keyTables()) {
             // Table names come from the fixed list of keyTables().
             const int changed = db.exec(
-                QStringLiteral("update %1 set pjcode=:pjh,parea=:cd where \r\npjcode=:pjh1 and parea=:cd1").arg(table), p);
+                QStringLiteral("update %1 set pjcode=:pjh,parea=:cd where \r\npjcode=:pjh1 and parea=:cd1").arg(table),
+                p);
             // The part itself is gone (another workstation deleted it): nothing
             // is renamed, not even lines that still name the old pair.
             if (table == QLatin1String("pjdata") && changed == 0)

@@ -18,16 +18,16 @@ namespace parts {
 // Field texts as typed; texts are trimmed, number fields must each hold one
 // well-formed number (an empty number field counts as 0).
 struct PartDraft {
-    QString pjcode;     // edtbh
-    QString parea;      // cbcd
-    QString pjname;     // edtmc
-    QString chexi;      // cbcx
-    QString chexing;    // cbcxing
-    QString useys = QStringLiteral("是");   // cbsfy
-    QString pinpai;     // cbpp
-    QString units;      // edtdw
-    QString hplace;     // edthw
-    QString tongyong;   // edtsm
+    QString pjcode;                           // edtbh
+    QString parea;                            // cbcd
+    QString pjname;                           // edtmc
+    QString chexi;                            // cbcx
+    QString chexing;                          // cbcxing
+    QString useys = QStringLiteral("是");     // cbsfy
+    QString pinpai;                           // cbpp
+    QString units;                            // edtdw
+    QString hplace;                           // edthw
+    QString tongyong;                         // edtsm
     QString sastock = QStringLiteral("0");    // edtaqkc
     QString mbzsl = QStringLiteral("0");      // edtbzs
     QString weight = QStringLiteral("0");     // edtzl
@@ -39,7 +39,7 @@ struct PartDraft {
     QString spj = QStringLiteral("0");        // edtspj
 };
 
-inline constexpr int maxNameBytes = 50;   // GBK bytes of pjname
+inline constexpr int maxNameBytes = 50;  // GBK bytes of pjname
 inline constexpr int maxUnitChars = 2;
 inline constexpr int maxCodeChars = 50;
 
@@ -53,11 +53,15 @@ inline QString unitTooLong() { return QStringLiteral("计量单位不能超过2�
 inline QString codeTooLong() { return QStringLiteral("配件编号不能超过50个字符。"); }
 inline QString notANumber(const QString& caption) { return caption + QStringLiteral("必须是一个有效的数字。"); }
 inline QString partMissing() { return QStringLiteral("此配件资料不存在，可能已被其他操作员删除。"); }
-inline QString hasStockIn() { return QStringLiteral("此配件存在入库记录，不能删除，\r不再使用的配件，可将配件修改为停用。"); }
+inline QString hasStockIn() {
+    return QStringLiteral("此配件存在入库记录，不能删除，\r不再使用的配件，可将配件修改为停用。");
+}
 inline QString hasStock() { return QStringLiteral("此配件还有库存，不能删除，\r不再使用的配件，可将配件修改为停用。"); }
 inline QString confirmZeroCost() { return QStringLiteral("确定成本价设置为 0 吗？"); }
 inline QString keyEmpty() { return QStringLiteral("请输入要修改的配件编号及产地。"); }
-inline QString keyExists() { return QStringLiteral("信息重复，存在与当前录入的配件编号和产地相同的记录，请重新录入。"); }
+inline QString keyExists() {
+    return QStringLiteral("信息重复，存在与当前录入的配件编号和产地相同的记录，请重新录入。");
+}
 }  // namespace msg
 
 // The number fields parsed; filled by checkDraft. The columns hold doubles
@@ -113,7 +117,7 @@ double priceFromFactor(double cost, double factor);
 // ("入库配件编辑"): the part's fields, quantity 0 and the cost as the price.
 struct StockInLineSeed {
     QString warehouse, chexi, chexing, pjcode, pjname, parea, units;
-    QString safetyStock;   // edtkc
+    QString safetyStock;  // edtkc
     QString wholesale, requisition, retail, claim, tongyong, wdprice;
     QString quantity = QStringLiteral("0");
     QString price;

@@ -1,15 +1,27 @@
 #include "masterdata/suppliers.h"
-#include "data/text_helpers.h"
 #include "data/posting.h"
+#include "data/text_helpers.h"
 
 namespace {
 QString t(const QString& s) { return s.trimmed(); }
 
 SqlParams writeParams(const suppliers::SupplierDraft& d) {
-    return {{"gysh", t(d.gcode)},     {"gchsh", t(d.gcity)},     {"gyoub", t(d.gpostalcode)}, {"gysm", t(d.gname)},
-            {"gdizh", t(d.gaddress)}, {"gchzh", t(d.gfax)},      {"glx", t(d.glxr)},          {"glxp", t(d.glxphone)},
-            {"ghand", t(d.ghandset)}, {"gyhh", t(d.gbankcode)},  {"gkhb", t(d.gkhbank)},      {"gshh", t(d.gtax)},
-            {"gyouj", t(d.gemail)},   {"gbeizhu", t(d.gremark)}, {"gwzh", t(d.gweb)},         {"gyw", t(d.ywlx)},
+    return {{"gysh", t(d.gcode)},
+            {"gchsh", t(d.gcity)},
+            {"gyoub", t(d.gpostalcode)},
+            {"gysm", t(d.gname)},
+            {"gdizh", t(d.gaddress)},
+            {"gchzh", t(d.gfax)},
+            {"glx", t(d.glxr)},
+            {"glxp", t(d.glxphone)},
+            {"ghand", t(d.ghandset)},
+            {"gyhh", t(d.gbankcode)},
+            {"gkhb", t(d.gkhbank)},
+            {"gshh", t(d.gtax)},
+            {"gyouj", t(d.gemail)},
+            {"gbeizhu", t(d.gremark)},
+            {"gwzh", t(d.gweb)},
+            {"gyw", t(d.ywlx)},
             {"py", pinyinInitials(t(d.gname))}};
 }
 
@@ -22,7 +34,9 @@ Outcome checkFilled(const suppliers::SupplierDraft& d) {
 
 namespace suppliers {
 
-QString newCode(const QDateTime& now) { return QStringLiteral("GYS_") + now.toString(QStringLiteral("yyyyMMddhhmmss")); }
+QString newCode(const QDateTime& now) {
+    return QStringLiteral("GYS_") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
+}
 
 ListQuery listQuery() {
     ListQuery q;

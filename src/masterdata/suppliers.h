@@ -26,8 +26,8 @@ QString newCode(const QDateTime& now);
 ListQuery listQuery();
 
 enum class NewCheck {
-    Name,   // the list and stock-in: the name must be new
-    Code    // the purchase order: only the code must be new
+    Name,  // the list and stock-in: the name must be new
+    Code   // the purchase order: only the code must be new
 };
 // Creates a supplier: code and name required ("编号，名称不能为空。"), the
 // check of the caller ("供应商名称已存在。"), a code already taken
@@ -41,14 +41,14 @@ Posted<QString> update(Database& db, const SupplierDraft& draft);
 
 // What still refers to a supplier: stock-ins, purchase orders, payable lines.
 struct References {
-    int documents = 0;        // stock-in / return and purchase-order documents
-    bool openPayable = false; // an unsettled payable line or a payable balance
+    int documents = 0;         // stock-in / return and purchase-order documents
+    bool openPayable = false;  // an unsettled payable line or a payable balance
     bool any() const { return documents > 0 || openPayable; }
 };
 References references(const Db& db, const QString& code);
 inline const QString deleteQuestion = QStringLiteral("确定删除当前记录吗？");
-inline const QString referencedDeleteQuestion = QStringLiteral(
-    "此供应商已有进货、采购单据或未结清的应付款，删除后将影响以往数据的查询，\r\r确定删除当前记录吗？");
+inline const QString referencedDeleteQuestion =
+    QStringLiteral("此供应商已有进货、采购单据或未结清的应付款，删除后将影响以往数据的查询，\r\r确定删除当前记录吗？");
 // Deletes the supplier ("删除失败。" on failure; a supplier already gone is
 // reported).
 Outcome remove(Database& db, const QString& code);

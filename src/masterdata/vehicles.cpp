@@ -12,13 +12,18 @@ QString t(const QString& s) { return s.trimmed(); }
 QVariant dateParam(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
 SqlParams vehicleParams(const VehicleDraft& d) {
-    return {{QStringLiteral("khh"), t(d.owner.khcode)}, {QStringLiteral("cp"), t(d.cpcode)},
-            {QStringLiteral("vinm"), t(d.vincode)},     {QStringLiteral("fdjh"), t(d.fdjcode)},
-            {QStringLiteral("pp"), t(d.pinpai)},        {QStringLiteral("cx"), t(d.model)},
-            {QStringLiteral("ys"), t(d.wxcolor)},       {QStringLiteral("ccbh"), t(d.cccode)},
+    return {{QStringLiteral("khh"), t(d.owner.khcode)},
+            {QStringLiteral("cp"), t(d.cpcode)},
+            {QStringLiteral("vinm"), t(d.vincode)},
+            {QStringLiteral("fdjh"), t(d.fdjcode)},
+            {QStringLiteral("pp"), t(d.pinpai)},
+            {QStringLiteral("cx"), t(d.model)},
+            {QStringLiteral("ys"), t(d.wxcolor)},
+            {QStringLiteral("ccbh"), t(d.cccode)},
             {QStringLiteral("ccrq"), dateParam(d.ccDate)},
             {QStringLiteral("lch"), mileageText(d.mileage).toLongLong()},
-            {QStringLiteral("sj"), t(d.motorman)},      {QStringLiteral("zhj"), t(d.papercode)},
+            {QStringLiteral("sj"), t(d.motorman)},
+            {QStringLiteral("zhj"), t(d.papercode)},
             {QStringLiteral("djrq"), dateParam(d.checkDate)},
             {QStringLiteral("sblc"), mileageText(d.sbmi)},
             {QStringLiteral("sbrq"), dateParam(d.sbDate)}};
@@ -31,16 +36,23 @@ void insertOwner(Db& db, const VehicleDraft& d) {
                            "khremark,huiy,register_date,khpinyin,khysk)\r\n"
                            "  values(:khh,:youb,:khm,:dizh,:dw,:lxp1,:hand1,\r\n"
                            ":yhh,:qqh,:khb,:shh,:kpdzh,:youj,:beizhu,:hy,:rq,:py,:ysk)"),
-            {{QStringLiteral("khh"), t(o.khcode)},     {QStringLiteral("youb"), t(o.kpostalcode)},
-             {QStringLiteral("khm"), t(o.khmc)},       {QStringLiteral("dizh"), t(o.kaddress)},
-             {QStringLiteral("dw"), t(o.lxr1)},        {QStringLiteral("lxp1"), t(o.lxphone1)},
-             {QStringLiteral("hand1"), t(o.handset1)}, {QStringLiteral("yhh"), QString()},
-             {QStringLiteral("qqh"), QString()},       {QStringLiteral("khb"), QString()},
-             {QStringLiteral("shh"), QString()},       {QStringLiteral("kpdzh"), QString()},
-             {QStringLiteral("youj"), QString()},      {QStringLiteral("beizhu"), t(o.khremark)},
+            {{QStringLiteral("khh"), t(o.khcode)},
+             {QStringLiteral("youb"), t(o.kpostalcode)},
+             {QStringLiteral("khm"), t(o.khmc)},
+             {QStringLiteral("dizh"), t(o.kaddress)},
+             {QStringLiteral("dw"), t(o.lxr1)},
+             {QStringLiteral("lxp1"), t(o.lxphone1)},
+             {QStringLiteral("hand1"), t(o.handset1)},
+             {QStringLiteral("yhh"), QString()},
+             {QStringLiteral("qqh"), QString()},
+             {QStringLiteral("khb"), QString()},
+             {QStringLiteral("shh"), QString()},
+             {QStringLiteral("kpdzh"), QString()},
+             {QStringLiteral("youj"), QString()},
+             {QStringLiteral("beizhu"), t(o.khremark)},
              {QStringLiteral("hy"), QStringLiteral("否")},
-             {QStringLiteral("rq"), d.checkDate.isValid() ? QVariant(d.checkDate.toString(QStringLiteral("yyyy-MM-dd")))
-                                                          : QVariant()},
+             {QStringLiteral("rq"),
+              d.checkDate.isValid() ? QVariant(d.checkDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant()},
              {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
              {QStringLiteral("ysk"), 0}});
 }
@@ -57,7 +69,8 @@ Outcome checkFields(const VehicleDraft& d) {
 }
 
 bool ownerOnFile(const Db& db, const VehicleDraft& d) {
-    return db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"), {{QStringLiteral("khh"), t(d.owner.khcode)}});
+    return db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"),
+                     {{QStringLiteral("khh"), t(d.owner.khcode)}});
 }
 
 // Owner checks shared by adding and changing, made inside the posting's
@@ -96,12 +109,12 @@ QString mileageText(const QString& text) {
 
 ListQuery listQuery() {
     ListQuery q;
-    q.from = QStringLiteral(
-        "select a.khmc,b.cpcode,b.vincode,b.fdjcode,b.motorman,b.papercode,b.pinpai,b.model,\r\n"
-        " b.wxcolor,b.mileage,b.cccode,b.cc_date,b.sb_date,b.sbmi,b.check_date,a.kaddress,a.qqcode,\r\n"
-        " a.kcity,a.kpostalcode,a.khfax,a.lxr1,a.lxphone1,a.handset1,a.lxr2,a.lxphone2,a.handset2,\r\n"
-        " a.khcode,a.khremark,a.khpinyin,a.khbank,a.bankcode,a.taxcode,a.register_date,a.kpaddress,\r\n"
-        " a.email,a.huiy,a.khqc,a.frdb from khinfo a,carinfo b where a.khcode=b.khcode");
+    q.from =
+        QStringLiteral("select a.khmc,b.cpcode,b.vincode,b.fdjcode,b.motorman,b.papercode,b.pinpai,b.model,\r\n"
+                       " b.wxcolor,b.mileage,b.cccode,b.cc_date,b.sb_date,b.sbmi,b.check_date,a.kaddress,a.qqcode,\r\n"
+                       " a.kcity,a.kpostalcode,a.khfax,a.lxr1,a.lxphone1,a.handset1,a.lxr2,a.lxphone2,a.handset2,\r\n"
+                       " a.khcode,a.khremark,a.khpinyin,a.khbank,a.bankcode,a.taxcode,a.register_date,a.kpaddress,\r\n"
+                       " a.email,a.huiy,a.khqc,a.frdb from khinfo a,carinfo b where a.khcode=b.khcode");
     q.filters = {ListFilter::text(QStringLiteral("edtcph"), QStringLiteral("车 牌 号："),
                                   QStringLiteral("cpcode like :cp escape '\\'"), {QStringLiteral("cp")}),
                  ListFilter::text(QStringLiteral("edtkh"), QStringLiteral("客户名称："),
@@ -154,9 +167,9 @@ OwnerLookup lookupOwner(const Db& db, const QString& name) {
     if (name.trimmed().isEmpty())
         return result;
     result.rows = customers::byName(db, name);
-    result.match = result.rows.isEmpty() ? OwnerMatch::None
-                 : result.rows.rowCount() == 1 ? OwnerMatch::One
-                                               : OwnerMatch::Many;
+    result.match = result.rows.isEmpty()         ? OwnerMatch::None
+                   : result.rows.rowCount() == 1 ? OwnerMatch::One
+                                                 : OwnerMatch::Many;
     return result;
 }
 
@@ -166,7 +179,8 @@ Outcome addVehicle(Database& db, const VehicleDraft& draft) {
     return posting::run(db, msg::addFailed(), [&]() -> Outcome {
         if (Outcome check = checkOwner(db, draft, msg::addFailed()); !check)
             return check;
-        if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), t(draft.cpcode)}}))
+        if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"),
+                      {{QStringLiteral("cp"), t(draft.cpcode)}}))
             return Outcome::failure(msg::plateExists());
         db.exec(QStringLiteral("insert into carinfo(khcode,cpcode,vincode,fdjcode,pinpai,\r\n"
                                "model,wxcolor,cccode,cc_date,mileage,motorman,papercode,\r\n"
@@ -201,10 +215,14 @@ Outcome updateVehicle(Database& db, const VehicleDraft& draft) {
             db.exec(QStringLiteral("update khinfo set kpostalcode=:youb,khmc=:khm,kaddress=:dizh,\r\n"
                                    "lxr1=:dw,lxphone1=:lxp1,handset1=:hand1,khremark=:beizhu,\r\n"
                                    "khpinyin=:py where khcode=:khh"),
-                    {{QStringLiteral("youb"), t(o.kpostalcode)}, {QStringLiteral("khm"), t(o.khmc)},
-                     {QStringLiteral("dizh"), t(o.kaddress)},    {QStringLiteral("dw"), t(o.lxr1)},
-                     {QStringLiteral("lxp1"), t(o.lxphone1)},    {QStringLiteral("hand1"), t(o.handset1)},
-                     {QStringLiteral("beizhu"), t(o.khremark)},  {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
+                    {{QStringLiteral("youb"), t(o.kpostalcode)},
+                     {QStringLiteral("khm"), t(o.khmc)},
+                     {QStringLiteral("dizh"), t(o.kaddress)},
+                     {QStringLiteral("dw"), t(o.lxr1)},
+                     {QStringLiteral("lxp1"), t(o.lxphone1)},
+                     {QStringLiteral("hand1"), t(o.handset1)},
+                     {QStringLiteral("beizhu"), t(o.khremark)},
+                     {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
                      {QStringLiteral("khh"), t(o.khcode)}});
         }
         return Outcome::success();
@@ -238,7 +256,8 @@ Outcome changePlate(Database& db, const QString& oldPlate, const QString& newPla
     if (t(newPlate).isEmpty())
         return Outcome::failure(msg::newPlateEmpty());
     return posting::run(db, msg::changeFailed(), [&]() -> Outcome {
-        if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), t(newPlate)}}))
+        if (db.exists(QStringLiteral("select cpcode from carinfo where cpcode=:cp"),
+                      {{QStringLiteral("cp"), t(newPlate)}}))
             return Outcome::failure(msg::plateExists());
         const int changed = db.exec(QStringLiteral("update carinfo set cpcode=:cp where cpcode=:cph and khcode=:khh"),
                                     {{QStringLiteral("cp"), t(newPlate)},
@@ -286,7 +305,9 @@ RepairOrderVehicle handOverToRepairOrder(const VehicleDraft& d, bool adding) {
 }
 
 QString storedOwnerCode(const Db& db, const QString& plate) {
-    return db.scalar(QStringLiteral("select khcode from carinfo where cpcode=:cp"), {{QStringLiteral("cp"), plate.trimmed()}})
+    return db
+        .scalar(QStringLiteral("select khcode from carinfo where cpcode=:cp"),
+                {{QStringLiteral("cp"), plate.trimmed()}})
         .toString()
         .trimmed();
 }

@@ -15,14 +15,14 @@ namespace vehicles {
 
 // The owner fields of the vehicle editor (group "车辆所属用户").
 struct OwnerDraft {
-    QString khcode;        // label edtkhh
-    QString khmc;          // edtkhmc
-    QString kpostalcode;   // edtyb
-    QString kaddress;      // edtkhdz
-    QString lxr1;          // edtdw
-    QString lxphone1;      // edtdh
-    QString handset1;      // edtsj
-    QString khremark;      // edtbz
+    QString khcode;       // label edtkhh
+    QString khmc;         // edtkhmc
+    QString kpostalcode;  // edtyb
+    QString kaddress;     // edtkhdz
+    QString lxr1;         // edtdw
+    QString lxphone1;     // edtdh
+    QString handset1;     // edtsj
+    QString khremark;     // edtbz
     // "状态：新增": the owner is inserted with the vehicle; otherwise the
     // stored owner is updated from these fields.
     bool isNew = false;
@@ -118,8 +118,8 @@ QString repairContactPhone(const QString& phone, const QString& mobile);
 struct RepairOrderVehicle {
     QString cpcode, vincode, fdjcode, wxcolor, model, pinpai;
     QString khcode, khmc, kaddress, kpostalcode, lxr1, lxphone1;
-    QString previousMileage;   // edtsclc
-    QString currentMileage;    // edtbclc
+    QString previousMileage;  // edtsclc
+    QString currentMileage;   // edtbclc
 };
 // adding: after "增加" (modes WXD, WXDXZ); otherwise after "确定" (WXDXG).
 RepairOrderVehicle handOverToRepairOrder(const VehicleDraft& draft, bool adding);

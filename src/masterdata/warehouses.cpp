@@ -12,16 +12,18 @@ QVariant bound(Decimal d) { return QVariant::fromValue(d); }
 Outcome checkBand(const Db& db, const WarehouseBand& band, qint64 exceptRowId) {
     if (band.name.trimmed().isEmpty() || band.lower > band.upper)
         return Outcome::failure(kBandRule);
-    if (db.exists(QStringLiteral("select rowid from depot where kfcode<>-1 and trim(kfname)=:n"
-                                 " and round(ks_je,4)=:ks and round(js_je,4)=:js and rowid<>:id"),
-                  {{"n", band.name.trimmed()}, {"ks", bound(band.lower)}, {"js", bound(band.upper)}, {"id", exceptRowId}}))
+    if (db.exists(
+            QStringLiteral("select rowid from depot where kfcode<>-1 and trim(kfname)=:n"
+                           " and round(ks_je,4)=:ks and round(js_je,4)=:js and rowid<>:id"),
+            {{"n", band.name.trimmed()}, {"ks", bound(band.lower)}, {"js", bound(band.upper)}, {"id", exceptRowId}}))
         return Outcome::failure(kRepeated);
     return Outcome::success();
 }
 
 SqlParams bandParams(const WarehouseBand& b) {
-    return {{"kfname", b.name.trimmed()}, {"ks", bound(b.lower)},       {"js", bound(b.upper)}, {"pf", bound(b.wholesale)},
-            {"xs", bound(b.retail)},      {"ll", bound(b.requisition)}, {"dl", bound(b.claim)}};
+    return {{"kfname", b.name.trimmed()}, {"ks", bound(b.lower)},  {"js", bound(b.upper)},
+            {"pf", bound(b.wholesale)},   {"xs", bound(b.retail)}, {"ll", bound(b.requisition)},
+            {"dl", bound(b.claim)}};
 }
 }  // namespace
 
@@ -51,8 +53,8 @@ Posted<WarehouseBand> parseBand(const WarehouseBandTexts& t) {
         Decimal* target;
         const char16_t* caption;
     };
-    const Item items[] = {{t.lower, &out.lower, u"起始金额"},   {t.upper, &out.upper, u"截止金额"},
-                          {t.wholesale, &out.wholesale, u"批发价"}, {t.retail, &out.retail, u"零售价"},
+    const Item items[] = {{t.lower, &out.lower, u"起始金额"},           {t.upper, &out.upper, u"截止金额"},
+                          {t.wholesale, &out.wholesale, u"批发价"},     {t.retail, &out.retail, u"零售价"},
                           {t.requisition, &out.requisition, u"领料价"}, {t.claim, &out.claim, u"索赔价"}};
     out.name = t.name.trimmed();
     for (const Item& i : items) {
@@ -101,8 +103,8 @@ Outcome modifyBand(Database& db, int kfcode, Decimal rememberedLower, const Ware
 }
 
 Outcome checkDeletable(const Db& db, int kfcode) {
-    const QVariant sl = db.scalar(
-        QStringLiteral("select sum(qty) as sl from pjkctabx where kfcode=:kfh and qty>0"), {{"kfh", kfcode}});
+    const QVariant sl =
+        db.scalar(QStringLiteral("select sum(qty) as sl from pjkctabx where kfcode=:kfh and qty>0"), {{"kfh", kfcode}});
     if (!sl.isNull() && sl.toDouble() > 0)
         return Outcome::failure(QStringLiteral("存在库存，不能删除。"));
     return Outcome::success();

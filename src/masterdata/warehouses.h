@@ -15,10 +15,10 @@ struct WarehouseBand {
     QString name;
     Decimal lower;
     Decimal upper = Decimal::fromInt(999999);
-    Decimal retail;        // xsjjv
-    Decimal wholesale;     // pfjjv
-    Decimal requisition;   // lljjv
-    Decimal claim;         // dljjv
+    Decimal retail;       // xsjjv
+    Decimal wholesale;    // pfjjv
+    Decimal requisition;  // lljjv
+    Decimal claim;        // dljjv
 };
 
 // The warehouse dialog's texts of one band, before they are read as numbers.
@@ -34,7 +34,7 @@ SqlTable load(const Db& db);
 // of the same (trimmed) name, or the last listed number + 1 (1 when none).
 struct NameNumber {
     int kfcode = 1;
-    bool existing = false;   // then the dialog shows the same-name notice
+    bool existing = false;  // then the dialog shows the same-name notice
 };
 NameNumber numberForName(const SqlTable& loaded, const QString& name);
 inline const QString sameNameNotice = QStringLiteral("存在同名仓库，请正确设置价格区间。");
@@ -53,12 +53,13 @@ Outcome addBand(Database& db, int kfcode, const WarehouseBand& band);
 // meanwhile by another workstation) changes nothing and is refused with
 // bandMissing (changed=false).
 inline const QString bandMissing = QStringLiteral("修改失败，此仓库设置已不存在，可能已被其他操作员删除。");
-Outcome modifyBand(Database& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band, bool* changed = nullptr);
+Outcome modifyBand(Database& db, int kfcode, Decimal rememberedLower, const WarehouseBand& band,
+                   bool* changed = nullptr);
 
 // "存在库存，不能删除。" when any part has quantity > 0 in the warehouse.
 Outcome checkDeletable(const Db& db, int kfcode);
-inline const QString deleteQuestion = QStringLiteral(
-    "如果此仓库存在过出入库记录，删除仓库后将影响以往数据的查询，\r\r确定删除吗？");
+inline const QString deleteQuestion =
+    QStringLiteral("如果此仓库存在过出入库记录，删除仓库后将影响以往数据的查询，\r\r确定删除吗？");
 // Deletes one band row (by rowid), checking the stock again inside the transaction.
 Outcome deleteBand(Database& db, int kfcode, qint64 rowId);
 }  // namespace warehouses

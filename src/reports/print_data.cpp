@@ -13,10 +13,9 @@ namespace mstch = kainjow::mustache;
 
 const QStringList& dataSetNames() {
     static const QStringList names = {
-        QStringLiteral("frxgsxx"), QStringLiteral("frxsum"),  QStringLiteral("frxmx"),
-        QStringLiteral("frxllsum"), QStringLiteral("frxllmx"), QStringLiteral("frxwxz"),
-        QStringLiteral("frxwxxm"), QStringLiteral("frxwxpj"), QStringLiteral("frxbz"),
-        QStringLiteral("frxpd"),
+        QStringLiteral("frxgsxx"), QStringLiteral("frxsum"), QStringLiteral("frxmx"),   QStringLiteral("frxllsum"),
+        QStringLiteral("frxllmx"), QStringLiteral("frxwxz"), QStringLiteral("frxwxxm"), QStringLiteral("frxwxpj"),
+        QStringLiteral("frxbz"),   QStringLiteral("frxpd"),
     };
     return names;
 }
@@ -28,9 +27,8 @@ const QStringList& textNames() {
 }
 
 bool isSingleRowSet(const QString& name) {
-    static const QStringList single = {QStringLiteral("frxgsxx"), QStringLiteral("frxsum"),
-                                       QStringLiteral("frxllsum"), QStringLiteral("frxwxz"),
-                                       QStringLiteral("frxbz")};
+    static const QStringList single = {QStringLiteral("frxgsxx"), QStringLiteral("frxsum"), QStringLiteral("frxllsum"),
+                                       QStringLiteral("frxwxz"), QStringLiteral("frxbz")};
     return single.contains(name);
 }
 
@@ -39,24 +37,19 @@ QString formatValue(const QVariant& value) {
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Decimal::fromDouble(value.toDouble()).round2().toFixed(2);
+    case QMetaType::Float: return Decimal::fromDouble(value.toDouble()).round2().toFixed(2);
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(value.toLongLong());
-    case QMetaType::QByteArray:
-        return {};
+    case QMetaType::ULongLong: return QString::number(value.toLongLong());
+    case QMetaType::QByteArray: return {};
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
                                         : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    default:
-        break;
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default: break;
     }
     QString text = value.toString();
     // Dates are stored as "yyyy-MM-dd hh:mm:ss"; a date without a time of
@@ -68,7 +61,7 @@ QString formatValue(const QVariant& value) {
 }
 
 QString htmlEscape(const QString& text) {
-    QString out = text.toHtmlEscaped();   // & < > "
+    QString out = text.toHtmlEscaped();  // & < > "
     out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
@@ -81,9 +74,7 @@ QString amountInWordsText(Decimal total) {
 
 namespace {
 
-std::string escaped(const QString& text) {
-    return htmlEscape(text).toStdString();
-}
+std::string escaped(const QString& text) { return htmlEscape(text).toStdString(); }
 
 mstch::data rowObject(const SqlTable& table, int row) {
     mstch::data object{mstch::data::type::object};
@@ -185,8 +176,8 @@ PreparedPrint prepare(Db& db, const PrintRequest& request) {
         out.continuous = db.scalar(QStringLiteral("select jdjt from softsetup limit 1")).toInt() == 1;
         const std::optional<QByteArray> source = printtemplates::load(db, out.templateName);
         if (!source) {
-            out.message = QStringLiteral("打印模版“%1”不存在，单据没有打印。\n请在“打印模版”中增加它。")
-                              .arg(out.templateName);
+            out.message =
+                QStringLiteral("打印模版“%1”不存在，单据没有打印。\n请在“打印模版”中增加它。").arg(out.templateName);
             return out;
         }
         PrintData data = request.data;
@@ -251,7 +242,7 @@ PrintData sampleData(Db& db, const QString& templateName) {
     auto bind = [&](const char* set, const char* statement) {
         data.dataSets.insert(QLatin1String(set), sampleTable(db, QLatin1String(statement)));
     };
-    auto bindPair = [&](const char* const (&pair)[2]) {
+    auto bindPair = [&](const char* const(&pair)[2]) {
         bind("frxsum", pair[0]);
         bind("frxmx", pair[1]);
     };

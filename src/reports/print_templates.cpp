@@ -6,17 +6,14 @@ namespace printtemplates {
 
 const QStringList& baseTemplateNames() {
     static const QStringList names = {
-        QStringLiteral("接待单"),           QStringLiteral("结算单"),
-        QStringLiteral("领料单"),           QStringLiteral("派工单"),
-        QStringLiteral("入库单（普通票）"), QStringLiteral("入库单（增值票）"),
+        QStringLiteral("接待单"),           QStringLiteral("结算单"),           QStringLiteral("领料单"),
+        QStringLiteral("派工单"),           QStringLiteral("入库单（普通票）"), QStringLiteral("入库单（增值票）"),
         QStringLiteral("销售单（普通票）"), QStringLiteral("销售单（增值票）"),
     };
     return names;
 }
 
-bool isBaseTemplate(const QString& name) {
-    return baseTemplateNames().contains(name.trimmed());
-}
+bool isBaseTemplate(const QString& name) { return baseTemplateNames().contains(name.trimmed()); }
 
 QString variantName(const QString& baseName, double taxRate) {
     return baseName.trimmed() + (taxRate > 0 ? QStringLiteral("（增值票）") : QStringLiteral("（普通票）"));
@@ -31,17 +28,16 @@ QList<TemplateRow> list(Db& db) {
 }
 
 std::optional<QByteArray> load(Db& db, const QString& name) {
-    const SqlTable t = db.select(
-        QStringLiteral("select bbmb from zprin where trim(bbmc)=:n order by rowid limit 1"),
-        {{QStringLiteral("n"), name.trimmed()}});
+    const SqlTable t = db.select(QStringLiteral("select bbmb from zprin where trim(bbmc)=:n order by rowid limit 1"),
+                                 {{QStringLiteral("n"), name.trimmed()}});
     if (t.isEmpty())
         return std::nullopt;
     return t.value(0, QStringLiteral("bbmb")).toByteArray();
 }
 
 std::optional<QByteArray> loadById(Db& db, qint64 id) {
-    const SqlTable t = db.select(QStringLiteral("select bbmb from zprin where rowid=:id"),
-                                 {{QStringLiteral("id"), id}});
+    const SqlTable t =
+        db.select(QStringLiteral("select bbmb from zprin where rowid=:id"), {{QStringLiteral("id"), id}});
     if (t.isEmpty())
         return std::nullopt;
     return t.value(0, QStringLiteral("bbmb")).toByteArray();
@@ -58,22 +54,22 @@ Outcome checkNewName(Db& db, const QString& name) {
 
 Outcome add(Database& db, const QString& name, const QByteArray& source) {
     return posting::run(db, QStringLiteral("保存失败。"), [&]() -> Outcome {
-            const Outcome check = checkNewName(db, name);
-            if (!check)
-                return check;
-            db.exec(QStringLiteral("insert into zprin(bbmc,bbmb) values(:n,:b)"),
-                    {{QStringLiteral("n"), name.trimmed()}, {QStringLiteral("b"), source}});
-            return Outcome::success();
+        const Outcome check = checkNewName(db, name);
+        if (!check)
+            return check;
+        db.exec(QStringLiteral("insert into zprin(bbmc,bbmb) values(:n,:b)"),
+                {{QStringLiteral("n"), name.trimmed()}, {QStringLiteral("b"), source}});
+        return Outcome::success();
     });
 }
 
 Outcome save(Database& db, qint64 id, const QByteArray& source) {
     return posting::run(db, QStringLiteral("保存失败。"), [&]() -> Outcome {
-            const int changed = db.exec(QStringLiteral("update zprin set bbmb=:b where rowid=:id"),
-                                        {{QStringLiteral("b"), source}, {QStringLiteral("id"), id}});
-            if (changed != 1)
-                return Outcome::failure(QStringLiteral("保存失败：报表已经不存在。"));
-            return Outcome::success();
+        const int changed = db.exec(QStringLiteral("update zprin set bbmb=:b where rowid=:id"),
+                                    {{QStringLiteral("b"), source}, {QStringLiteral("id"), id}});
+        if (changed != 1)
+            return Outcome::failure(QStringLiteral("保存失败：报表已经不存在。"));
+        return Outcome::success();
     });
 }
 
@@ -85,13 +81,14 @@ Outcome checkDelete(const QString& name) {
 
 Outcome remove(Database& db, qint64 id) {
     return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
-            const QString name = db.scalar(QStringLiteral("select bbmc from zprin where rowid=:id"),
-                                           {{QStringLiteral("id"), id}}).toString();
-            const Outcome check = checkDelete(name);
-            if (!check)
-                return check;
-            db.exec(QStringLiteral("delete from zprin where rowid=:id"), {{QStringLiteral("id"), id}});
-            return Outcome::success();
+        const QString name =
+            db.scalar(QStringLiteral("select bbmc from zprin where rowid=:id"), {{QStringLiteral("id"), id}})
+                .toString();
+        const Outcome check = checkDelete(name);
+        if (!check)
+            return check;
+        db.exec(QStringLiteral("delete from zprin where rowid=:id"), {{QStringLiteral("id"), id}});
+        return Outcome::success();
     });
 }
 

@@ -24,7 +24,7 @@ bool isBaseTemplate(const QString& name);
 QString variantName(const QString& baseName, double taxRate);
 
 struct TemplateRow {
-    qint64 id = 0;   // the row's identity in zprin
+    qint64 id = 0;  // the row's identity in zprin
     QString name;
 };
 // Every stored template in the order it was added.

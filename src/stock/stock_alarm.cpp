@@ -3,10 +3,10 @@
 namespace stockalarm {
 
 namespace {
-const QString statement = QStringLiteral(
-    "select DISTINCT a.pjcode,b.pjname,a.parea,a.qty,b.chexi,b.chexing,c.kfname\r\n"
-    "from pjkctabx a,pjdata b,depot c where a.pjcode=b.pjcode and a.parea=b.parea\r\n"
-    "and a.kfcode=c.kfcode and a.qty<b.sastock");
+const QString statement =
+    QStringLiteral("select DISTINCT a.pjcode,b.pjname,a.parea,a.qty,b.chexi,b.chexing,c.kfname\r\n"
+                   "from pjkctabx a,pjdata b,depot c where a.pjcode=b.pjcode and a.parea=b.parea\r\n"
+                   "and a.kfcode=c.kfcode and a.qty<b.sastock");
 }
 
 SqlTable rows(const Db& db) { return db.select(statement); }

@@ -13,7 +13,7 @@ namespace {
 
 struct Row {
     QString key;
-    QVariant sortValue;   // text or null
+    QVariant sortValue;  // text or null
 };
 
 // The test table: keys k000.. with sort values from a small set, a third empty.
@@ -43,12 +43,14 @@ ListQuery tableQuery() {
     q.from = QStringLiteral("select * from lt");
     q.keyColumns = {QStringLiteral("k")};
     q.sortableColumns = {QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("d")};
-    q.filters = {ListFilter::text(QStringLiteral("edtk"), QStringLiteral("键："), QStringLiteral("k like :k escape '\\'"),
-                                  {QStringLiteral("k")}),
+    q.filters = {ListFilter::text(QStringLiteral("edtk"), QStringLiteral("键："),
+                                  QStringLiteral("k like :k escape '\\'"), {QStringLiteral("k")}),
                  ListFilter::choice(QStringLiteral("cbs"), QStringLiteral("值："), QStringLiteral("s=:s"),
-                                    {QStringLiteral("s")}, {QStringLiteral("全部"), QStringLiteral("a"), QStringLiteral("b")}),
+                                    {QStringLiteral("s")},
+                                    {QStringLiteral("全部"), QStringLiteral("a"), QStringLiteral("b")}),
                  ListFilter::dateRange(QStringLiteral("rq"), QStringLiteral("日期："), QStringLiteral("rq2"),
-                                       QStringLiteral("至"), QStringLiteral("d between :d1 and :d2"), QStringLiteral("d1"), QStringLiteral("d2")),
+                                       QStringLiteral("至"), QStringLiteral("d between :d1 and :d2"),
+                                       QStringLiteral("d1"), QStringLiteral("d2")),
                  ListFilter::check(QStringLiteral("chall"), QStringLiteral("全部"), QStringLiteral("flag=1"), true)};
     q.filters.last().initiallyChecked = true;
     return q;
@@ -247,7 +249,7 @@ private slots:
         ListModel model(world.db());
         model.setQuery(tableQuery());
         model.setPageSize(5);
-        model.setFilterValue(QStringLiteral("chall"), false);   // odd rows only
+        model.setFilterValue(QStringLiteral("chall"), false);  // odd rows only
         model.setSortOrder({QStringLiteral("n"), true});
         QVERIFY_SQL(model.reload());
         QStringList keys;
@@ -258,7 +260,7 @@ private slots:
         QCOMPARE(keys.size(), 15);
         QCOMPARE(keys.first(), QStringLiteral("k029"));
         QCOMPARE(keys.last(), QStringLiteral("k001"));
-        QCOMPARE(model.rowCount(), 5);   // the export does not fill the grid
+        QCOMPARE(model.rowCount(), 5);  // the export does not fill the grid
     }
 
     void listWithoutKeyPagesByOffset() {

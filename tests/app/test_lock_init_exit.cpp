@@ -6,15 +6,15 @@
 #include "app/operators.h"
 #include "app/password.h"
 #include "app/screen_lock.h"
-#include "app/ui/exit_procedure.h"
 #include "app/ui/company_info_screen.h"
+#include "app/ui/exit_procedure.h"
 #include "app/ui/explanation_window.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
 #include "app/ui/screen_lock_window.h"
 #include "app/ui/splash_window.h"
-#include "stock/ui/stock_alarm_window.h"
 #include "data/transaction.h"
+#include "stock/ui/stock_alarm_window.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -28,9 +28,7 @@ void setPassword(Db& db, const QString& xh, const QString& pw) {
     db.exec("update czytab set czymm=:m where xh=:h", {{"m", password::digest(pw)}, {"h", xh}});
 }
 
-void enableBackup(Db& db, const QString& folder) {
-    db.exec("update softsetup set tcbf=1, bflj=:f", {{"f", folder}});
-}
+void enableBackup(Db& db, const QString& folder) { db.exec("update softsetup set tcbf=1, bflj=:f", {{"f", folder}}); }
 
 QStringList backups(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.bak")}, QDir::Files, QDir::Name);
@@ -45,11 +43,12 @@ private slots:
         QTest::addColumn<QString>("signedIn");
         QTest::addColumn<bool>("operatorDeleted");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");   // "" = unlocked
+        QTest::addColumn<QString>("message");  // "" = unlocked
         QTest::newRow("right password") << "7" << false << QStringLiteral(" clerk ") << "";
         QTest::newRow("wrong password") << "7" << false << QStringLiteral("admin") << QStringLiteral("密码错误。");
         QTest::newRow("deleted operator, empty password") << "7" << true << QString() << QStringLiteral("密码错误。");
-        QTest::newRow("deleted operator, own old password") << "7" << true << QStringLiteral("clerk") << QStringLiteral("密码错误。");
+        QTest::newRow("deleted operator, own old password")
+            << "7" << true << QStringLiteral("clerk") << QStringLiteral("密码错误。");
         QTest::newRow("deleted operator, administrator's password") << "7" << true << QStringLiteral("admin") << "";
     }
     void unlock() {
@@ -91,7 +90,7 @@ private slots:
         QVERIFY(lock.prepare());
         QCOMPARE(lock.windowTitle(), QStringLiteral("请输入密码解锁……"));
         lock.show();
-        lock.reject();   // Esc does not unlock
+        lock.reject();  // Esc does not unlock
         QVERIFY(lock.isVisible());
         lock.findChild<QLineEdit*>("edtmm")->setText("wrong");
         lock.unlock();
@@ -179,7 +178,7 @@ private slots:
     void exitBacksUpIntoTheFolder() {
         TestWorld world;
         QTemporaryDir target;
-        enableBackup(world.db(), target.path());   // stored without a trailing separator
+        enableBackup(world.db(), target.path());  // stored without a trailing separator
         insertRow(world.db(), "khinfo", {{"khmc", QStringLiteral("李四")}});
         world.prompter.expect(QStringLiteral("exit.confirm"), true);
         QCOMPARE(runExitProcedure(nullptr, false, {}), ExitDecision::End);
@@ -213,8 +212,8 @@ private slots:
         QFETCH(int, decision);
         TestWorld world;
         enableBackup(world.db(), world.file("no-such-folder"));
-        world.prompter.expect(QStringLiteral("exit.confirm"), true);          // 确定退出吗？
-        world.prompter.expect(QStringLiteral("exit.backupFolderMissing"), resetFolder);   // 备份目录不存在 …
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);                     // 确定退出吗？
+        world.prompter.expect(QStringLiteral("exit.backupFolderMissing"), resetFolder);  // 备份目录不存在 …
         int parameterScreens = 0;
         QCOMPARE(int(runExitProcedure(nullptr, fromClose, [&] { ++parameterScreens; })), decision);
         QCOMPARE(world.prompter.lastText(),
@@ -240,7 +239,7 @@ private slots:
         QCOMPARE(runExitProcedure(nullptr, false, {}), leave ? ExitDecision::End : ExitDecision::Stay);
         QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("备份失败，")));
         QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Error);
-        QVERIFY(backups(target.path()).isEmpty());   // no broken file left behind
+        QVERIFY(backups(target.path()).isEmpty());  // no broken file left behind
     }
 };
 

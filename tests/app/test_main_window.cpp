@@ -4,22 +4,22 @@
 
 #include "app/desktop_tools.h"
 #include "app/permission_editing.h"
-#include "app/ui/main_window.h"
-#include "app/ui/screen_registry.h"
 #include "app/ui/company_info_screen.h"
 #include "app/ui/explanation_window.h"
+#include "app/ui/main_window.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
 #include "app/ui/screen_lock_window.h"
+#include "app/ui/screen_registry.h"
 #include "app/ui/splash_window.h"
-#include "stock/ui/stock_alarm_window.h"
 #include "app/ui/workbench_screen.h"
 #include "app/workbench.h"
+#include "stock/ui/stock_alarm_window.h"
 #include "support/test_support.h"
 
 #include <QAction>
-#include <QFile>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -57,11 +57,11 @@ QStringList visibleItems(MainWindow& frame, const QStringList& names) {
     return shown;
 }
 
-const QStringList everyItem = {
-    "A00", "A03", "A04", "A06", "B00", "B03", "B04", "B06", "B07", "C00", "C03", "C08", "C06", "C07", "D00",
-    "F00", "F01", "F03", "F09", "E10", "F05", "F10", "G00", "G01", "G02", "G03", "G04", "G05", "G06", "G07",
-    "G08", "G09", "G10", "G11", "G12", "G14", "G16", "J00", "J01", "J03", "J04", "H00", "N97", "H01", "H02",
-    "dysz", "H03", "H04", "H09", "H10", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
+const QStringList everyItem = {"A00", "A03", "A04", "A06",  "B00", "B03", "B04", "B06", "B07",  "C00",  "C03", "C08",
+                               "C06", "C07", "D00", "F00",  "F01", "F03", "F09", "E10", "F05",  "F10",  "G00", "G01",
+                               "G02", "G03", "G04", "G05",  "G06", "G07", "G08", "G09", "G10",  "G11",  "G12", "G14",
+                               "G16", "J00", "J01", "J03",  "J04", "H00", "N97", "H01", "H02",  "dysz", "H03", "H04",
+                               "H09", "H10", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
 
 const QStringList fixedItems = {"H00", "N97", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
 
@@ -103,7 +103,8 @@ private slots:
         QTest::newRow("only B03") << QStringList{"B03"} << QStringList{"B00", "B03"} + fixedItems;
         QTest::newRow("E10 alone") << QStringList{"E10"} << QStringList{"E10"} + fixedItems;
         QTest::newRow("no rows") << QStringList() << fixedItems;
-        QTest::newRow("H02 brings the print templates") << QStringList{"H02"} << QStringList{"H02", "dysz"} + fixedItems;
+        QTest::newRow("H02 brings the print templates")
+            << QStringList{"H02"} << QStringList{"H02", "dysz"} + fixedItems;
     }
     void menuFollowsTheRights() {
         QFETCH(QStringList, granted);
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(!frame.menuItem("A03")->isEnabled());
         QVERIFY(frame.isMenuItemAvailable("G03"));
         QVERIFY(!frame.isMenuItemAvailable("A03"));
-        QCOMPARE(frame.runAction("pjrk"), nullptr);   // nothing opens, no placeholder
+        QCOMPARE(frame.runAction("pjrk"), nullptr);  // nothing opens, no placeholder
         QCOMPARE(frame.pageControl()->count(), 0);
     }
 
@@ -186,7 +187,7 @@ private slots:
         registerProbe("gysgl", QStringLiteral("供应商信息"));
         registerProbe("yggl", QStringLiteral("员工信息"));
         registerProbe("pjxs", QStringLiteral("配件销售"));
-        addOperator(world, "7", {"G03", "B03"});   // no G01
+        addOperator(world, "7", {"G03", "B03"});  // no G01
         MainWindow frame;
         frame.operatorSignedIn();
         frame.openWorkbench();
@@ -229,8 +230,13 @@ private slots:
         MainWindow frame;
         frame.operatorSignedIn();
         insertRow(world.db(), "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
-        insertRow(world.db(), "pjdata", {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"pjname", QStringLiteral("机油滤")}, {"sastock", 5}});
-        insertRow(world.db(), "pjkctabx", {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", 5}});
+        insertRow(world.db(), "pjdata",
+                  {{"pjcode", "P1"},
+                   {"parea", QStringLiteral("国产")},
+                   {"pjname", QStringLiteral("机油滤")},
+                   {"sastock", 5}});
+        insertRow(world.db(), "pjkctabx",
+                  {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", 5}});
         QVERIFY(!frame.showStockAlarmIfNeeded());
         QVERIFY(!frame.findChild<StockAlarmWindow*>());
         world.db().exec(QStringLiteral("update pjkctabx set qty=2"));
@@ -287,7 +293,8 @@ private slots:
         // The help document is opened through the desktop from the program folder.
         frame.openHelp();
         QVERIFY(world.prompter.lastText().contains(QStringLiteral("汽修系统图文说明.html")));
-        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/汽修系统图文说明.html"), world.file(QStringLiteral("汽修系统图文说明.html"))));
+        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/汽修系统图文说明.html"),
+                            world.file(QStringLiteral("汽修系统图文说明.html"))));
         frame.openHelp();
         QCOMPARE(world.shell.opened, QStringList{world.file(QStringLiteral("汽修系统图文说明.html"))});
     }

@@ -21,11 +21,13 @@ QString storedDigest(Db& db, const QString& xh) {
 }
 
 void setDigest(Db& db, const QString& xh, const QString& digest) {
-    db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"), {{QStringLiteral("m"), digest}, {QStringLiteral("h"), xh}});
+    db.exec(QStringLiteral("update czytab set czymm=:m where xh=:h"),
+            {{QStringLiteral("m"), digest}, {QStringLiteral("h"), xh}});
 }
 
 void addClerk(Database& db, const QString& xh = QStringLiteral("7")) {
-    QVERIFY(operators::add(db, {xh, QStringLiteral("张三"), QStringLiteral("配件部"), QStringLiteral("库管"), QString(), QStringLiteral("5")}));
+    QVERIFY(operators::add(db, {xh, QStringLiteral("张三"), QStringLiteral("配件部"), QStringLiteral("库管"), QString(),
+                                QStringLiteral("5")}));
 }
 
 }  // namespace
@@ -37,7 +39,8 @@ private slots:
     void legacyDigestIsMd4OfAsciiText() {
         QCOMPARE(password::legacyDigest(QString()), QStringLiteral("31D6CFE0D16AE931B73C59D7E0C089C0"));
         QCOMPARE(password::legacyDigest(QStringLiteral("abc")), QStringLiteral("A448017AAF21D8525FC10AE87AA6729D"));
-        QCOMPARE(password::legacyDigest(QStringLiteral("message digest")), QStringLiteral("D9130A8164549FE818874806E1C7014B"));
+        QCOMPARE(password::legacyDigest(QStringLiteral("message digest")),
+                 QStringLiteral("D9130A8164549FE818874806E1C7014B"));
         // Every non-ASCII character counts as "?".
         QCOMPARE(password::legacyDigest(QStringLiteral("密码")), password::legacyDigest(QStringLiteral("??")));
     }
@@ -45,7 +48,7 @@ private slots:
     void newDigestsAreSaltedAndKeepNonAscii() {
         const QString a = password::digest(QStringLiteral("密码"));
         QVERIFY(a.startsWith(QStringLiteral("$argon2id$")));
-        QVERIFY(a != password::digest(QStringLiteral("密码")));   // salted
+        QVERIFY(a != password::digest(QStringLiteral("密码")));  // salted
         QVERIFY(password::verify(QStringLiteral("密码"), a).matches);
         QVERIFY(!password::verify(QStringLiteral("口令"), a).matches);
         QVERIFY(!password::verify(QStringLiteral("??"), a).matches);
@@ -53,20 +56,50 @@ private slots:
     }
 
     void signIn_data() {
-        QTest::addColumn<QString>("stored");    // "" = the delivered digest of the empty password
+        QTest::addColumn<QString>("stored");  // "" = the delivered digest of the empty password
         QTest::addColumn<QString>("xh");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");   // "" = success
-        QTest::newRow("fresh administrator, empty password") << "" << "100" << "" << "";
-        QTest::newRow("number with blanks is trimmed") << "" << " 100 " << "" << "";
-        QTest::newRow("wrong password") << "" << "100" << "x" << "密码错误。";
-        QTest::newRow("unknown operator") << "" << "999" << "" << "用户不存在。";
-        QTest::newRow("password is not trimmed") << "new:abc" << "100" << "abc " << "密码错误。";
-        QTest::newRow("new digest") << "new:abc" << "100" << "abc" << "";
-        QTest::newRow("old digest accepted") << "old:abc" << "100" << "abc" << "";
-        QTest::newRow("old digest, wrong password") << "old:abc" << "100" << "abd" << "密码错误。";
-        QTest::newRow("non-ASCII password, new digest") << "new:修车" << "100" << "修车" << "";
-        QTest::newRow("non-ASCII differs, new digest") << "new:修车" << "100" << "汽车" << "密码错误。";
+        QTest::addColumn<QString>("message");  // "" = success
+        QTest::newRow("fresh administrator, empty password") << ""
+                                                             << "100"
+                                                             << ""
+                                                             << "";
+        QTest::newRow("number with blanks is trimmed") << ""
+                                                       << " 100 "
+                                                       << ""
+                                                       << "";
+        QTest::newRow("wrong password") << ""
+                                        << "100"
+                                        << "x"
+                                        << "密码错误。";
+        QTest::newRow("unknown operator") << ""
+                                          << "999"
+                                          << ""
+                                          << "用户不存在。";
+        QTest::newRow("password is not trimmed") << "new:abc"
+                                                 << "100"
+                                                 << "abc "
+                                                 << "密码错误。";
+        QTest::newRow("new digest") << "new:abc"
+                                    << "100"
+                                    << "abc"
+                                    << "";
+        QTest::newRow("old digest accepted") << "old:abc"
+                                             << "100"
+                                             << "abc"
+                                             << "";
+        QTest::newRow("old digest, wrong password") << "old:abc"
+                                                    << "100"
+                                                    << "abd"
+                                                    << "密码错误。";
+        QTest::newRow("non-ASCII password, new digest") << "new:修车"
+                                                        << "100"
+                                                        << "修车"
+                                                        << "";
+        QTest::newRow("non-ASCII differs, new digest") << "new:修车"
+                                                       << "100"
+                                                       << "汽车"
+                                                       << "密码错误。";
     }
 
     void signIn() {
@@ -96,14 +129,38 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pjfd");
         QTest::addColumn<QString>("message");
-        QTest::newRow("administrator number") << "100" << "李四" << "0" << "编号不能为100，并且姓名不能为“管理员”。";
-        QTest::newRow("administrator name") << "8" << "管理员" << "0" << "编号不能为100，并且姓名不能为“管理员”。";
-        QTest::newRow("duplicate") << "7" << "李四" << "0" << "编号重复。";
-        QTest::newRow("empty number") << "" << "李四" << "0" << "编号、姓名不能为空。";
-        QTest::newRow("empty name") << "9" << " " << "0" << "编号、姓名不能为空。";
-        QTest::newRow("fraction in price deviation") << "9" << "李四" << "1.5" << "检查录入是否有误。";
-        QTest::newRow("success") << "9" << "李四" << "10" << "";
-        QTest::newRow("empty deviation counts as 0") << "9" << "李四" << "" << "";
+        QTest::newRow("administrator number") << "100"
+                                              << "李四"
+                                              << "0"
+                                              << "编号不能为100，并且姓名不能为“管理员”。";
+        QTest::newRow("administrator name") << "8"
+                                            << "管理员"
+                                            << "0"
+                                            << "编号不能为100，并且姓名不能为“管理员”。";
+        QTest::newRow("duplicate") << "7"
+                                   << "李四"
+                                   << "0"
+                                   << "编号重复。";
+        QTest::newRow("empty number") << ""
+                                      << "李四"
+                                      << "0"
+                                      << "编号、姓名不能为空。";
+        QTest::newRow("empty name") << "9"
+                                    << " "
+                                    << "0"
+                                    << "编号、姓名不能为空。";
+        QTest::newRow("fraction in price deviation") << "9"
+                                                     << "李四"
+                                                     << "1.5"
+                                                     << "检查录入是否有误。";
+        QTest::newRow("success") << "9"
+                                 << "李四"
+                                 << "10"
+                                 << "";
+        QTest::newRow("empty deviation counts as 0") << "9"
+                                                     << "李四"
+                                                     << ""
+                                                     << "";
     }
 
     void addOperator() {
@@ -131,17 +188,27 @@ private slots:
 
         QCOMPARE(operators::edit(world.db(), {QStringLiteral("100"), QStringLiteral("x"), {}, {}, {}, {}}).message,
                  QStringLiteral("不能修改管理员。"));
-        QCOMPARE(operators::edit(world.db(), {QStringLiteral("7"), QStringLiteral("张三丰"), {}, {}, {}, QStringLiteral("2.5")}).message,
+        QCOMPARE(operators::edit(world.db(),
+                                 {QStringLiteral("7"), QStringLiteral("张三丰"), {}, {}, {}, QStringLiteral("2.5")})
+                     .message,
                  QStringLiteral("检查录入是否有误。"));
-        QCOMPARE(world.db().scalar(QStringLiteral("select czy from czytab where xh='7'")).toString(), QStringLiteral("张三"));
-        QVERIFY(operators::edit(world.db(), {QStringLiteral("7"), QStringLiteral("张三丰"), QStringLiteral("前台"), {}, QStringLiteral("备注"), QStringLiteral("3")}));
+        QCOMPARE(world.db().scalar(QStringLiteral("select czy from czytab where xh='7'")).toString(),
+                 QStringLiteral("张三"));
+        QVERIFY(operators::edit(world.db(), {QStringLiteral("7"),
+                                             QStringLiteral("张三丰"),
+                                             QStringLiteral("前台"),
+                                             {},
+                                             QStringLiteral("备注"),
+                                             QStringLiteral("3")}));
         const SqlTable row = world.db().select(QStringLiteral("select * from czytab where xh='7'"));
         QCOMPARE(row.text(0, QStringLiteral("czy")), QStringLiteral("张三丰"));
         QCOMPARE(row.text(0, QStringLiteral("bmmc")), QStringLiteral("前台"));
         QCOMPARE(row.value(0, QStringLiteral("pjfd")).toInt(), 3);
         // An operator deleted meanwhile (another workstation) is not reported as saved.
-        QCOMPARE(operators::edit(world.db(), {QStringLiteral("55"), QStringLiteral("王五"), {}, {}, {}, QStringLiteral("0")}).message,
-                 QStringLiteral("此操作员已不存在。"));
+        QCOMPARE(
+            operators::edit(world.db(), {QStringLiteral("55"), QStringLiteral("王五"), {}, {}, {}, QStringLiteral("0")})
+                .message,
+            QStringLiteral("此操作员已不存在。"));
 
         QCOMPARE(operators::remove(world.db(), QStringLiteral("100")).message, QStringLiteral("管理员不能删除。"));
         QVERIFY(operators::remove(world.db(), QStringLiteral("7")));
@@ -153,12 +220,17 @@ private slots:
     void changePassword() {
         TestWorld world;
         Database& db = world.db();
-        QCOMPARE(operators::changePassword(db, QStringLiteral("100"), QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("a")).message,
+        QCOMPARE(operators::changePassword(db, QStringLiteral("100"), QStringLiteral("x"), QStringLiteral("a"),
+                                           QStringLiteral("a"))
+                     .message,
                  QStringLiteral("原密码输入错误。"));
-        QCOMPARE(operators::changePassword(db, QStringLiteral("100"), QString(), QStringLiteral("a"), QStringLiteral("b")).message,
-                 QStringLiteral("新密码两次输入不一致。"));
+        QCOMPARE(
+            operators::changePassword(db, QStringLiteral("100"), QString(), QStringLiteral("a"), QStringLiteral("b"))
+                .message,
+            QStringLiteral("新密码两次输入不一致。"));
         QVERIFY(operators::administratorHasEmptyPassword(db));
-        const Outcome ok = operators::changePassword(db, QStringLiteral("100"), QStringLiteral(" "), QStringLiteral("abc "), QStringLiteral("abc"));
+        const Outcome ok = operators::changePassword(db, QStringLiteral("100"), QStringLiteral(" "),
+                                                     QStringLiteral("abc "), QStringLiteral("abc"));
         QCOMPARE(ok.message, QStringLiteral("密码修改成功。"));
         QVERIFY(!operators::administratorHasEmptyPassword(db));
         // The change trims, the sign-in does not.
@@ -166,7 +238,8 @@ private slots:
         QVERIFY(!operators::signIn(db, QStringLiteral("100"), QStringLiteral("abc ")).outcome.ok);
         // An old-style digest is replaced by a password change as well.
         QVERIFY_SQL(setDigest(db, QStringLiteral("100"), password::legacyDigest(QStringLiteral("old"))));
-        QVERIFY(operators::changePassword(db, QStringLiteral("100"), QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new")));
+        QVERIFY(operators::changePassword(db, QStringLiteral("100"), QStringLiteral("old"), QStringLiteral("new"),
+                                          QStringLiteral("new")));
         QVERIFY(storedDigest(db, QStringLiteral("100")).startsWith(QStringLiteral("$argon2id$")));
     }
 
@@ -196,7 +269,8 @@ private slots:
         QCOMPARE(session::current().czy, QStringLiteral("张三"));
 
         // Once the administrator has a password the first-login hint is hidden.
-        QVERIFY(operators::changePassword(world.db(), QStringLiteral("100"), QString(), QStringLiteral("p"), QStringLiteral("p")));
+        QVERIFY(operators::changePassword(world.db(), QStringLiteral("100"), QString(), QStringLiteral("p"),
+                                          QStringLiteral("p")));
         LoginWindow again;
         QVERIFY(again.prepare());
         QVERIFY(again.findChild<QLabel*>(QStringLiteral("labdl"))->isHidden());
@@ -227,7 +301,7 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("czytab")), 3);
         QCOMPARE(list.grid()->model()->rowCount(), 3);
 
-        list.grid()->selectRow(1);   // 7, after the administrator
+        list.grid()->selectRow(1);  // 7, after the administrator
         world.dialogs.expect<OperatorEditor>(QStringLiteral("TXT_czyxzFrm"), [](OperatorEditor& e) {
             QCOMPARE(fieldText(&e, QStringLiteral("edtmc")), QStringLiteral("张三"));
             QVERIFY(e.findChild<QLineEdit*>(QStringLiteral("edtbh"))->isReadOnly());
@@ -236,7 +310,8 @@ private slots:
             click(&e, QStringLiteral("SpeedButton2"));
         });
         list.findChild<QToolButton*>(QStringLiteral("ToolButton6"))->click();
-        QCOMPARE(countRows(world.db(), QStringLiteral("czytab"), QStringLiteral("xh='7' and bmmc='前台' and pjfd=5")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("czytab"), QStringLiteral("xh='7' and bmmc='前台' and pjfd=5")),
+                 1);
     }
 
     void operatorListRefusesTheAdministrator() {

@@ -51,7 +51,7 @@ private slots:
         FailingEditor editor;
         world.dialogs.expect(QStringLiteral("FailingEditor"), [&](QDialog& d) {
             click(&d, QStringLiteral("ok"));
-            QVERIFY(d.isVisible());   // nothing saved: the input stays
+            QVERIFY(d.isVisible());  // nothing saved: the input stays
         });
         QCOMPARE(modal::run(editor), int(QDialog::Rejected));
         QCOMPARE(world.prompter.texts(), QStringList{failureText});

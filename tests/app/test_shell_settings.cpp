@@ -16,11 +16,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QStyle>
-#include <QHeaderView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -65,11 +65,12 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(saved.message, QStringLiteral("权限修改成功。"));
         QCOMPARE(storedKeys(world.db(), "7"), stored);
-        QCOMPARE(storedKeys(world.db(), "100").size(), 58);   // others untouched
+        QCOMPARE(storedKeys(world.db(), "100").size(), 58);  // others untouched
     }
 
     void partsPresetKeepsTheOtherChecks() {
-        const QSet<QString> before = {"A03", "D00", "F03", "F09", "G10", "G11", "G12", "G14", "T01", "T03", "T04", "T06", "T10", "H01"};
+        const QSet<QString> before = {"A03", "D00", "F03", "F09", "G10", "G11", "G12",
+                                      "G14", "T01", "T03", "T04", "T06", "T10", "H01"};
         QCOMPARE(permissionedit::partsPreset(before), (QSet<QString>{"A03", "T01", "H01"}));
     }
 
@@ -97,26 +98,25 @@ private slots:
         const QRect row = keys->visualItemRect(b03);
         const int boxX = keys->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, keys) + 1 +
                          keys->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, keys) / 2;
-        const QList<QPoint> spots = {
-            QPoint(boxX, row.center().y()),
-            QPoint(keys->header()->sectionSize(0) - 4, row.center().y()),
-            QPoint(keys->header()->sectionPosition(1) + 10, row.center().y())};
+        const QList<QPoint> spots = {QPoint(boxX, row.center().y()),
+                                     QPoint(keys->header()->sectionSize(0) - 4, row.center().y()),
+                                     QPoint(keys->header()->sectionPosition(1) + 10, row.center().y())};
         for (const QPoint& spot : spots) {
             const bool before = screen.checkedKeys().contains("B03");
             QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, spot);
             QCOMPARE(screen.checkedKeys().contains("B03"), !before);
         }
         screen.findChild<QToolButton*>("ToolButton3")->click();
-        screen.findChild<QToolButton*>("ToolButton2")->click();   // 全部选中
+        screen.findChild<QToolButton*>("ToolButton2")->click();  // 全部选中
         QCOMPARE(screen.checkedKeys().size(), 58);
-        screen.findChild<QToolButton*>("ToolButton5")->click();   // 配件权限
+        screen.findChild<QToolButton*>("ToolButton5")->click();  // 配件权限
         QCOMPARE(screen.checkedKeys().size(), 58 - 11);
         screen.findChild<QToolButton*>("ToolButton1")->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改成功。"));
         QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));
         QCOMPARE(storedKeys(world.db(), "7").size(), 47);
         QVERIFY(!permissions::holds(world.db(), "7", "D00"));
-        screen.findChild<QToolButton*>("ToolButton3")->click();   // 全部取消
+        screen.findChild<QToolButton*>("ToolButton3")->click();  // 全部取消
         QVERIFY(screen.checkedKeys().isEmpty());
         // Reselecting the operator shows the stored rights again.
         screen.selectOperator("100");
@@ -126,13 +126,14 @@ private slots:
 
     void parametersScreenLoadsAndSaves() {
         TestWorld world;
-        world.db().exec("update softsetup set tcbf=1, bflj='/srv/backup/', jzrq=0, zx='$000000FF', yj='clBlue', zf='$00123456'");
+        world.db().exec(
+            "update softsetup set tcbf=1, bflj='/srv/backup/', jzrq=0, zx='$000000FF', yj='clBlue', zf='$00123456'");
         ParametersScreen screen;
         auto* day = screen.findChild<QComboBox*>("cbjzrq");
         QCOMPARE(day->count(), 29);
         QCOMPARE(day->itemText(28), QStringLiteral("28"));
         QCOMPARE(day->currentText(), QStringLiteral("0"));
-        QVERIFY(screen.findChild<QCheckBox*>("CheckBox1")->isChecked());   // delivered kcbj = 1
+        QVERIFY(screen.findChild<QCheckBox*>("CheckBox1")->isChecked());  // delivered kcbj = 1
         QCOMPARE(screen.findChild<QLineEdit*>("edtbflj")->text(), QStringLiteral("/srv/backup/"));
         QVERIFY(!screen.findChild<QWidget*>("panbflj")->isHidden());
         // Hex colours of older settings read back; a named one is shown by name.
@@ -166,7 +167,7 @@ private slots:
     // A stored closing day that is not one of 0..28 selects nothing; "确定"
     // then asks for a day and stores nothing, instead of storing 0.
     void closingDayOutOfRangeIsAskedFor_data() {
-        QTest::addColumn<QString>("stored");   // SQL literal
+        QTest::addColumn<QString>("stored");  // SQL literal
         QTest::newRow("31") << "31";
         QTest::newRow("negative") << "-1";
         QTest::newRow("null") << "null";
@@ -205,9 +206,10 @@ private slots:
         QFETCH(bool, refuseUpdate);
         TestWorld world;
         if (refuseUpdate)
-            world.db().exec("create trigger refuse before update on softsetup begin select raise(abort, 'refused'); end");
+            world.db().exec(
+                "create trigger refuse before update on softsetup begin select raise(abort, 'refused'); end");
         SystemParameters p = parameters::load(world.db());
-        p.stockAlarmAtStart = false;   // written first, to softcheck
+        p.stockAlarmAtStart = false;  // written first, to softcheck
         p.closingDay = 20;
         p.ledgerDays = days;
         const Outcome saved = parameters::save(world.db(), p);
@@ -254,7 +256,7 @@ private slots:
 
     void colourTexts_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("rgb");   // -1: unreadable
+        QTest::addColumn<int>("rgb");  // -1: unreadable
         QTest::addColumn<QString>("written");
         QTest::newRow("name") << "clRed" << 0xFF0000 << "clRed";
         QTest::newRow("name any case") << "CLBLUE" << 0x0000FF << "clBlue";

@@ -28,11 +28,17 @@ public:
     bool signInResult = true;
     QStringList steps;
     QString notice;
-    bool signIn() override { steps << QStringLiteral("signIn"); return signInResult; }
+    bool signIn() override {
+        steps << QStringLiteral("signIn");
+        return signInResult;
+    }
     void showSplash() override { steps << QStringLiteral("splash"); }
     void closeSplash() override { steps << QStringLiteral("closeSplash"); }
     void operatorSignedIn() override { steps << QStringLiteral("operator"); }
-    void setNotice(const QString& text) override { steps << QStringLiteral("notice"); notice = text; }
+    void setNotice(const QString& text) override {
+        steps << QStringLiteral("notice");
+        notice = text;
+    }
     void startTimers() override { steps << QStringLiteral("timers"); }
 };
 
@@ -57,20 +63,21 @@ private slots:
         QCOMPARE(startup::run(world.db(), nullptr, ui, QStringLiteral("1.0.0.1")), startup::Result::Running);
         QCOMPARE(ui.steps, (QStringList{"signIn", "splash", "operator", "closeSplash", "notice", "timers"}));
         QCOMPARE(ui.notice, QStringLiteral("感谢您使用Zorvane汽车维修（含配件）管理系统 （免费版）  本地通知"));
-        QCOMPARE(world.db().scalar(QStringLiteral("select year_month from datedh")).toString(), QStringLiteral("202407"));
+        QCOMPARE(world.db().scalar(QStringLiteral("select year_month from datedh")).toString(),
+                 QStringLiteral("202407"));
         QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(), 0);
         QVERIFY(world.prompter.prompts.isEmpty());
     }
 
     void missingFilesEndTheProgram_data() {
         QTest::addColumn<QString>("missing");
-        QTest::addColumn<QByteArray>("replacement");   // written in the missing file's place
+        QTest::addColumn<QByteArray>("replacement");  // written in the missing file's place
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("message");
         QTest::newRow("database") << QString::fromLatin1(Database::fileName) << QByteArray() << QStringList()
                                   << "数据文件不存在，请重新安装";
-        QTest::newRow("damaged database") << QString::fromLatin1(Database::fileName)
-                                          << QByteArray(4096, 'x') << QStringList() << "连接错误。";
+        QTest::newRow("damaged database")
+            << QString::fromLatin1(Database::fileName) << QByteArray(4096, 'x') << QStringList() << "连接错误。";
         QTest::newRow("notice file") << QStringLiteral("keloreadme.ini") << QByteArray()
                                      << QStringList{"signIn", "splash", "operator", "closeSplash"}
                                      << "数据文件不存在，请重新安装";
@@ -82,7 +89,7 @@ private slots:
         QFETCH(QString, message);
         TestWorld world;
         writeNotice(world, QStringLiteral("x"));
-        Database fresh;   // the program's own module, not opened yet
+        Database fresh;  // the program's own module, not opened yet
         QVERIFY(QFile::remove(world.file(missing)));
         if (!replacement.isEmpty()) {
             QFile damaged(world.file(missing));

@@ -58,8 +58,8 @@ private slots:
         QTest::newRow("in place") << QStringList{"kqup", ".kqup-work-Ab12Cd/backup/kqup"} << journal << "kqup";
         QTest::newRow("moved aside") << QStringList{".kqup-work-Ab12Cd/backup/kqup", ".kqup-work-Ab12Cd/staging/kqup"}
                                      << journal << ".kqup-work-Ab12Cd/backup/kqup";
-        QTest::newRow("only the new one") << QStringList{".kqup-work-Ab12Cd/staging/kqup"} << journal
-                                          << ".kqup-work-Ab12Cd/staging/kqup";
+        QTest::newRow("only the new one")
+            << QStringList{".kqup-work-Ab12Cd/staging/kqup"} << journal << ".kqup-work-Ab12Cd/staging/kqup";
         QTest::newRow("journal names a folder outside") << QStringList{"elsewhere/backup/kqup"} << outside << "";
         QTest::newRow("none") << QStringList{} << journal << "";
     }

@@ -74,7 +74,8 @@ SqlTable sample() {
     t.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("qty"), QStringLiteral("price"),
                  QStringLiteral("note")};
     t.rows << QVariantList{QStringLiteral("A-1"), QStringLiteral("刹车片"), qlonglong(12), 35.5, QVariant()};
-    t.rows << QVariantList{QStringLiteral("B-2"), QStringLiteral("机油"), qlonglong(-3), 0.1 + 0.2, QStringLiteral("x")};
+    t.rows << QVariantList{QStringLiteral("B-2"), QStringLiteral("机油"), qlonglong(-3), 0.1 + 0.2,
+                           QStringLiteral("x")};
     return t;
 }
 
@@ -96,17 +97,24 @@ private slots:
         QCOMPARE(records[1].data, QByteArray::fromHex("a803"));
         // LABEL of the title: row 0, column 0, format 0, length 4, GBK bytes of 编号.
         QCOMPARE(records[2].type, quint16(0x0204));
-        QCOMPARE(records[2].data, QByteArray::fromHex("000000000000" "0400") + toGbk(QStringLiteral("编号")));
+        QCOMPARE(records[2].data, QByteArray::fromHex("000000000000"
+                                                      "0400") +
+                                      toGbk(QStringLiteral("编号")));
         // The integer cell 12 is an RK record of 4*12+2.
         bool sawRk = false;
         for (const Record& r : records)
-            if (r.type == 0x027E && r.data == QByteArray::fromHex("0100" "0200" "0000" "32000000"))
+            if (r.type == 0x027E && r.data == QByteArray::fromHex("0100"
+                                                                  "0200"
+                                                                  "0000"
+                                                                  "32000000"))
                 sawRk = true;
         QVERIFY(sawRk);
         // A blank carries the format 0x17.
         bool sawBlank = false;
         for (const Record& r : records)
-            if (r.type == 0x0201 && r.data == QByteArray::fromHex("0100" "0400" "1700"))
+            if (r.type == 0x0201 && r.data == QByteArray::fromHex("0100"
+                                                                  "0400"
+                                                                  "1700"))
                 sawBlank = true;
         QVERIFY(sawBlank);
     }
@@ -123,14 +131,14 @@ private slots:
         QCOMPARE(c.value({0, 0}), QStringLiteral("L:编号"));
         QCOMPARE(c.value({0, 1}), QStringLiteral("L:配件"));
         QCOMPARE(c.value({1, 1}), QStringLiteral("L:名称"));
-        QCOMPARE(c.value({1, 0}), QStringLiteral("L:"));   // shorter titles get an empty second part
+        QCOMPARE(c.value({1, 0}), QStringLiteral("L:"));  // shorter titles get an empty second part
         QCOMPARE(c.value({1, 2}), QStringLiteral("L:"));
-        QVERIFY(!c.contains({0, 3}));                       // no titles over extra fields
+        QVERIFY(!c.contains({0, 3}));  // no titles over extra fields
         QCOMPARE(c.value({2, 0}), QStringLiteral("L:A-1"));
         QCOMPARE(c.value({2, 1}), QStringLiteral("L:刹车片"));
         QCOMPARE(c.value({2, 2}), QStringLiteral("R:12"));
         QCOMPARE(c.value({2, 3}), QStringLiteral("N:35.5"));
-        QCOMPARE(c.value({2, 4}), QStringLiteral("B"));     // null → blank
+        QCOMPARE(c.value({2, 4}), QStringLiteral("B"));  // null → blank
         QCOMPARE(c.value({3, 2}), QStringLiteral("R:-3"));
         QCOMPARE(c.value({3, 3}), QStringLiteral("N:0.3"));
         QCOMPARE(c.value({3, 4}), QStringLiteral("L:x"));
@@ -197,9 +205,11 @@ private slots:
                                    file, &error));
         QProcess convert;
         convert.setWorkingDirectory(world.folder());
-        convert.start(office, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + world.file(QStringLiteral("lo-profile")),
-                               QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                               QStringLiteral("--outdir"), world.folder(), file});
+        convert.start(office,
+                      {QStringLiteral("--headless"),
+                       QStringLiteral("-env:UserInstallation=file://") + world.file(QStringLiteral("lo-profile")),
+                       QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                       QStringLiteral("--outdir"), world.folder(), file});
         QVERIFY(convert.waitForFinished(120000));
         QFile csv(world.file(QStringLiteral("calc.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -297,19 +307,25 @@ private slots:
     void labelTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        const QString chinese200 = QString(200, QChar(0x4E2D));   // 中
-        QTest::newRow("ASCII") << "A-1 x" << "A-1 x";
-        QTest::newRow("Chinese") << "刹车片" << "刹车片";
-        QTest::newRow("GBK-only characters") << "喆張" << "喆張";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("outside GBK") << "a😀b" << "a?b";
+        const QString chinese200 = QString(200, QChar(0x4E2D));  // 中
+        QTest::newRow("ASCII") << "A-1 x"
+                               << "A-1 x";
+        QTest::newRow("Chinese") << "刹车片"
+                                 << "刹车片";
+        QTest::newRow("GBK-only characters") << "喆張"
+                                             << "喆張";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("outside GBK") << "a😀b"
+                                     << "a?b";
         QTest::newRow("lone surrogate") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << "a?b";
         QTest::newRow("255 ASCII") << QString(255, QLatin1Char('x')) << QString(255, QLatin1Char('x'));
         QTest::newRow("300 ASCII") << QString(300, QLatin1Char('x')) << QString(255, QLatin1Char('x'));
         QTest::newRow("200 Chinese") << chinese200 << chinese200.left(127);
-        QTest::newRow("one ASCII then Chinese") << QStringLiteral("a") + chinese200 << QStringLiteral("a") + chinese200.left(127);
-        QTest::newRow("254 ASCII then Chinese") << QString(254, QLatin1Char('x')) + QStringLiteral("中")
-                                               << QString(254, QLatin1Char('x'));
+        QTest::newRow("one ASCII then Chinese")
+            << QStringLiteral("a") + chinese200 << QStringLiteral("a") + chinese200.left(127);
+        QTest::newRow("254 ASCII then Chinese")
+            << QString(254, QLatin1Char('x')) + QStringLiteral("中") << QString(254, QLatin1Char('x'));
     }
 
     void labelTexts() {
@@ -321,7 +337,7 @@ private slots:
         SqlTableModel model;
         model.setTable(t);
         const QList<Record> records = parse(biffWorksheetBytes(model, {{0, QStringLiteral("名称"), true}}));
-        const Record& cell = records[3];   // after the head, the code page and the title
+        const Record& cell = records[3];  // after the head, the code page and the title
         QCOMPARE(cell.type, quint16(0x0204));
         QCOMPARE(u16(cell.data, 0), quint16(1));
         QCOMPARE(u16(cell.data, 6), quint16(cell.data.size() - 8));

@@ -12,7 +12,10 @@ private slots:
     void readsTheMarker_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("version");
-        QTest::newRow("plain") << QByteArray("\x7f" "ELF...GARAGE_FILE_VERSION=1.0.0.1\0...", 36) << "1.0.0.1";
+        QTest::newRow("plain") << QByteArray("\x7f"
+                                             "ELF...GARAGE_FILE_VERSION=1.0.0.1\0...",
+                                             36)
+                               << "1.0.0.1";
         QTest::newRow("leading zeros dropped") << QByteArray("GARAGE_FILE_VERSION=01.02.003.4") << "1.2.3.4";
         QTest::newRow("marker text without a version first")
             << QByteArray("GARAGE_FILE_VERSION=\0code\0GARAGE_FILE_VERSION=2.5.0.17", 55) << "2.5.0.17";

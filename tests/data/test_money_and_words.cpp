@@ -104,14 +104,30 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("away");
         QTest::addColumn<QString>("even");
-        QTest::newRow("2.675") << "2.675" << "2.68" << "2.68";
-        QTest::newRow("2.665") << "2.665" << "2.67" << "2.66";
-        QTest::newRow("2.625") << "2.625" << "2.63" << "2.62";
-        QTest::newRow("negative half") << "-2.665" << "-2.67" << "-2.66";
-        QTest::newRow("below half") << "1.0049" << "1.00" << "1.00";
-        QTest::newRow("above half") << "1.0051" << "1.01" << "1.01";
-        QTest::newRow("whole") << "7" << "7.00" << "7.00";
-        QTest::newRow("0.125") << "0.125" << "0.13" << "0.12";
+        QTest::newRow("2.675") << "2.675"
+                               << "2.68"
+                               << "2.68";
+        QTest::newRow("2.665") << "2.665"
+                               << "2.67"
+                               << "2.66";
+        QTest::newRow("2.625") << "2.625"
+                               << "2.63"
+                               << "2.62";
+        QTest::newRow("negative half") << "-2.665"
+                                       << "-2.67"
+                                       << "-2.66";
+        QTest::newRow("below half") << "1.0049"
+                                    << "1.00"
+                                    << "1.00";
+        QTest::newRow("above half") << "1.0051"
+                                    << "1.01"
+                                    << "1.01";
+        QTest::newRow("whole") << "7"
+                               << "7.00"
+                               << "7.00";
+        QTest::newRow("0.125") << "0.125"
+                               << "0.13"
+                               << "0.12";
     }
 
     void roundings() {
@@ -135,7 +151,8 @@ private slots:
         TestWorld world;
         const SqlParams p{{QStringLiteral("v"), value.toDouble()}};
         QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select round(:v,2)"), p)).toFixed(2), even);
-        QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select round_away(:v,2)"), p)).toFixed(2), away);
+        QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select round_away(:v,2)"), p)).toFixed(2),
+                 away);
     }
 
     // The SQL roundings work on the value's own decimal digits: a value with
@@ -145,45 +162,82 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("even");
         QTest::addColumn<QString>("away");
-        QTest::newRow("3*10.67165") << 3 * 10.67165 << 2 << "32.01" << "32.01";
-        QTest::newRow("32.01495") << 32.01495 << 2 << "32.01" << "32.01";
-        QTest::newRow("1.0049999") << 1.0049999 << 2 << "1" << "1";
-        QTest::newRow("2.67499999") << 2.67499999 << 2 << "2.67" << "2.67";
-        QTest::newRow("2.67500001") << 2.67500001 << 2 << "2.68" << "2.68";
-        QTest::newRow("10.005001") << 10.005001 << 2 << "10.01" << "10.01";
-        QTest::newRow("-10.004999") << -10.004999 << 2 << "-10" << "-10";
-        QTest::newRow("1.23456789 at 6") << 1.23456789 << 6 << "1.234568" << "1.234568";
-        QTest::newRow("1.2345665 at 6") << 1.2345665 << 6 << "1.234566" << "1.234567";
-        QTest::newRow("1.2345675 at 6") << 1.2345675 << 6 << "1.234568" << "1.234568";
-        QTest::newRow("0.0000005 at 6") << 5e-7 << 6 << "0" << "0.000001";
-        QTest::newRow("0.00000025 at 6") << 2.5e-7 << 6 << "0" << "0";
-        QTest::newRow("123.45665 at 4") << 123.45665 << 4 << "123.4566" << "123.4567";
-        QTest::newRow("1.00005 at 4") << 1.00005 << 4 << "1" << "1.0001";
-        QTest::newRow("1.00015 at 4") << 1.00015 << 4 << "1.0002" << "1.0002";
-        QTest::newRow("-1.00005 at 4") << -1.00005 << 4 << "-1" << "-1.0001";
-        QTest::newRow("2.675") << 2.675 << 2 << "2.68" << "2.68";
-        QTest::newRow("2.665") << 2.665 << 2 << "2.66" << "2.67";
-        QTest::newRow("1.005") << 1.005 << 2 << "1" << "1.01";
-        QTest::newRow("0.285") << 0.285 << 2 << "0.28" << "0.29";
-        QTest::newRow("-2.665") << -2.665 << 2 << "-2.66" << "-2.67";
-        QTest::newRow("123456.785") << 123456.785 << 2 << "123456.78" << "123456.79";
-        QTest::newRow("99.995 carries") << 99.995 << 2 << "100" << "100";
-        QTest::newRow("-0.004 is zero") << -0.004 << 2 << "0" << "0";
-        QTest::newRow("0.5 at 0") << 0.5 << 0 << "0" << "1";
-        QTest::newRow("1.5 at 0") << 1.5 << 0 << "2" << "2";
-        QTest::newRow("2.5 at 0") << 2.5 << 0 << "2" << "3";
-        QTest::newRow("-2.5 at 0") << -2.5 << 0 << "-2" << "-3";
-        QTest::newRow("2^52-0.5 at 0") << 4503599627370495.5 << 0 << "4503599627370496" << "4503599627370496";
-        QTest::newRow("integer") << 7.0 << 2 << "7" << "7";
-        QTest::newRow("negative integer") << -3.0 << 0 << "-3" << "-3";
-        QTest::newRow("zero") << 0.0 << 4 << "0" << "0";
-        QTest::newRow("15 decimals") << 0.1234567890123456 << 15 << "0.123456789012346" << "0.123456789012346";
-        QTest::newRow("more decimals than it has") << 0.1 << 8 << "0.1" << "0.1";
-        QTest::newRow("negative decimals count as 0") << 15.5 << -1 << "16" << "16";
-        QTest::newRow("huge") << 1e20 << 2 << "1e20" << "1e20";
+        QTest::newRow("3*10.67165") << 3 * 10.67165 << 2 << "32.01"
+                                    << "32.01";
+        QTest::newRow("32.01495") << 32.01495 << 2 << "32.01"
+                                  << "32.01";
+        QTest::newRow("1.0049999") << 1.0049999 << 2 << "1"
+                                   << "1";
+        QTest::newRow("2.67499999") << 2.67499999 << 2 << "2.67"
+                                    << "2.67";
+        QTest::newRow("2.67500001") << 2.67500001 << 2 << "2.68"
+                                    << "2.68";
+        QTest::newRow("10.005001") << 10.005001 << 2 << "10.01"
+                                   << "10.01";
+        QTest::newRow("-10.004999") << -10.004999 << 2 << "-10"
+                                    << "-10";
+        QTest::newRow("1.23456789 at 6") << 1.23456789 << 6 << "1.234568"
+                                         << "1.234568";
+        QTest::newRow("1.2345665 at 6") << 1.2345665 << 6 << "1.234566"
+                                        << "1.234567";
+        QTest::newRow("1.2345675 at 6") << 1.2345675 << 6 << "1.234568"
+                                        << "1.234568";
+        QTest::newRow("0.0000005 at 6") << 5e-7 << 6 << "0"
+                                        << "0.000001";
+        QTest::newRow("0.00000025 at 6") << 2.5e-7 << 6 << "0"
+                                         << "0";
+        QTest::newRow("123.45665 at 4") << 123.45665 << 4 << "123.4566"
+                                        << "123.4567";
+        QTest::newRow("1.00005 at 4") << 1.00005 << 4 << "1"
+                                      << "1.0001";
+        QTest::newRow("1.00015 at 4") << 1.00015 << 4 << "1.0002"
+                                      << "1.0002";
+        QTest::newRow("-1.00005 at 4") << -1.00005 << 4 << "-1"
+                                       << "-1.0001";
+        QTest::newRow("2.675") << 2.675 << 2 << "2.68"
+                               << "2.68";
+        QTest::newRow("2.665") << 2.665 << 2 << "2.66"
+                               << "2.67";
+        QTest::newRow("1.005") << 1.005 << 2 << "1"
+                               << "1.01";
+        QTest::newRow("0.285") << 0.285 << 2 << "0.28"
+                               << "0.29";
+        QTest::newRow("-2.665") << -2.665 << 2 << "-2.66"
+                                << "-2.67";
+        QTest::newRow("123456.785") << 123456.785 << 2 << "123456.78"
+                                    << "123456.79";
+        QTest::newRow("99.995 carries") << 99.995 << 2 << "100"
+                                        << "100";
+        QTest::newRow("-0.004 is zero") << -0.004 << 2 << "0"
+                                        << "0";
+        QTest::newRow("0.5 at 0") << 0.5 << 0 << "0"
+                                  << "1";
+        QTest::newRow("1.5 at 0") << 1.5 << 0 << "2"
+                                  << "2";
+        QTest::newRow("2.5 at 0") << 2.5 << 0 << "2"
+                                  << "3";
+        QTest::newRow("-2.5 at 0") << -2.5 << 0 << "-2"
+                                   << "-3";
+        QTest::newRow("2^52-0.5 at 0") << 4503599627370495.5 << 0 << "4503599627370496"
+                                       << "4503599627370496";
+        QTest::newRow("integer") << 7.0 << 2 << "7"
+                                 << "7";
+        QTest::newRow("negative integer") << -3.0 << 0 << "-3"
+                                          << "-3";
+        QTest::newRow("zero") << 0.0 << 4 << "0"
+                              << "0";
+        QTest::newRow("15 decimals") << 0.1234567890123456 << 15 << "0.123456789012346"
+                                     << "0.123456789012346";
+        QTest::newRow("more decimals than it has") << 0.1 << 8 << "0.1"
+                                                   << "0.1";
+        QTest::newRow("negative decimals count as 0") << 15.5 << -1 << "16"
+                                                      << "16";
+        QTest::newRow("huge") << 1e20 << 2 << "1e20"
+                              << "1e20";
         QTest::newRow("largest double") << std::numeric_limits<double>::max() << 2 << "1.7976931348623157e308"
-                                         << "1.7976931348623157e308";
-        QTest::newRow("tiny") << 4.9e-324 << 2 << "0" << "0";
+                                        << "1.7976931348623157e308";
+        QTest::newRow("tiny") << 4.9e-324 << 2 << "0"
+                              << "0";
     }
 
     void sqlRoundsTheValueItself() {
@@ -239,7 +293,8 @@ private slots:
                     const double want = referenceRound(v, decimals, even);
                     if (got != want)
                         QFAIL(qPrintable(QStringLiteral("%1 at %2 (%3): %4, expected %5")
-                                             .arg(QString::number(v, 'g', 17)).arg(decimals)
+                                             .arg(QString::number(v, 'g', 17))
+                                             .arg(decimals)
                                              .arg(even ? QStringLiteral("even") : QStringLiteral("away"))
                                              .arg(QString::number(got, 'g', 17), QString::number(want, 'g', 17))));
                 }
@@ -285,19 +340,32 @@ private slots:
         QTest::addColumn<QChar>("op");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("result");
-        QTest::newRow("0.0001*0.5") << "0.0001" << QChar('*') << "0.5" << "0.0001";
-        QTest::newRow("1.2345*0.5") << "1.2345" << QChar('*') << "0.5" << "0.6173";
-        QTest::newRow("-1.2345*0.5") << "-1.2345" << QChar('*') << "0.5" << "-0.6173";
-        QTest::newRow("1.2345*-0.5") << "1.2345" << QChar('*') << "-0.5" << "-0.6173";
-        QTest::newRow("-0.0001*-0.5") << "-0.0001" << QChar('*') << "-0.5" << "0.0001";
-        QTest::newRow("0.0003*0.5") << "0.0003" << QChar('*') << "0.5" << "0.0002";
-        QTest::newRow("below half") << "0.0001" << QChar('*') << "0.4999" << "0";
-        QTest::newRow("12.3456*7.8912") << "12.3456" << QChar('*') << "7.8912" << "97.4216";
-        QTest::newRow("2/3") << "2" << QChar('/') << "3" << "0.6667";
-        QTest::newRow("-2/3") << "-2" << QChar('/') << "3" << "-0.6667";
-        QTest::newRow("2/-3") << "2" << QChar('/') << "-3" << "-0.6667";
-        QTest::newRow("0.0001/2") << "0.0001" << QChar('/') << "2" << "0.0001";
-        QTest::newRow("-0.0001/2") << "-0.0001" << QChar('/') << "2" << "-0.0001";
+        QTest::newRow("0.0001*0.5") << "0.0001" << QChar('*') << "0.5"
+                                    << "0.0001";
+        QTest::newRow("1.2345*0.5") << "1.2345" << QChar('*') << "0.5"
+                                    << "0.6173";
+        QTest::newRow("-1.2345*0.5") << "-1.2345" << QChar('*') << "0.5"
+                                     << "-0.6173";
+        QTest::newRow("1.2345*-0.5") << "1.2345" << QChar('*') << "-0.5"
+                                     << "-0.6173";
+        QTest::newRow("-0.0001*-0.5") << "-0.0001" << QChar('*') << "-0.5"
+                                      << "0.0001";
+        QTest::newRow("0.0003*0.5") << "0.0003" << QChar('*') << "0.5"
+                                    << "0.0002";
+        QTest::newRow("below half") << "0.0001" << QChar('*') << "0.4999"
+                                    << "0";
+        QTest::newRow("12.3456*7.8912") << "12.3456" << QChar('*') << "7.8912"
+                                        << "97.4216";
+        QTest::newRow("2/3") << "2" << QChar('/') << "3"
+                             << "0.6667";
+        QTest::newRow("-2/3") << "-2" << QChar('/') << "3"
+                              << "-0.6667";
+        QTest::newRow("2/-3") << "2" << QChar('/') << "-3"
+                              << "-0.6667";
+        QTest::newRow("0.0001/2") << "0.0001" << QChar('/') << "2"
+                                  << "0.0001";
+        QTest::newRow("-0.0001/2") << "-0.0001" << QChar('/') << "2"
+                                   << "-0.0001";
     }
 
     void arithmeticRoundsHalvesAway() {
@@ -353,37 +421,67 @@ private slots:
     void amountInWordsCases_data() {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("words");
-        QTest::newRow("1234.56") << "1234.56" << "壹仟贰佰叁拾肆元伍角陆分";
-        QTest::newRow("100") << "100" << "壹佰元整";
-        QTest::newRow("100.05") << "100.05" << "壹佰元零伍分";
-        QTest::newRow("1001") << "1001" << "壹仟零壹元整";
-        QTest::newRow("100010") << "100010" << "壹拾万零壹拾元整";
-        QTest::newRow("200000.07") << "200000.07" << "贰拾万元零柒分";
-        QTest::newRow("0.5") << "0.5" << "伍角整";
-        QTest::newRow("0.05") << "0.05" << "伍分";
-        QTest::newRow("0") << "0" << "零元整";
-        QTest::newRow("10") << "10" << "壹拾元整";
-        QTest::newRow("105.5") << "105.5" << "壹佰零伍元伍角整";
-        QTest::newRow("100000000") << "100000000" << "壹亿元整";
-        QTest::newRow("100010000") << "100010000" << "壹亿零壹万元整";
-        QTest::newRow("100005000") << "100005000" << "壹亿零伍仟元整";
-        QTest::newRow("100000001") << "100000001" << "壹亿零壹元整";
-        QTest::newRow("rounds to cents") << "12.345" << "壹拾贰元叁角伍分";
+        QTest::newRow("1234.56") << "1234.56"
+                                 << "壹仟贰佰叁拾肆元伍角陆分";
+        QTest::newRow("100") << "100"
+                             << "壹佰元整";
+        QTest::newRow("100.05") << "100.05"
+                                << "壹佰元零伍分";
+        QTest::newRow("1001") << "1001"
+                              << "壹仟零壹元整";
+        QTest::newRow("100010") << "100010"
+                                << "壹拾万零壹拾元整";
+        QTest::newRow("200000.07") << "200000.07"
+                                   << "贰拾万元零柒分";
+        QTest::newRow("0.5") << "0.5"
+                             << "伍角整";
+        QTest::newRow("0.05") << "0.05"
+                              << "伍分";
+        QTest::newRow("0") << "0"
+                           << "零元整";
+        QTest::newRow("10") << "10"
+                            << "壹拾元整";
+        QTest::newRow("105.5") << "105.5"
+                               << "壹佰零伍元伍角整";
+        QTest::newRow("100000000") << "100000000"
+                                   << "壹亿元整";
+        QTest::newRow("100010000") << "100010000"
+                                   << "壹亿零壹万元整";
+        QTest::newRow("100005000") << "100005000"
+                                   << "壹亿零伍仟元整";
+        QTest::newRow("100000001") << "100000001"
+                                   << "壹亿零壹元整";
+        QTest::newRow("rounds to cents") << "12.345"
+                                         << "壹拾贰元叁角伍分";
         // No 零 before 万 or 亿: the zero follows the group's unit.
-        QTest::newRow("1000000") << "1000000" << "壹佰万元整";
-        QTest::newRow("1000001") << "1000001" << "壹佰万零壹元整";
-        QTest::newRow("10000000") << "10000000" << "壹仟万元整";
-        QTest::newRow("100100") << "100100" << "壹拾万零壹佰元整";
-        QTest::newRow("101000") << "101000" << "壹拾万零壹仟元整";
-        QTest::newRow("110000") << "110000" << "壹拾壹万元整";
-        QTest::newRow("107000.53") << "107000.53" << "壹拾万零柒仟元伍角叁分";
-        QTest::newRow("1680.32") << "1680.32" << "壹仟陆佰捌拾元叁角贰分";
-        QTest::newRow("0.55") << "0.55" << "伍角伍分";
-        QTest::newRow("10000000000") << "10000000000" << "壹佰亿元整";
-        QTest::newRow("1010000000") << "1010000000" << "壹拾亿零壹仟万元整";
-        QTest::newRow("1000000000000") << "1000000000000" << "壹万亿元整";
-        QTest::newRow("1000100000000") << "1000100000000" << "壹万零壹亿元整";
-        QTest::newRow("1000000010000") << "1000000010000" << "壹万亿零壹万元整";
+        QTest::newRow("1000000") << "1000000"
+                                 << "壹佰万元整";
+        QTest::newRow("1000001") << "1000001"
+                                 << "壹佰万零壹元整";
+        QTest::newRow("10000000") << "10000000"
+                                  << "壹仟万元整";
+        QTest::newRow("100100") << "100100"
+                                << "壹拾万零壹佰元整";
+        QTest::newRow("101000") << "101000"
+                                << "壹拾万零壹仟元整";
+        QTest::newRow("110000") << "110000"
+                                << "壹拾壹万元整";
+        QTest::newRow("107000.53") << "107000.53"
+                                   << "壹拾万零柒仟元伍角叁分";
+        QTest::newRow("1680.32") << "1680.32"
+                                 << "壹仟陆佰捌拾元叁角贰分";
+        QTest::newRow("0.55") << "0.55"
+                              << "伍角伍分";
+        QTest::newRow("10000000000") << "10000000000"
+                                     << "壹佰亿元整";
+        QTest::newRow("1010000000") << "1010000000"
+                                    << "壹拾亿零壹仟万元整";
+        QTest::newRow("1000000000000") << "1000000000000"
+                                       << "壹万亿元整";
+        QTest::newRow("1000100000000") << "1000100000000"
+                                       << "壹万零壹亿元整";
+        QTest::newRow("1000000010000") << "1000000010000"
+                                       << "壹万亿零壹万元整";
         QTest::newRow("largest") << "922337203685477.58"
                                  << "玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒元伍角捌分";
     }
@@ -399,7 +497,7 @@ private slots:
     // random amounts with many zeros, each with and without cents.
     void amountInWordsOverTheWholeRange() {
         const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-        QList<std::int64_t> amounts;   // in units of four decimals
+        QList<std::int64_t> amounts;  // in units of four decimals
         for (std::int64_t p = 1; p <= 100000000000000; p *= 10)
             for (int d = 1; d <= 9; ++d)
                 amounts << d * p * Decimal::scale;
@@ -427,26 +525,39 @@ private slots:
             const QString expected = referenceAmountInWords(amount);
             const QString got = amountInWords(amount);
             if (got != expected)
-                QFAIL(qPrintable(amount.toString() + QStringLiteral(": ") + got + QStringLiteral(", expected ") + expected));
+                QFAIL(qPrintable(amount.toString() + QStringLiteral(": ") + got + QStringLiteral(", expected ") +
+                                 expected));
         }
     }
 
     void pinyinInitialsCases_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("first-level characters") << "北京汽车修理厂" << "BJQCXLC";
-        QTest::newRow("Latin letters keep their case") << "奥迪a6L" << "ADa6L";
-        QTest::newRow("second-level character adds nothing") << "张鑫" << "Z";
-        QTest::newRow("symbols and digits") << "王-1号" << "W-1H";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("first-level characters") << "北京汽车修理厂"
+                                                << "BJQCXLC";
+        QTest::newRow("Latin letters keep their case") << "奥迪a6L"
+                                                       << "ADa6L";
+        QTest::newRow("second-level character adds nothing") << "张鑫"
+                                                             << "Z";
+        QTest::newRow("symbols and digits") << "王-1号"
+                                            << "W-1H";
+        QTest::newRow("empty") << ""
+                               << "";
         // Characters outside the table add nothing and never shift the next.
-        QTest::newRow("GBK-only character inside") << "张喆明" << "ZM";
-        QTest::newRow("traditional character") << "張三" << "S";
-        QTest::newRow("GBK-only character alone") << "喆" << "";
-        QTest::newRow("between Latin letters") << "a喆b" << "ab";
-        QTest::newRow("before a digit") << "喆1" << "1";
-        QTest::newRow("outside GBK") << "王😀五" << "WW";
-        QTest::newRow("full-width letter") << "全角Ａ" << "QJ";
+        QTest::newRow("GBK-only character inside") << "张喆明"
+                                                   << "ZM";
+        QTest::newRow("traditional character") << "張三"
+                                               << "S";
+        QTest::newRow("GBK-only character alone") << "喆"
+                                                  << "";
+        QTest::newRow("between Latin letters") << "a喆b"
+                                               << "ab";
+        QTest::newRow("before a digit") << "喆1"
+                                        << "1";
+        QTest::newRow("outside GBK") << "王😀五"
+                                     << "WW";
+        QTest::newRow("full-width letter") << "全角Ａ"
+                                           << "QJ";
     }
 
     void pinyinInitialsCases() {
@@ -468,10 +579,22 @@ private slots:
         QTest::addColumn<QString>("settled");
         QTest::addColumn<QString>("payment");
         QTest::addColumn<QString>("taken");
-        QTest::newRow("within the open amount") << "100" << "30" << "50" << "50";
-        QTest::newRow("exactly the open amount") << "100" << "30" << "70" << "70";
-        QTest::newRow("more than open") << "100" << "30" << "80" << "70";
-        QTest::newRow("nothing settled yet") << "99.99" << "0" << "120" << "99.99";
+        QTest::newRow("within the open amount") << "100"
+                                                << "30"
+                                                << "50"
+                                                << "50";
+        QTest::newRow("exactly the open amount") << "100"
+                                                 << "30"
+                                                 << "70"
+                                                 << "70";
+        QTest::newRow("more than open") << "100"
+                                        << "30"
+                                        << "80"
+                                        << "70";
+        QTest::newRow("nothing settled yet") << "99.99"
+                                             << "0"
+                                             << "120"
+                                             << "99.99";
     }
 
     void settlementNeverPaysMoreThanIsOpen() {
@@ -479,15 +602,20 @@ private slots:
         QFETCH(QString, settled);
         QFETCH(QString, payment);
         QFETCH(QString, taken);
-        QCOMPARE(settlementPayment(*Decimal::parse(owed), *Decimal::parse(settled), *Decimal::parse(payment)).toString(), taken);
+        QCOMPARE(
+            settlementPayment(*Decimal::parse(owed), *Decimal::parse(settled), *Decimal::parse(payment)).toString(),
+            taken);
     }
 
     void sqlDialectFunctions() {
         TestWorld world;
         Db& db = world.db();
-        QCOMPARE(db.scalar(QStringLiteral("select format('2024-07-05 13:04:09','yyyy-mm-dd')")).toString(), QStringLiteral("2024-07-05"));
-        QCOMPARE(db.scalar(QStringLiteral("select format('2024-07-05 13:04:09','yyyymm')")).toString(), QStringLiteral("202407"));
-        QCOMPARE(db.scalar(QStringLiteral("select format('2024-07-05 13:04:09','hh:nn:ss')")).toString(), QStringLiteral("13:04:09"));
+        QCOMPARE(db.scalar(QStringLiteral("select format('2024-07-05 13:04:09','yyyy-mm-dd')")).toString(),
+                 QStringLiteral("2024-07-05"));
+        QCOMPARE(db.scalar(QStringLiteral("select format('2024-07-05 13:04:09','yyyymm')")).toString(),
+                 QStringLiteral("202407"));
+        QCOMPARE(db.scalar(QStringLiteral("select format('2024-07-05 13:04:09','hh:nn:ss')")).toString(),
+                 QStringLiteral("13:04:09"));
         QCOMPARE(db.scalar(QStringLiteral("select format(3.5,'0.00')")).toString(), QStringLiteral("3.50"));
         QCOMPARE(db.scalar(QStringLiteral("select isnumeric('12.5')")).toInt(), -1);
         QCOMPARE(db.scalar(QStringLiteral("select isnumeric('1.2.3')")).toInt(), 0);

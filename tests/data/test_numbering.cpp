@@ -34,19 +34,46 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first of the month") << "RK" << "rk_bj" << 0 << "rkmxsum" << "rk_no" << "" << "RK2024070001";
-        QTest::newRow("flag set, increment") << "XS" << "xs_bj" << 1 << "pjxsmxsum" << "xs_no" << "XS2024070123"
+        QTest::newRow("first of the month") << "RK"
+                                            << "rk_bj" << 0 << "rkmxsum"
+                                            << "rk_no"
+                                            << ""
+                                            << "RK2024070001";
+        QTest::newRow("flag set, increment") << "XS"
+                                             << "xs_bj" << 1 << "pjxsmxsum"
+                                             << "xs_no"
+                                             << "XS2024070123"
                                              << "XS2024070124";
-        QTest::newRow("increment carries into tens") << "RK" << "rk_bj" << 1 << "rkmxsum" << "rk_no"
-                                                     << "RK2024070009" << "RK2024070010";
-        QTest::newRow("flag 0 ignores stored numbers") << "WX" << "wx_bj" << 0 << "wx_receive" << "wx_no"
-                                                       << "WX2024070055" << "WX2024070001";
-        QTest::newRow("flag set but nothing stored") << "LL" << "ll_bj" << 1 << "pjllmxsum" << "ll_no" << ""
+        QTest::newRow("increment carries into tens") << "RK"
+                                                     << "rk_bj" << 1 << "rkmxsum"
+                                                     << "rk_no"
+                                                     << "RK2024070009"
+                                                     << "RK2024070010";
+        QTest::newRow("flag 0 ignores stored numbers") << "WX"
+                                                       << "wx_bj" << 0 << "wx_receive"
+                                                       << "wx_no"
+                                                       << "WX2024070055"
+                                                       << "WX2024070001";
+        QTest::newRow("flag set but nothing stored") << "LL"
+                                                     << "ll_bj" << 1 << "pjllmxsum"
+                                                     << "ll_no"
+                                                     << ""
                                                      << "LL2024070001";
-        QTest::newRow("flag set, only last month stored") << "BJ" << "bj_bj" << 1 << "bjmxsum" << "bj_no"
-                                                          << "BJ2024060042" << "BJ2024070001";
-        QTest::newRow("transfer kind") << "DB" << "db_bj" << 1 << "dbmx" << "db_no" << "DB2024070002" << "DB2024070003";
-        QTest::newRow("complaint kind") << "TS" << "ts_bj" << 1 << "userts" << "ts_no" << "TS2024070100" << "TS2024070101";
+        QTest::newRow("flag set, only last month stored") << "BJ"
+                                                          << "bj_bj" << 1 << "bjmxsum"
+                                                          << "bj_no"
+                                                          << "BJ2024060042"
+                                                          << "BJ2024070001";
+        QTest::newRow("transfer kind") << "DB"
+                                       << "db_bj" << 1 << "dbmx"
+                                       << "db_no"
+                                       << "DB2024070002"
+                                       << "DB2024070003";
+        QTest::newRow("complaint kind") << "TS"
+                                        << "ts_bj" << 1 << "userts"
+                                        << "ts_no"
+                                        << "TS2024070100"
+                                        << "TS2024070101";
     }
 
     void nextNumber() {
@@ -100,13 +127,16 @@ private slots:
         QFETCH(QString, month);
         QFETCH(int, flag);
         TestWorld world;
-        QVERIFY_SQL(world.db().exec(QStringLiteral(
-            "update datedh set year_month=:m, rk_bj=1,xs_bj=1,ll_bj=1,wx_bj=1,bj_bj=1,cg_bj=1,db_bj=1,sy_bj=1,"
-            "hf_bj=1,yy_bj=1,ts_bj=1"), {{QStringLiteral("m"), stored}}));
+        QVERIFY_SQL(world.db().exec(
+            QStringLiteral(
+                "update datedh set year_month=:m, rk_bj=1,xs_bj=1,ll_bj=1,wx_bj=1,bj_bj=1,cg_bj=1,db_bj=1,sy_bj=1,"
+                "hf_bj=1,yy_bj=1,ts_bj=1"),
+            {{QStringLiteral("m"), stored}}));
         QVERIFY(rollOverMonth(world.db(), now));
         const SqlTable state = world.db().select(QStringLiteral("select * from datedh"));
         QCOMPARE(state.text(0, QStringLiteral("year_month")), month);
-        for (const char* f : {"rk_bj", "xs_bj", "ll_bj", "wx_bj", "bj_bj", "cg_bj", "db_bj", "sy_bj", "hf_bj", "yy_bj", "ts_bj"})
+        for (const char* f :
+             {"rk_bj", "xs_bj", "ll_bj", "wx_bj", "bj_bj", "cg_bj", "db_bj", "sy_bj", "hf_bj", "yy_bj", "ts_bj"})
             QCOMPARE(state.value(0, QLatin1String(f)).toInt(), flag);
     }
 
@@ -137,7 +167,7 @@ private slots:
             }
         });
         racer->start();
-        QTest::qWait(300);   // the racer is now waiting for the write lock
+        QTest::qWait(300);  // the racer is now waiting for the write lock
         QVERIFY(secondNumber.isEmpty());
         first.commit();
         QVERIFY(racer->wait(20000));

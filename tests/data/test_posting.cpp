@@ -32,9 +32,12 @@ private slots:
     void everyFailureLeavesNothing_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
-        QTest::newRow("the posting refuses after a write") << "refuse" << "库存不足。";
-        QTest::newRow("a statement fails after a write") << "sql" << "提交失败。";
-        QTest::newRow("the month's numbers are used up") << "numbers" << "";
+        QTest::newRow("the posting refuses after a write") << "refuse"
+                                                           << "库存不足。";
+        QTest::newRow("a statement fails after a write") << "sql"
+                                                         << "提交失败。";
+        QTest::newRow("the month's numbers are used up") << "numbers"
+                                                         << "";
     }
 
     void everyFailureLeavesNothing() {
@@ -43,7 +46,8 @@ private slots:
         TestWorld world;
         if (how == QLatin1String("numbers")) {
             world.db().exec(QStringLiteral("update datedh set rk_bj=1"));
-            insertRow(world.db(), QStringLiteral("rkmxsum"), {{QStringLiteral("rk_no"), QStringLiteral("RK2024079999")}});
+            insertRow(world.db(), QStringLiteral("rkmxsum"),
+                      {{QStringLiteral("rk_no"), QStringLiteral("RK2024079999")}});
         }
         const int before = countRows(world.db(), QStringLiteral("khinfo"));
         LogCapture log;
@@ -62,7 +66,8 @@ private slots:
         else
             QVERIFY(out.message.startsWith(QStringLiteral("本月RK类单据编号已用完")));
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), before);
-        QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(), how == QLatin1String("numbers") ? 1 : 0);
+        QCOMPARE(world.db().scalar(QStringLiteral("select rk_bj from datedh")).toInt(),
+                 how == QLatin1String("numbers") ? 1 : 0);
         QVERIFY(!inTransaction(world.db()));
         // Only a database error is logged, with the driver's own words.
         QCOMPARE(log.text().contains(QStringLiteral("no_such_table")), how == QLatin1String("sql"));
@@ -78,7 +83,7 @@ private slots:
                 world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('B')"));
                 return Outcome::failure(QStringLiteral("内层拒绝。"));
             });
-            return Outcome::success();   // the outer one carries on as if nothing happened
+            return Outcome::success();  // the outer one carries on as if nothing happened
         });
         QCOMPARE(inner.message, QStringLiteral("内层拒绝。"));
         QVERIFY(!out.ok);
@@ -115,11 +120,20 @@ private slots:
     void statementRunAgainStillNeedsEveryValue() {
         TestWorld world;
         const QString statement = QStringLiteral("select count(*) from khinfo where khcode=:a and khmc=:b");
-        QCOMPARE(world.db().scalar(statement, {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("y")}}).toInt(), 0);
+        QCOMPARE(world.db()
+                     .scalar(statement,
+                             {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("y")}})
+                     .toInt(),
+                 0);
         // The prepared statement still holds "y" for :b; it must not be reused silently.
         QVERIFY_THROWS_EXCEPTION(SqlError, world.db().scalar(statement, {{QStringLiteral("a"), QStringLiteral("x")}}));
-        insertRow(world.db(), QStringLiteral("khinfo"), {{QStringLiteral("khcode"), QStringLiteral("x")}, {QStringLiteral("khmc"), QStringLiteral("z")}});
-        QCOMPARE(world.db().scalar(statement, {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("z")}}).toInt(), 1);
+        insertRow(world.db(), QStringLiteral("khinfo"),
+                  {{QStringLiteral("khcode"), QStringLiteral("x")}, {QStringLiteral("khmc"), QStringLiteral("z")}});
+        QCOMPARE(world.db()
+                     .scalar(statement,
+                             {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("z")}})
+                     .toInt(),
+                 1);
     }
 };
 

@@ -32,10 +32,18 @@ const QMap<QString, QString>& expectedTables() {
                     "gtax gemail gweb qqcode ywlx gremark gysyfk"},
         {"pjdata", "pjcode parea pjname pjnamepy chexi chexing pinpai units hplace tongyong useys wdprice costprice "
                    "sastock weight mbzsl lsj pfj llj spj"},
-        {"brandtab", "chexi shuoming"}, {"modeltab", "chexing shuoming"}, {"pptab", "pinpai shuoming"},
-        {"cdtab", "parea shuoming"}, {"fplbxx", "fplb shl shuoming"}, {"jsfsxx", "jsfs shuoming"},
-        {"gssfbz", "sfbzmc gsfl"}, {"wxdfl", "fldm flmc"}, {"wxywfl", "ywfldm ywflmc"},
-        {"wxxm", "xmdm xmmc xmpy man_haur"}, {"yhgl", "xh yhmc yhfs yhbl bz"}, {"jffs", "jfxm xfe jfz"},
+        {"brandtab", "chexi shuoming"},
+        {"modeltab", "chexing shuoming"},
+        {"pptab", "pinpai shuoming"},
+        {"cdtab", "parea shuoming"},
+        {"fplbxx", "fplb shl shuoming"},
+        {"jsfsxx", "jsfs shuoming"},
+        {"gssfbz", "sfbzmc gsfl"},
+        {"wxdfl", "fldm flmc"},
+        {"wxywfl", "ywfldm ywflmc"},
+        {"wxxm", "xmdm xmmc xmpy man_haur"},
+        {"yhgl", "xh yhmc yhfs yhbl bz"},
+        {"jffs", "jfxm xfe jfz"},
         {"rkmxsum", "rk_no rk_date kfcode gcode gname glxr glxphone fplb shl hjjine she hjjine_hs cg_name czy "
                     "rkremark rkjd cg_no yfbj"},
         {"rkmx", "rk_no pjcode parea pjname chexi chexing units rkqty rkdj rkjine sl se rkjine_hs xsprice pfprice "
@@ -74,7 +82,9 @@ const QMap<QString, QString>& expectedTables() {
         {"hykjl", "hy_no hykje hylje hyljjf hyye"},
         {"hyxfmx", "hy_no ck_no sk_date kje bcxfe bcjf zfe flmc xfdd bz czy"},
         {"c_kctab", "kvin ksl kjj kxsprice modi_jg kgzbj"},
-        {"cr_kmx", "pjcode parea"}, {"pj_kredr", "pjcode parea"}, {"pjll_qty", "pjcode parea"},
+        {"cr_kmx", "pjcode parea"},
+        {"pj_kredr", "pjcode parea"},
+        {"pjll_qty", "pjcode parea"},
         {"pjxs_qty", "pjcode parea"},
     };
     return tables;
@@ -97,7 +107,8 @@ private slots:
 
     void indexesCoverNumbersAndPartKeys() {
         TestWorld world;
-        const SqlTable indexes = world.db().select(QStringLiteral("select tbl_name, sql from sqlite_master where type='index'"));
+        const SqlTable indexes =
+            world.db().select(QStringLiteral("select tbl_name, sql from sqlite_master where type='index'"));
         QStringList seen;
         for (int r = 0; r < indexes.rowCount(); ++r)
             seen << indexes.text(r, QStringLiteral("sql")).toLower().remove(QLatin1Char(' '));
@@ -111,10 +122,14 @@ private slots:
         TestWorld world;
         Db& db = world.db();
         QCOMPARE(countRows(db, QStringLiteral("czytab")), 1);
-        QCOMPARE(db.scalar(QStringLiteral("select czy from czytab where xh='100'")).toString(), QStringLiteral("管理员"));
+        QCOMPARE(db.scalar(QStringLiteral("select czy from czytab where xh='100'")).toString(),
+                 QStringLiteral("管理员"));
         QCOMPARE(countRows(db, QStringLiteral("czy_qx"), QStringLiteral("xh='100'")), 58);
         QCOMPARE(countRows(db, QStringLiteral("datedh")), 1);
-        QCOMPARE(db.scalar(QStringLiteral("select rk_bj+xs_bj+ll_bj+wx_bj+bj_bj+cg_bj+db_bj+sy_bj+hf_bj+yy_bj+ts_bj from datedh")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral(
+                               "select rk_bj+xs_bj+ll_bj+wx_bj+bj_bj+cg_bj+db_bj+sy_bj+hf_bj+yy_bj+ts_bj from datedh"))
+                     .toInt(),
+                 0);
         QCOMPARE(countRows(db, QStringLiteral("softsetup")), 1);
         QCOMPARE(db.scalar(QStringLiteral("select tzts from softsetup")).toInt(), 7);
         QCOMPARE(countRows(db, QStringLiteral("softcheck")), 1);
@@ -127,7 +142,8 @@ private slots:
     void upgradeAddsColumnsOnceAndRecordsVersion() {
         QTemporaryDir dir;
         QString error;
-        QVERIFY2(schema::createDatabaseFile(dir.filePath(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(), &error),
+        QVERIFY2(schema::createDatabaseFile(dir.filePath(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(),
+                                            &error),
                  qPrintable(error));
         Database db;
         QVERIFY(db.open(dir.path(), QStringLiteral("upgrade-test")));
@@ -160,7 +176,8 @@ private slots:
         // Nor does building a new one overwrite an existing file.
         TestWorld world;
         QString error;
-        QVERIFY(!schema::createDatabaseFile(world.file(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(), &error));
+        QVERIFY(!schema::createDatabaseFile(world.file(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(),
+                                            &error));
         QCOMPARE(countRows(world.db(), QStringLiteral("czytab")), 1);
     }
 
@@ -200,7 +217,8 @@ private slots:
         QVERIFY_SQL(db.exec(QStringLiteral("insert into pptab(pinpai,shuoming) values('50x1ab','')")));
         QCOMPARE(countRows(db, QStringLiteral("pptab"), QStringLiteral("shuoming is null")), 0);
         const auto matches = [&](const QString& typed) {
-            return countRows(db, QStringLiteral("pptab"), QStringLiteral("pinpai like :p") + QLatin1String(sqltext::likeEscape),
+            return countRows(db, QStringLiteral("pptab"),
+                             QStringLiteral("pinpai like :p") + QLatin1String(sqltext::likeEscape),
                              {{QStringLiteral("p"), sqltext::likeContains(typed)}});
         };
         QCOMPARE(matches(QStringLiteral("%_")), 1);
@@ -208,7 +226,8 @@ private slots:
         QCOMPARE(matches(QStringLiteral("50")), 2);
         QCOMPARE(matches(QString()), 2);
         // An empty fragment also finds rows whose text is empty.
-        QCOMPARE(countRows(db, QStringLiteral("pptab"), QStringLiteral("shuoming like :p") + QLatin1String(sqltext::likeEscape),
+        QCOMPARE(countRows(db, QStringLiteral("pptab"),
+                           QStringLiteral("shuoming like :p") + QLatin1String(sqltext::likeEscape),
                            {{QStringLiteral("p"), sqltext::likeContains(QString())}}),
                  2);
     }
@@ -217,9 +236,10 @@ private slots:
         TestWorld world;
         Db& db = world.db();
         // A misspelt parameter name leaves :s without a value: nothing is written.
-        QVERIFY_EXCEPTION_THROWN(db.exec(QStringLiteral("insert into pptab(pinpai,shuoming) values(:p,:s)"),
-                                         {{QStringLiteral("p"), QStringLiteral("x")}, {QStringLiteral("sm"), QStringLiteral("y")}}),
-                                 SqlError);
+        QVERIFY_EXCEPTION_THROWN(
+            db.exec(QStringLiteral("insert into pptab(pinpai,shuoming) values(:p,:s)"),
+                    {{QStringLiteral("p"), QStringLiteral("x")}, {QStringLiteral("sm"), QStringLiteral("y")}}),
+            SqlError);
         QCOMPARE(countRows(db, QStringLiteral("pptab")), 0);
         // A value given as QVariant() is a deliberate NULL.
         QVERIFY_SQL(db.exec(QStringLiteral("insert into khinfo(khcode,register_date) values(:k,:d)"),
@@ -230,12 +250,13 @@ private slots:
     void workTablesArePrivateToTheConnection() {
         TestWorld world;
         QVERIFY_SQL(world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode from pjdata")));
-        QVERIFY_SQL(world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode, parea from pjdata")));
+        QVERIFY_SQL(
+            world.db().makeWorkTable(QStringLiteral("zlrfx"), QStringLiteral("select pjcode, parea from pjdata")));
         std::unique_ptr<Database> other = world.secondConnection();
         QVERIFY_EXCEPTION_THROWN(other->select(QStringLiteral("select * from zlrfx")), SqlError);
         QCOMPARE(world.db().select(QStringLiteral("select * from zlrfx")).columns.size(), 2);
-        QVERIFY_EXCEPTION_THROWN(world.db().makeWorkTable(QStringLiteral("x; drop table czytab"), QStringLiteral("select 1")),
-                                 SqlError);
+        QVERIFY_EXCEPTION_THROWN(
+            world.db().makeWorkTable(QStringLiteral("x; drop table czytab"), QStringLiteral("select 1")), SqlError);
     }
 
     // Keys and document numbers written out here, not taken from the upgrade's list.

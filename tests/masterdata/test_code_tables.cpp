@@ -2,13 +2,13 @@
 // discount value rule, the dialogs' behaviour, the quick-add write-back and
 // the warehouse bands.
 
+#include "app/ui/screen_registry.h"
+#include "data/text_helpers.h"
+#include "data/transaction.h"
 #include "masterdata/code_tables.h"
 #include "masterdata/ui/code_table_dialog.h"
 #include "masterdata/ui/warehouse_dialog.h"
 #include "masterdata/warehouses.h"
-#include "app/ui/screen_registry.h"
-#include "data/text_helpers.h"
-#include "data/transaction.h"
 #include "support/test_support.h"
 
 #include <QComboBox>
@@ -209,13 +209,20 @@ void TestCodeTables::bothFieldsRequiredWhereTheTableSaysSo_data() {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("emptyField");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("category name") << "TJB_wxdflFrm" << "edtmc" << true;
-    QTest::newRow("business category name") << "TJB_ywflFrm" << "edtmc" << true;
-    QTest::newRow("repair item name") << "TJB_wxxmFrm" << "edtmc" << true;
-    QTest::newRow("labour rate") << "TJB_gssfFrm" << "edtfl" << true;
-    QTest::newRow("brand remark") << "TJB_ppFrm" << "edtsm" << false;
-    QTest::newRow("invoice rate") << "TJB_fplxFrm" << "edtsl" << false;
-    QTest::newRow("repair item hours") << "TJB_wxxmFrm" << "edtgs" << false;
+    QTest::newRow("category name") << "TJB_wxdflFrm"
+                                   << "edtmc" << true;
+    QTest::newRow("business category name") << "TJB_ywflFrm"
+                                            << "edtmc" << true;
+    QTest::newRow("repair item name") << "TJB_wxxmFrm"
+                                      << "edtmc" << true;
+    QTest::newRow("labour rate") << "TJB_gssfFrm"
+                                 << "edtfl" << true;
+    QTest::newRow("brand remark") << "TJB_ppFrm"
+                                  << "edtsm" << false;
+    QTest::newRow("invoice rate") << "TJB_fplxFrm"
+                                  << "edtsl" << false;
+    QTest::newRow("repair item hours") << "TJB_wxxmFrm"
+                                       << "edtgs" << false;
 }
 
 void TestCodeTables::bothFieldsRequiredWhereTheTableSaysSo() {
@@ -236,12 +243,18 @@ void TestCodeTables::discountValueRule_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("ratio 0.1") << "比例" << "0.1" << true;
-    QTest::newRow("fixed 20") << "固定值" << "20" << true;
-    QTest::newRow("value 0") << "比例" << "0" << false;
-    QTest::newRow("value 0.00") << "固定值" << "0.00" << false;
-    QTest::newRow("value empty") << "比例" << "" << false;
-    QTest::newRow("no kind") << "" << "5" << false;
+    QTest::newRow("ratio 0.1") << "比例"
+                               << "0.1" << true;
+    QTest::newRow("fixed 20") << "固定值"
+                              << "20" << true;
+    QTest::newRow("value 0") << "比例"
+                             << "0" << false;
+    QTest::newRow("value 0.00") << "固定值"
+                                << "0.00" << false;
+    QTest::newRow("value empty") << "比例"
+                                 << "" << false;
+    QTest::newRow("no kind") << ""
+                             << "5" << false;
 }
 
 void TestCodeTables::discountValueRule() {
@@ -250,7 +263,8 @@ void TestCodeTables::discountValueRule() {
     QFETCH(bool, accepted);
     TestWorld world;
     const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_yhglFrm"));
-    const QHash<QString, QString> texts{{"edtxh", "01"}, {"edtmc", "会员优惠"}, {"cbfs", kind}, {"edtszz", value}, {"edtbz", ""}};
+    const QHash<QString, QString> texts{
+        {"edtxh", "01"}, {"edtmc", "会员优惠"}, {"cbfs", kind}, {"edtszz", value}, {"edtbz", ""}};
     const auto r = codetables::add(world.db(), d, texts);
     QCOMPARE(bool(r.outcome), accepted);
     if (!accepted) {
@@ -309,13 +323,16 @@ void TestCodeTables::dialogAddsClearsAndRefreshes() {
     QCOMPARE(dlg.grid()->model()->rowCount(), 1);
     QVERIFY(name->text().isEmpty());
     QVERIFY(remark->text().isEmpty());
-    QCOMPARE(dlg.grid()->model()->headerData(dlg.findChild<QTableView*>()->model()->columnCount() - 2, Qt::Horizontal).toString(),
+    QCOMPARE(dlg.grid()
+                 ->model()
+                 ->headerData(dlg.findChild<QTableView*>()->model()->columnCount() - 2, Qt::Horizontal)
+                 .toString(),
              QStringLiteral("品牌名称"));
     name->setText(QStringLiteral("丰田"));
     dlg.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
     QCOMPARE(world.prompter.lastText(), QStringLiteral("品牌重复。"));
     QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Warning);
-    QCOMPARE(name->text(), QStringLiteral("丰田"));   // input kept
+    QCOMPARE(name->text(), QStringLiteral("丰田"));  // input kept
 }
 
 void TestCodeTables::dialogKeepsInvoiceRemarkAndResetsRate() {
@@ -360,14 +377,14 @@ void TestCodeTables::repairItemHoursZeroHandling() {
     auto* hours = dlg.findChild<QLineEdit*>(QStringLiteral("edtgs"));
     QCOMPARE(hours->text(), QStringLiteral("0"));
     hours->setFocus();
-    QVERIFY(hours->text().isEmpty());   // emptied on entry
+    QVERIFY(hours->text().isEmpty());  // emptied on entry
     dlg.findChild<QLineEdit*>(QStringLiteral("edtdm"))->setFocus();
-    QCOMPARE(hours->text(), QStringLiteral("0"));   // back to 0 when left empty
+    QCOMPARE(hours->text(), QStringLiteral("0"));  // back to 0 when left empty
     dlg.findChild<QLineEdit*>(QStringLiteral("edtdm"))->setText(QStringLiteral("X1"));
     dlg.findChild<QLineEdit*>(QStringLiteral("edtmc"))->setText(QStringLiteral("洗车"));
     hours->setFocus();
     hours->setText(QStringLiteral("2"));
-    QTest::keyClick(hours, Qt::Key_Return);   // Enter in the hours adds
+    QTest::keyClick(hours, Qt::Key_Return);  // Enter in the hours adds
     QCOMPARE(countRows(world.db(), QStringLiteral("wxxm"), QStringLiteral("man_haur=2")), 1);
     QCOMPARE(hours->text(), QStringLiteral("0"));
 }
@@ -381,7 +398,7 @@ void TestCodeTables::dialogDeleteAsksAndReportsVanished() {
     QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除当前记录吗？"));
     QCOMPARE(countRows(world.db(), QStringLiteral("cdtab")), 1);
 
-    world.db().exec(QStringLiteral("delete from cdtab"));   // another workstation
+    world.db().exec(QStringLiteral("delete from cdtab"));  // another workstation
     world.prompter.expect(QStringLiteral("codetable.delete"), true);
     dlg.deleteClicked();
     QCOMPARE(world.prompter.lastText(), QStringLiteral("删除错误，此产地已不存在。"));
@@ -392,13 +409,13 @@ void TestCodeTables::discountDialogAsksBeforeLookingAtRows() {
     TestWorld world;
     CodeTableDialog dlg(codetables::description(QStringLiteral("TJB_yhglFrm")));
     world.prompter.expect(QStringLiteral("codetable.delete"), true);
-    dlg.deleteClicked();   // no rows: still asked
+    dlg.deleteClicked();  // no rows: still asked
     QCOMPARE(world.prompter.prompts.size(), 1);
     QCOMPARE(world.prompter.prompts[0].text, QStringLiteral("确定删除吗？"));
     QCOMPARE(world.prompter.prompts[0].icon, MessageIcon::Information);
 
     CodeTableDialog brands(codetables::description(QStringLiteral("TJB_ppFrm")));
-    brands.deleteClicked();   // no rows: nothing asked
+    brands.deleteClicked();  // no rows: nothing asked
     QCOMPARE(world.prompter.prompts.size(), 1);
 }
 
@@ -457,9 +474,10 @@ void TestCodeTables::actionsAreRegistered() {
     screens::clear();
     registerCodeTableScreens();
     const std::pair<const char*, const char*> expected[] = {
-        {"ckgl", "TJB_ckFrm"},     {"ppgl", "TJB_ppFrm"},     {"chexigl", "TJB_chexiFrm"}, {"chexinggl", "TJB_chexingFrm"},
-        {"cdgl", "TJB_cdFrm"},     {"gsbzsf", "TJB_gssfFrm"}, {"wxdfl", "TJB_wxdflFrm"},   {"wxyefl", "TJB_ywflFrm"},
-        {"wxcmzl", "TJB_wxxmFrm"}, {"fplb", "TJB_fplxFrm"},   {"jsfslb", "TJB_jsfsFrm"},   {"zsgl", "TJB_yhglFrm"}};
+        {"ckgl", "TJB_ckFrm"},           {"ppgl", "TJB_ppFrm"},     {"chexigl", "TJB_chexiFrm"},
+        {"chexinggl", "TJB_chexingFrm"}, {"cdgl", "TJB_cdFrm"},     {"gsbzsf", "TJB_gssfFrm"},
+        {"wxdfl", "TJB_wxdflFrm"},       {"wxyefl", "TJB_ywflFrm"}, {"wxcmzl", "TJB_wxxmFrm"},
+        {"fplb", "TJB_fplxFrm"},         {"jsfslb", "TJB_jsfsFrm"}, {"zsgl", "TJB_yhglFrm"}};
     for (const auto& [action, cls] : expected) {
         const ScreenEntry* e = screens::find(QString::fromLatin1(action));
         QVERIFY2(e, action);
@@ -481,7 +499,7 @@ void TestCodeTables::warehouseNumbering() {
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", -1}, {"kfname", "内部"}});
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 3}, {"kfname", "主仓库"}, {"js_je", 999999}});
     const SqlTable t = warehouses::load(world.db());
-    QCOMPARE(t.rowCount(), 1);   // the -1 row is not listed
+    QCOMPARE(t.rowCount(), 1);  // the -1 row is not listed
     QCOMPARE(warehouses::numberForName(t, QStringLiteral(" 主仓库 ")).kfcode, 3);
     QVERIFY(warehouses::numberForName(t, QStringLiteral("主仓库")).existing);
     QCOMPARE(warehouses::numberForName(t, QStringLiteral("二号库")).kfcode, 4);
@@ -529,7 +547,8 @@ void TestCodeTables::warehouseDialogSecondBandAndNotice() {
     dlg.findChild<QLineEdit*>(QStringLiteral("edtlsj"))->setText(QStringLiteral("1.3"));
     dlg.findChild<QToolButton*>(QStringLiteral("ToolButton1"))->click();
     QCOMPARE(world.prompter.prompts.size(), 0);
-    QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("kfcode=1 and js_je=1000 and xsjjv=1.3")), 1);
+    QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("kfcode=1 and js_je=1000 and xsjjv=1.3")),
+             1);
 
     name->setText(QStringLiteral("主仓库"));
     dlg.findChild<QLineEdit*>(QStringLiteral("edtksje"))->setText(QStringLiteral("1000"));
@@ -551,8 +570,10 @@ void TestCodeTables::warehouseDialogSecondBandAndNotice() {
 void TestCodeTables::warehouseModifyRemembersTheRow() {
     TestWorld world;
     insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 1}, {"kfname", "主仓库"}, {"ks_je", 0}, {"js_je", 999}});
-    insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 1}, {"kfname", "主仓库"}, {"ks_je", 1000}, {"js_je", 999999}});
-    insertRow(world.db(), QStringLiteral("depot"), {{"kfcode", 2}, {"kfname", "二号库"}, {"ks_je", 0}, {"js_je", 999999}});
+    insertRow(world.db(), QStringLiteral("depot"),
+              {{"kfcode", 1}, {"kfname", "主仓库"}, {"ks_je", 1000}, {"js_je", 999999}});
+    insertRow(world.db(), QStringLiteral("depot"),
+              {{"kfcode", 2}, {"kfname", "二号库"}, {"ks_je", 0}, {"js_je", 999999}});
     WarehouseDialog dlg;
     QHeaderView* header = dlg.grid()->horizontalHeader();
     QStringList titles;
@@ -574,8 +595,10 @@ void TestCodeTables::warehouseModifyRemembersTheRow() {
     QVERIFY2(world.prompter.prompts.isEmpty(), qPrintable(world.prompter.texts().join('|')));
     QVERIFY(!dlg.isModifying());
     QCOMPARE(countRows(world.db(), QStringLiteral("depot"),
-                       QStringLiteral("kfcode=1 and ks_je=1000 and kfname='二号库' and pfjjv=1.1")), 1);
-    QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("kfcode=1 and ks_je=0 and kfname='主仓库'")), 1);
+                       QStringLiteral("kfcode=1 and ks_je=1000 and kfname='二号库' and pfjjv=1.1")),
+             1);
+    QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("kfcode=1 and ks_je=0 and kfname='主仓库'")),
+             1);
 
     // The remembered row vanished (another workstation deleted it): the
     // change is refused with a word, never passed off as saved, whether the

@@ -25,8 +25,10 @@ private:
     static void addCustomer(Db& db, const QString& code, const QString& name, const QString& contact = {},
                             const QString& address = {}) {
         insertRow(db, QStringLiteral("khinfo"),
-                  {{QStringLiteral("khcode"), code}, {QStringLiteral("khmc"), name},
-                   {QStringLiteral("khpinyin"), mnemonicOf(name)}, {QStringLiteral("lxr1"), contact},
+                  {{QStringLiteral("khcode"), code},
+                   {QStringLiteral("khmc"), name},
+                   {QStringLiteral("khpinyin"), mnemonicOf(name)},
+                   {QStringLiteral("lxr1"), contact},
                    {QStringLiteral("kaddress"), address}});
     }
 
@@ -40,13 +42,25 @@ private slots:
     void create_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("message");   // empty: created
-        QTest::newRow("new name") << "KH_1" << "  张三汽修 " << "";
-        QTest::newRow("empty name") << "KH_1" << "" << "编号，名称不能为空。";
-        QTest::newRow("blank name") << "KH_1" << "   " << "编号，名称不能为空。";
-        QTest::newRow("empty code") << " " << "张三汽修" << "编号，名称不能为空。";
-        QTest::newRow("name on file") << "KH_1" << "王五" << "客户名称已存在。";
-        QTest::newRow("name on file but for blanks") << "KH_1" << "  王五  " << "客户名称已存在。";
+        QTest::addColumn<QString>("message");  // empty: created
+        QTest::newRow("new name") << "KH_1"
+                                  << "  张三汽修 "
+                                  << "";
+        QTest::newRow("empty name") << "KH_1"
+                                    << ""
+                                    << "编号，名称不能为空。";
+        QTest::newRow("blank name") << "KH_1"
+                                    << "   "
+                                    << "编号，名称不能为空。";
+        QTest::newRow("empty code") << " "
+                                    << "张三汽修"
+                                    << "编号，名称不能为空。";
+        QTest::newRow("name on file") << "KH_1"
+                                      << "王五"
+                                      << "客户名称已存在。";
+        QTest::newRow("name on file but for blanks") << "KH_1"
+                                                     << "  王五  "
+                                                     << "客户名称已存在。";
     }
 
     void create() {
@@ -91,18 +105,20 @@ private slots:
         d.khmc = QStringLiteral(" 王五");
         const Outcome taken = updateCustomer(world.db(), d, QDate(2024, 7, 16));
         QCOMPARE(taken.message, QStringLiteral("客户名称已存在。"));
-        QCOMPARE(byCode(world.db(), QStringLiteral("KH_1")).text(0, QStringLiteral("khmc")), QStringLiteral("北京汽车"));
+        QCOMPARE(byCode(world.db(), QStringLiteral("KH_1")).text(0, QStringLiteral("khmc")),
+                 QStringLiteral("北京汽车"));
     }
 
     void editOfVanishedCustomerFails() {
         TestWorld world;
-        const Outcome out = updateCustomer(world.db(), draft(QStringLiteral("KH_9"), QStringLiteral("张三")), QDate(2024, 7, 15));
+        const Outcome out =
+            updateCustomer(world.db(), draft(QStringLiteral("KH_9"), QStringLiteral("张三")), QDate(2024, 7, 15));
         QVERIFY(!out.ok);
         QCOMPARE(out.message, msg::notFound());
     }
 
     void remove_data() {
-        QTest::addColumn<QString>("table");   // a row referring to the customer, or empty
+        QTest::addColumn<QString>("table");  // a row referring to the customer, or empty
         QTest::addColumn<double>("balance");
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing refers to it") << "" << 0.0 << "";
@@ -159,7 +175,8 @@ private slots:
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
         insertRow(world.db(), QStringLiteral("cw_yskmx"),
-                  {{QStringLiteral("khcode"), QStringLiteral("KH_1")}, {QStringLiteral("qkjine"), 100.0},
+                  {{QStringLiteral("khcode"), QStringLiteral("KH_1")},
+                   {QStringLiteral("qkjine"), 100.0},
                    {QStringLiteral("yjjine"), 40.0}});
         QCOMPARE(deleteCustomer(world.db(), QStringLiteral("KH_1")).message, msg::hasBalance());
         QCOMPARE(deleteCustomer(world.db(), QStringLiteral("KH_X")).message, msg::notFound());
@@ -170,15 +187,33 @@ private slots:
         QTest::addColumn<QString>("contact");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("everything") << "" << "" << "" << QStringList{"KH_1", "KH_2", "KH_3", "KH_4", "KH_5"};
-        QTest::newRow("name fragment") << " 汽修 " << "" << "" << QStringList{"KH_1"};
-        QTest::newRow("pinyin initials, any case") << "bjqc" << "" << "" << QStringList{"KH_2"};
-        QTest::newRow("contact fragment") << "" << "李" << "" << QStringList{"KH_1"};
-        QTest::newRow("address fragment") << "" << "" << "路" << QStringList{"KH_2"};
-        QTest::newRow("a quote is text") << "O'Brien" << "" << "" << QStringList{"KH_3"};
-        QTest::newRow("percent is literal") << "100%" << "" << "" << QStringList{"KH_4"};
-        QTest::newRow("underscore is literal") << "a_b" << "" << "" << QStringList{"KH_5"};
-        QTest::newRow("percent alone matches only a percent") << "%" << "" << "" << QStringList{"KH_4"};
+        QTest::newRow("everything") << ""
+                                    << ""
+                                    << "" << QStringList{"KH_1", "KH_2", "KH_3", "KH_4", "KH_5"};
+        QTest::newRow("name fragment") << " 汽修 "
+                                       << ""
+                                       << "" << QStringList{"KH_1"};
+        QTest::newRow("pinyin initials, any case") << "bjqc"
+                                                   << ""
+                                                   << "" << QStringList{"KH_2"};
+        QTest::newRow("contact fragment") << ""
+                                          << "李"
+                                          << "" << QStringList{"KH_1"};
+        QTest::newRow("address fragment") << ""
+                                          << ""
+                                          << "路" << QStringList{"KH_2"};
+        QTest::newRow("a quote is text") << "O'Brien"
+                                         << ""
+                                         << "" << QStringList{"KH_3"};
+        QTest::newRow("percent is literal") << "100%"
+                                            << ""
+                                            << "" << QStringList{"KH_4"};
+        QTest::newRow("underscore is literal") << "a_b"
+                                               << ""
+                                               << "" << QStringList{"KH_5"};
+        QTest::newRow("percent alone matches only a percent") << "%"
+                                                              << ""
+                                                              << "" << QStringList{"KH_4"};
     }
 
     void search() {
@@ -214,17 +249,21 @@ private slots:
         QCOMPARE(pick(world.db(), QStringLiteral("0202")).rowCount(), 1);
         QCOMPARE(pick(world.db(), QStringLiteral("汽")).rowCount(), 2);
         QCOMPARE(pick(world.db(), QStringLiteral("zs")).text(0, QStringLiteral("khmc")), QStringLiteral("张三汽修"));
-        QCOMPARE(pick(world.db(), QStringLiteral("_")).rowCount(), 2);   // the codes hold "_"
+        QCOMPARE(pick(world.db(), QStringLiteral("_")).rowCount(), 2);  // the codes hold "_"
         QCOMPARE(pick(world.db(), QStringLiteral("'")).rowCount(), 0);
     }
 
     void qqLink_data() {
         QTest::addColumn<QString>("qq");
         QTest::addColumn<QString>("link");
-        QTest::newRow("digits, trimmed") << " 123456 " << "tencent://message/?uin=123456&Site=&Menu=yes";
-        QTest::newRow("empty") << "  " << "";
-        QTest::newRow("letters") << "12a" << "";
-        QTest::newRow("link injection") << "1&Menu=no" << "";
+        QTest::newRow("digits, trimmed") << " 123456 "
+                                         << "tencent://message/?uin=123456&Site=&Menu=yes";
+        QTest::newRow("empty") << "  "
+                               << "";
+        QTest::newRow("letters") << "12a"
+                                 << "";
+        QTest::newRow("link injection") << "1&Menu=no"
+                                        << "";
     }
 
     void qqLink() {

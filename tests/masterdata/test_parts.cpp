@@ -25,37 +25,58 @@ private:
         d.lsj = QStringLiteral("20");
         return d;
     }
-    static void addPart(Db& db, const QString& code, const QString& origin, const QString& name = QStringLiteral("刹车片"),
-                        const QString& inUse = QStringLiteral("是")) {
-        insertRow(db, QStringLiteral("pjdata"), {{QStringLiteral("pjcode"), code}, {QStringLiteral("parea"), origin},
-                                                 {QStringLiteral("pjname"), name}, {QStringLiteral("useys"), inUse}});
+    static void addPart(Db& db, const QString& code, const QString& origin,
+                        const QString& name = QStringLiteral("刹车片"), const QString& inUse = QStringLiteral("是")) {
+        insertRow(db, QStringLiteral("pjdata"),
+                  {{QStringLiteral("pjcode"), code},
+                   {QStringLiteral("parea"), origin},
+                   {QStringLiteral("pjname"), name},
+                   {QStringLiteral("useys"), inUse}});
     }
 
 private slots:
     void create_data() {
-        QTest::addColumn<QString>("field");   // which draft field to change
+        QTest::addColumn<QString>("field");  // which draft field to change
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("valid") << "" << "" << "";
-        QTest::newRow("same code, other origin") << "parea" << "上海" << "";
-        QTest::newRow("same code and origin") << "parea" << "广州" << msg::duplicate();
-        QTest::newRow("same pair but for blanks") << "parea" << " 广州 " << msg::duplicate();
-        QTest::newRow("empty code") << "pjcode" << "  " << msg::emptyFields();
-        QTest::newRow("empty name") << "pjname" << "" << msg::emptyFields();
-        QTest::newRow("empty origin") << "parea" << "" << msg::emptyFields();
-        QTest::newRow("empty cost") << "costprice" << " " << msg::emptyFields();
+        QTest::newRow("valid") << ""
+                               << ""
+                               << "";
+        QTest::newRow("same code, other origin") << "parea"
+                                                 << "上海"
+                                                 << "";
+        QTest::newRow("same code and origin") << "parea"
+                                              << "广州" << msg::duplicate();
+        QTest::newRow("same pair but for blanks") << "parea"
+                                                  << " 广州 " << msg::duplicate();
+        QTest::newRow("empty code") << "pjcode"
+                                    << "  " << msg::emptyFields();
+        QTest::newRow("empty name") << "pjname"
+                                    << "" << msg::emptyFields();
+        QTest::newRow("empty origin") << "parea"
+                                      << "" << msg::emptyFields();
+        QTest::newRow("empty cost") << "costprice"
+                                    << " " << msg::emptyFields();
         QTest::newRow("name of 25 Chinese characters") << "pjname" << QString(25, QChar(0x6CB9)) << "";
         QTest::newRow("name of 26 Chinese characters") << "pjname" << QString(26, QChar(0x6CB9)) << msg::nameTooLong();
         QTest::newRow("name of 50 letters") << "pjname" << QString(50, QLatin1Char('a')) << "";
         QTest::newRow("name of 51 letters") << "pjname" << QString(51, QLatin1Char('a')) << msg::nameTooLong();
-        QTest::newRow("unit of two characters") << "units" << "公斤" << "";
-        QTest::newRow("unit of three characters") << "units" << "千克块" << msg::unitTooLong();
+        QTest::newRow("unit of two characters") << "units"
+                                                << "公斤"
+                                                << "";
+        QTest::newRow("unit of three characters") << "units"
+                                                  << "千克块" << msg::unitTooLong();
         QTest::newRow("code of 50") << "pjcode" << QString(50, QLatin1Char('X')) << "";
         QTest::newRow("code of 51") << "pjcode" << QString(51, QLatin1Char('X')) << msg::codeTooLong();
-        QTest::newRow("two points") << "lsj" << "1.2.3" << msg::notANumber(QStringLiteral("零售价"));
-        QTest::newRow("letters in weight") << "weight" << "2kg" << msg::notANumber(QStringLiteral("重量"));
-        QTest::newRow("negative cost") << "costprice" << "-1" << msg::notANumber(QStringLiteral("成本价"));
-        QTest::newRow("empty optional number is 0") << "weight" << "" << "";
+        QTest::newRow("two points") << "lsj"
+                                    << "1.2.3" << msg::notANumber(QStringLiteral("零售价"));
+        QTest::newRow("letters in weight") << "weight"
+                                           << "2kg" << msg::notANumber(QStringLiteral("重量"));
+        QTest::newRow("negative cost") << "costprice"
+                                       << "-1" << msg::notANumber(QStringLiteral("成本价"));
+        QTest::newRow("empty optional number is 0") << "weight"
+                                                    << ""
+                                                    << "";
     }
 
     void create() {
@@ -65,13 +86,20 @@ private slots:
         TestWorld world;
         addPart(world.db(), QStringLiteral("P001"), QStringLiteral("广州"));
         PartDraft d = draft(QStringLiteral("P001"), QStringLiteral("北京"));
-        if (field == QLatin1String("pjcode")) d.pjcode = value;
-        if (field == QLatin1String("parea")) d.parea = value;
-        if (field == QLatin1String("pjname")) d.pjname = value;
-        if (field == QLatin1String("units")) d.units = value;
-        if (field == QLatin1String("costprice")) d.costprice = value;
-        if (field == QLatin1String("lsj")) d.lsj = value;
-        if (field == QLatin1String("weight")) d.weight = value;
+        if (field == QLatin1String("pjcode"))
+            d.pjcode = value;
+        if (field == QLatin1String("parea"))
+            d.parea = value;
+        if (field == QLatin1String("pjname"))
+            d.pjname = value;
+        if (field == QLatin1String("units"))
+            d.units = value;
+        if (field == QLatin1String("costprice"))
+            d.costprice = value;
+        if (field == QLatin1String("lsj"))
+            d.lsj = value;
+        if (field == QLatin1String("weight"))
+            d.weight = value;
         const Outcome out = createPart(world.db(), d);
         QCOMPARE(out.message, message);
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata")), message.isEmpty() ? 2 : 1);
@@ -112,11 +140,12 @@ private slots:
     void pricesFromWarehouseBands_data() {
         QTest::addColumn<int>("kfcode");
         QTest::addColumn<QString>("cost");
-        QTest::addColumn<QStringList>("prices");   // retail, wholesale, requisition, claim; "" = left as typed
+        QTest::addColumn<QStringList>("prices");  // retail, wholesale, requisition, claim; "" = left as typed
         QTest::newRow("lower band") << 7 << "10" << QStringList{"15.00", "12.00", "11.00", "13.00"};
         QTest::newRow("top of the lower band") << 7 << "99.99" << QStringList{"149.99", "119.99", "109.99", "129.99"};
         QTest::newRow("bottom of the upper band") << 7 << "100" << QStringList{"130.00", "", "105.00", "120.00"};
-        QTest::newRow("upper band, factor 0 keeps the price") << 7 << "200" << QStringList{"260.00", "", "210.00", "240.00"};
+        QTest::newRow("upper band, factor 0 keeps the price")
+            << 7 << "200" << QStringList{"260.00", "", "210.00", "240.00"};
         QTest::newRow("between the bands") << 7 << "99.995" << QStringList{"", "", "", ""};
         QTest::newRow("above every band") << 7 << "5000" << QStringList{"", "", "", ""};
         QTest::newRow("zero cost") << 7 << "0" << QStringList{"0.00", "0.00", "0.00", "0.00"};
@@ -134,9 +163,14 @@ private slots:
         TestWorld world;
         auto band = [&](int code, double lower, double upper, double xs, double pf, double ll, double dl) {
             insertRow(world.db(), QStringLiteral("depot"),
-                      {{QStringLiteral("kfcode"), code}, {QStringLiteral("kfname"), QStringLiteral("库%1").arg(code)},
-                       {QStringLiteral("ks_je"), lower}, {QStringLiteral("js_je"), upper}, {QStringLiteral("xsjjv"), xs},
-                       {QStringLiteral("pfjjv"), pf}, {QStringLiteral("lljjv"), ll}, {QStringLiteral("dljjv"), dl}});
+                      {{QStringLiteral("kfcode"), code},
+                       {QStringLiteral("kfname"), QStringLiteral("库%1").arg(code)},
+                       {QStringLiteral("ks_je"), lower},
+                       {QStringLiteral("js_je"), upper},
+                       {QStringLiteral("xsjjv"), xs},
+                       {QStringLiteral("pfjjv"), pf},
+                       {QStringLiteral("lljjv"), ll},
+                       {QStringLiteral("dljjv"), dl}});
         };
         band(7, 100, 1000, 1.3, 0, 1.05, 1.2);
         band(7, 0, 99.99, 1.5, 1.2, 1.1, 1.3);
@@ -173,10 +207,14 @@ private slots:
     void numbersKeepFullPrecision_data() {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
-        QTest::newRow("cost with nine decimals") << "costprice" << "10.123456789";
-        QTest::newRow("average cost of 17 digits") << "costprice" << "12.345678901234567";
-        QTest::newRow("small weight") << "weight" << "0.00012345";
-        QTest::newRow("reference price") << "wdprice" << "7.77777";
+        QTest::newRow("cost with nine decimals") << "costprice"
+                                                 << "10.123456789";
+        QTest::newRow("average cost of 17 digits") << "costprice"
+                                                   << "12.345678901234567";
+        QTest::newRow("small weight") << "weight"
+                                      << "0.00012345";
+        QTest::newRow("reference price") << "wdprice"
+                                         << "7.77777";
     }
 
     void numbersKeepFullPrecision() {
@@ -185,9 +223,12 @@ private slots:
         TestWorld world;
         PartDraft d = draft(QStringLiteral("P1"), QStringLiteral("北京"));
         QVERIFY(createPart(world.db(), d));
-        if (column == QLatin1String("costprice")) d.costprice = text;
-        if (column == QLatin1String("weight")) d.weight = text;
-        if (column == QLatin1String("wdprice")) d.wdprice = text;
+        if (column == QLatin1String("costprice"))
+            d.costprice = text;
+        if (column == QLatin1String("weight"))
+            d.weight = text;
+        if (column == QLatin1String("wdprice"))
+            d.wdprice = text;
         QVERIFY(updatePart(world.db(), d));
         QCOMPARE(byKey(world.db(), QStringLiteral("P1"), QStringLiteral("北京")).number(0, column), text.toDouble());
         d.parea = QStringLiteral("上海");
@@ -216,10 +257,14 @@ private slots:
         addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
         addPart(world.db(), QStringLiteral("P1"), QStringLiteral("上海"));
         if (table == QLatin1String("pjkctabx"))
-            insertRow(world.db(), table, {{QStringLiteral("pjcode"), QStringLiteral("P1")}, {QStringLiteral("parea"), QStringLiteral("北京")},
-                                          {QStringLiteral("qty"), qty}});
+            insertRow(world.db(), table,
+                      {{QStringLiteral("pjcode"), QStringLiteral("P1")},
+                       {QStringLiteral("parea"), QStringLiteral("北京")},
+                       {QStringLiteral("qty"), qty}});
         else if (!table.isEmpty())
-            insertRow(world.db(), table, {{QStringLiteral("pjcode"), QStringLiteral("P1")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
+            insertRow(
+                world.db(), table,
+                {{QStringLiteral("pjcode"), QStringLiteral("P1")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
         QCOMPARE(deletePart(world.db(), QStringLiteral("P1"), QStringLiteral("北京")).message, message);
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata")), message.isEmpty() ? 1 : 2);
     }
@@ -229,12 +274,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("showAll");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("in use only") << "" << "" << false << QStringList{"A_1", "A%2", "AX1"};
-        QTest::newRow("show all") << "" << "" << true << QStringList{"A_1", "A%2", "AX1", "OLD"};
-        QTest::newRow("underscore literal") << "A_" << "" << false << QStringList{"A_1"};
-        QTest::newRow("percent literal") << "%" << "" << false << QStringList{"A%2"};
-        QTest::newRow("quote in name") << "" << "O'" << false << QStringList{"AX1"};
-        QTest::newRow("name fragment") << "" << "刹车" << true << QStringList{"A_1", "OLD"};
+        QTest::newRow("in use only") << ""
+                                     << "" << false << QStringList{"A_1", "A%2", "AX1"};
+        QTest::newRow("show all") << ""
+                                  << "" << true << QStringList{"A_1", "A%2", "AX1", "OLD"};
+        QTest::newRow("underscore literal") << "A_"
+                                            << "" << false << QStringList{"A_1"};
+        QTest::newRow("percent literal") << "%"
+                                         << "" << false << QStringList{"A%2"};
+        QTest::newRow("quote in name") << ""
+                                       << "O'" << false << QStringList{"AX1"};
+        QTest::newRow("name fragment") << ""
+                                       << "刹车" << true << QStringList{"A_1", "OLD"};
     }
 
     void search() {
@@ -246,7 +297,8 @@ private slots:
         addPart(world.db(), QStringLiteral("A_1"), QStringLiteral("北京"));
         addPart(world.db(), QStringLiteral("A%2"), QStringLiteral("北京"), QStringLiteral("机油"));
         addPart(world.db(), QStringLiteral("AX1"), QStringLiteral("北京"), QStringLiteral("O'Ring"));
-        addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"), QStringLiteral("刹车盘"), QStringLiteral("否"));
+        addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"), QStringLiteral("刹车盘"),
+                QStringLiteral("否"));
         PartFilter f;
         f.code = code;
         f.name = name;
@@ -280,13 +332,17 @@ private slots:
     void keyChangeRenamesEveryTable() {
         TestWorld world;
         addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"));
-        addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("上海"));   // other origin stays
+        addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("上海"));  // other origin stays
         for (const QString& table : keyTables()) {
             if (table == QLatin1String("pjdata"))
                 continue;
-            insertRow(world.db(), table, {{QStringLiteral("pjcode"), QStringLiteral("OLD")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
+            insertRow(
+                world.db(), table,
+                {{QStringLiteral("pjcode"), QStringLiteral("OLD")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
         }
-        insertRow(world.db(), QStringLiteral("wx_pjmx"), {{QStringLiteral("pjcode"), QStringLiteral("OLD")}, {QStringLiteral("parea"), QStringLiteral("上海")}});
+        insertRow(
+            world.db(), QStringLiteral("wx_pjmx"),
+            {{QStringLiteral("pjcode"), QStringLiteral("OLD")}, {QStringLiteral("parea"), QStringLiteral("上海")}});
         QCOMPARE(keyTables().size(), 14);
         QVERIFY(keyTables().contains(QStringLiteral("bjmx")));
 
@@ -306,13 +362,21 @@ private slots:
         QTest::addColumn<QString>("newCode");
         QTest::addColumn<QString>("newArea");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty code") << "P1" << " " << "广州" << msg::keyEmpty();
-        QTest::newRow("empty origin") << "P1" << "NEW" << "" << msg::keyEmpty();
-        QTest::newRow("pair exists") << "P1" << "P2" << "北京" << msg::keyExists();
+        QTest::newRow("empty code") << "P1"
+                                    << " "
+                                    << "广州" << msg::keyEmpty();
+        QTest::newRow("empty origin") << "P1"
+                                      << "NEW"
+                                      << "" << msg::keyEmpty();
+        QTest::newRow("pair exists") << "P1"
+                                     << "P2"
+                                     << "北京" << msg::keyExists();
         QTest::newRow("code too long") << "P1" << QString(51, QLatin1Char('N')) << "北京" << msg::codeTooLong();
         // Another workstation deleted the part after the editor showed it;
         // a line that still names it is not renamed either.
-        QTest::newRow("part deleted meanwhile") << "P9" << "NEW" << "北京" << msg::updateFailed() + msg::partMissing();
+        QTest::newRow("part deleted meanwhile") << "P9"
+                                                << "NEW"
+                                                << "北京" << msg::updateFailed() + msg::partMissing();
     }
 
     void keyChangeRefusals() {
@@ -323,7 +387,9 @@ private slots:
         TestWorld world;
         addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"));
         addPart(world.db(), QStringLiteral("P2"), QStringLiteral("北京"));
-        insertRow(world.db(), QStringLiteral("bjmx"), {{QStringLiteral("pjcode"), QStringLiteral("P9")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
+        insertRow(
+            world.db(), QStringLiteral("bjmx"),
+            {{QStringLiteral("pjcode"), QStringLiteral("P9")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
         const Outcome out = changePartKey(world.db(), oldCode, QStringLiteral("北京"), newCode, newArea);
         QCOMPARE(out.message, message);
         QVERIFY(!out.ok);
@@ -345,10 +411,13 @@ private slots:
         addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"));
         for (const QString& table : keyTables()) {
             if (table != QLatin1String("pjdata"))
-                insertRow(world.db(), table, {{QStringLiteral("pjcode"), QStringLiteral("OLD")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
+                insertRow(world.db(), table,
+                          {{QStringLiteral("pjcode"), QStringLiteral("OLD")},
+                           {QStringLiteral("parea"), QStringLiteral("北京")}});
         }
         world.db().exec(QStringLiteral("create temp trigger refuse_rename before update on %1 "
-                                       "begin select raise(abort,'x'); end;").arg(failing));
+                                       "begin select raise(abort,'x'); end;")
+                            .arg(failing));
         const Outcome out = changePartKey(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"),
                                           QStringLiteral("NEW"), QStringLiteral("北京"));
         QVERIFY(!out.ok);

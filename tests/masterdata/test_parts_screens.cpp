@@ -39,14 +39,24 @@ private slots:
         TestWorld world;
         // The warehouse's first row is the band above the cost; the band that
         // holds the cost has no claim factor, so the typed claim price stays.
-        insertRow(world.db(), QStringLiteral("depot"), {{QStringLiteral("kfcode"), 3}, {QStringLiteral("kfname"), QStringLiteral("总库")},
-                                                        {QStringLiteral("ks_je"), 100}, {QStringLiteral("js_je"), 999999},
-                                                        {QStringLiteral("xsjjv"), 9}, {QStringLiteral("pfjjv"), 9},
-                                                        {QStringLiteral("lljjv"), 9}, {QStringLiteral("dljjv"), 9}});
-        insertRow(world.db(), QStringLiteral("depot"), {{QStringLiteral("kfcode"), 3}, {QStringLiteral("kfname"), QStringLiteral("总库")},
-                                                        {QStringLiteral("ks_je"), 0}, {QStringLiteral("js_je"), 99.99},
-                                                        {QStringLiteral("xsjjv"), 1.5}, {QStringLiteral("pfjjv"), 1.2},
-                                                        {QStringLiteral("lljjv"), 1.1}, {QStringLiteral("dljjv"), 0}});
+        insertRow(world.db(), QStringLiteral("depot"),
+                  {{QStringLiteral("kfcode"), 3},
+                   {QStringLiteral("kfname"), QStringLiteral("总库")},
+                   {QStringLiteral("ks_je"), 100},
+                   {QStringLiteral("js_je"), 999999},
+                   {QStringLiteral("xsjjv"), 9},
+                   {QStringLiteral("pfjjv"), 9},
+                   {QStringLiteral("lljjv"), 9},
+                   {QStringLiteral("dljjv"), 9}});
+        insertRow(world.db(), QStringLiteral("depot"),
+                  {{QStringLiteral("kfcode"), 3},
+                   {QStringLiteral("kfname"), QStringLiteral("总库")},
+                   {QStringLiteral("ks_je"), 0},
+                   {QStringLiteral("js_je"), 99.99},
+                   {QStringLiteral("xsjjv"), 1.5},
+                   {QStringLiteral("pfjjv"), 1.2},
+                   {QStringLiteral("lljjv"), 1.1},
+                   {QStringLiteral("dljjv"), 0}});
         insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("北京")}});
         PartEditor editor;
         editor.setMode(PartEditor::Mode::StockInNew);
@@ -74,8 +84,10 @@ private slots:
         QCOMPARE(handed.retail, QStringLiteral("15"));
         QCOMPARE(handed.claim, QStringLiteral("7"));
         QCOMPARE(handed.quantity, QStringLiteral("0"));
-        QVERIFY(editor.isVisible());   // stays open behind the line editor
-        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P100' and lsj=15 and pfj=12 and spj=7")), 1);
+        QVERIFY(editor.isVisible());  // stays open behind the line editor
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"),
+                           QStringLiteral("pjcode='P100' and lsj=15 and pfj=12 and spj=7")),
+                 1);
     }
 
     // A cost the stock-in averaged to many decimals survives an edit of
@@ -125,8 +137,9 @@ private slots:
         addPart(world.db(), QStringLiteral("P1"), QStringLiteral("北京"), {{QStringLiteral("costprice"), 8.5}});
         addPart(world.db(), QStringLiteral("P2"), QStringLiteral("北京"),
                 {{QStringLiteral("useys"), QStringLiteral("否")}, {QStringLiteral("costprice"), 8.5}});
-        insertRow(world.db(), QStringLiteral("rkmx"), {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-                                                       {QStringLiteral("parea"), QStringLiteral("北京")}});
+        insertRow(
+            world.db(), QStringLiteral("rkmx"),
+            {{QStringLiteral("pjcode"), QStringLiteral("P1")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
         PartListScreen list;
         list.show();
         QCOMPARE(list.rowCount(), 1);
@@ -150,8 +163,9 @@ private slots:
     void keyChangeFromTheEditorWritesBack() {
         TestWorld world;
         addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"), {{QStringLiteral("costprice"), 8.5}});
-        insertRow(world.db(), QStringLiteral("bjmx"), {{QStringLiteral("pjcode"), QStringLiteral("OLD")},
-                                                       {QStringLiteral("parea"), QStringLiteral("北京")}});
+        insertRow(
+            world.db(), QStringLiteral("bjmx"),
+            {{QStringLiteral("pjcode"), QStringLiteral("OLD")}, {QStringLiteral("parea"), QStringLiteral("北京")}});
         insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("上海")}});
         PartEditor editor;
         editor.setMode(PartEditor::Mode::ListEdit);
@@ -187,7 +201,9 @@ private slots:
         setText(&editor, QStringLiteral("edtlsj"), QStringLiteral("12"));
         click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
-        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='NEW' and parea='上海' and lsj=12")), 1);
+        QCOMPARE(
+            countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='NEW' and parea='上海' and lsj=12")),
+            1);
     }
 };
 

@@ -2,12 +2,12 @@
 // in every caller mode, deletes with their questions, employee numbering,
 // the list screens' buttons and the export of a list to a spreadsheet file.
 
+#include "app/ui/screen_registry.h"
+#include "data/text_helpers.h"
 #include "masterdata/employees.h"
 #include "masterdata/suppliers.h"
 #include "masterdata/ui/employee_screens.h"
 #include "masterdata/ui/supplier_screens.h"
-#include "app/ui/screen_registry.h"
-#include "data/text_helpers.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -30,7 +30,10 @@ namespace {
 void addListedSupplier(Db& db, const QString& code, const QString& name, const QString& contact = {},
                        const QString& address = {}, const QString& qq = {}) {
     addSupplier(db, code, name,
-                {{"gpinyin", pinyinInitials(name)}, {"glxr", contact}, {"gaddress", address}, {"qqcode", qq},
+                {{"gpinyin", pinyinInitials(name)},
+                 {"glxr", contact},
+                 {"gaddress", address},
+                 {"qqcode", qq},
                  {"ywlx", "存在"}});
 }
 
@@ -110,14 +113,30 @@ void TestSuppliersEmployees::supplierSearch_data() {
     QTest::addColumn<QString>("contact");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("all") << "" << "" << "" << QStringList{"G1", "G2", "G3"};
-    QTest::newRow("name fragment") << "汽配" << "" << "" << QStringList{"G1", "G2"};
-    QTest::newRow("name blanks trimmed") << "  汽配  " << "" << "" << QStringList{"G1", "G2"};
-    QTest::newRow("mnemonic") << "HX" << "" << "" << QStringList{"G1"};
-    QTest::newRow("contact") << "" << "王" << "" << QStringList{"G2"};
-    QTest::newRow("address and name") << "汽配" << "" << "南京" << QStringList{"G1"};
-    QTest::newRow("percent is literal") << "100%" << "" << "" << QStringList{"G3"};
-    QTest::newRow("underscore is literal") << "_" << "" << "" << QStringList{};
+    QTest::newRow("all") << ""
+                         << ""
+                         << "" << QStringList{"G1", "G2", "G3"};
+    QTest::newRow("name fragment") << "汽配"
+                                   << ""
+                                   << "" << QStringList{"G1", "G2"};
+    QTest::newRow("name blanks trimmed") << "  汽配  "
+                                         << ""
+                                         << "" << QStringList{"G1", "G2"};
+    QTest::newRow("mnemonic") << "HX"
+                              << ""
+                              << "" << QStringList{"G1"};
+    QTest::newRow("contact") << ""
+                             << "王"
+                             << "" << QStringList{"G2"};
+    QTest::newRow("address and name") << "汽配"
+                                      << ""
+                                      << "南京" << QStringList{"G1"};
+    QTest::newRow("percent is literal") << "100%"
+                                        << ""
+                                        << "" << QStringList{"G3"};
+    QTest::newRow("underscore is literal") << "_"
+                                           << ""
+                                           << "" << QStringList{};
 }
 
 void TestSuppliersEmployees::supplierSearch() {
@@ -144,14 +163,22 @@ void TestSuppliersEmployees::supplierCreateRules_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("purchaseOrder");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty name") << "GYS_1" << "  " << false << "编号，名称不能为空。";
-    QTest::newRow("empty code") << "" << "新供应商" << false << "编号，名称不能为空。";
-    QTest::newRow("name taken") << "GYS_1" << "华夏汽配" << false << "供应商名称已存在。";
-    QTest::newRow("name taken, blanks") << "GYS_1" << " 华夏汽配 " << false << "供应商名称已存在。";
-    QTest::newRow("new name") << "GYS_1" << "新供应商" << false << "";
-    QTest::newRow("purchase order repeats a name") << "GYS_1" << "华夏汽配" << true << "";
-    QTest::newRow("purchase order code taken") << "G1" << "新供应商" << true << "编号重复。";
-    QTest::newRow("list code taken") << "G1" << "新供应商" << false << "编号重复。";
+    QTest::newRow("empty name") << "GYS_1"
+                                << "  " << false << "编号，名称不能为空。";
+    QTest::newRow("empty code") << ""
+                                << "新供应商" << false << "编号，名称不能为空。";
+    QTest::newRow("name taken") << "GYS_1"
+                                << "华夏汽配" << false << "供应商名称已存在。";
+    QTest::newRow("name taken, blanks") << "GYS_1"
+                                        << " 华夏汽配 " << false << "供应商名称已存在。";
+    QTest::newRow("new name") << "GYS_1"
+                              << "新供应商" << false << "";
+    QTest::newRow("purchase order repeats a name") << "GYS_1"
+                                                   << "华夏汽配" << true << "";
+    QTest::newRow("purchase order code taken") << "G1"
+                                               << "新供应商" << true << "编号重复。";
+    QTest::newRow("list code taken") << "G1"
+                                     << "新供应商" << false << "编号重复。";
 }
 
 void TestSuppliersEmployees::supplierCreateRules() {
@@ -166,7 +193,7 @@ void TestSuppliersEmployees::supplierCreateRules() {
     QCOMPARE(o.message, message);
     QCOMPARE(bool(o), message.isEmpty());
     if (o)
-        QCOMPARE(o.value, code);   // the code written
+        QCOMPARE(o.value, code);  // the code written
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo")), message.isEmpty() ? 2 : 1);
 }
 
@@ -190,10 +217,13 @@ void TestSuppliersEmployees::supplierRenameRules() {
     TestWorld world;
     addListedSupplier(world.db(), "G1", "华夏汽配");
     addListedSupplier(world.db(), "G2", "东方汽配城");
-    QCOMPARE(suppliers::update(world.db(), supplierDraft("G2", " 华夏汽配")).message, QStringLiteral("供应商名称已存在。"));
-    QVERIFY(suppliers::update(world.db(), supplierDraft("G2", "东方汽配城")));   // its own name
+    QCOMPARE(suppliers::update(world.db(), supplierDraft("G2", " 华夏汽配")).message,
+             QStringLiteral("供应商名称已存在。"));
+    QVERIFY(suppliers::update(world.db(), supplierDraft("G2", "东方汽配城")));  // its own name
     QVERIFY(suppliers::update(world.db(), supplierDraft("G2", "东方配件")));
-    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='G2' and gname='东方配件' and gpinyin<>''")), 1);
+    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"),
+                       QStringLiteral("gcode='G2' and gname='东方配件' and gpinyin<>''")),
+             1);
     QCOMPARE(suppliers::update(world.db(), supplierDraft("G9", "别的")).message, QStringLiteral("修改失败。"));
     QCOMPARE(suppliers::update(world.db(), supplierDraft("G2", "")).message, QStringLiteral("编号，名称不能为空。"));
 }
@@ -205,13 +235,15 @@ void TestSuppliersEmployees::supplierReferences() {
     addListedSupplier(world.db(), "G3", "北方配件");
     addListedSupplier(world.db(), "G4", "南方配件");
     insertRow(world.db(), QStringLiteral("rkmxsum"), {{"rk_no", "RK1"}, {"gcode", "G1"}});
-    insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"yjjine", 0}, {"jqbj", 0}});
-    insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF2"}, {"gcode", "G3"}, {"qkjine", 100}, {"yjjine", 100}, {"jqbj", 1}});
+    insertRow(world.db(), QStringLiteral("cw_yfkmx"),
+              {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"yjjine", 0}, {"jqbj", 0}});
+    insertRow(world.db(), QStringLiteral("cw_yfkmx"),
+              {{"yf_no", "YF2"}, {"gcode", "G3"}, {"qkjine", 100}, {"yjjine", 100}, {"jqbj", 1}});
     world.db().exec(QStringLiteral("update gysinfo set gysyfk=50 where gcode='G4'"));
     QCOMPARE(suppliers::references(world.db(), "G1").documents, 1);
     QVERIFY(suppliers::references(world.db(), "G1").any());
     QVERIFY(suppliers::references(world.db(), "G2").openPayable);
-    QVERIFY(!suppliers::references(world.db(), "G3").any());   // settled payable only
+    QVERIFY(!suppliers::references(world.db(), "G3").any());  // settled payable only
     QVERIFY(suppliers::references(world.db(), "G4").openPayable);
 }
 
@@ -227,7 +259,7 @@ void TestSuppliersEmployees::supplierListFiltersOnEveryKeystroke() {
     QCOMPARE(list.hintText(), QStringLiteral("单击右键可选择 QQ聊天 或 拨打电话 或 发送短信"));
     auto* name = list.findChild<QLineEdit*>(QStringLiteral("edtgys"));
     QTest::keyClicks(name, QStringLiteral("h"));
-    QCOMPARE(list.rowCount(), 1);   // mnemonic HXQP
+    QCOMPARE(list.rowCount(), 1);  // mnemonic HXQP
     QTest::keyClicks(name, QStringLiteral("x"));
     QCOMPARE(list.rowCount(), 1);
     QTest::keyClicks(name, QStringLiteral("z"));
@@ -261,7 +293,7 @@ void TestSuppliersEmployees::supplierListAddEditDetails() {
         QCOMPARE(fieldText(&d, "cbyw"), QStringLiteral("存在"));
         setText(&d, "edtmc", QStringLiteral("华夏汽配"));
         click(&d, "SpeedButton1");
-        QVERIFY(d.isVisible());   // refused, input kept
+        QVERIFY(d.isVisible());  // refused, input kept
         setText(&d, "edtmc", QStringLiteral("东方汽配城"));
         click(&d, "SpeedButton1");
     });
@@ -280,7 +312,9 @@ void TestSuppliersEmployees::supplierListAddEditDetails() {
         click(&d, "SpeedButton1");
     });
     click(&list, "ToolButton2");
-    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='GYS_20240715103000' and gname='东方配件' and qqcode='888'")), 1);
+    QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"),
+                       QStringLiteral("gcode='GYS_20240715103000' and gname='东方配件' and qqcode='888'")),
+             1);
     QCOMPARE(list.currentText(QStringLiteral("gcode")), QStringLiteral("GYS_20240715103000"));
 
     // "详情": shows, cannot save.
@@ -321,7 +355,8 @@ void TestSuppliersEmployees::supplierListDeleteAsksAndSaysWhy() {
     TestWorld world;
     addListedSupplier(world.db(), "G1", "华夏汽配");
     addListedSupplier(world.db(), "G2", "东方汽配城");
-    insertRow(world.db(), QStringLiteral("cw_yfkmx"), {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"jqbj", 0}});
+    insertRow(world.db(), QStringLiteral("cw_yfkmx"),
+              {{"yf_no", "YF1"}, {"gcode", "G2"}, {"qkjine", 100}, {"jqbj", 0}});
     SupplierListScreen list;
     list.show();
     QVERIFY(list.locate(QStringLiteral("gcode"), QStringLiteral("G2")));
@@ -341,7 +376,7 @@ void TestSuppliersEmployees::supplierListDeleteAsksAndSaysWhy() {
     QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除当前记录吗？"));
     QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Question);
     QCOMPARE(list.rowCount(), 0);
-    click(&list, "ToolButton3");   // no rows: nothing asked
+    click(&list, "ToolButton3");  // no rows: nothing asked
     QCOMPARE(world.prompter.prompts.size(), 3);
 }
 
@@ -352,7 +387,7 @@ void TestSuppliersEmployees::supplierEditorCallerModes() {
     const auto modeOf = [](const char* code) {
         return modeFromCode(supplierEditorModes, QString::fromLatin1(code)).value_or(SupplierEditor::Mode::Details);
     };
-    {   // Stock-in: new name required; the caller reads the supplier back.
+    {  // Stock-in: new name required; the caller reads the supplier back.
         SupplierEditor ed;
         ed.setMode(modeOf("RK"));
         QCOMPARE(ed.mode(), SupplierEditor::Mode::StockInNew);
@@ -372,7 +407,7 @@ void TestSuppliersEmployees::supplierEditorCallerModes() {
         QCOMPARE(p.qq, QStringLiteral("777"));
     }
     world.clock.time = world.clock.time.addSecs(1);
-    {   // Purchase order: an existing name is allowed.
+    {  // Purchase order: an existing name is allowed.
         SupplierEditor ed;
         ed.setMode(modeOf("CG"));
         QCOMPARE(ed.mode(), SupplierEditor::Mode::PurchaseOrderNew);
@@ -383,18 +418,18 @@ void TestSuppliersEmployees::supplierEditorCallerModes() {
         QCOMPARE(modal::run(ed), int(QDialog::Accepted));
         QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gname='华夏汽配'")), 2);
     }
-    {   // Picker edit: filled by the caller, the same rename rule.
+    {  // Picker edit: filled by the caller, the same rename rule.
         SupplierEditor ed;
         ed.setMode(modeOf("RKXG"));
         QCOMPARE(ed.mode(), SupplierEditor::Mode::StockInEdit);
         ed.setRecord({{"gcode", "G1"}, {"gname", "华夏汽配"}, {"ywlx", "停止"}});
         world.dialogs.expect<SupplierEditor>("TGX_gysbjFrm", [&world](SupplierEditor& d) {
-            QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("G1"));   // not replaced by a new code
+            QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("G1"));  // not replaced by a new code
             QCOMPARE(fieldText(&d, "cbyw"), QStringLiteral("停止"));
             setText(&d, "edtmc", QStringLiteral("新源配件"));
             d.okButton()->click();
             QCOMPARE(world.prompter.lastText(), QStringLiteral("供应商名称已存在。"));
-            QVERIFY(d.isVisible());   // input kept
+            QVERIFY(d.isVisible());  // input kept
             QCOMPARE(d.value(QStringLiteral("gname")), QStringLiteral("新源配件"));
             d.cancelButton()->click();
         });
@@ -444,8 +479,9 @@ void TestSuppliersEmployees::listExportWritesASpreadsheet() {
     QProcess p;
     p.setWorkingDirectory(world.folder());
     p.start(office, {QStringLiteral("-env:UserInstallation=file://") + world.folder() + QStringLiteral("/lo"),
-                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                     QStringLiteral("--outdir"), world.folder(), file});
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                     world.folder(), file});
     if (!p.waitForFinished(120000))
         QSKIP("the office suite did not answer in time");
     QFile csv(world.file(QStringLiteral("供应商.csv")));
@@ -454,7 +490,7 @@ void TestSuppliersEmployees::listExportWritesASpreadsheet() {
     QVERIFY2(text.contains(QStringLiteral("供应商名称")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("华夏汽配")));
     QVERIFY(text.contains(QStringLiteral("王五")));
-    QVERIFY(!text.contains(QStringLiteral("HXQP")));   // hidden columns stay out
+    QVERIFY(!text.contains(QStringLiteral("HXQP")));  // hidden columns stay out
 }
 
 void TestSuppliersEmployees::employeeNumbers() {
@@ -470,22 +506,25 @@ void TestSuppliersEmployees::employeeNumbers() {
 
 void TestSuppliersEmployees::employeeCreateAndUpdateRules() {
     TestWorld world;
-    QCOMPARE(employees::create(world.db(), employeeDraft("1001", "  ")).message, QStringLiteral("编号，姓名不能为空。"));
-    const Posted<int> created =
-        employees::create(world.db(), employeeDraft("1001", " 张三 ", "男", " 机修 "));
+    QCOMPARE(employees::create(world.db(), employeeDraft("1001", "  ")).message,
+             QStringLiteral("编号，姓名不能为空。"));
+    const Posted<int> created = employees::create(world.db(), employeeDraft("1001", " 张三 ", "男", " 机修 "));
     QVERIFY(created);
-    QCOMPARE(created.value, 1001);   // the number written
+    QCOMPARE(created.value, 1001);  // the number written
     QCOMPARE(employees::create(world.db(), employeeDraft("1001", "李四")).message, QStringLiteral("编号重复。"));
-    QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1001 and ryname='张三' and dept='机修'")), 1);
+    QCOMPARE(countRows(world.db(), QStringLiteral("employee"),
+                       QStringLiteral("rycode=1001 and ryname='张三' and dept='机修'")),
+             1);
 
     QVERIFY(employees::update(world.db(), employeeDraft("1001", "张三丰", "女")));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("ryname='张三丰' and rysex='女'")), 1);
     const Outcome gone = employees::update(world.db(), employeeDraft("1009", "某人"));
     QVERIFY(!gone);
-    QVERIFY(gone.message.isEmpty());   // nothing happens
+    QVERIFY(gone.message.isEmpty());  // nothing happens
     QCOMPARE(employees::update(world.db(), employeeDraft("1001", "")).message, QStringLiteral("编号，姓名不能为空。"));
 
-    world.db().exec(QStringLiteral("create trigger refuse before insert on employee begin select raise(abort,'x'); end"));
+    world.db().exec(
+        QStringLiteral("create trigger refuse before insert on employee begin select raise(abort,'x'); end"));
     QCOMPARE(employees::create(world.db(), employeeDraft("1002", "李四")).message, QStringLiteral("新增失败。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 1);
 }
@@ -506,7 +545,7 @@ void TestSuppliersEmployees::employeeEditorStaysOpenForTheNext() {
         QVERIFY(d.isVisible());
         QCOMPARE(number->text(), QStringLiteral("1002"));
         QVERIFY(fieldText(&d, "edtxm").isEmpty());
-        click(&d, "SpeedButton1");   // empty name
+        click(&d, "SpeedButton1");  // empty name
         setText(&d, "edtxm", QStringLiteral("李四"));
         setText(&d, "cbxb", QStringLiteral("女"));
         click(&d, "SpeedButton1");
@@ -536,7 +575,8 @@ void TestSuppliersEmployees::employeeNumberPastFourDigits() {
         setText(&d, "edtxm", QStringLiteral("王五"));
         click(&d, "SpeedButton1");
         QCOMPARE(world.prompter.texts(), QStringList());
-        QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=10000 and ryname='王五'")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=10000 and ryname='王五'")),
+                 1);
         QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("10001"));
         click(&d, "SpeedButton3");
     });
@@ -565,9 +605,8 @@ void TestSuppliersEmployees::employeeListEditDetailsDelete() {
     click(&list, "ToolButton2");
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1001 and ryduty='技师'")), 1);
     world.dialogs.opened.clear();
-    world.dialogs.expect<EmployeeEditor>("TJB_ygbjFrm", [](EmployeeEditor& d) {
-        QVERIFY(!button(&d, "SpeedButton1")->isVisible());
-    });
+    world.dialogs.expect<EmployeeEditor>("TJB_ygbjFrm",
+                                         [](EmployeeEditor& d) { QVERIFY(!button(&d, "SpeedButton1")->isVisible()); });
     click(&list, "ToolButton7");
     QCOMPARE(world.dialogs.opened, QStringList{QStringLiteral("TJB_ygbjFrm")});
     QVERIFY(list.locate(QStringLiteral("rycode"), 1002));
@@ -596,7 +635,7 @@ void TestSuppliersEmployees::screensAreRegisteredAsTabs() {
 void TestSuppliersEmployees::exitClosesTheScreen() {
     TestWorld world;
     QPointer<EmployeeListScreen> list = new EmployeeListScreen;
-    list->setAttribute(Qt::WA_DeleteOnClose);   // as the main window's tabs do
+    list->setAttribute(Qt::WA_DeleteOnClose);  // as the main window's tabs do
     list->show();
     QSignalSpy closing(list.data(), &ListScreen::closeRequested);
     click(list, "ToolButton6");

@@ -15,11 +15,13 @@ class VehiclesTest : public QObject {
 private:
     static void addCustomer(Db& db, const QString& code, const QString& name) {
         insertRow(db, QStringLiteral("khinfo"),
-                  {{QStringLiteral("khcode"), code}, {QStringLiteral("khmc"), name},
+                  {{QStringLiteral("khcode"), code},
+                   {QStringLiteral("khmc"), name},
                    {QStringLiteral("khpinyin"), customers::mnemonicOf(name)}});
     }
     static void addCar(Db& db, const QString& plate, const QString& owner) {
-        insertRow(db, QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), plate}, {QStringLiteral("khcode"), owner}});
+        insertRow(db, QStringLiteral("carinfo"),
+                  {{QStringLiteral("cpcode"), plate}, {QStringLiteral("khcode"), owner}});
     }
     static VehicleDraft draft(const QString& plate, const QString& ownerCode, const QString& ownerName, bool newOwner) {
         VehicleDraft d;
@@ -45,15 +47,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("cars");
         QTest::addColumn<int>("customers");
-        QTest::newRow("stored owner") << "京A12345" << "KH_1" << "张三" << false << "" << 2 << 1;
-        QTest::newRow("new owner created with the car") << " 京B1 " << "KH_20240715103000" << "李四" << true << "" << 2 << 2;
-        QTest::newRow("blank plate") << "   " << "KH_1" << "张三" << false << msg::emptyFields() << 1 << 1;
-        QTest::newRow("no owner code") << "京B1" << "" << "张三" << false << msg::emptyFields() << 1 << 1;
-        QTest::newRow("blank owner name") << "京B1" << "KH_1" << "  " << false << msg::emptyFields() << 1 << 1;
-        QTest::newRow("plate on file") << "京A00001" << "KH_1" << "张三" << false << msg::plateExists() << 1 << 1;
-        QTest::newRow("plate on file but for blanks") << " 京A00001 " << "KH_1" << "张三" << false << msg::plateExists() << 1 << 1;
-        QTest::newRow("new owner with a name on file") << "京B1" << "KH_2" << "张三" << true
-                                                       << customers::msg::nameExists() << 1 << 1;
+        QTest::newRow("stored owner") << "京A12345"
+                                      << "KH_1"
+                                      << "张三" << false << "" << 2 << 1;
+        QTest::newRow("new owner created with the car") << " 京B1 "
+                                                        << "KH_20240715103000"
+                                                        << "李四" << true << "" << 2 << 2;
+        QTest::newRow("blank plate") << "   "
+                                     << "KH_1"
+                                     << "张三" << false << msg::emptyFields() << 1 << 1;
+        QTest::newRow("no owner code") << "京B1"
+                                       << ""
+                                       << "张三" << false << msg::emptyFields() << 1 << 1;
+        QTest::newRow("blank owner name") << "京B1"
+                                          << "KH_1"
+                                          << "  " << false << msg::emptyFields() << 1 << 1;
+        QTest::newRow("plate on file") << "京A00001"
+                                       << "KH_1"
+                                       << "张三" << false << msg::plateExists() << 1 << 1;
+        QTest::newRow("plate on file but for blanks") << " 京A00001 "
+                                                      << "KH_1"
+                                                      << "张三" << false << msg::plateExists() << 1 << 1;
+        QTest::newRow("new owner with a name on file") << "京B1"
+                                                       << "KH_2"
+                                                       << "张三" << true << customers::msg::nameExists() << 1 << 1;
     }
 
     void add() {
@@ -77,9 +94,9 @@ private slots:
         QCOMPARE(car.rowCount(), 1);
         QCOMPARE(car.text(0, QStringLiteral("cpcode")), plate.trimmed());
         QCOMPARE(car.text(0, QStringLiteral("vincode")), QStringLiteral("LSV123"));
-        QCOMPARE(car.value(0, QStringLiteral("mileage")).toInt(), 0);   // emptied field saves 0
+        QCOMPARE(car.value(0, QStringLiteral("mileage")).toInt(), 0);  // emptied field saves 0
         QCOMPARE(car.text(0, QStringLiteral("sbmi")), QStringLiteral("5000"));
-        QVERIFY(car.value(0, QStringLiteral("sb_date")).isNull());      // empty date saves null
+        QVERIFY(car.value(0, QStringLiteral("sb_date")).isNull());  // empty date saves null
         QCOMPARE(car.text(0, QStringLiteral("check_date")), QStringLiteral("2024-07-15"));
         if (newOwner) {
             QCOMPARE(car.text(0, QStringLiteral("huiy")), QStringLiteral("否"));
@@ -94,7 +111,8 @@ private slots:
         TestWorld world;
         world.db().exec(QStringLiteral("create temp trigger no_customers before insert on khinfo "
                                        "begin select raise(abort,'refused'); end;"));
-        const Outcome out = addVehicle(world.db(), draft(QStringLiteral("京C1"), QStringLiteral("KH_9"), QStringLiteral("王五"), true));
+        const Outcome out =
+            addVehicle(world.db(), draft(QStringLiteral("京C1"), QStringLiteral("KH_9"), QStringLiteral("王五"), true));
         QCOMPARE(out.message, msg::addFailed());
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 0);
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 0);
@@ -117,7 +135,8 @@ private slots:
         // Renaming the owner to another customer's name is refused.
         d.owner.khmc = QStringLiteral("王五 ");
         QCOMPARE(updateVehicle(world.db(), d).message, customers::msg::nameExists());
-        QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("khmc")), QStringLiteral("北京汽车"));
+        QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("khmc")),
+                 QStringLiteral("北京汽车"));
 
         // A new owner is inserted and the car moves to it.
         d = draft(QStringLiteral("京A1"), QStringLiteral("KH_NEW"), QStringLiteral("赵六"), true);
@@ -125,14 +144,15 @@ private slots:
         QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("khmc")), QStringLiteral("赵六"));
 
         // An unchanged owner name passes even when older data holds it twice.
-        insertRow(world.db(), QStringLiteral("khinfo"), {{QStringLiteral("khcode"), QStringLiteral("KH_3")},
-                                                         {QStringLiteral("khmc"), QStringLiteral("赵六")}});
+        insertRow(
+            world.db(), QStringLiteral("khinfo"),
+            {{QStringLiteral("khcode"), QStringLiteral("KH_3")}, {QStringLiteral("khmc"), QStringLiteral("赵六")}});
         d.owner.isNew = false;
         d.mileage = QStringLiteral("7");
         QVERIFY(updateVehicle(world.db(), d));
 
-        const Outcome missing = updateVehicle(world.db(), draft(QStringLiteral("京Z9"), QStringLiteral("KH_1"),
-                                                                QStringLiteral("北京汽车"), false));
+        const Outcome missing = updateVehicle(
+            world.db(), draft(QStringLiteral("京Z9"), QStringLiteral("KH_1"), QStringLiteral("北京汽车"), false));
         QCOMPARE(missing.message, msg::vehicleMissing());
     }
 
@@ -157,10 +177,15 @@ private slots:
         QTest::addColumn<QString>("mileage");
         QTest::addColumn<QString>("sbmi");
         QTest::addColumn<QString>("message");
-        QTest::newRow("largest reading") << "2147483647" << "2147483647" << "";
-        QTest::newRow("one above the largest") << "2147483648" << "0" << msg::mileageOutOfRange();
-        QTest::newRow("twenty digits") << "99999999999999999999" << "0" << msg::mileageOutOfRange();
-        QTest::newRow("first-service mileage too large") << "100" << "2147483648" << msg::firstServiceMileageOutOfRange();
+        QTest::newRow("largest reading") << "2147483647"
+                                         << "2147483647"
+                                         << "";
+        QTest::newRow("one above the largest") << "2147483648"
+                                               << "0" << msg::mileageOutOfRange();
+        QTest::newRow("twenty digits") << "99999999999999999999"
+                                       << "0" << msg::mileageOutOfRange();
+        QTest::newRow("first-service mileage too large") << "100"
+                                                         << "2147483648" << msg::firstServiceMileageOutOfRange();
     }
 
     void mileageLimits() {
@@ -178,7 +203,8 @@ private slots:
         QCOMPARE(updateVehicle(world.db(), d).message, message);
         if (message.isEmpty()) {
             QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=:m and sbmi=:s"),
-                               {{QStringLiteral("m"), mileage.toLongLong()}, {QStringLiteral("s"), sbmi}}), 2);
+                               {{QStringLiteral("m"), mileage.toLongLong()}, {QStringLiteral("s"), sbmi}}),
+                     2);
         } else {
             QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 1);
             QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=0 and vincode=''")), 1);
@@ -206,7 +232,9 @@ private slots:
         QVERIFY(!out.ok);
         QCOMPARE(out.message, (adding ? msg::addFailed() : msg::updateFailed()) + msg::ownerMissing());
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 1);
-        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京A1' and khcode='KH_1' and vincode=''")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"),
+                           QStringLiteral("cpcode='京A1' and khcode='KH_1' and vincode=''")),
+                 1);
         QCOMPARE(countRows(world.db(), QStringLiteral("khinfo")), 1);
     }
 
@@ -243,10 +271,16 @@ private slots:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("free plate, trimmed") << " 京N1 " << "KH_1" << "" << "京N1";
-        QTest::newRow("empty") << "  " << "KH_1" << msg::newPlateEmpty() << "京A1";
-        QTest::newRow("plate of another car") << "京A2" << "KH_1" << msg::plateExists() << "京A1";
-        QTest::newRow("owner changed meanwhile") << "京N1" << "KH_X" << msg::changeFailed() << "京A1";
+        QTest::newRow("free plate, trimmed") << " 京N1 "
+                                             << "KH_1"
+                                             << ""
+                                             << "京N1";
+        QTest::newRow("empty") << "  "
+                               << "KH_1" << msg::newPlateEmpty() << "京A1";
+        QTest::newRow("plate of another car") << "京A2"
+                                              << "KH_1" << msg::plateExists() << "京A1";
+        QTest::newRow("owner changed meanwhile") << "京N1"
+                                                 << "KH_X" << msg::changeFailed() << "京A1";
     }
 
     void replate() {
@@ -260,7 +294,9 @@ private slots:
         addCar(world.db(), QStringLiteral("京A2"), QStringLiteral("KH_1"));
         insertRow(world.db(), QStringLiteral("wx_receive"), {{QStringLiteral("cpcode"), QStringLiteral("京A1")}});
         QCOMPARE(changePlate(world.db(), QStringLiteral("京A1"), newPlate, owner).message, message);
-        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode=:p"), {{QStringLiteral("p"), stored}}), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode=:p"),
+                           {{QStringLiteral("p"), stored}}),
+                 1);
         // Documents keep the plate they recorded.
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_receive"), QStringLiteral("cpcode='京A1'")), 1);
     }
@@ -271,14 +307,38 @@ private slots:
         QTest::addColumn<QString>("vin");
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QStringList>("plates");
-        QTest::newRow("all") << "" << "" << "" << "" << QStringList{"京A11", "京A_1", "沪B%2"};
-        QTest::newRow("plate fragment") << "A1" << "" << "" << "" << QStringList{"京A11"};
-        QTest::newRow("underscore literal") << "A_" << "" << "" << "" << QStringList{"京A_1"};
-        QTest::newRow("percent literal") << "%" << "" << "" << "" << QStringList{"沪B%2"};
-        QTest::newRow("owner pinyin") << "" << "bj" << "" << "" << QStringList{"沪B%2"};
-        QTest::newRow("owner name") << "" << "张" << "" << "" << QStringList{"京A11", "京A_1"};
-        QTest::newRow("vin") << "" << "" << "LSV" << "" << QStringList{"京A11"};
-        QTest::newRow("driver with quote") << "" << "" << "" << "O'N" << QStringList{"沪B%2"};
+        QTest::newRow("all") << ""
+                             << ""
+                             << ""
+                             << "" << QStringList{"京A11", "京A_1", "沪B%2"};
+        QTest::newRow("plate fragment") << "A1"
+                                        << ""
+                                        << ""
+                                        << "" << QStringList{"京A11"};
+        QTest::newRow("underscore literal") << "A_"
+                                            << ""
+                                            << ""
+                                            << "" << QStringList{"京A_1"};
+        QTest::newRow("percent literal") << "%"
+                                         << ""
+                                         << ""
+                                         << "" << QStringList{"沪B%2"};
+        QTest::newRow("owner pinyin") << ""
+                                      << "bj"
+                                      << ""
+                                      << "" << QStringList{"沪B%2"};
+        QTest::newRow("owner name") << ""
+                                    << "张"
+                                    << ""
+                                    << "" << QStringList{"京A11", "京A_1"};
+        QTest::newRow("vin") << ""
+                             << ""
+                             << "LSV"
+                             << "" << QStringList{"京A11"};
+        QTest::newRow("driver with quote") << ""
+                                           << ""
+                                           << ""
+                                           << "O'N" << QStringList{"沪B%2"};
     }
 
     void search() {
@@ -290,11 +350,17 @@ private slots:
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
         addCustomer(world.db(), QStringLiteral("KH_2"), QStringLiteral("北京汽车"));
-        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A_1")}, {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
-        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("京A11")}, {QStringLiteral("khcode"), QStringLiteral("KH_1")},
-                                                          {QStringLiteral("vincode"), QStringLiteral("LSV99")}});
-        insertRow(world.db(), QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), QStringLiteral("沪B%2")}, {QStringLiteral("khcode"), QStringLiteral("KH_2")},
-                                                          {QStringLiteral("motorman"), QStringLiteral("O'Neil")}});
+        insertRow(
+            world.db(), QStringLiteral("carinfo"),
+            {{QStringLiteral("cpcode"), QStringLiteral("京A_1")}, {QStringLiteral("khcode"), QStringLiteral("KH_1")}});
+        insertRow(world.db(), QStringLiteral("carinfo"),
+                  {{QStringLiteral("cpcode"), QStringLiteral("京A11")},
+                   {QStringLiteral("khcode"), QStringLiteral("KH_1")},
+                   {QStringLiteral("vincode"), QStringLiteral("LSV99")}});
+        insertRow(world.db(), QStringLiteral("carinfo"),
+                  {{QStringLiteral("cpcode"), QStringLiteral("沪B%2")},
+                   {QStringLiteral("khcode"), QStringLiteral("KH_2")},
+                   {QStringLiteral("motorman"), QStringLiteral("O'Neil")}});
         SqlTable rows;
         QVERIFY_SQL(rows = vehicles::search(world.db(), plate, owner, vin, driver));
         QStringList found;
@@ -318,9 +384,15 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("mobile");
         QTest::addColumn<QString>("contact");
-        QTest::newRow("no phone") << " " << "139" << " 139";
-        QTest::newRow("both") << "010-1" << "139" << "139";
-        QTest::newRow("phone only") << "010-1" << "" << "010-1";
+        QTest::newRow("no phone") << " "
+                                  << "139"
+                                  << " 139";
+        QTest::newRow("both") << "010-1"
+                              << "139"
+                              << "139";
+        QTest::newRow("phone only") << "010-1"
+                                    << ""
+                                    << "010-1";
     }
 
     void contactPhone() {

@@ -15,8 +15,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 
 class VehicleScreensTest : public QObject {
     Q_OBJECT
@@ -115,13 +115,18 @@ private slots:
         QCOMPARE(handed.lxphone1, QStringLiteral(" 13900000000"));
         QCOMPARE(handed.previousMileage, QStringLiteral("0"));
         QCOMPARE(handed.currentMileage, QStringLiteral("1"));
-        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cpcode='京B888' and khcode='KH_20240715103000'")), 1);
-        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo"), QStringLiteral("khmc='李四' and register_date='2024-07-15'")), 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"),
+                           QStringLiteral("cpcode='京B888' and khcode='KH_20240715103000'")),
+                 1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("khinfo"),
+                           QStringLiteral("khmc='李四' and register_date='2024-07-15'")),
+                 1);
     }
 
     void repairOrderEditsItsVehicle() {
         TestWorld world;
-        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"), {{QStringLiteral("handset1"), QStringLiteral("137")}});
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"),
+                    {{QStringLiteral("handset1"), QStringLiteral("137")}});
         addVehicle(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"),
                    {{QStringLiteral("mileage"), 500}, {QStringLiteral("cc_date"), QStringLiteral("2020-03-04")}});
         VehicleEditor editor;
@@ -139,7 +144,9 @@ private slots:
         QCOMPARE(handed.lxphone1, QStringLiteral("137"));
         QCOMPARE(handed.previousMileage, QStringLiteral("1200"));
         QCOMPARE(handed.currentMileage, QStringLiteral("1201"));
-        QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=1200 and cc_date='2020-03-04'")), 1);
+        QCOMPARE(
+            countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=1200 and cc_date='2020-03-04'")),
+            1);
     }
 
     // A date once set can be emptied again: Delete in the field, or
@@ -181,7 +188,8 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("cc_date is null")), 1);
         // The other dates keep their values.
         QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"),
-                           QStringLiteral("sb_date='2021-05-06' and check_date='2020-04-01'")), 1);
+                           QStringLiteral("sb_date='2021-05-06' and check_date='2020-04-01'")),
+                 1);
     }
 
     void pickedOwnerIsNotInsertedAgain() {

@@ -57,7 +57,9 @@ QString differences(const QString& printed, const QString& read) {
                        .arg(read.at(i).unicode(), 4, 16, QLatin1Char('0'));
     }
     if (printed.size() != read.size())
-        out << QStringLiteral("%1 characters printed, %2 read: %3").arg(printed.size()).arg(read.size())
+        out << QStringLiteral("%1 characters printed, %2 read: %3")
+                   .arg(printed.size())
+                   .arg(read.size())
                    .arg(read.left(200));
     return out.join(QStringLiteral("; "));
 }
@@ -103,8 +105,8 @@ struct Fixture {
     QStringList expected;
 };
 
-QList<QVariantMap> partLines(int count, const QString& qtyField, const QString& priceField,
-                             const QString& amountField, const QVariantMap& extra = {}) {
+QList<QVariantMap> partLines(int count, const QString& qtyField, const QString& priceField, const QString& amountField,
+                             const QVariantMap& extra = {}) {
     QList<QVariantMap> rows;
     for (int i = 1; i <= count; ++i) {
         QVariantMap row = extra;
@@ -136,22 +138,29 @@ Fixture fixtureFor(const QString& name, int lineCount = 3) {
         h.insert(QLatin1String(numberField), QLatin1String(number));
         h.insert(QLatin1String(dateField), QStringLiteral("2024-07-15 00:00:00"));
         f.request.data.dataSets.insert(QStringLiteral("frxsum"), tableOf({h}));
-        f.request.data.dataSets.insert(QStringLiteral("frxmx"),
-                                       tableOf(partLines(lineCount, QLatin1String(qty), QLatin1String(price),
-                                                         QLatin1String(amount))));
+        f.request.data.dataSets.insert(
+            QStringLiteral("frxmx"),
+            tableOf(partLines(lineCount, QLatin1String(qty), QLatin1String(price), QLatin1String(amount))));
         f.expected << QLatin1String(number) << QStringLiteral("2024-07-15") << QStringLiteral("12.50");
     };
     if (name.startsWith(QStringLiteral("销售单"))) {
         partDoc("xs_no", "XS2024070001", "xs_date", "xsqty", "xsprice", "xsjine",
-                {{"khmc", QStringLiteral("张三汽配")}, {"shl", vat ? 0.13 : 0.0}, {"she", vat ? 9.75 : 0.0},
-                 {"xsdjine", 75.0}, {"xsdjine_hs", vat ? 84.75 : 75.0}, {"czy", QStringLiteral("李会计")}});
+                {{"khmc", QStringLiteral("张三汽配")},
+                 {"shl", vat ? 0.13 : 0.0},
+                 {"she", vat ? 9.75 : 0.0},
+                 {"xsdjine", 75.0},
+                 {"xsdjine_hs", vat ? 84.75 : 75.0},
+                 {"czy", QStringLiteral("李会计")}});
         f.expected << QStringLiteral("张三汽配") << (vat ? QStringLiteral("84.75") : QStringLiteral("75.00"))
                    << QStringLiteral("李会计");
         f.request.data.texts.insert(QStringLiteral("Memo1"), QStringLiteral("销 售 单"));
     } else if (name.startsWith(QStringLiteral("入库单"))) {
         partDoc("rk_no", "RK2024070001", "rk_date", "rkqty", "rkdj", "rkjine",
-                {{"gname", QStringLiteral("恒通配件公司")}, {"shl", vat ? 0.13 : 0.0}, {"she", vat ? 9.75 : 0.0},
-                 {"hjjine", 75.0}, {"hjjine_hs", vat ? 84.75 : 75.0}});
+                {{"gname", QStringLiteral("恒通配件公司")},
+                 {"shl", vat ? 0.13 : 0.0},
+                 {"she", vat ? 9.75 : 0.0},
+                 {"hjjine", 75.0},
+                 {"hjjine_hs", vat ? 84.75 : 75.0}});
         f.expected << QStringLiteral("恒通配件公司") << QStringLiteral("一号仓库")
                    << (vat ? QStringLiteral("84.75") : QStringLiteral("75.00"));
         f.request.data.texts.insert(QStringLiteral("Memo4"), QStringLiteral("一号仓库"));
@@ -164,10 +173,10 @@ Fixture fixtureFor(const QString& name, int lineCount = 3) {
                 {{"gname", QStringLiteral("恒通配件公司")}, {"cgdhj", 75.0}});
         f.expected << QStringLiteral("恒通配件公司") << QStringLiteral("75.00");
     } else if (name == QStringLiteral("领料单")) {
-        f.request.data.dataSets.insert(
-            QStringLiteral("frxllsum"),
-            tableOf({{{"ll_no", QStringLiteral("LL2024070001")}, {"wx_no", QStringLiteral("WX2024070009")},
-                      {"cpcode", QStringLiteral("浙A12345")}, {"lldjine", 75.0}}}));
+        f.request.data.dataSets.insert(QStringLiteral("frxllsum"), tableOf({{{"ll_no", QStringLiteral("LL2024070001")},
+                                                                             {"wx_no", QStringLiteral("WX2024070009")},
+                                                                             {"cpcode", QStringLiteral("浙A12345")},
+                                                                             {"lldjine", 75.0}}}));
         f.request.data.dataSets.insert(QStringLiteral("frxllmx"),
                                        tableOf(partLines(lineCount, "llqty", "llprice", "lljine")));
         f.expected << QStringLiteral("LL2024070001") << QStringLiteral("浙A12345") << QStringLiteral("75.00");
@@ -179,17 +188,26 @@ Fixture fixtureFor(const QString& name, int lineCount = 3) {
         f.request.data.texts.insert(QStringLiteral("Memo12"), QStringLiteral("桑塔纳"));
         // Book quantities 1 + 2 + 3.
         f.expected << QStringLiteral("一号仓库") << QStringLiteral("6.00") << QStringLiteral("12.50");
-    } else {   // the repair documents
-        f.request.data.dataSets.insert(
-            QStringLiteral("frxwxz"),
-            tableOf({{{"wx_no", QStringLiteral("WX2024070009")}, {"cpcode", QStringLiteral("浙A12345")},
-                      {"khmc", QStringLiteral("王五")}, {"recname", QStringLiteral("赵接待")},
-                      {"gsf", 30.0}, {"llf", 45.0}, {"wjgf", 0.0}, {"qtfy", 0.0}, {"she", 0.0},
-                      {"sum_jine", 75.0}, {"yhjine", 0.0}, {"sjjine", 75.0}}}));
+    } else {  // the repair documents
+        f.request.data.dataSets.insert(QStringLiteral("frxwxz"), tableOf({{{"wx_no", QStringLiteral("WX2024070009")},
+                                                                           {"cpcode", QStringLiteral("浙A12345")},
+                                                                           {"khmc", QStringLiteral("王五")},
+                                                                           {"recname", QStringLiteral("赵接待")},
+                                                                           {"gsf", 30.0},
+                                                                           {"llf", 45.0},
+                                                                           {"wjgf", 0.0},
+                                                                           {"qtfy", 0.0},
+                                                                           {"she", 0.0},
+                                                                           {"sum_jine", 75.0},
+                                                                           {"yhjine", 0.0},
+                                                                           {"sjjine", 75.0}}}));
         QList<QVariantMap> items;
         for (int i = 1; i <= lineCount; ++i)
-            items << QVariantMap{{"xmmc", QStringLiteral("维修项目%1号").arg(i)}, {"man_haur", 1.0},
-                                 {"gsfl", 10.0}, {"wxgsjine", 10.0}, {"wx_man", QStringLiteral("钱师傅")}};
+            items << QVariantMap{{"xmmc", QStringLiteral("维修项目%1号").arg(i)},
+                                 {"man_haur", 1.0},
+                                 {"gsfl", 10.0},
+                                 {"wxgsjine", 10.0},
+                                 {"wx_man", QStringLiteral("钱师傅")}};
         f.request.data.dataSets.insert(QStringLiteral("frxwxxm"), tableOf(items));
         f.request.data.dataSets.insert(QStringLiteral("frxwxpj"),
                                        tableOf(partLines(lineCount, "sl", "wxpjdj", "wxpjjine")));
@@ -199,9 +217,9 @@ Fixture fixtureFor(const QString& name, int lineCount = 3) {
         if (name == QStringLiteral("结算单"))
             f.expected << QStringLiteral("75.00") << QStringLiteral("30.00") << QStringLiteral("结算备注文字");
         else
-            f.expected << QStringLiteral("3.00");   // labour hours in total
+            f.expected << QStringLiteral("3.00");  // labour hours in total
         if (name != QStringLiteral("结算单"))
-            lineCount = 0;   // no part lines on reception and dispatch sheets
+            lineCount = 0;  // no part lines on reception and dispatch sheets
     }
     for (int i = 1; i <= lineCount; ++i)
         f.expected << QStringLiteral("配件品名%1号").arg(i);
@@ -228,7 +246,8 @@ private:
 
     void setUpCompany(TestWorld& world) {
         QVERIFY_SQL(insertRow(world.db(), QStringLiteral("qyxx"),
-                              {{"qymc", QStringLiteral("宏达汽车修理厂")}, {"qydz", QStringLiteral("杭州市文一路8号")},
+                              {{"qymc", QStringLiteral("宏达汽车修理厂")},
+                               {"qydz", QStringLiteral("杭州市文一路8号")},
                                {"dh", QStringLiteral("0571-88886666")}}));
         QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jsxxbz='结算备注文字'")));
     }
@@ -250,7 +269,8 @@ private slots:
         QVERIFY(!file.isEmpty());
         // GARAGE_KEEP_PDF=<folder> keeps each document for a look at its layout.
         if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF"))
-            QFile::copy(file, qEnvironmentVariable("GARAGE_KEEP_PDF") + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+            QFile::copy(file,
+                        qEnvironmentVariable("GARAGE_KEEP_PDF") + QLatin1Char('/') + name + QStringLiteral(".pdf"));
         const QString text = squeeze(pdfText(file));
         for (const QString& expected : f.expected)
             QVERIFY2(text.contains(squeeze(expected)), qPrintable(expected + QStringLiteral(" missing in: ") + text));
@@ -264,9 +284,10 @@ private slots:
     // the delivered templates' style, plain and bold, and read back as is.
     void pdfTextIsThePrintedText_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("radical look-alikes")
-            << QStringLiteral("户金日车厂行长门见页马风飞西角青食黄齐齿龙龟贝一八人入力口土大女子小山工己干心手文方木水火");
-        QTest::newRow("plates") << QStringLiteral("京津沪渝冀豫云辽黑湘皖鲁新苏浙赣鄂桂甘晋蒙陕吉闽贵粤青藏川宁琼港澳使领学警挂");
+        QTest::newRow("radical look-alikes") << QStringLiteral(
+            "户金日车厂行长门见页马风飞西角青食黄齐齿龙龟贝一八人入力口土大女子小山工己干心手文方木水火");
+        QTest::newRow("plates") << QStringLiteral(
+            "京津沪渝冀豫云辽黑湘皖鲁新苏浙赣鄂桂甘晋蒙陕吉闽贵粤青藏川宁琼港澳使领学警挂");
         QTest::newRow("amounts in words") << QStringLiteral("※零壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整");
         QTest::newRow("punctuation") << QStringLiteral("（）：，。、；？！“”《》【】％￥A<B&C0571-88886666");
         QTest::newRow("names outside GB2312") << QStringLiteral("张喆明張堃垚祎珺犇淼鑫");
@@ -281,9 +302,9 @@ private slots:
                 << ideographs;
         }
         TestWorld world;
-        for (const QString& name : printtemplates::baseTemplateNames() +
-                                       QStringList{QStringLiteral("报价单"), QStringLiteral("采购单"),
-                                                   QStringLiteral("盘点表")})
+        for (const QString& name :
+             printtemplates::baseTemplateNames() +
+                 QStringList{QStringLiteral("报价单"), QStringLiteral("采购单"), QStringLiteral("盘点表")})
             QTest::newRow(qPrintable(QStringLiteral("template ") + name))
                 << templateText(QString::fromUtf8(printtemplates::load(world.db(), name).value_or(QByteArray())));
     }
@@ -309,10 +330,12 @@ private slots:
     void valuesAreEscapedAndFormatted() {
         TestWorld world;
         PrintData data;
-        data.dataSets.insert(QStringLiteral("frxsum"),
-                             tableOf({{{"khmc", QStringLiteral("A<B&C \"引\"")}, {"shl", 0.13}, {"kfcode", 3},
-                                       {"xs_date", QStringLiteral("2024-07-15 00:00:00")},
-                                       {"rk_date", QStringLiteral("2024-07-15 09:05:00")}, {"xsdjine", 2.675}}}));
+        data.dataSets.insert(QStringLiteral("frxsum"), tableOf({{{"khmc", QStringLiteral("A<B&C \"引\"")},
+                                                                 {"shl", 0.13},
+                                                                 {"kfcode", 3},
+                                                                 {"xs_date", QStringLiteral("2024-07-15 00:00:00")},
+                                                                 {"rk_date", QStringLiteral("2024-07-15 09:05:00")},
+                                                                 {"xsdjine", 2.675}}}));
         data.texts.insert(QStringLiteral("Memo1"), QStringLiteral("<b>x</b>"));
         QString error;
         const QString html = bindTemplate(
@@ -378,7 +401,7 @@ private slots:
 
         const QString paged = writeDocument(world, f.request, QStringLiteral("paged.pdf"));
         QVERIFY(pdfPages(paged) >= 2);
-        QVERIFY(qAbs(pdfPageHeightPt(paged) - 841.89) < 1);   // A4
+        QVERIFY(qAbs(pdfPageHeightPt(paged) - 841.89) < 1);  // A4
 
         QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jdjt=1")));
         const QString endless = writeDocument(world, f.request, QStringLiteral("endless.pdf"));
@@ -392,8 +415,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("※柒拾伍元整")));
 
         // A short document on continuous paper is shorter than A4.
-        const QString shortDoc = writeDocument(world, fixtureFor(QStringLiteral("领料单"), 2).request,
-                                               QStringLiteral("short.pdf"));
+        const QString shortDoc =
+            writeDocument(world, fixtureFor(QStringLiteral("领料单"), 2).request, QStringLiteral("short.pdf"));
         QCOMPARE(pdfPages(shortDoc), 1);
         QVERIFY(pdfPageHeightPt(shortDoc) < 841.89);
     }
@@ -413,7 +436,8 @@ private slots:
         // Saving from the preview writes the same document.
         world.files.answers.enqueue(world.file(QStringLiteral("from-preview.pdf")));
         dialog.findChild<QPushButton*>(QStringLiteral("btnPdf"))->click();
-        QVERIFY(squeeze(pdfText(world.file(QStringLiteral("from-preview.pdf")))).contains(QStringLiteral("配件品名60号")));
+        QVERIFY(
+            squeeze(pdfText(world.file(QStringLiteral("from-preview.pdf")))).contains(QStringLiteral("配件品名60号")));
     }
 
     void machineWithoutPrinters() {
@@ -464,8 +488,9 @@ private slots:
         setPrinterCheck([] { return QStringLiteral("没有安装打印机。"); });
         world.prompter.expect(QStringLiteral("print.offerPdf"), acceptPdf);
         if (chooseFile)
-            world.files.answers.enqueue(world.file(QStringLiteral("saved")));   // ".pdf" is added
-        const int got = int(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::Print));
+            world.files.answers.enqueue(world.file(QStringLiteral("saved")));  // ".pdf" is added
+        const int got =
+            int(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::Print));
         setPrinterCheck({});
         QCOMPARE(got, result);
         QVERIFY(world.prompter.unexpected.isEmpty());

@@ -66,9 +66,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QString() << QStringLiteral("必须输入报表名称才能新增。");
         QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("必须输入报表名称才能新增。");
-        QTest::newRow("taken") << QStringLiteral("结算单") << QStringLiteral("报表名称“结算单”已经存在，不能重复增加。");
-        QTest::newRow("taken, with blanks") << QStringLiteral(" 领料单 ")
-                                            << QStringLiteral("报表名称“领料单”已经存在，不能重复增加。");
+        QTest::newRow("taken") << QStringLiteral("结算单")
+                               << QStringLiteral("报表名称“结算单”已经存在，不能重复增加。");
+        QTest::newRow("taken, with blanks")
+            << QStringLiteral(" 领料单 ") << QStringLiteral("报表名称“领料单”已经存在，不能重复增加。");
         QTest::newRow("new") << QStringLiteral(" 维修委托书 ") << QString();
     }
     void newNameRules() {
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(added.message, message);
         QCOMPARE(countRows(world.db(), QStringLiteral("zprin")), before + (added.ok ? 1 : 0));
         if (added.ok)
-            QCOMPARE(templateRows(world.db(), name.trimmed()), 1);   // stored trimmed
+            QCOMPARE(templateRows(world.db(), name.trimmed()), 1);  // stored trimmed
     }
 
     void baseTemplatesStay_data() {
@@ -100,8 +101,10 @@ private slots:
         // An old database may carry a base template under a padded name.
         QVERIFY_SQL(world.db().exec(QStringLiteral("update zprin set bbmc=:p where bbmc=:n"),
                                     {{QStringLiteral("p"), name}, {QStringLiteral("n"), name.trimmed()}}));
-        const qint64 id = world.db().scalar(QStringLiteral("select rowid from zprin where bbmc=:n"),
-                                            {{QStringLiteral("n"), name}}).toLongLong();
+        const qint64 id =
+            world.db()
+                .scalar(QStringLiteral("select rowid from zprin where bbmc=:n"), {{QStringLiteral("n"), name}})
+                .toLongLong();
         QVERIFY(id > 0);
         const Outcome removed = printtemplates::remove(world.db(), id);
         QCOMPARE(removed.ok, !base);
@@ -201,15 +204,21 @@ private slots:
     void sampleDataFollowsTheName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("sets");
-        QTest::addColumn<QString>("field");   // set.field the sample must carry
-        QTest::newRow("stock-in") << QStringLiteral("入库单（增值票）") << "frxgsxx frxsum frxmx" << "frxmx.rkqty";
-        QTest::newRow("sale") << QStringLiteral("销售单（普通票）") << "frxgsxx frxsum frxmx" << "frxsum.xs_no";
-        QTest::newRow("requisition") << QStringLiteral("领料单") << "frxgsxx frxllsum frxllmx" << "frxllmx.llqty";
+        QTest::addColumn<QString>("field");  // set.field the sample must carry
+        QTest::newRow("stock-in") << QStringLiteral("入库单（增值票）") << "frxgsxx frxsum frxmx"
+                                  << "frxmx.rkqty";
+        QTest::newRow("sale") << QStringLiteral("销售单（普通票）") << "frxgsxx frxsum frxmx"
+                              << "frxsum.xs_no";
+        QTest::newRow("requisition") << QStringLiteral("领料单") << "frxgsxx frxllsum frxllmx"
+                                     << "frxllmx.llqty";
         QTest::newRow("repair") << QStringLiteral("派工单") << "frxgsxx frxwxz frxwxxm frxwxpj frxbz"
                                 << "frxwxz.sjjine";
-        QTest::newRow("order") << QStringLiteral("采购单") << "frxgsxx frxsum frxmx" << "frxsum.cgdhj";
-        QTest::newRow("quotation") << QStringLiteral("报价单") << "frxgsxx frxsum frxmx" << "frxmx.bjprice";
-        QTest::newRow("stocktaking") << QStringLiteral("盘点表") << "frxgsxx frxpd" << "frxpd.pds";
+        QTest::newRow("order") << QStringLiteral("采购单") << "frxgsxx frxsum frxmx"
+                               << "frxsum.cgdhj";
+        QTest::newRow("quotation") << QStringLiteral("报价单") << "frxgsxx frxsum frxmx"
+                                   << "frxmx.bjprice";
+        QTest::newRow("stocktaking") << QStringLiteral("盘点表") << "frxgsxx frxpd"
+                                     << "frxpd.pds";
     }
     void sampleDataFollowsTheName() {
         QFETCH(QString, name);
@@ -273,13 +282,13 @@ private slots:
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
                 tags << TemplateDesigner::tagFor(tree->topLevelItem(i)->child(c));
-        QVERIFY(tags.contains(QStringLiteral("{{frxsum.khmc}}")));   // one-row set: by its name
-        QVERIFY(tags.contains(QStringLiteral("{{xsqty}}")));          // inside the repeated lines
+        QVERIFY(tags.contains(QStringLiteral("{{frxsum.khmc}}")));  // one-row set: by its name
+        QVERIFY(tags.contains(QStringLiteral("{{xsqty}}")));        // inside the repeated lines
         QVERIFY(tags.contains(QStringLiteral("{{Memo28}}")));
 
         designer.refreshPreview();
         QVERIFY(designer.previewHtml().contains(QStringLiteral("A&lt;B&amp;C")));
-        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF")) {   // a look at the editor
+        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF")) {  // a look at the editor
             designer.show();
             designer.grab().save(qEnvironmentVariable("GARAGE_KEEP_PDF") + QStringLiteral("/designer.png"));
         }

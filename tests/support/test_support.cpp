@@ -1,9 +1,9 @@
 #include "support/test_support.h"
 #include "app/session.h"
-#include "data/program_folder.h"
-#include "data/schema.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
+#include "data/program_folder.h"
+#include "data/schema.h"
 #include "masterdata/customers.h"
 
 #include <QAbstractButton>
@@ -81,7 +81,7 @@ int DialogScript::run(QDialog& dialog) {
         return QDialog::Rejected;
     }
     dialog.setResult(QDialog::Rejected);
-    dialog.show();   // a dialog prepares itself for its mode when shown
+    dialog.show();  // a dialog prepares itself for its mode when shown
     next.step(dialog);
     const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
     dialog.hide();
@@ -100,8 +100,8 @@ void DialogScript::verifyFinished() {
 
 LogCapture::LogCapture() {
     lines().clear();
-    m_previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
+    m_previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
 }
 
 LogCapture::~LogCapture() { qInstallMessageHandler(m_previous); }
@@ -217,7 +217,8 @@ void insertRow(Db& db, const QString& table, const QVariantMap& values) {
         marks << QStringLiteral(":p%1").arg(i);
         params.insert(QStringLiteral("p%1").arg(i), it.value());
     }
-    db.exec(QStringLiteral("insert into %1(%2) values(%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+    db.exec(QStringLiteral("insert into %1(%2) values(%3)")
+                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
             params);
 }
 
@@ -238,20 +239,23 @@ void insertWith(Db& db, const QString& table, QVariantMap values, const QVariant
 
 void addCustomer(Db& db, const QString& code, const QString& name, const QVariantMap& more) {
     insertWith(db, QStringLiteral("khinfo"),
-               {{QStringLiteral("khcode"), code}, {QStringLiteral("khmc"), name},
+               {{QStringLiteral("khcode"), code},
+                {QStringLiteral("khmc"), name},
                 {QStringLiteral("khpinyin"), customers::mnemonicOf(name)}},
                more);
 }
 
 void addVehicle(Db& db, const QString& plate, const QString& ownerCode, const QVariantMap& more) {
-    insertWith(db, QStringLiteral("carinfo"), {{QStringLiteral("cpcode"), plate}, {QStringLiteral("khcode"), ownerCode}},
-               more);
+    insertWith(db, QStringLiteral("carinfo"),
+               {{QStringLiteral("cpcode"), plate}, {QStringLiteral("khcode"), ownerCode}}, more);
 }
 
 void addPart(Db& db, const QString& code, const QString& origin, const QVariantMap& more) {
     insertWith(db, QStringLiteral("pjdata"),
-               {{QStringLiteral("pjcode"), code}, {QStringLiteral("parea"), origin},
-                {QStringLiteral("pjname"), QStringLiteral("刹车片")}, {QStringLiteral("useys"), QStringLiteral("是")}},
+               {{QStringLiteral("pjcode"), code},
+                {QStringLiteral("parea"), origin},
+                {QStringLiteral("pjname"), QStringLiteral("刹车片")},
+                {QStringLiteral("useys"), QStringLiteral("是")}},
                more);
 }
 

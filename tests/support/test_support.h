@@ -18,13 +18,13 @@
 #include <memory>
 
 // Fails the test with the driver's message when a statement throws.
-#define QVERIFY_SQL(statement)                                              \
-    do {                                                                    \
-        try {                                                               \
-            statement;                                                      \
-        } catch (const SqlError& e) {                                       \
-            QFAIL(qPrintable(QStringLiteral("SQL failed: ") + e.what()));   \
-        }                                                                   \
+#define QVERIFY_SQL(statement)                                                                                         \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+        } catch (const SqlError& e) {                                                                                  \
+            QFAIL(qPrintable(QStringLiteral("SQL failed: ") + e.what()));                                              \
+        }                                                                                                              \
     } while (false)
 
 // Answers questions in the order a test scripts them and records every
@@ -37,12 +37,16 @@ public:
     void expect(const QString& id, bool answer);
     bool ask(const Prompt& prompt) override;
 
-    QList<Prompt> prompts;     // every message and question, in order
-    QStringList unexpected;    // texts of questions nobody expected
+    QList<Prompt> prompts;   // every message and question, in order
+    QStringList unexpected;  // texts of questions nobody expected
     QStringList texts() const;
     QStringList questionIds() const;
     QString lastText() const { return prompts.isEmpty() ? QString() : prompts.last().text; }
-    void clear() { prompts.clear(); unexpected.clear(); m_script.clear(); }
+    void clear() {
+        prompts.clear();
+        unexpected.clear();
+        m_script.clear();
+    }
     int pendingAnswers() const { return int(m_script.size()); }
     // Fails the running test when scripted answers were not asked for.
     void verifyFinished();
@@ -80,7 +84,7 @@ public:
     }
     int run(QDialog& dialog);
     int pending() const { return int(m_steps.size()); }
-    QStringList opened;   // object names of every dialog that opened, in order
+    QStringList opened;  // object names of every dialog that opened, in order
     void verifyFinished();
 
 private:
@@ -110,7 +114,7 @@ QString fieldText(QWidget* root, const QString& name);
 
 class ScriptedFileDialogs : public FileDialogs {
 public:
-    QQueue<QString> answers;   // each dialog takes the next one; empty = cancelled
+    QQueue<QString> answers;  // each dialog takes the next one; empty = cancelled
     QStringList captions;
     QString saveFileName(const QString& caption, const QString&, const QString&) override { return next(caption); }
     QString openFileName(const QString& caption, const QString&, const QString&) override { return next(caption); }
@@ -130,8 +134,14 @@ public:
     int endRequests = 0;
     bool openResult = true;
     bool startResult = true;
-    bool openDocument(const QString& p) override { opened << p; return openResult; }
-    bool startProgram(const QString& program, const QStringList&) override { started << program; return startResult; }
+    bool openDocument(const QString& p) override {
+        opened << p;
+        return openResult;
+    }
+    bool startProgram(const QString& program, const QStringList&) override {
+        started << program;
+        return startResult;
+    }
     void endProgram() override { ++endRequests; }
 };
 

@@ -11,8 +11,7 @@ namespace kqup {
 
 namespace {
 
-QString parentOf(const QString &relativePath)
-{
+QString parentOf(const QString& relativePath) {
     const qsizetype slash = relativePath.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : relativePath.left(slash);
 }
@@ -22,32 +21,25 @@ QString parentOf(const QString &relativePath)
 // interruption picks up where the last run stopped.
 class JournalRun {
 public:
-    JournalRun(const QString &programDir, const InstallJournal &journal, FileMover &mover)
-        : m_program(programDir)
-        , m_work(QDir(programDir).filePath(journal.workFolderName))
-        , m_journal(journal)
-        , m_mover(mover)
-    {
-    }
+    JournalRun(const QString& programDir, const InstallJournal& journal, FileMover& mover)
+        : m_program(programDir), m_work(QDir(programDir).filePath(journal.workFolderName)), m_journal(journal),
+          m_mover(mover) {}
 
-    QString target(const QString &relativePath) const { return m_program.filePath(relativePath); }
-    QString staged(const QString &relativePath) const
-    {
+    QString target(const QString& relativePath) const { return m_program.filePath(relativePath); }
+    QString staged(const QString& relativePath) const {
         return m_work.filePath(QString::fromLatin1(kStagingFolderName) + QLatin1Char('/') + relativePath);
     }
-    QString backup(const QString &relativePath) const
-    {
+    QString backup(const QString& relativePath) const {
         return m_work.filePath(QString::fromLatin1(kBackupFolderName) + QLatin1Char('/') + relativePath);
     }
 
     // No component of the folder path inside the program folder may be a
     // link, or a move would land wherever the link points.
-    bool foldersAreReal(const QString &relativeFolder, QString *error) const
-    {
+    bool foldersAreReal(const QString& relativeFolder, QString* error) const {
         QString path;
         if (relativeFolder.isEmpty())
             return true;
-        for (const QString &component : relativeFolder.split(QLatin1Char('/'))) {
+        for (const QString& component : relativeFolder.split(QLatin1Char('/'))) {
             path = path.isEmpty() ? component : path + QLatin1Char('/') + component;
             if (pathKind(target(path)) != PathKind::Folder) {
                 *error = QStringLiteral("not a real folder: ") + path;
@@ -57,15 +49,13 @@ public:
         return true;
     }
 
-    bool move(const QString &from, const QString &to, QString *error)
-    {
+    bool move(const QString& from, const QString& to, QString* error) {
         QDir().mkpath(QFileInfo(to).path());
         return m_mover.move(from, to, error);
     }
 
-    bool finish(QString *error)
-    {
-        for (const QString &folder : m_journal.createdFolders) {
+    bool finish(QString* error) {
+        for (const QString& folder : m_journal.createdFolders) {
             if (!foldersAreReal(parentOf(folder), error))
                 return false;
             const PathKind kind = pathKind(target(folder));
@@ -76,7 +66,7 @@ public:
                 return false;
             }
         }
-        for (const JournalFile &file : m_journal.files) {
+        for (const JournalFile& file : m_journal.files) {
             const QString path = file.relativePath;
             if (!foldersAreReal(parentOf(path), error))
                 return false;
@@ -89,8 +79,7 @@ public:
                 }
                 continue;
             }
-            if (file.replacesOriginal && pathKind(backup(path)) == PathKind::Missing
-                && inPlace == PathKind::File) {
+            if (file.replacesOriginal && pathKind(backup(path)) == PathKind::Missing && inPlace == PathKind::File) {
                 if (!move(target(path), backup(path), error))
                     return false;
                 inPlace = PathKind::Missing;
@@ -106,20 +95,19 @@ public:
     }
 
     // Puts every original back; what cannot be put back is listed in problems.
-    void undo(QStringList *problems)
-    {
+    void undo(QStringList* problems) {
         QString error;
         for (auto it = m_journal.files.crbegin(); it != m_journal.files.crend(); ++it) {
             const QString path = it->relativePath;
-            const bool newInPlace = pathKind(staged(path)) == PathKind::Missing
-                                    && pathKind(target(path)) == PathKind::File;
+            const bool newInPlace =
+                pathKind(staged(path)) == PathKind::Missing && pathKind(target(path)) == PathKind::File;
             // The new file goes back to the staging folder rather than being
             // deleted, so that a second run sees what has been done.
-            if (newInPlace && (!it->replacesOriginal || pathKind(backup(path)) == PathKind::File)
-                && !move(target(path), staged(path), &error))
+            if (newInPlace && (!it->replacesOriginal || pathKind(backup(path)) == PathKind::File) &&
+                !move(target(path), staged(path), &error))
                 problems->append(error);
-            if (it->replacesOriginal && pathKind(backup(path)) == PathKind::File
-                && !move(backup(path), target(path), &error))
+            if (it->replacesOriginal && pathKind(backup(path)) == PathKind::File &&
+                !move(backup(path), target(path), &error))
                 problems->append(error);
         }
         for (auto it = m_journal.createdFolders.crbegin(); it != m_journal.createdFolders.crend(); ++it)
@@ -128,20 +116,19 @@ public:
     }
 
     // Writes every folder that took part through to the disk.
-    bool sync(QString *error) const
-    {
+    bool sync(QString* error) const {
         QSet<QString> folders{m_program.path()};
-        auto add = [&](const QString &relativeFolder) {
-            for (const QString &root : {target(QString()), staged(QString()), backup(QString())})
+        auto add = [&](const QString& relativeFolder) {
+            for (const QString& root : {target(QString()), staged(QString()), backup(QString())})
                 folders.insert(QDir::cleanPath(root + QLatin1Char('/') + relativeFolder));
         };
-        for (const QString &folder : m_journal.createdFolders) {
+        for (const QString& folder : m_journal.createdFolders) {
             add(folder);
             add(parentOf(folder));
         }
-        for (const JournalFile &file : m_journal.files)
+        for (const JournalFile& file : m_journal.files)
             add(parentOf(file.relativePath));
-        for (const QString &folder : std::as_const(folders))
+        for (const QString& folder : std::as_const(folders))
             if (pathKind(folder) == PathKind::Folder && !syncFolder(folder, error))
                 return false;
         return true;
@@ -153,14 +140,12 @@ private:
     QDir m_program;
     QDir m_work;
     InstallJournal m_journal;
-    FileMover &m_mover;
+    FileMover& m_mover;
 };
 
 // Runs a journal to its end. Installed: finished; RolledBack: undone;
 // Incomplete: neither, and the journal stays.
-InstallOutcome runJournal(const QString &programDir, InstallJournal journal, FileMover &mover,
-                          QString *detail)
-{
+InstallOutcome runJournal(const QString& programDir, InstallJournal journal, FileMover& mover, QString* detail) {
     JournalRun run(programDir, journal, mover);
     QString error;
     if (journal.direction == InstallJournal::Direction::Finish) {
@@ -195,14 +180,12 @@ InstallOutcome runJournal(const QString &programDir, InstallJournal journal, Fil
     return InstallOutcome::RolledBack;
 }
 
-void removeStaleWorkFolders(const QString &programDir)
-{
+void removeStaleWorkFolders(const QString& programDir) {
     const QDir program(programDir);
     const QStringList names = program.entryList(
-        {QString::fromLatin1(kWorkFolderPrefix) + QLatin1Char('*'),
-         QString::fromLatin1(kJournalTemporaryName)},
+        {QString::fromLatin1(kWorkFolderPrefix) + QLatin1Char('*'), QString::fromLatin1(kJournalTemporaryName)},
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
+    for (const QString& name : names) {
         const QString path = program.filePath(name);
         if (pathKind(path) == PathKind::Folder)
             QDir(path).removeRecursively();
@@ -211,51 +194,41 @@ void removeStaleWorkFolders(const QString &programDir)
     }
 }
 
-} // namespace
+}  // namespace
 
-FileInstaller::FileInstaller(QString programDir, FileMover &mover)
-    : m_programDir(std::move(programDir))
-    , m_mover(mover)
-{
-}
+FileInstaller::FileInstaller(QString programDir, FileMover& mover)
+    : m_programDir(std::move(programDir)), m_mover(mover) {}
 
-bool FileInstaller::plan(const QString &workFolderName, const QList<StagedEntry> &entries,
-                         const QString &version, InstallJournal *journal)
-{
+bool FileInstaller::plan(const QString& workFolderName, const QList<StagedEntry>& entries, const QString& version,
+                         InstallJournal* journal) {
     const QDir program(m_programDir);
-    const QDir staging(program.filePath(workFolderName + QLatin1Char('/')
-                                        + QString::fromLatin1(kStagingFolderName)));
+    const QDir staging(program.filePath(workFolderName + QLatin1Char('/') + QString::fromLatin1(kStagingFolderName)));
     journal->workFolderName = workFolderName;
     journal->version = version;
     QSet<QString> plannedFolders;
-    auto refuse = [this](const QString &detail) {
+    auto refuse = [this](const QString& detail) {
         m_errorDetail = detail;
         return false;
     };
-    auto checkFolder = [&](const QString &relativeFolder) {
+    auto checkFolder = [&](const QString& relativeFolder) {
         QString path;
-        for (const QString &component : relativeFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        for (const QString& component : relativeFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
             path = path.isEmpty() ? component : path + QLatin1Char('/') + component;
             if (plannedFolders.contains(path))
                 continue;
             switch (pathKind(program.filePath(path))) {
-            case PathKind::Folder:
-                break;
-            case PathKind::Missing:
-                journal->createdFolders.append(path);
-                break;
-            case PathKind::Link:
-                return refuse(QStringLiteral("a link is in the way: ") + path);
+            case PathKind::Folder: break;
+            case PathKind::Missing: journal->createdFolders.append(path); break;
+            case PathKind::Link: return refuse(QStringLiteral("a link is in the way: ") + path);
             case PathKind::File:
-            case PathKind::Other:
-                return refuse(QStringLiteral("a file is in the way of the folder ") + path);
+            case PathKind::Other: return refuse(QStringLiteral("a file is in the way of the folder ") + path);
             }
             plannedFolders.insert(path);
         }
         return true;
     };
 
-    for (const StagedEntry &entry : entries) {
+    for (const StagedEntry& entry : entries) {
         if (entry.isDirectory) {
             if (!checkFolder(entry.relativePath))
                 return false;
@@ -269,8 +242,7 @@ bool FileInstaller::plan(const QString &workFolderName, const QList<StagedEntry>
             return refuse(QStringLiteral("not unpacked: ") + entry.relativePath);
         JournalFile file{entry.relativePath, false};
         switch (pathKind(target)) {
-        case PathKind::Missing:
-            break;
+        case PathKind::Missing: break;
         case PathKind::File:
             file.replacesOriginal = true;
             // Without permissions from the archive the new file keeps those
@@ -280,19 +252,16 @@ bool FileInstaller::plan(const QString &workFolderName, const QList<StagedEntry>
             break;
         case PathKind::Folder:
             return refuse(QStringLiteral("a folder is in the way of the file ") + entry.relativePath);
-        case PathKind::Link:
-            return refuse(QStringLiteral("a link is in the way: ") + entry.relativePath);
-        case PathKind::Other:
-            return refuse(QStringLiteral("not a plain file: ") + entry.relativePath);
+        case PathKind::Link: return refuse(QStringLiteral("a link is in the way: ") + entry.relativePath);
+        case PathKind::Other: return refuse(QStringLiteral("not a plain file: ") + entry.relativePath);
         }
         journal->files.append(file);
     }
     return true;
 }
 
-InstallOutcome FileInstaller::install(const QString &workFolderName,
-                                      const QList<StagedEntry> &entries, const QString &version)
-{
+InstallOutcome FileInstaller::install(const QString& workFolderName, const QList<StagedEntry>& entries,
+                                      const QString& version) {
     m_errorDetail.clear();
     InstallJournal journal;
     if (!plan(workFolderName, entries, version, &journal))
@@ -306,8 +275,7 @@ InstallOutcome FileInstaller::install(const QString &workFolderName,
     return runJournal(m_programDir, journal, m_mover, &m_errorDetail);
 }
 
-RecoveryResult recoverInterruptedInstall(const QString &programDir, FileMover &mover)
-{
+RecoveryResult recoverInterruptedInstall(const QString& programDir, FileMover& mover) {
     RecoveryResult result;
     InstallJournal journal;
     switch (readJournal(programDir, &journal, &result.detail)) {
@@ -316,21 +284,13 @@ RecoveryResult recoverInterruptedInstall(const QString &programDir, FileMover &m
         // working folders may hold the only copy of replaced files.
         result.outcome = RecoveryOutcome::Failed;
         return result;
-    case JournalState::Missing:
-        result.outcome = RecoveryOutcome::NothingToDo;
-        break;
+    case JournalState::Missing: result.outcome = RecoveryOutcome::NothingToDo; break;
     case JournalState::Read:
         switch (runJournal(programDir, journal, mover, &result.detail)) {
-        case InstallOutcome::Installed:
-            result.outcome = RecoveryOutcome::Finished;
-            break;
-        case InstallOutcome::RolledBack:
-            result.outcome = RecoveryOutcome::Undone;
-            break;
+        case InstallOutcome::Installed: result.outcome = RecoveryOutcome::Finished; break;
+        case InstallOutcome::RolledBack: result.outcome = RecoveryOutcome::Undone; break;
         case InstallOutcome::Refused:
-        case InstallOutcome::Incomplete:
-            result.outcome = RecoveryOutcome::Failed;
-            return result;
+        case InstallOutcome::Incomplete: result.outcome = RecoveryOutcome::Failed; return result;
         }
         break;
     }
@@ -338,4 +298,4 @@ RecoveryResult recoverInterruptedInstall(const QString &programDir, FileMover &m
     return result;
 }
 
-} // namespace kqup
+}  // namespace kqup

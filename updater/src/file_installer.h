@@ -11,11 +11,11 @@ namespace kqup {
 struct InstallJournal;
 
 enum class InstallOutcome {
-    Installed,  // every file in place and synced; journal and working folder removed
-    Refused,    // a check failed before anything moved: nothing changed
-    RolledBack, // a move failed and everything was put back as it was
-    Incomplete, // a move failed and could not be undone completely; the
-                // journal and the working folder stay for the next start
+    Installed,   // every file in place and synced; journal and working folder removed
+    Refused,     // a check failed before anything moved: nothing changed
+    RolledBack,  // a move failed and everything was put back as it was
+    Incomplete,  // a move failed and could not be undone completely; the
+                 // journal and the working folder stay for the next start
 };
 
 // Moves an unpacked release from the staging folder into the program folder
@@ -34,30 +34,29 @@ enum class InstallOutcome {
 // every move is a rename on one file system.
 class FileInstaller {
 public:
-    FileInstaller(QString programDir, FileMover &mover);
+    FileInstaller(QString programDir, FileMover& mover);
 
     // workFolderName names the working folder in the program folder, whose
     // staging folder holds the entries. version goes into the journal.
-    InstallOutcome install(const QString &workFolderName, const QList<StagedEntry> &entries,
-                           const QString &version);
+    InstallOutcome install(const QString& workFolderName, const QList<StagedEntry>& entries, const QString& version);
 
     QString errorDetail() const { return m_errorDetail; }
 
 private:
-    bool plan(const QString &workFolderName, const QList<StagedEntry> &entries,
-              const QString &version, InstallJournal *journal);
+    bool plan(const QString& workFolderName, const QList<StagedEntry>& entries, const QString& version,
+              InstallJournal* journal);
 
     QString m_programDir;
-    FileMover &m_mover;
+    FileMover& m_mover;
     QString m_errorDetail;
 };
 
 enum class RecoveryOutcome {
-    NothingToDo, // no journal: no installation was interrupted
-    Finished,    // an interrupted installation has been completed
-    Undone,      // an interrupted (failed) installation has been undone
-    Failed,      // the journal is damaged, or finishing and undoing both failed:
-                 // everything is left as it is for the maker's support
+    NothingToDo,  // no journal: no installation was interrupted
+    Finished,     // an interrupted installation has been completed
+    Undone,       // an interrupted (failed) installation has been undone
+    Failed,       // the journal is damaged, or finishing and undoing both failed:
+                  // everything is left as it is for the maker's support
 };
 
 struct RecoveryResult {
@@ -69,6 +68,6 @@ struct RecoveryResult {
 // lock: finishes an installation that the journal shows was interrupted (or
 // undoes it when it had already failed, or cannot be finished), then removes
 // working folders left behind by interrupted runs.
-RecoveryResult recoverInterruptedInstall(const QString &programDir, FileMover &mover);
+RecoveryResult recoverInterruptedInstall(const QString& programDir, FileMover& mover);
 
-} // namespace kqup
+}  // namespace kqup

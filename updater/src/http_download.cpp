@@ -16,26 +16,21 @@ namespace {
 // What Qt keeps of the body before it is written out.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-} // namespace
+}  // namespace
 
-HttpDownload::HttpDownload(QObject *parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
-{
+HttpDownload::HttpDownload(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {
     // The update server is addressed directly, never through a proxy.
     m_network->setProxy(QNetworkProxy::NoProxy);
 }
 
-void HttpDownload::cancel()
-{
+void HttpDownload::cancel() {
     m_cancelled = true;
     if (m_reply)
         m_reply->abort();
 }
 
-HttpDownload::Result HttpDownload::get(const QUrl &address, QIODevice *sink,
-                                       const TransferLimits &limits, QString *error)
-{
+HttpDownload::Result HttpDownload::get(const QUrl& address, QIODevice* sink, const TransferLimits& limits,
+                                       QString* error) {
     m_httpStatus = 0;
     if (m_cancelled) {
         *error = QStringLiteral("cancelled");
@@ -45,8 +40,7 @@ HttpDownload::Result HttpDownload::get(const QUrl &address, QIODevice *sink,
     // The headers the update server has always seen from the updater; a
     // server set up to answer only this agent keeps working.
     request.setRawHeader("Accept", "text/html, */*");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
 
     QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(m_network->get(request));
     m_reply = reply.data();
@@ -54,7 +48,7 @@ HttpDownload::Result HttpDownload::get(const QUrl &address, QIODevice *sink,
 
     Result result = Result::Done;
     QString reason;
-    auto stop = [&](Result why, const QString &text) {
+    auto stop = [&](Result why, const QString& text) {
         if (result == Result::Done) {
             result = why;
             reason = text;
@@ -66,9 +60,8 @@ HttpDownload::Result HttpDownload::get(const QUrl &address, QIODevice *sink,
     // Restarted by every sign of life from the server.
     QTimer idle;
     idle.setSingleShot(true);
-    connect(&idle, &QTimer::timeout, this, [&] {
-        stop(Result::Failed, prefix + QStringLiteral("no data for %1 ms").arg(limits.idleTimeoutMs));
-    });
+    connect(&idle, &QTimer::timeout, this,
+            [&] { stop(Result::Failed, prefix + QStringLiteral("no data for %1 ms").arg(limits.idleTimeoutMs)); });
     if (limits.idleTimeoutMs > 0)
         idle.start(limits.idleTimeoutMs);
     auto alive = [&] {
@@ -98,19 +91,16 @@ HttpDownload::Result HttpDownload::get(const QUrl &address, QIODevice *sink,
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits.maxBytes)
             stop(Result::TooLarge,
-                 prefix + QStringLiteral("announces %1 bytes, more than %2")
-                              .arg(length.toLongLong())
-                              .arg(limits.maxBytes));
+                 prefix +
+                     QStringLiteral("announces %1 bytes, more than %2").arg(length.toLongLong()).arg(limits.maxBytes));
     });
     connect(reply.data(), &QNetworkReply::readyRead, this, take);
     connect(reply.data(), &QNetworkReply::downloadProgress, this, &HttpDownload::progress);
 
     QTimer deadline;
     deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, this, [&] {
-        stop(Result::Failed,
-             prefix + QStringLiteral("not complete after %1 ms").arg(limits.deadlineMs));
-    });
+    connect(&deadline, &QTimer::timeout, this,
+            [&] { stop(Result::Failed, prefix + QStringLiteral("not complete after %1 ms").arg(limits.deadlineMs)); });
     if (limits.deadlineMs > 0)
         deadline.start(limits.deadlineMs);
 
@@ -144,4 +134,4 @@ HttpDownload::Result HttpDownload::get(const QUrl &address, QIODevice *sink,
     return Result::Done;
 }
 
-} // namespace kqup
+}  // namespace kqup

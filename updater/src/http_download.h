@@ -26,13 +26,13 @@ struct TransferLimits {
 class HttpDownload : public QObject {
     Q_OBJECT
 public:
-    explicit HttpDownload(QObject *parent = nullptr);
+    explicit HttpDownload(QObject* parent = nullptr);
 
     enum class Result { Done, Failed, TooLarge, Cancelled };
 
     // Done when the server answered 200 and the whole body went into sink;
     // otherwise *error says why and sink may hold part of the body.
-    Result get(const QUrl &address, QIODevice *sink, const TransferLimits &limits, QString *error);
+    Result get(const QUrl& address, QIODevice* sink, const TransferLimits& limits, QString* error);
 
     // The HTTP status of the last answer, 0 when none came.
     int httpStatus() const { return m_httpStatus; }
@@ -46,10 +46,10 @@ signals:
     void progress(qint64 bytesReceived, qint64 bytesTotal);
 
 private:
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager* m_network;
     QPointer<QNetworkReply> m_reply;
     bool m_cancelled = false;
     int m_httpStatus = 0;
 };
 
-} // namespace kqup
+}  // namespace kqup

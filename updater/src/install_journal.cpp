@@ -26,44 +26,38 @@ namespace {
 
 constexpr char kHeader[] = "kqup-journal 1";
 
-bool isPlainWorkFolderName(const QString &name)
-{
-    return name.startsWith(QLatin1String(kWorkFolderPrefix)) && !name.contains(QLatin1Char('/'))
-           && name.size() > int(sizeof(kWorkFolderPrefix)) - 1;
+bool isPlainWorkFolderName(const QString& name) {
+    return name.startsWith(QLatin1String(kWorkFolderPrefix)) && !name.contains(QLatin1Char('/')) &&
+           name.size() > int(sizeof(kWorkFolderPrefix)) - 1;
 }
 
-bool isPlainRelativePath(const QString &path)
-{
+bool isPlainRelativePath(const QString& path) {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
         return false;
-    for (const QString &component : path.split(QLatin1Char('/')))
+    for (const QString& component : path.split(QLatin1Char('/')))
         if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
             return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool writeJournal(const QString &programDir, const InstallJournal &journal, QString *error)
-{
+bool writeJournal(const QString& programDir, const InstallJournal& journal, QString* error) {
     QByteArray text = QByteArray(kHeader) + '\n';
     text += "work " + journal.workFolderName.toUtf8() + '\n';
     text += "version " + journal.version.toUtf8() + '\n';
-    text += journal.direction == InstallJournal::Direction::Finish ? "direction finish\n"
-                                                                     : "direction undo\n";
-    for (const QString &folder : journal.createdFolders)
+    text += journal.direction == InstallJournal::Direction::Finish ? "direction finish\n" : "direction undo\n";
+    for (const QString& folder : journal.createdFolders)
         text += "folder " + folder.toUtf8() + '\n';
-    for (const JournalFile &file : journal.files)
-        text += QByteArray(file.replacesOriginal ? "file 1 " : "file 0 ") + file.relativePath.toUtf8()
-                + '\n';
+    for (const JournalFile& file : journal.files)
+        text += QByteArray(file.replacesOriginal ? "file 1 " : "file 0 ") + file.relativePath.toUtf8() + '\n';
     text += "end\n";
 
     const QDir program(programDir);
     const QString temporary = program.filePath(QString::fromLatin1(kJournalTemporaryName));
     const QString final = program.filePath(QString::fromLatin1(kJournalFileName));
     QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()
-        || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush()) {
         *error = QStringLiteral("cannot write ") + temporary + QStringLiteral(": ") + file.errorString();
         return false;
     }
@@ -72,16 +66,14 @@ bool writeJournal(const QString &programDir, const InstallJournal &journal, QStr
         return false;
     // Replacing the previous journal is intended here: the rename swaps the
     // whole file at once.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(final).constData())
-        != 0) {
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(final).constData()) != 0) {
         *error = QStringLiteral("cannot rename ") + temporary + QStringLiteral(" to ") + final;
         return false;
     }
     return syncFolder(programDir, error);
 }
 
-JournalState readJournal(const QString &programDir, InstallJournal *journal, QString *error)
-{
+JournalState readJournal(const QString& programDir, InstallJournal* journal, QString* error) {
     const QString path = QDir(programDir).filePath(QString::fromLatin1(kJournalFileName));
     if (pathKind(path) == PathKind::Missing)
         return JournalState::Missing;
@@ -91,7 +83,7 @@ JournalState readJournal(const QString &programDir, InstallJournal *journal, QSt
         return JournalState::Damaged;
     }
     const QList<QByteArray> lines = file.readAll().split('\n');
-    auto damaged = [&](const QString &why) {
+    auto damaged = [&](const QString& why) {
         *error = path + QStringLiteral(" is damaged: ") + why;
         return JournalState::Damaged;
     };
@@ -102,7 +94,7 @@ JournalState readJournal(const QString &programDir, InstallJournal *journal, QSt
     bool haveWork = false;
     bool haveDirection = false;
     for (int i = 1; i < lines.size() && !ended; ++i) {
-        const QByteArray &line = lines[i];
+        const QByteArray& line = lines[i];
         const qsizetype space = line.indexOf(' ');
         const QByteArray word = space < 0 ? line : line.left(space);
         const QString rest = space < 0 ? QString() : QString::fromUtf8(line.mid(space + 1));
@@ -114,13 +106,13 @@ JournalState readJournal(const QString &programDir, InstallJournal *journal, QSt
         } else if (word == "version") {
             read.version = rest;
         } else if (word == "direction" && (rest == QLatin1String("finish") || rest == QLatin1String("undo"))) {
-            read.direction = rest == QLatin1String("finish") ? InstallJournal::Direction::Finish
-                                                             : InstallJournal::Direction::Undo;
+            read.direction =
+                rest == QLatin1String("finish") ? InstallJournal::Direction::Finish : InstallJournal::Direction::Undo;
             haveDirection = true;
         } else if (word == "folder" && isPlainRelativePath(rest)) {
             read.createdFolders.append(rest);
-        } else if (word == "file" && (rest.startsWith(QLatin1String("0 ")) || rest.startsWith(QLatin1String("1 ")))
-                   && isPlainRelativePath(rest.mid(2))) {
+        } else if (word == "file" && (rest.startsWith(QLatin1String("0 ")) || rest.startsWith(QLatin1String("1 "))) &&
+                   isPlainRelativePath(rest.mid(2))) {
             read.files.append({rest.mid(2), rest.startsWith(QLatin1Char('1'))});
         } else {
             return damaged(QStringLiteral("unreadable line %1").arg(i + 1));
@@ -134,8 +126,7 @@ JournalState readJournal(const QString &programDir, InstallJournal *journal, QSt
     return JournalState::Read;
 }
 
-bool removeJournal(const QString &programDir, QString *error)
-{
+bool removeJournal(const QString& programDir, QString* error) {
     const QString path = QDir(programDir).filePath(QString::fromLatin1(kJournalFileName));
     if (!QFile::remove(path) && pathKind(path) != PathKind::Missing) {
         *error = QStringLiteral("cannot remove ") + path;
@@ -144,4 +135,4 @@ bool removeJournal(const QString &programDir, QString *error)
     return syncFolder(programDir, error);
 }
 
-} // namespace kqup
+}  // namespace kqup

@@ -39,24 +39,24 @@ struct JournalFile {
 // has happened can be seen from which of the three places holds the file.
 struct InstallJournal {
     enum class Direction {
-        Finish, // moving into place; an interruption is finished
-        Undo,   // something failed; an interruption is undone
+        Finish,  // moving into place; an interruption is finished
+        Undo,    // something failed; an interruption is undone
     };
 
-    QString workFolderName; // the working folder's name in the program folder
-    QString version;        // version of the release being installed
+    QString workFolderName;  // the working folder's name in the program folder
+    QString version;         // version of the release being installed
     Direction direction = Direction::Finish;
-    QStringList createdFolders; // folders the installation creates, parents first
-    QList<JournalFile> files;   // in the order they are moved into place
+    QStringList createdFolders;  // folders the installation creates, parents first
+    QList<JournalFile> files;    // in the order they are moved into place
 };
 
 // Writes the journal of programDir and syncs it and the folder to the disk.
-bool writeJournal(const QString &programDir, const InstallJournal &journal, QString *error);
+bool writeJournal(const QString& programDir, const InstallJournal& journal, QString* error);
 
 enum class JournalState { Missing, Read, Damaged };
-JournalState readJournal(const QString &programDir, InstallJournal *journal, QString *error);
+JournalState readJournal(const QString& programDir, InstallJournal* journal, QString* error);
 
 // Removes the journal and syncs the folder.
-bool removeJournal(const QString &programDir, QString *error);
+bool removeJournal(const QString& programDir, QString* error);
 
-} // namespace kqup
+}  // namespace kqup

@@ -11,8 +11,7 @@
 // program, which looks for the text after the marker.
 [[gnu::used]] static const char kFileVersionMarker[] = "GARAGE_FILE_VERSION=" KQUP_FILE_VERSION;
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("数据更新"));
     QApplication::setApplicationVersion(QStringLiteral(KQUP_FILE_VERSION));
@@ -22,8 +21,7 @@ int main(int argc, char *argv[])
     kqup::MessageBoxPrompter prompter;
     kqup::FileMover mover;
     QLockFile lock(kqup::lockFilePath(programDir));
-    const kqup::StartDecision start =
-        kqup::prepareStart(arguments, programDir, lock, prompter, mover);
+    const kqup::StartDecision start = kqup::prepareStart(arguments, programDir, lock, prompter, mover);
     if (!start.openWindow)
         return start.exitStatus;
 

@@ -15,10 +15,9 @@ constexpr int kPublicKeyBlobBytes = kAlgorithmBytes + kKeyIdBytes + crypto_sign_
 constexpr int kSignatureBlobBytes = kAlgorithmBytes + kKeyIdBytes + crypto_sign_BYTES;
 constexpr char kTrustedCommentPrefix[] = "trusted comment: ";
 
-bool decodeBase64(const QByteArray &text, QByteArray *out)
-{
-    const auto result = QByteArray::fromBase64Encoding(
-        text.trimmed(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+bool decodeBase64(const QByteArray& text, QByteArray* out) {
+    const auto result = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::Base64Encoding |
+                                                                           QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return false;
     *out = result.decoded;
@@ -27,10 +26,9 @@ bool decodeBase64(const QByteArray &text, QByteArray *out)
 
 // The key is usually the single base64 line; a pasted .pub file also has an
 // "untrusted comment:" line in front, which is skipped.
-QByteArray publicKeyLine(const QString &publicKey)
-{
+QByteArray publicKeyLine(const QString& publicKey) {
     const QList<QByteArray> lines = publicKey.toUtf8().split('\n');
-    for (const QByteArray &line : lines) {
+    for (const QByteArray& line : lines) {
         const QByteArray trimmed = line.trimmed();
         if (!trimmed.isEmpty() && !trimmed.startsWith("untrusted comment:"))
             return trimmed;
@@ -38,24 +36,22 @@ QByteArray publicKeyLine(const QString &publicKey)
     return {};
 }
 
-QByteArray withoutLineEnd(QByteArray line)
-{
+QByteArray withoutLineEnd(QByteArray line) {
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
 }
 
-} // namespace
+}  // namespace
 
-QString MinisignSignature::read(const QByteArray &signatureFile, const QString &publicKey)
-{
+QString MinisignSignature::read(const QByteArray& signatureFile, const QString& publicKey) {
     m_algorithm.clear();
     if (sodium_init() < 0)
         return QStringLiteral("libsodium could not be initialised");
 
     QByteArray keyBlob;
-    if (!decodeBase64(publicKeyLine(publicKey), &keyBlob) || keyBlob.size() != kPublicKeyBlobBytes
-        || !keyBlob.startsWith("Ed"))
+    if (!decodeBase64(publicKeyLine(publicKey), &keyBlob) || keyBlob.size() != kPublicKeyBlobBytes ||
+        !keyBlob.startsWith("Ed"))
         return QStringLiteral("the public key is not a minisign Ed25519 key");
     const QByteArray keyId = keyBlob.mid(kAlgorithmBytes, kKeyIdBytes);
     const QByteArray key = keyBlob.mid(kAlgorithmBytes + kKeyIdBytes);
@@ -84,12 +80,10 @@ QString MinisignSignature::read(const QByteArray &signatureFile, const QString &
     // The trusted comment is bound to the signature: signature || comment text.
     const QByteArray comment = trustedLine.mid(int(sizeof(kTrustedCommentPrefix)) - 1);
     const QByteArray commentMessage = signature + comment;
-    if (crypto_sign_verify_detached(
-            reinterpret_cast<const unsigned char *>(globalSignature.constData()),
-            reinterpret_cast<const unsigned char *>(commentMessage.constData()),
-            static_cast<unsigned long long>(commentMessage.size()),
-            reinterpret_cast<const unsigned char *>(key.constData()))
-        != 0)
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(globalSignature.constData()),
+                                    reinterpret_cast<const unsigned char*>(commentMessage.constData()),
+                                    static_cast<unsigned long long>(commentMessage.size()),
+                                    reinterpret_cast<const unsigned char*>(key.constData())) != 0)
         return QStringLiteral("the trusted comment signature is invalid");
 
     m_algorithm = algorithm;
@@ -99,8 +93,7 @@ QString MinisignSignature::read(const QByteArray &signatureFile, const QString &
     return {};
 }
 
-QString MinisignSignature::verifyData(QIODevice &data, qint64 maxLegacyBytes) const
-{
+QString MinisignSignature::verifyData(QIODevice& data, qint64 maxLegacyBytes) const {
     if (m_algorithm.isEmpty())
         return QStringLiteral("no signature has been read");
     QByteArray signedMessage;
@@ -114,31 +107,26 @@ QString MinisignSignature::verifyData(QIODevice &data, qint64 maxLegacyBytes) co
                 return QStringLiteral("cannot read the signed data: ") + data.errorString();
             if (read == 0)
                 break;
-            crypto_generichash_update(&state,
-                                      reinterpret_cast<const unsigned char *>(buffer.constData()),
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(buffer.constData()),
                                       static_cast<unsigned long long>(read));
         }
         signedMessage.resize(crypto_generichash_BYTES_MAX);
-        crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(signedMessage.data()),
+        crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(signedMessage.data()),
                                  crypto_generichash_BYTES_MAX);
     } else {
         signedMessage = data.read(maxLegacyBytes + 1);
         if (signedMessage.size() > maxLegacyBytes)
             return QStringLiteral("too large for a signature of the older form");
     }
-    if (crypto_sign_verify_detached(
-            reinterpret_cast<const unsigned char *>(m_signature.constData()),
-            reinterpret_cast<const unsigned char *>(signedMessage.constData()),
-            static_cast<unsigned long long>(signedMessage.size()),
-            reinterpret_cast<const unsigned char *>(m_key.constData()))
-        != 0)
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(m_signature.constData()),
+                                    reinterpret_cast<const unsigned char*>(signedMessage.constData()),
+                                    static_cast<unsigned long long>(signedMessage.size()),
+                                    reinterpret_cast<const unsigned char*>(m_key.constData())) != 0)
         return QStringLiteral("the signature does not match the archive");
     return {};
 }
 
-QString verifyMinisignSignature(const QByteArray &data, const QByteArray &signatureFile,
-                                const QString &publicKey)
-{
+QString verifyMinisignSignature(const QByteArray& data, const QByteArray& signatureFile, const QString& publicKey) {
     MinisignSignature signature;
     const QString error = signature.read(signatureFile, publicKey);
     if (!error.isEmpty())
@@ -149,4 +137,4 @@ QString verifyMinisignSignature(const QByteArray &data, const QByteArray &signat
     return signature.verifyData(buffer, data.size());
 }
 
-} // namespace kqup
+}  // namespace kqup

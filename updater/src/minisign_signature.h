@@ -22,14 +22,14 @@ public:
     // works as well); signatureFile is the complete .minisig text. Returns an
     // empty string when both are well-formed and the trusted comment is
     // authentic, otherwise the reason.
-    QString read(const QByteArray &signatureFile, const QString &publicKey);
+    QString read(const QByteArray& signatureFile, const QString& publicKey);
 
     QString trustedComment() const { return m_trustedComment; }
 
     // Checks the signature against everything data delivers, read in pieces
     // for the prehashed form. The older form needs the whole file in memory,
     // so it is refused for more than maxLegacyBytes. Empty when authentic.
-    QString verifyData(QIODevice &data, qint64 maxLegacyBytes) const;
+    QString verifyData(QIODevice& data, qint64 maxLegacyBytes) const;
 
 private:
     QByteArray m_algorithm;
@@ -40,7 +40,6 @@ private:
 
 // Both steps at once over data in memory. Empty when authentic, otherwise the
 // reason.
-QString verifyMinisignSignature(const QByteArray &data, const QByteArray &signatureFile,
-                                const QString &publicKey);
+QString verifyMinisignSignature(const QByteArray& data, const QByteArray& signatureFile, const QString& publicKey);
 
-} // namespace kqup
+}  // namespace kqup

@@ -13,7 +13,7 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     // A modal message with the information icon.
-    virtual void information(QWidget *parent, const QString &caption, const QString &text) = 0;
+    virtual void information(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Ends the updater with the given exit status (see exit_status.h).
     virtual void endProgram(int exitStatus) = 0;
 };
@@ -21,8 +21,8 @@ public:
 // The real one: QMessageBox and the end of the application's event loop.
 class MessageBoxPrompter : public Prompter {
 public:
-    void information(QWidget *parent, const QString &caption, const QString &text) override;
+    void information(QWidget* parent, const QString& caption, const QString& text) override;
     void endProgram(int exitStatus) override;
 };
 
-} // namespace kqup
+}  // namespace kqup

@@ -18,19 +18,19 @@ class MinisignSignature;
 // message for nearly all of them.
 enum class UpdateError {
     None,
-    NotConfigured, // no server address or no public key in garage.ini
-    Download,      // server unreachable, too slow, or the archive not delivered
-    TooLarge,      // the archive or the unpacked files are larger than allowed
-    Signature,     // signature missing, malformed or not made by the maker's key
-    Version,       // the signed release names no version, or the installed one is unknown
-    NotNewer,      // the release is not newer than the installed program
-    Archive,       // damaged archive or wrong password
-    UnsafeEntry,   // an entry that would land outside the program folder
-    NoSpace,       // the unpacked files would not fit on the disk
-    Install,       // a file could not be placed; everything was put back
-    Incomplete,    // a file could not be placed, and putting everything back
-                   // failed too; the journal is kept for the next start
-    Cancelled,     // the user cancelled the download
+    NotConfigured,  // no server address or no public key in garage.ini
+    Download,       // server unreachable, too slow, or the archive not delivered
+    TooLarge,       // the archive or the unpacked files are larger than allowed
+    Signature,      // signature missing, malformed or not made by the maker's key
+    Version,        // the signed release names no version, or the installed one is unknown
+    NotNewer,       // the release is not newer than the installed program
+    Archive,        // damaged archive or wrong password
+    UnsafeEntry,    // an entry that would land outside the program folder
+    NoSpace,        // the unpacked files would not fit on the disk
+    Install,        // a file could not be placed; everything was put back
+    Incomplete,     // a file could not be placed, and putting everything back
+                    // failed too; the journal is kept for the next start
+    Cancelled,      // the user cancelled the download
 };
 
 // The whole update:
@@ -56,8 +56,7 @@ public:
     static constexpr char kSignatureSuffix[] = ".minisig";
 
     // mover is used for every move into place and back; null: plain renames.
-    explicit UpdateJob(UpdaterSettings settings, FileMover *mover = nullptr,
-                       QObject *parent = nullptr);
+    explicit UpdateJob(UpdaterSettings settings, FileMover* mover = nullptr, QObject* parent = nullptr);
     ~UpdateJob() override;
 
     UpdateError run();
@@ -76,13 +75,13 @@ signals:
     void unpackStarted();
 
 private:
-    UpdateError fail(UpdateError error, const QString &detail);
-    UpdateError runInWorkFolder(const QString &workFolderName, HttpDownload &download,
-                                const MinisignSignature &signature);
+    UpdateError fail(UpdateError error, const QString& detail);
+    UpdateError runInWorkFolder(const QString& workFolderName, HttpDownload& download,
+                                const MinisignSignature& signature);
 
     UpdaterSettings m_settings;
     FileMover m_plainMover;
-    FileMover *m_mover;
+    FileMover* m_mover;
     QPointer<HttpDownload> m_download;
     bool m_cancelled = false;
     bool m_installing = false;
@@ -91,4 +90,4 @@ private:
     QString m_installedVersion;
 };
 
-} // namespace kqup
+}  // namespace kqup

@@ -17,8 +17,7 @@
 
 // Outside any namespace, as Qt requires: registers the picture, which lives
 // in a static library and would otherwise not be linked in.
-static void initialiseWindowResources()
-{
+static void initialiseWindowResources() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(kqup);
         return true;
@@ -33,31 +32,25 @@ namespace {
 const QString kDownloadingText = QStringLiteral("正在下载，请稍后……");
 const QString kUnpackingText = QStringLiteral("正在更新，请稍后……");
 
-QPushButton *makeButton(const QString &objectName, const QString &text, const QRect &geometry,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
+QPushButton* makeButton(const QString& objectName, const QString& text, const QRect& geometry, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setGeometry(geometry);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
-} // namespace
+}  // namespace
 
-UpdateWindow::UpdateWindow(QString programDir, Prompter &prompter, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
-    , m_programDir(std::move(programDir))
-    , m_prompter(prompter)
-{
+UpdateWindow::UpdateWindow(QString programDir, Prompter& prompter, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_programDir(std::move(programDir)), m_prompter(prompter) {
     initialiseWindowResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zorvane软件更新"));
     setFixedSize(454, 142);
     QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                            QStringLiteral("Noto Sans CJK SC")});
+    windowFont.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC")});
     windowFont.setPixelSize(12);
     setFont(windowFont);
 
@@ -84,26 +77,22 @@ UpdateWindow::UpdateWindow(QString programDir, Prompter &prompter, QWidget *pare
     m_statusLabel->setStyleSheet(QStringLiteral("color: blue;"));
     m_statusLabel->hide();
 
-    m_startButton = makeButton(QStringLiteral("btnmmqk"), QStringLiteral("开始更新"),
-                               QRect(281, 102, 100, 25), this);
-    m_cancelButton = makeButton(QStringLiteral("btnqx"), QStringLiteral("取消"),
-                                QRect(387, 102, 50, 25), this);
+    m_startButton = makeButton(QStringLiteral("btnmmqk"), QStringLiteral("开始更新"), QRect(281, 102, 100, 25), this);
+    m_cancelButton = makeButton(QStringLiteral("btnqx"), QStringLiteral("取消"), QRect(387, 102, 50, 25), this);
     connect(m_startButton, &QPushButton::clicked, this, &UpdateWindow::startUpdate);
     connect(m_cancelButton, &QPushButton::clicked, this, &UpdateWindow::cancelUpdate);
 }
 
 UpdateWindow::~UpdateWindow() = default;
 
-void UpdateWindow::showEvent(QShowEvent *event)
-{
+void UpdateWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_job)
         m_statusLabel->hide();
     centreOnScreen();
 }
 
-void UpdateWindow::closeEvent(QCloseEvent *event)
-{
+void UpdateWindow::closeEvent(QCloseEvent* event) {
     // Closing in the middle of an installation would leave it half done.
     if (m_job) {
         event->ignore();
@@ -115,9 +104,8 @@ void UpdateWindow::closeEvent(QCloseEvent *event)
         endProgram(kExitCancelled);
 }
 
-void UpdateWindow::centreOnScreen()
-{
-    const QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
+void UpdateWindow::centreOnScreen() {
+    const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!target)
         return;
     QRect frame = frameGeometry();
@@ -125,14 +113,12 @@ void UpdateWindow::centreOnScreen()
     move(frame.topLeft());
 }
 
-void UpdateWindow::endProgram(int exitStatus)
-{
+void UpdateWindow::endProgram(int exitStatus) {
     m_ended = true;
     m_prompter.endProgram(exitStatus);
 }
 
-void UpdateWindow::cancelUpdate()
-{
+void UpdateWindow::cancelUpdate() {
     if (m_job) {
         // The download stops; startUpdate then ends the program.
         m_job->cancel();
@@ -143,8 +129,7 @@ void UpdateWindow::cancelUpdate()
     endProgram(kExitCancelled);
 }
 
-void UpdateWindow::startUpdate()
-{
+void UpdateWindow::startUpdate() {
     m_startButton->setEnabled(false);
     // "取消" stays usable while the archive downloads.
     m_statusLabel->setText(kDownloadingText);
@@ -176,8 +161,7 @@ void UpdateWindow::startUpdate()
                                kNotNewerMessage.arg(job.releaseVersion(), job.installedVersion()));
         endProgram(kExitNotNewer);
         return;
-    default:
-        break;
+    default: break;
     }
     // There is no log file; the reason goes to the diagnostic output for
     // whoever starts kqup from a terminal.
@@ -186,8 +170,7 @@ void UpdateWindow::startUpdate()
     endProgram(error == UpdateError::Incomplete ? kExitUnrepaired : kExitFailed);
 }
 
-void UpdateWindow::showDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
-{
+void UpdateWindow::showDownloadProgress(qint64 bytesReceived, qint64 bytesTotal) {
     if (bytesTotal < 0) {
         // Size not announced by the server: a busy indicator instead.
         m_progressBar->setRange(0, 0);
@@ -199,12 +182,11 @@ void UpdateWindow::showDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
     m_progressBar->setValue(int(bytesReceived / unit));
 }
 
-void UpdateWindow::showUnpacking()
-{
+void UpdateWindow::showUnpacking() {
     // The archive is authentic and is being installed: no way back now.
     m_cancelButton->setEnabled(false);
     m_statusLabel->setText(kUnpackingText);
     repaint();
 }
 
-} // namespace kqup
+}  // namespace kqup

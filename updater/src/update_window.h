@@ -20,8 +20,7 @@ inline const QString kUpdateFailedMessage =
 
 // Shown when the server offers a release that is not newer than the
 // installed program: %1 the offered version, %2 the installed one.
-inline const QString kNotNewerMessage =
-    QStringLiteral("服务器上的版本 %1 并不比已安装的版本 %2 新，无需更新。");
+inline const QString kNotNewerMessage = QStringLiteral("服务器上的版本 %1 并不比已安装的版本 %2 新，无需更新。");
 
 // The updater's only window (object name "Form1"): a background picture, a
 // progress bar, a status line and the buttons "开始更新" and "取消". It waits
@@ -32,12 +31,12 @@ inline const QString kNotNewerMessage =
 class UpdateWindow : public QWidget {
     Q_OBJECT
 public:
-    UpdateWindow(QString programDir, Prompter &prompter, QWidget *parent = nullptr);
+    UpdateWindow(QString programDir, Prompter& prompter, QWidget* parent = nullptr);
     ~UpdateWindow() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void startUpdate();
@@ -48,15 +47,15 @@ private:
     void centreOnScreen();
 
     QString m_programDir;
-    Prompter &m_prompter;
-    QPointer<UpdateJob> m_job; // while an update runs
+    Prompter& m_prompter;
+    QPointer<UpdateJob> m_job;  // while an update runs
     bool m_ended = false;
 
-    QLabel *m_background;
-    QProgressBar *m_progressBar;
-    QLabel *m_statusLabel;
-    QPushButton *m_startButton;
-    QPushButton *m_cancelButton;
+    QLabel* m_background;
+    QProgressBar* m_progressBar;
+    QLabel* m_statusLabel;
+    QPushButton* m_startButton;
+    QPushButton* m_cancelButton;
 };
 
-} // namespace kqup
+}  // namespace kqup

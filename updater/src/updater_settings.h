@@ -31,16 +31,16 @@ struct UpdateLimits {
     int signatureDeadlineMs = 60'000;
     // Bytes free on the program folder's disk; a function so that tests can
     // pretend a full disk. -1 when unknown.
-    std::function<qint64(const QString &folder)> freeBytes;
+    std::function<qint64(const QString& folder)> freeBytes;
 };
 
 // What the updater needs to know before it may touch anything. All of it
 // comes from garage.ini in the program folder, except the limits.
 struct UpdaterSettings {
-    QString programDir;      // folder whose files the update replaces
-    QString serverAddress;   // base address of the update server, e.g. http://host:8080
-    QString archivePassword; // password of the release archive
-    QString publicKey;       // the maker's minisign public key (base64 line of the .pub file)
+    QString programDir;       // folder whose files the update replaces
+    QString serverAddress;    // base address of the update server, e.g. http://host:8080
+    QString archivePassword;  // password of the release archive
+    QString publicKey;        // the maker's minisign public key (base64 line of the .pub file)
     UpdateLimits limits;
 };
 
@@ -52,13 +52,13 @@ inline constexpr char kFolderArgument[] = "--folder";
 // The folder named by "--folder DIR" among the arguments; else the one
 // KQUP_PROGRAM_DIR names (used by tests and by makers trying a release
 // against a copy); else the folder of the running kqup.
-QString programDirectory(const QStringList &arguments = {});
+QString programDirectory(const QStringList& arguments = {});
 
 // Reads [update] server, archive_password and public_key from garage.ini in
 // programDir. Missing values stay empty, except the archive password.
-UpdaterSettings loadSettings(const QString &programDir);
+UpdaterSettings loadSettings(const QString& programDir);
 
 // Free bytes of the disk that holds folder, -1 when unknown.
-qint64 freeDiskBytes(const QString &folder);
+qint64 freeDiskBytes(const QString& folder);
 
-} // namespace kqup
+}  // namespace kqup

@@ -12,25 +12,23 @@
 
 namespace kqup {
 
-QString lockFilePath(const QString &programDir)
-{
+QString lockFilePath(const QString& programDir) {
     return QDir(programDir).filePath(QString::fromLatin1(kLockFileName));
 }
 
-StartDecision prepareStart(const QStringList &arguments, const QString &programDir,
-                           QLockFile &lock, Prompter &prompter, FileMover &mover)
-{
+StartDecision prepareStart(const QStringList& arguments, const QString& programDir, QLockFile& lock, Prompter& prompter,
+                           FileMover& mover) {
     const QString caption = QStringLiteral("提示");
     bool recoverOnly = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
+        const QString& argument = arguments.at(i);
         if (argument == QLatin1String(kRecoverArgument)) {
             recoverOnly = true;
         } else if (argument == QLatin1String(kFolderArgument) && i + 1 < arguments.size()) {
-            ++i; // the program folder, already in programDir
+            ++i;  // the program folder, already in programDir
         } else {
-            qWarning().noquote() << "kqup: unknown argument" << argument << "- usage: kqup ["
-                                 << kRecoverArgument << "] [" << kFolderArgument << "FOLDER]";
+            qWarning().noquote() << "kqup: unknown argument" << argument << "- usage: kqup [" << kRecoverArgument
+                                 << "] [" << kFolderArgument << "FOLDER]";
             return {false, kExitFailed};
         }
     }
@@ -46,8 +44,7 @@ StartDecision prepareStart(const QStringList &arguments, const QString &programD
     const RecoveryResult recovery = recoverInterruptedInstall(programDir, mover);
     switch (recovery.outcome) {
     case RecoveryOutcome::Failed:
-        qWarning().noquote() << "kqup: the interrupted installation cannot be put right:"
-                             << recovery.detail;
+        qWarning().noquote() << "kqup: the interrupted installation cannot be put right:" << recovery.detail;
         prompter.information(nullptr, caption, kRecoveryFailedMessage);
         return {false, kExitUnrepaired};
     case RecoveryOutcome::Finished:
@@ -59,12 +56,11 @@ StartDecision prepareStart(const QStringList &arguments, const QString &programD
         if (recoverOnly)
             prompter.information(nullptr, caption, kRecoveryUndoneMessage);
         break;
-    case RecoveryOutcome::NothingToDo:
-        break;
+    case RecoveryOutcome::NothingToDo: break;
     }
     if (recoverOnly)
         return {false, kExitInstalled};
     return {true, kExitInstalled};
 }
 
-} // namespace kqup
+}  // namespace kqup

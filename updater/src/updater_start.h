@@ -15,8 +15,7 @@ class Prompter;
 inline constexpr char kRecoverArgument[] = "--recover";
 
 inline const QString kAlreadyRunningMessage = QStringLiteral("更新程序已经在运行。");
-inline const QString kRecoveryFinishedMessage =
-    QStringLiteral("上次中断的更新已经完成。\n\n请重新启动程序。");
+inline const QString kRecoveryFinishedMessage = QStringLiteral("上次中断的更新已经完成。\n\n请重新启动程序。");
 inline const QString kRecoveryUndoneMessage =
     QStringLiteral("上次中断的更新已经撤销，程序保持更新前的版本。\n\n请重新启动程序。");
 inline const QString kRecoveryFailedMessage =
@@ -25,11 +24,11 @@ inline const QString kRecoveryFailedMessage =
 
 struct StartDecision {
     bool openWindow = false;
-    int exitStatus = 0; // when the window does not open
+    int exitStatus = 0;  // when the window does not open
 };
 
 // The lock file that keeps a second kqup off the program folder.
-QString lockFilePath(const QString &programDir);
+QString lockFilePath(const QString& programDir);
 
 // What kqup does first, before its window opens: takes the program folder's
 // lock (held as long as lock lives), finishes or undoes an installation that
@@ -38,7 +37,7 @@ QString lockFilePath(const QString &programDir);
 // or the interrupted installation could not be put right (a new update must
 // not start on top of it). The arguments are "--recover" and "--folder DIR"
 // (already resolved into programDir); any other ends kqup with status 1.
-StartDecision prepareStart(const QStringList &arguments, const QString &programDir,
-                           QLockFile &lock, Prompter &prompter, FileMover &mover);
+StartDecision prepareStart(const QStringList& arguments, const QString& programDir, QLockFile& lock, Prompter& prompter,
+                           FileMover& mover);
 
-} // namespace kqup
+}  // namespace kqup

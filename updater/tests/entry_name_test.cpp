@@ -5,17 +5,14 @@
 namespace {
 
 struct EntryNameCase {
-    const char *name;
+    const char* name;
     bool accepted;
-    const char *relativePath;
+    const char* relativePath;
     bool isDirectory;
 };
 
 // Names the row in test output instead of dumping its bytes.
-void PrintTo(const EntryNameCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
+void PrintTo(const EntryNameCase& row, std::ostream* out) { *out << row.name; }
 
 const EntryNameCase kEntryNames[] = {
     {"garage", true, "garage", false},
@@ -39,14 +36,13 @@ const EntryNameCase kEntryNames[] = {
 
 class EntryNameTest : public ::testing::TestWithParam<EntryNameCase> {};
 
-TEST_P(EntryNameTest, OnlyNamesInsideTheProgramFolderPass)
-{
-    const EntryNameCase &row = GetParam();
+TEST_P(EntryNameTest, OnlyNamesInsideTheProgramFolderPass) {
+    const EntryNameCase& row = GetParam();
     QString relativePath;
     bool isDirectory = false;
-    ASSERT_EQ(kqup::checkEntryName(QString::fromUtf8(row.name), QStringLiteral(".kqup-work-"),
-                                   &relativePath, &isDirectory),
-              row.accepted)
+    ASSERT_EQ(
+        kqup::checkEntryName(QString::fromUtf8(row.name), QStringLiteral(".kqup-work-"), &relativePath, &isDirectory),
+        row.accepted)
         << row.name;
     if (row.accepted) {
         EXPECT_EQ(relativePath, QString::fromUtf8(row.relativePath));
@@ -56,4 +52,4 @@ TEST_P(EntryNameTest, OnlyNamesInsideTheProgramFolderPass)
 
 INSTANTIATE_TEST_SUITE_P(ArchiveEntries, EntryNameTest, ::testing::ValuesIn(kEntryNames));
 
-} // namespace
+}  // namespace

@@ -11,8 +11,7 @@
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
+QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
@@ -20,8 +19,7 @@ QByteArray contentOf(const QString &path)
 // A move into place either happens whole, as a rename, or not at all: it
 // never copies (QFile::rename falls back to truncating the target and
 // copying into it when a rename fails) and never replaces an existing file.
-TEST(RenameTest, NeverReplacesAnExistingTarget)
-{
+TEST(RenameTest, NeverReplacesAnExistingTarget) {
     QTemporaryDir dir;
     const QString from = QDir(dir.path()).filePath(QStringLiteral("new"));
     const QString to = QDir(dir.path()).filePath(QStringLiteral("old"));
@@ -35,15 +33,14 @@ TEST(RenameTest, NeverReplacesAnExistingTarget)
     EXPECT_EQ(contentOf(to), "old content");
 }
 
-TEST(RenameTest, NeverCopiesToAnotherFileSystem)
-{
+TEST(RenameTest, NeverCopiesToAnotherFileSystem) {
     QTemporaryDir here;
     QTemporaryDir there(QStringLiteral("/dev/shm/kqup-rename-XXXXXX"));
     struct stat hereStatus {};
     struct stat thereStatus {};
-    if (!there.isValid() || ::stat(QFile::encodeName(here.path()).constData(), &hereStatus) != 0
-        || ::stat(QFile::encodeName(there.path()).constData(), &thereStatus) != 0
-        || hereStatus.st_dev == thereStatus.st_dev)
+    if (!there.isValid() || ::stat(QFile::encodeName(here.path()).constData(), &hereStatus) != 0 ||
+        ::stat(QFile::encodeName(there.path()).constData(), &thereStatus) != 0 ||
+        hereStatus.st_dev == thereStatus.st_dev)
         GTEST_SKIP() << "no second file system to try";
     const QString from = QDir(here.path()).filePath(QStringLiteral("file"));
     const QString to = QDir(there.path()).filePath(QStringLiteral("file"));
@@ -55,4 +52,4 @@ TEST(RenameTest, NeverCopiesToAnotherFileSystem)
     EXPECT_FALSE(QFile::exists(to));
 }
 
-} // namespace
+}  // namespace

@@ -23,26 +23,20 @@ using kqup::RecoveryOutcome;
 
 class RecordingPrompter : public kqup::Prompter {
 public:
-    void information(QWidget *, const QString &, const QString &text) override { messages.append(text); }
+    void information(QWidget*, const QString&, const QString& text) override { messages.append(text); }
     void endProgram(int) override {}
     QStringList messages;
 };
 
 class RecoveryTest : public UpdaterFixture {
 public:
-    QString journalPath() const
-    {
-        return QDir(programDir()).filePath(QString::fromLatin1(kqup::kJournalFileName));
-    }
+    QString journalPath() const { return QDir(programDir()).filePath(QString::fromLatin1(kqup::kJournalFileName)); }
     // The updater's own leftovers in the program folder.
-    QStringList workFolders() const
-    {
-        return QDir(programDir()).entryList({QStringLiteral(".kqup-work-*")},
-                                            QDir::AllEntries | QDir::Hidden);
+    QStringList workFolders() const {
+        return QDir(programDir()).entryList({QStringLiteral(".kqup-work-*")}, QDir::AllEntries | QDir::Hidden);
     }
     // Runs the standard release until the mover's crash.
-    void crashInTheMiddle()
-    {
+    void crashInTheMiddle() {
         publishSigned(libzipRelease());
         EXPECT_THROW(runUpdate(), SimulatedCrash);
         ASSERT_TRUE(QFile::exists(journalPath()));
@@ -53,16 +47,13 @@ public:
 // The standard release moves 1: garage aside, 2: the new garage in,
 // 3: docs/readme.txt aside, 4: the new one in, 5: the driver, 6: the help file.
 struct CrashCase {
-    const char *name;
-    int failAt;     // a move that fails, so the installation turns to undoing
-    int crashAfter; // the move after which the updater dies
+    const char* name;
+    int failAt;      // a move that fails, so the installation turns to undoing
+    int crashAfter;  // the move after which the updater dies
     RecoveryOutcome expected;
 };
 
-void PrintTo(const CrashCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
+void PrintTo(const CrashCase& row, std::ostream* out) { *out << row.name; }
 
 const CrashCase kCrashCases[] = {
     {"MainProgramMovedAside", 0, 1, RecoveryOutcome::Finished},
@@ -74,8 +65,7 @@ const CrashCase kCrashCases[] = {
 
 class CrashTest : public RecoveryTest, public ::testing::WithParamInterface<CrashCase> {};
 
-TEST_P(CrashTest, NextStartFinishesOrUndoesTheInstallation)
-{
+TEST_P(CrashTest, NextStartFinishesOrUndoesTheInstallation) {
     const auto before = snapshot();
     m_mover.failAt = GetParam().failAt;
     m_mover.crashAfter = GetParam().crashAfter;
@@ -93,15 +83,13 @@ TEST_P(CrashTest, NextStartFinishesOrUndoesTheInstallation)
     EXPECT_EQ(result.outcome, GetParam().expected) << result.detail.toStdString();
     // No journal and no working folder remain: the folder is exactly the
     // finished release, or exactly as it was.
-    EXPECT_EQ(snapshot(), GetParam().expected == RecoveryOutcome::Finished ? expectedAfterRelease(before)
-                                                                          : before);
+    EXPECT_EQ(snapshot(), GetParam().expected == RecoveryOutcome::Finished ? expectedAfterRelease(before) : before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, CrashTest, ::testing::ValuesIn(kCrashCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RecoveryTest, RecoveryCutOffItselfIsTakenUpAgain)
-{
+TEST_F(RecoveryTest, RecoveryCutOffItselfIsTakenUpAgain) {
     const auto before = snapshot();
     m_mover.crashAfter = 2;
     crashInTheMiddle();
@@ -116,14 +104,12 @@ TEST_F(RecoveryTest, RecoveryCutOffItselfIsTakenUpAgain)
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
 }
 
-TEST_F(RecoveryTest, UndoThatFailsKeepsTheJournalForTheNextStart)
-{
+TEST_F(RecoveryTest, UndoThatFailsKeepsTheJournalForTheNextStart) {
     const auto before = snapshot();
     publishSigned(libzipRelease());
     // The driver cannot be placed (move 5), and the first move back fails too.
     struct FailingUndo : TestMover {
-        bool move(const QString &from, const QString &to, QString *error) override
-        {
+        bool move(const QString& from, const QString& to, QString* error) override {
             ++moves;
             if (moves == 5 || moves == 6) {
                 *error = QStringLiteral("simulated rename failure");
@@ -145,8 +131,7 @@ TEST_F(RecoveryTest, UndoThatFailsKeepsTheJournalForTheNextStart)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(RecoveryTest, DamagedJournalLeavesEverythingAlone)
-{
+TEST_F(RecoveryTest, DamagedJournalLeavesEverythingAlone) {
     m_mover.crashAfter = 3;
     crashInTheMiddle();
     if (HasFatalFailure())
@@ -154,7 +139,7 @@ TEST_F(RecoveryTest, DamagedJournalLeavesEverythingAlone)
     QFile journal(journalPath());
     ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
     const QByteArray text = journal.readAll();
-    ASSERT_TRUE(journal.resize(text.size() - 5)); // cut before its last line
+    ASSERT_TRUE(journal.resize(text.size() - 5));  // cut before its last line
     journal.close();
     const auto damaged = snapshot();
 
@@ -164,18 +149,15 @@ TEST_F(RecoveryTest, DamagedJournalLeavesEverythingAlone)
     EXPECT_EQ(snapshot(), damaged);
 }
 
-TEST_F(RecoveryTest, WorkingFoldersOfInterruptedRunsAreRemoved)
-{
+TEST_F(RecoveryTest, WorkingFoldersOfInterruptedRunsAreRemoved) {
     const auto before = snapshot();
     // A download cut off, and a journal never completed.
-    writeFile(QDir(programDir()).filePath(QStringLiteral(".kqup-work-AbC123/kqupz.zip")),
-              QByteArray(100 * 1024, 'z'));
+    writeFile(QDir(programDir()).filePath(QStringLiteral(".kqup-work-AbC123/kqupz.zip")), QByteArray(100 * 1024, 'z'));
     writeFile(QDir(programDir()).filePath(QStringLiteral(".kqup-work-XyZ789/staging/garage")), "new");
     writeFile(QDir(programDir()).filePath(QStringLiteral(".kqup-journal.tmp")), "kqup-journal 1\n");
 
     kqup::FileMover mover;
-    EXPECT_EQ(kqup::recoverInterruptedInstall(programDir(), mover).outcome,
-              RecoveryOutcome::NothingToDo);
+    EXPECT_EQ(kqup::recoverInterruptedInstall(programDir(), mover).outcome, RecoveryOutcome::NothingToDo);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -183,8 +165,7 @@ TEST_F(RecoveryTest, WorkingFoldersOfInterruptedRunsAreRemoved)
 
 class StartTest : public RecoveryTest {
 public:
-    kqup::StartDecision start(const QStringList &arguments)
-    {
+    kqup::StartDecision start(const QStringList& arguments) {
         kqup::FileMover mover;
         QLockFile lock(kqup::lockFilePath(programDir()));
         return kqup::prepareStart(arguments, programDir(), lock, prompter, mover);
@@ -192,8 +173,7 @@ public:
     RecordingPrompter prompter;
 };
 
-TEST_F(StartTest, InterruptedInstallationIsFinishedBeforeTheWindowOpens)
-{
+TEST_F(StartTest, InterruptedInstallationIsFinishedBeforeTheWindowOpens) {
     const auto before = snapshot();
     m_mover.crashAfter = 1;
     crashInTheMiddle();
@@ -207,8 +187,7 @@ TEST_F(StartTest, InterruptedInstallationIsFinishedBeforeTheWindowOpens)
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
 }
 
-TEST_F(StartTest, RecoverArgumentRepairsAndEnds)
-{
+TEST_F(StartTest, RecoverArgumentRepairsAndEnds) {
     const auto before = snapshot();
     m_mover.crashAfter = 4;
     crashInTheMiddle();
@@ -223,8 +202,7 @@ TEST_F(StartTest, RecoverArgumentRepairsAndEnds)
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
 }
 
-TEST_F(StartTest, UnrepairableInstallationKeepsTheWindowShut)
-{
+TEST_F(StartTest, UnrepairableInstallationKeepsTheWindowShut) {
     writeFile(journalPath(), "kqup-journal 1\nwork .kqup-work-AbC123\n");
 
     const kqup::StartDecision decision = start({});
@@ -235,8 +213,7 @@ TEST_F(StartTest, UnrepairableInstallationKeepsTheWindowShut)
     EXPECT_TRUE(QFile::exists(journalPath()));
 }
 
-TEST_F(StartTest, SecondUpdaterOnTheSameFolderIsTurnedAway)
-{
+TEST_F(StartTest, SecondUpdaterOnTheSameFolderIsTurnedAway) {
     QLockFile first(kqup::lockFilePath(programDir()));
     first.setStaleLockTime(0);
     ASSERT_TRUE(first.tryLock(0));
@@ -249,8 +226,7 @@ TEST_F(StartTest, SecondUpdaterOnTheSameFolderIsTurnedAway)
 }
 
 // A killed updater leaves its lock behind; it must not keep the next one out.
-TEST_F(StartTest, LockOfAnUpdaterThatDiedIsTakenOver)
-{
+TEST_F(StartTest, LockOfAnUpdaterThatDiedIsTakenOver) {
     QProcess gone;
     gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
     ASSERT_TRUE(gone.waitForStarted());
@@ -266,12 +242,11 @@ TEST_F(StartTest, LockOfAnUpdaterThatDiedIsTakenOver)
 }
 
 // The exit status reaches whoever started the real program.
-TEST_F(StartTest, ProgramExitStatusTellsWhatHappened)
-{
+TEST_F(StartTest, ProgramExitStatusTellsWhatHappened) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KQUP_PROGRAM_DIR"), programDir());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    auto exitStatus = [&](const QStringList &arguments) {
+    auto exitStatus = [&](const QStringList& arguments) {
         QProcess kqup;
         kqup.setProcessEnvironment(environment);
         kqup.start(QStringLiteral(KQUP_PROGRAM), arguments);
@@ -284,8 +259,7 @@ TEST_F(StartTest, ProgramExitStatusTellsWhatHappened)
 
 // The main program may start a copy of kqup from a working folder; the
 // folder it names is the one put right, not the copy's own.
-TEST_F(StartTest, CopyElsewhereWorksOnTheNamedFolder)
-{
+TEST_F(StartTest, CopyElsewhereWorksOnTheNamedFolder) {
     const QString copy = QDir(scratchDir()).filePath(QStringLiteral("kqup"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KQUP_PROGRAM), copy));
     writeFile(QDir(programDir()).filePath(QStringLiteral(".kqup-work-AbC123/kqupz.zip")), "cut off");
@@ -304,4 +278,4 @@ TEST_F(StartTest, CopyElsewhereWorksOnTheNamedFolder)
     EXPECT_TRUE(QFile::exists(QDir(scratchDir()).filePath(QStringLiteral(".kqup-work-XyZ789/kqupz.zip"))));
 }
 
-} // namespace
+}  // namespace

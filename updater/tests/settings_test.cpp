@@ -10,13 +10,11 @@
 
 namespace {
 
-void writeIni(const QString &dir, const QByteArray &text)
-{
+void writeIni(const QString& dir, const QByteArray& text) {
     writeFile(QDir(dir).filePath(QStringLiteral("garage.ini")), text);
 }
 
-TEST(SettingsTest, MissingValuesAreEmptyExceptThePassword)
-{
+TEST(SettingsTest, MissingValuesAreEmptyExceptThePassword) {
     QTemporaryDir dir;
     writeIni(dir.path(), "[other]\nx=1\n");
     const kqup::UpdaterSettings settings = kqup::loadSettings(dir.path());
@@ -26,8 +24,7 @@ TEST(SettingsTest, MissingValuesAreEmptyExceptThePassword)
     EXPECT_EQ(settings.archivePassword, QString::fromLatin1(kqup::kDefaultArchivePassword));
 }
 
-TEST(SettingsTest, ValuesAreReadAsWrittenByHand)
-{
+TEST(SettingsTest, ValuesAreReadAsWrittenByHand) {
     QTemporaryDir dir;
     writeIni(dir.path(), "[update]\n"
                          "server = http://updates.example:8080/ \n"
@@ -36,12 +33,10 @@ TEST(SettingsTest, ValuesAreReadAsWrittenByHand)
     const kqup::UpdaterSettings settings = kqup::loadSettings(dir.path());
     EXPECT_EQ(settings.serverAddress, QStringLiteral("http://updates.example:8080/"));
     EXPECT_EQ(settings.archivePassword, QStringLiteral("a,b+c"));
-    EXPECT_EQ(settings.publicKey,
-              QStringLiteral("RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3"));
+    EXPECT_EQ(settings.publicKey, QStringLiteral("RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3"));
 }
 
-TEST(SettingsTest, ProgramFolderCanBeOverridden)
-{
+TEST(SettingsTest, ProgramFolderCanBeOverridden) {
     QTemporaryDir dir;
     qputenv("KQUP_PROGRAM_DIR", dir.path().toUtf8());
     EXPECT_EQ(kqup::programDirectory(), dir.path());
@@ -52,4 +47,4 @@ TEST(SettingsTest, ProgramFolderCanBeOverridden)
     EXPECT_EQ(kqup::programDirectory(), QCoreApplication::applicationDirPath());
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,7 @@ namespace {
 const QString kPassword = QString::fromLatin1(kqup::kDefaultArchivePassword);
 
 // The standard release, signed with the given trusted comment.
-void publishWithComment(UpdaterFixture &f, const QByteArray &trustedComment)
-{
+void publishWithComment(UpdaterFixture& f, const QByteArray& trustedComment) {
     const QByteArray archive = f.libzipRelease();
     f.publish(archive, f.m_signer.sign(archive, true, trustedComment));
 }
@@ -26,21 +25,18 @@ void publishWithComment(UpdaterFixture &f, const QByteArray &trustedComment)
 // ---- Good releases, made the ways a maker would make them -------------------
 
 struct ReleaseMaker {
-    const char *name;
+    const char* name;
     // Builds and signs the standard release and returns the key to configure;
     // an empty key means the tool is missing and the case is skipped.
-    std::function<QString(UpdaterFixture &f, QByteArray *archive, QByteArray *signature)> make;
+    std::function<QString(UpdaterFixture& f, QByteArray* archive, QByteArray* signature)> make;
 };
 
 // Names the row in test output instead of dumping its bytes.
-void PrintTo(const ReleaseMaker &row, std::ostream *out)
-{
-    *out << row.name;
-}
+void PrintTo(const ReleaseMaker& row, std::ostream* out) { *out << row.name; }
 
 const ReleaseMaker kReleaseMakers[] = {
     {"InfoZipSignedByTestKey",
-     [](UpdaterFixture &f, QByteArray *archive, QByteArray *signature) {
+     [](UpdaterFixture& f, QByteArray* archive, QByteArray* signature) {
          if (zipProgram().isEmpty())
              return QString();
          QString error;
@@ -50,10 +46,10 @@ const ReleaseMaker kReleaseMakers[] = {
          return f.m_signer.publicKeyLine();
      }},
     {"LibzipAesSignedByMinisign",
-     [](UpdaterFixture &f, QByteArray *archive, QByteArray *signature) {
+     [](UpdaterFixture& f, QByteArray* archive, QByteArray* signature) {
          if (minisignProgram().isEmpty())
              return QString();
-         static MinisignCliSigner cli; // one key pair per test run is enough
+         static MinisignCliSigner cli;  // one key pair per test run is enough
          static QTemporaryDir keyDir;
          QString error;
          if (cli.publicKeyLine().isEmpty()) {
@@ -65,7 +61,7 @@ const ReleaseMaker kReleaseMakers[] = {
          return cli.publicKeyLine();
      }},
     {"LibzipPkwareSignedByTestKeyLegacy",
-     [](UpdaterFixture &f, QByteArray *archive, QByteArray *signature) {
+     [](UpdaterFixture& f, QByteArray* archive, QByteArray* signature) {
          *archive = f.libzipRelease(ZipEncryption::TraditionalPkware);
          *signature = f.m_signer.sign(*archive, false);
          return f.m_signer.publicKeyLine();
@@ -74,8 +70,7 @@ const ReleaseMaker kReleaseMakers[] = {
 
 class GoodReleaseTest : public UpdaterFixture, public ::testing::WithParamInterface<ReleaseMaker> {};
 
-TEST_P(GoodReleaseTest, ReplacesAndAddsFilesAndLeavesNoArchive)
-{
+TEST_P(GoodReleaseTest, ReplacesAndAddsFilesAndLeavesNoArchive) {
     QByteArray archive;
     QByteArray signature;
     const QString key = GetParam().make(*this, &archive, &signature);
@@ -92,19 +87,17 @@ TEST_P(GoodReleaseTest, ReplacesAndAddsFilesAndLeavesNoArchive)
     // Also proves that no kqupz.zip and no working folder stay behind.
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
     // The signature first: it names the version before the archive is fetched.
-    EXPECT_EQ(m_server.requestedPaths(),
-              QByteArrayList({"/mfupdate/kqupz.zip.minisig", "/mfupdate/kqupz.zip"}));
+    EXPECT_EQ(m_server.requestedPaths(), QByteArrayList({"/mfupdate/kqupz.zip.minisig", "/mfupdate/kqupz.zip"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, GoodReleaseTest, ::testing::ValuesIn(kReleaseMakers),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using UpdateJobTest = UpdaterFixture;
 
-TEST_F(UpdateJobTest, PasswordAndServerPathComeFromTheSettings)
-{
-    const QByteArray archive = buildWithLibzip(releaseEntries(), QStringLiteral("n3w-secret"),
-                                               ZipEncryption::Aes256, scratchDir());
+TEST_F(UpdateJobTest, PasswordAndServerPathComeFromTheSettings) {
+    const QByteArray archive =
+        buildWithLibzip(releaseEntries(), QStringLiteral("n3w-secret"), ZipEncryption::Aes256, scratchDir());
     m_server.serve("/updates/mfupdate/kqupz.zip", archive);
     m_server.serve("/updates/mfupdate/kqupz.zip.minisig", m_signer.sign(archive));
     writeSettings(m_server.baseAddress() + QStringLiteral("/updates/"), m_signer.publicKeyLine(),
@@ -116,8 +109,7 @@ TEST_F(UpdateJobTest, PasswordAndServerPathComeFromTheSettings)
     EXPECT_EQ(snapshot(), expectedAfterRelease(before));
 }
 
-TEST_F(UpdateJobTest, OldReleaseIsRefusedBeforeItsArchiveIsFetched)
-{
+TEST_F(UpdateJobTest, OldReleaseIsRefusedBeforeItsArchiveIsFetched) {
     publishWithComment(*this, "version:1.0.0.0");
     kqup::UpdaterSettings settings = kqup::loadSettings(programDir());
     kqup::UpdateJob job(settings);
@@ -127,8 +119,7 @@ TEST_F(UpdateJobTest, OldReleaseIsRefusedBeforeItsArchiveIsFetched)
     EXPECT_EQ(m_server.requestedPaths(), QByteArrayList({"/mfupdate/kqupz.zip.minisig"}));
 }
 
-TEST_F(UpdateJobTest, LeftoverArchiveIsDeletedBeforeDownloading)
-{
+TEST_F(UpdateJobTest, LeftoverArchiveIsDeletedBeforeDownloading) {
     const auto before = snapshot();
     writeFile(QDir(programDir()).filePath(QStringLiteral("kqupz.zip")), "from an earlier attempt");
     m_server.stop();
@@ -140,79 +131,72 @@ TEST_F(UpdateJobTest, LeftoverArchiveIsDeletedBeforeDownloading)
 // ---- Failures: each leaves the program folder exactly as it was -----------
 
 struct FailureCase {
-    const char *name;
-    std::function<void(UpdaterFixture &f)> arrange;
+    const char* name;
+    std::function<void(UpdaterFixture& f)> arrange;
     UpdateError expected;
     // Where several causes end in one error, a part of the reason that tells them apart.
-    const char *reasonPart = "";
+    const char* reasonPart = "";
 };
 
-QList<ReleaseEntry> releaseWith(const ReleaseEntry &extra)
-{
+QList<ReleaseEntry> releaseWith(const ReleaseEntry& extra) {
     QList<ReleaseEntry> entries = UpdaterFixture::releaseEntries();
     entries.append(extra);
     return entries;
 }
 
-void publishLibzip(UpdaterFixture &f, const QList<ReleaseEntry> &entries)
-{
+void publishLibzip(UpdaterFixture& f, const QList<ReleaseEntry>& entries) {
     const QByteArray archive = buildWithLibzip(entries, kPassword, ZipEncryption::Aes256, f.scratchDir());
     ASSERT_FALSE(archive.isEmpty());
     f.publishSigned(archive);
 }
 
 // Replaces a file or folder of the program folder with a link.
-void replaceWithLink(UpdaterFixture &f, const QString &relativePath, const QString &linkTarget)
-{
+void replaceWithLink(UpdaterFixture& f, const QString& relativePath, const QString& linkTarget) {
     const QString path = QDir(f.programDir()).filePath(relativePath);
     QFileInfo(path).isDir() ? void(QDir(path).removeRecursively()) : void(QFile::remove(path));
     ASSERT_TRUE(QFile::link(linkTarget, path)) << path.toStdString();
 }
 
 // Names the row in test output instead of dumping its bytes.
-void PrintTo(const FailureCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
 
 const FailureCase kFailureCases[] = {
-    {"ServerDown", [](UpdaterFixture &f) { f.m_server.stop(); }, UpdateError::Download},
+    {"ServerDown", [](UpdaterFixture& f) { f.m_server.stop(); }, UpdateError::Download},
     {"ArchiveNotFound",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          publishWithComment(f, "version:1.0.0.2");
          f.m_server.remove("/mfupdate/kqupz.zip");
      },
      UpdateError::Download},
-    {"NothingPublished", [](UpdaterFixture &) {}, UpdateError::Signature},
+    {"NothingPublished", [](UpdaterFixture&) {}, UpdateError::Signature},
     {"NoServerAddress",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          f.writeSettings(QString(), f.m_signer.publicKeyLine());
      },
      UpdateError::NotConfigured},
     {"ServerAddressNotHttp",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          f.writeSettings(QStringLiteral("ftp://127.0.0.1/"), f.m_signer.publicKeyLine());
      },
      UpdateError::NotConfigured},
     {"NoPublicKey",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          f.writeSettings(f.m_server.baseAddress(), QString());
      },
      UpdateError::NotConfigured},
-    {"SignatureMissing",
-     [](UpdaterFixture &f) { f.m_server.serve("/mfupdate/kqupz.zip", f.libzipRelease()); },
+    {"SignatureMissing", [](UpdaterFixture& f) { f.m_server.serve("/mfupdate/kqupz.zip", f.libzipRelease()); },
      UpdateError::Signature},
     {"SignedByAnotherKey",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          const QByteArray archive = f.libzipRelease();
          f.publish(archive, TestSigner().sign(archive));
      },
      UpdateError::Signature},
     {"ArchiveChangedAfterSigning",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          QByteArray archive = f.libzipRelease();
          const QByteArray signature = f.m_signer.sign(archive);
          archive[archive.size() / 2] = char(archive[archive.size() / 2] ^ 0x01);
@@ -220,35 +204,32 @@ const FailureCase kFailureCases[] = {
      },
      UpdateError::Signature},
     {"WrongPasswordInfoZip",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          if (zipProgram().isEmpty())
              GTEST_SKIP() << "zip is not installed";
          QString error;
          const QByteArray archive = buildWithInfoZip(UpdaterFixture::releaseEntries(),
-                                                     QStringLiteral("not-the-password"),
-                                                     f.scratchDir(), &error);
+                                                     QStringLiteral("not-the-password"), f.scratchDir(), &error);
          ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
          f.publishSigned(archive);
      },
      UpdateError::Archive},
     {"WrongPasswordAes",
-     [](UpdaterFixture &f) {
-         f.publishSigned(buildWithLibzip(UpdaterFixture::releaseEntries(),
-                                         QStringLiteral("not-the-password"), ZipEncryption::Aes256,
-                                         f.scratchDir()));
+     [](UpdaterFixture& f) {
+         f.publishSigned(buildWithLibzip(UpdaterFixture::releaseEntries(), QStringLiteral("not-the-password"),
+                                         ZipEncryption::Aes256, f.scratchDir()));
      },
      UpdateError::Archive},
-    {"NotAZipArchive",
-     [](UpdaterFixture &f) { f.publishSigned("<html>maintenance</html>"); }, UpdateError::Archive},
+    {"NotAZipArchive", [](UpdaterFixture& f) { f.publishSigned("<html>maintenance</html>"); }, UpdateError::Archive},
     {"TruncatedArchive",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          QByteArray archive = f.libzipRelease();
          archive.chop(200);
          f.publishSigned(archive);
      },
      UpdateError::Archive},
     {"DamagedEntryData",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          // The middle of the archive lies inside the large random entry.
          QByteArray archive = f.libzipRelease(ZipEncryption::TraditionalPkware);
          archive[archive.size() / 2] = char(archive[archive.size() / 2] ^ 0xff);
@@ -256,73 +237,70 @@ const FailureCase kFailureCases[] = {
      },
      UpdateError::Archive},
     {"EntryClimbsOut",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          publishLibzip(f, releaseWith({QStringLiteral("../escape.txt"), "outside", 0100644}));
      },
      UpdateError::UnsafeEntry},
     {"EntryClimbsOutThroughAFolder",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          publishLibzip(f, releaseWith({QStringLiteral("docs/../../escape.txt"), "outside", 0100644}));
      },
      UpdateError::UnsafeEntry},
     {"AbsoluteEntry",
-     [](UpdaterFixture &f) {
-         publishLibzip(f, releaseWith({QDir(f.rootDir()).filePath(QStringLiteral("escape.txt")),
-                                       "outside", 0100644}));
+     [](UpdaterFixture& f) {
+         publishLibzip(f, releaseWith({QDir(f.rootDir()).filePath(QStringLiteral("escape.txt")), "outside", 0100644}));
      },
      UpdateError::UnsafeEntry},
     {"LinkEntry",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          publishLibzip(f, releaseWith({QStringLiteral("docs/link"), f.rootDir().toUtf8(), 0120777}));
      },
      UpdateError::UnsafeEntry},
     {"FolderInTheWayOfAFile",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          writeFile(QDir(f.programDir()).filePath(QStringLiteral("zzz/keep.txt")), "keep");
          publishLibzip(f, releaseWith({QStringLiteral("zzz"), "a file", 0100644}));
      },
      UpdateError::Install},
     {"FileInTheWayOfAFolder",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          writeFile(QDir(f.programDir()).filePath(QStringLiteral("zzz")), "a file");
          publishLibzip(f, releaseWith({QStringLiteral("zzz/new.txt"), "new", 0100644}));
      },
      UpdateError::Install},
     // Versions: only a newer release, as named by the signed comment.
-    {"OlderRelease", [](UpdaterFixture &f) { publishWithComment(f, "version:1.0.0.0"); },
-     UpdateError::NotNewer},
-    {"SameRelease", [](UpdaterFixture &f) { publishWithComment(f, "version:1.0.0.1\tfile:kqupz.zip"); },
+    {"OlderRelease", [](UpdaterFixture& f) { publishWithComment(f, "version:1.0.0.0"); }, UpdateError::NotNewer},
+    {"SameRelease", [](UpdaterFixture& f) { publishWithComment(f, "version:1.0.0.1\tfile:kqupz.zip"); },
      UpdateError::NotNewer},
     {"NoVersionSigned",
-     [](UpdaterFixture &f) { publishWithComment(f, "timestamp:1700000000\tfile:kqupz.zip\thashed"); },
+     [](UpdaterFixture& f) { publishWithComment(f, "timestamp:1700000000\tfile:kqupz.zip\thashed"); },
      UpdateError::Version},
     {"InstalledVersionUnreadable",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          writeFile(QDir(f.programDir()).filePath(QStringLiteral("garage")), "a program without a version");
      },
      UpdateError::Version},
     // Downloads from a hostile or broken server.
     {"EndlessArchive",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          publishWithComment(f, "version:1.0.0.2");
          f.m_server.serveMisbehaving("/mfupdate/kqupz.zip", LocalHttpServer::Misbehaviour::EndlessBody);
      },
      UpdateError::TooLarge},
     {"EndlessSignature",
-     [](UpdaterFixture &f) {
-         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip.minisig",
-                                     LocalHttpServer::Misbehaviour::EndlessBody);
+     [](UpdaterFixture& f) {
+         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip.minisig", LocalHttpServer::Misbehaviour::EndlessBody);
      },
      UpdateError::TooLarge},
     {"ArchiveAnnouncedTooLarge",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          publishWithComment(f, "version:1.0.0.2");
          f.m_server.serveMisbehaving("/mfupdate/kqupz.zip", LocalHttpServer::Misbehaviour::HugeLength);
      },
      UpdateError::TooLarge},
     {"ArchiveTrickles",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          // A byte every 20 ms never lets the idle time-out strike; the
          // overall deadline does.
          publishWithComment(f, "version:1.0.0.2");
@@ -332,42 +310,40 @@ const FailureCase kFailureCases[] = {
      },
      UpdateError::Download, "not complete after 500 ms"},
     {"ArchiveStalls",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          publishWithComment(f, "version:1.0.0.2");
-         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip",
-                                     LocalHttpServer::Misbehaviour::SilentAfterHeaders);
+         f.m_server.serveMisbehaving("/mfupdate/kqupz.zip", LocalHttpServer::Misbehaviour::SilentAfterHeaders);
          f.m_limits.idleTimeoutMs = 300;
          f.m_limits.archiveDeadlineMs = 60'000;
      },
      UpdateError::Download, "no data for 300 ms"},
     // Unpacking: a small archive that would unpack into a lot.
     {"UnpackedSizeOverTheCap",
-     [](UpdaterFixture &f) {
-         publishLibzip(f, releaseWith({QStringLiteral("zeros.bin"), QByteArray(3 * 1024 * 1024, '\0'),
-                                       0100644}));
+     [](UpdaterFixture& f) {
+         publishLibzip(f, releaseWith({QStringLiteral("zeros.bin"), QByteArray(3 * 1024 * 1024, '\0'), 0100644}));
      },
      UpdateError::TooLarge},
     {"DiskTooFull",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
-         f.m_limits.freeBytes = [](const QString &) { return qint64(200 * 1024); };
+         f.m_limits.freeBytes = [](const QString&) { return qint64(200 * 1024); };
      },
      UpdateError::NoSpace},
     // Links already in the program folder are never written through.
     {"LinkedFolderOnTheWay",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          replaceWithLink(f, QStringLiteral("docs"), f.outsideDir());
      },
      UpdateError::Install, "a link is in the way: docs"},
     {"LinkedFolderWhereTheReleaseAddsOne",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          replaceWithLink(f, QStringLiteral("plugins"), f.outsideDir());
      },
      UpdateError::Install, "a link is in the way: plugins"},
     {"LinkedFileInTheWay",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          replaceWithLink(f, QStringLiteral("docs/readme.txt"),
                          QDir(f.outsideDir()).filePath(QStringLiteral("outside.txt")));
@@ -375,7 +351,7 @@ const FailureCase kFailureCases[] = {
      UpdateError::Install, "a link is in the way: docs/readme.txt"},
     // A move that fails half way is undone.
     {"RenameFailsHalfWay",
-     [](UpdaterFixture &f) {
+     [](UpdaterFixture& f) {
          f.publishSigned(f.libzipRelease());
          f.m_mover.failAt = 4;
      },
@@ -384,8 +360,7 @@ const FailureCase kFailureCases[] = {
 
 class FailedUpdateTest : public UpdaterFixture, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailedUpdateTest, LeavesTheProgramFolderUnchanged)
-{
+TEST_P(FailedUpdateTest, LeavesTheProgramFolderUnchanged) {
     GetParam().arrange(*this);
     if (IsSkipped() || HasFatalFailure())
         return;
@@ -403,6 +378,6 @@ TEST_P(FailedUpdateTest, LeavesTheProgramFolderUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedUpdateTest, ::testing::ValuesIn(kFailureCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

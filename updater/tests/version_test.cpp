@@ -10,13 +10,9 @@ namespace {
 
 using kqup::ReleaseVersion;
 
-ReleaseVersion version(const char *text)
-{
-    return ReleaseVersion::parse(QString::fromLatin1(text)).value();
-}
+ReleaseVersion version(const char* text) { return ReleaseVersion::parse(QString::fromLatin1(text)).value(); }
 
-TEST(VersionTest, NumbersAreComparedOneByOne)
-{
+TEST(VersionTest, NumbersAreComparedOneByOne) {
     EXPECT_GT(version("1.0.0.10"), version("1.0.0.9"));
     EXPECT_GT(version("2.0.0.0"), version("1.9.9.9"));
     EXPECT_GT(version("1.0.1.0"), version("1.0.0.99"));
@@ -25,14 +21,11 @@ TEST(VersionTest, NumbersAreComparedOneByOne)
 }
 
 struct CommentCase {
-    const char *comment;
-    const char *version; // empty: none
+    const char* comment;
+    const char* version;  // empty: none
 };
 
-void PrintTo(const CommentCase &row, std::ostream *out)
-{
-    *out << row.comment;
-}
+void PrintTo(const CommentCase& row, std::ostream* out) { *out << row.comment; }
 
 const CommentCase kComments[] = {
     {"version:1.0.0.2", "1.0.0.2"},
@@ -49,8 +42,7 @@ const CommentCase kComments[] = {
 
 class TrustedCommentTest : public ::testing::TestWithParam<CommentCase> {};
 
-TEST_P(TrustedCommentTest, NamesExactlyOneVersion)
-{
+TEST_P(TrustedCommentTest, NamesExactlyOneVersion) {
     const auto found = kqup::versionFromTrustedComment(QString::fromUtf8(GetParam().comment));
     if (*GetParam().version == '\0') {
         EXPECT_FALSE(found.has_value()) << found->toString().toStdString();
@@ -61,16 +53,17 @@ TEST_P(TrustedCommentTest, NamesExactlyOneVersion)
 
 INSTANTIATE_TEST_SUITE_P(Comments, TrustedCommentTest, ::testing::ValuesIn(kComments));
 
-TEST(FileVersionTest, TheFirstMarkerWithAVersionCounts)
-{
+TEST(FileVersionTest, TheFirstMarkerWithAVersionCounts) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("garage"));
     // The reading code's own copy of the marker comes first, without a version.
-    writeFile(path, QByteArray("\x7f" "ELF GARAGE_FILE_VERSION=\0 code GARAGE_FILE_VERSION=1.0.0.12\0 data", 66));
+    writeFile(path, QByteArray("\x7f"
+                               "ELF GARAGE_FILE_VERSION=\0 code GARAGE_FILE_VERSION=1.0.0.12\0 data",
+                               66));
     EXPECT_EQ(kqup::fileVersion(path).value().toString(), QStringLiteral("1.0.0.12"));
     writeFile(path, "GARAGE_FILE_VERSION=1.2");
     EXPECT_FALSE(kqup::fileVersion(path).has_value());
     EXPECT_FALSE(kqup::fileVersion(QDir(dir.path()).filePath(QStringLiteral("missing"))).has_value());
 }
 
-} // namespace
+}  // namespace

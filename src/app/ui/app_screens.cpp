@@ -1,8 +1,8 @@
-#include "app/ui/operator_screens.h"
-#include "app/ui/screen_registry.h"
 #include "app/ui/company_info_screen.h"
+#include "app/ui/operator_screens.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
+#include "app/ui/screen_registry.h"
 
 void registerAppScreens() {
     screens::registerScreen({QStringLiteral("czygl"), QStringLiteral("TXT_czyFrm"), ScreenPattern::Modal,

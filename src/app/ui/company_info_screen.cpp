@@ -16,16 +16,21 @@ CompanyInfoScreen::CompanyInfoScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TXT_qyxxFrm"));
     setWindowTitle(QStringLiteral("公司信息"));
     auto* layout = new QVBoxLayout(this);
-    auto* hint = new QLabel(QStringLiteral("提示：单据打印（如销售单、结算单）时，会\n用到以下信息，请认真填写。"), this);
+    auto* hint =
+        new QLabel(QStringLiteral("提示：单据打印（如销售单、结算单）时，会\n用到以下信息，请认真填写。"), this);
     hint->setStyleSheet(QStringLiteral("color: #b00000;"));
     layout->addWidget(hint);
     auto* form = new QFormLayout;
-    const QList<QPair<QString, QString>> columns = {
-        {QStringLiteral("xingh"), QStringLiteral("公司编码：")}, {QStringLiteral("qymc"), QStringLiteral("公司名称：")},
-        {QStringLiteral("qydz"), QStringLiteral("公司地址：")},  {QStringLiteral("dh"), QStringLiteral("联系电话：")},
-        {QStringLiteral("chz"), QStringLiteral("传真号码：")},   {QStringLiteral("ybian"), QStringLiteral("邮政编码：")},
-        {QStringLiteral("lxr"), QStringLiteral("联 系 人：")},   {QStringLiteral("khh"), QStringLiteral("开 户 行：")},
-        {QStringLiteral("yhzh"), QStringLiteral("银行帐号：")},  {QStringLiteral("shh"), QStringLiteral("纳 税 号：")}};
+    const QList<QPair<QString, QString>> columns = {{QStringLiteral("xingh"), QStringLiteral("公司编码：")},
+                                                    {QStringLiteral("qymc"), QStringLiteral("公司名称：")},
+                                                    {QStringLiteral("qydz"), QStringLiteral("公司地址：")},
+                                                    {QStringLiteral("dh"), QStringLiteral("联系电话：")},
+                                                    {QStringLiteral("chz"), QStringLiteral("传真号码：")},
+                                                    {QStringLiteral("ybian"), QStringLiteral("邮政编码：")},
+                                                    {QStringLiteral("lxr"), QStringLiteral("联 系 人：")},
+                                                    {QStringLiteral("khh"), QStringLiteral("开 户 行：")},
+                                                    {QStringLiteral("yhzh"), QStringLiteral("银行帐号：")},
+                                                    {QStringLiteral("shh"), QStringLiteral("纳 税 号：")}};
     for (const auto& [column, label] : columns) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edt") + column);
@@ -83,7 +88,8 @@ void CompanyInfoScreen::save() {
     info.shh = field(QStringLiteral("shh"))->text();
     const Outcome saved = company::save(dm(), info);
     seams::inform(saved.message, saved || saved.message == QStringLiteral("公司名称不能为空。")
-                                     ? MessageIcon::Information : MessageIcon::Error);
+                                     ? MessageIcon::Information
+                                     : MessageIcon::Error);
     if (saved)
         accept();
 }

@@ -6,13 +6,14 @@
 #include "app/ui/permission_screen.h"
 #include "app/ui/screen_lock_window.h"
 #include "app/ui/splash_window.h"
-#include "stock/ui/stock_alarm_window.h"
 #include "data/seams.h"
+#include "stock/ui/stock_alarm_window.h"
 
 #include <QApplication>
 
 ExitDecision runExitProcedure(QWidget* parent, bool fromClose, const std::function<void()>& openParameters) {
-    if (!seams::confirm(QStringLiteral("exit.confirm"), QStringLiteral("确定退出吗？"), QStringLiteral("警告"), MessageIcon::Warning))
+    if (!seams::confirm(QStringLiteral("exit.confirm"), QStringLiteral("确定退出吗？"), QStringLiteral("警告"),
+                        MessageIcon::Warning))
         return ExitDecision::Stay;
     exitbackup::Setting setting;
     try {
@@ -24,7 +25,8 @@ ExitDecision runExitProcedure(QWidget* parent, bool fromClose, const std::functi
         return ExitDecision::End;
 
     if (!exitbackup::folderExists(setting.folder)) {
-        if (!seams::confirm(QStringLiteral("exit.backupFolderMissing"), QStringLiteral("备份目录不存在，请重新设置。（确认---重新设置，取消---直接退出）")))
+        if (!seams::confirm(QStringLiteral("exit.backupFolderMissing"),
+                            QStringLiteral("备份目录不存在，请重新设置。（确认---重新设置，取消---直接退出）")))
             return ExitDecision::End;
         if (openParameters)
             openParameters();
@@ -43,8 +45,10 @@ ExitDecision runExitProcedure(QWidget* parent, bool fromClose, const std::functi
     }
     if (done)
         return ExitDecision::End;
-    const bool leave = seams::confirm(QStringLiteral("exit.backupFailed"), done.message + QStringLiteral("\n如有疑问，请与软件服务商联系。\n\n"
-                                                                    "是否不备份直接退出？（确认---直接退出，取消---返回系统）"),
-                                      QStringLiteral("提示"), MessageIcon::Error);
+    const bool leave =
+        seams::confirm(QStringLiteral("exit.backupFailed"),
+                       done.message + QStringLiteral("\n如有疑问，请与软件服务商联系。\n\n"
+                                                     "是否不备份直接退出？（确认---直接退出，取消---返回系统）"),
+                       QStringLiteral("提示"), MessageIcon::Error);
     return leave ? ExitDecision::End : ExitDecision::Stay;
 }

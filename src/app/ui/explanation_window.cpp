@@ -1,7 +1,7 @@
 #include "app/ui/explanation_window.h"
-#include "app/ui/shell_helpers.h"
 #include "app/desktop_tools.h"
 #include "app/parameters.h"
+#include "app/ui/shell_helpers.h"
 #include "data/seams.h"
 
 #include <QCheckBox>
@@ -16,11 +16,11 @@ ExplanationWindow::ExplanationWindow(QWidget* parent) : QDialog(parent, noTitleB
     setObjectName(QStringLiteral("TXT_bzbsmFrm"));
     setWindowTitle(QStringLiteral("说明"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(QStringLiteral(
-        "Zorvane汽车维修（含配件零售）管理系统 （免费版）\n\n"
-        "维修接待、派工、领料、结算收银，配件进货、销售、库存管理，\n"
-        "以及客户回访、报表统计等功能，一套软件全部完成。\n\n"
-        "首次使用请先在“基础信息”中建立仓库、产地、维修单分类和工时标准。"), this);
+    auto* text = new QLabel(QStringLiteral("Zorvane汽车维修（含配件零售）管理系统 （免费版）\n\n"
+                                           "维修接待、派工、领料、结算收银，配件进货、销售、库存管理，\n"
+                                           "以及客户回访、报表统计等功能，一套软件全部完成。\n\n"
+                                           "首次使用请先在“基础信息”中建立仓库、产地、维修单分类和工时标准。"),
+                            this);
     layout->addWidget(text);
     auto* link = new QLabel(QStringLiteral("<a href=\"help\">点此查看帮助</a>"), this);
     link->setObjectName(QStringLiteral("labhelp"));

@@ -80,8 +80,9 @@ bool exportGridToFile(QTableView* view, const QString& fileName, bool showProgre
         return false;
     }
     if (QFileInfo::exists(path)) {
-        const bool overwrite = seams::askYesNo(QStringLiteral("export.overwrite"),
-                                                QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"));
+        const bool overwrite =
+            seams::askYesNo(QStringLiteral("export.overwrite"),
+                            QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"));
         if (!overwrite)
             return false;
     }
@@ -123,7 +124,7 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
     // Every matching row goes out, not only the pages the grid holds; a
     // list longer than a worksheet is refused before any question.
     int total = rows.countUpTo(biffSheetRows);
-    if (total > biffSheetRows)   // refused: the message gives the whole number
+    if (total > biffSheetRows)  // refused: the message gives the whole number
         total = rows.countUpTo(std::numeric_limits<int>::max() - 1);
     const QString tooLong = writer.rowLimitMessage(total);
     if (!tooLong.isEmpty()) {
@@ -168,7 +169,8 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
     const QString error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     if (!written || !file.commit()) {
         file.cancelWriting();
-        seams::inform(QStringLiteral("导出失败：") + (error.isEmpty() ? file.errorString() : error), MessageIcon::Error);
+        seams::inform(QStringLiteral("导出失败：") + (error.isEmpty() ? file.errorString() : error),
+                      MessageIcon::Error);
         return false;
     }
     seams::shell().openDocument(name);

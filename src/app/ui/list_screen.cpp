@@ -1,8 +1,8 @@
 #include "app/ui/list_screen.h"
-#include "app/ui/read_only_grid.h"
 #include "app/contact_links.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
+#include "app/ui/read_only_grid.h"
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
@@ -35,7 +35,7 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     m_filterRow = new QWidget(this);
     m_filterLayout = new QHBoxLayout(m_filterRow);
     m_filterLayout->setContentsMargins(0, 0, 0, 0);
-    m_filterRow->hide();   // shown when the first filter is added
+    m_filterRow->hide();  // shown when the first filter is added
     outer->addWidget(m_filterRow);
 
     m_model = new ListModel(dm(), this);
@@ -198,18 +198,15 @@ QToolButton* ListScreen::addButton(const QString& objectName, const QString& cap
 QToolButton* ListScreen::addStandardButton(ListButton::Role role, const QString& objectName, const QString& caption) {
     switch (role) {
     case ListButton::Query:
-    case ListButton::Refresh:
-        return addButton(objectName, caption, [this] { requery(); });
-    case ListButton::Export:
-        return addButton(objectName, caption, [this] { exportGrid(); });
+    case ListButton::Refresh: return addButton(objectName, caption, [this] { requery(); });
+    case ListButton::Export: return addButton(objectName, caption, [this] { exportGrid(); });
     case ListButton::Import: {
         // The spreadsheet imports come later; the button is there but off.
         QToolButton* b = addButton(objectName, caption, nullptr);
         b->setEnabled(false);
         return b;
     }
-    case ListButton::Exit:
-        return addButton(objectName, caption, [this] { closeScreen(); });
+    case ListButton::Exit: return addButton(objectName, caption, [this] { closeScreen(); });
     }
     return nullptr;
 }

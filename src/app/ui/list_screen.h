@@ -43,8 +43,8 @@ class QTimer;
 class QToolButton;
 
 struct ListColumn {
-    QString column;    // column name of the query's result
-    QString caption;   // title in the grid
+    QString column;   // column name of the query's result
+    QString caption;  // title in the grid
     bool hidden = false;
 };
 
@@ -68,8 +68,8 @@ struct ListEditing {
     std::function<QString(const QVariantMap& row)> deleteQuestion{};
     // After a delete (the vehicle list then asks about the owner).
     std::function<void(const QVariantMap& row)> afterDelete{};
-    bool requeryAfterDelete = false;   // otherwise the row leaves the grid
-    QString deletedCountPrefix{};      // count text shown after a delete, when it differs
+    bool requeryAfterDelete = false;  // otherwise the row leaves the grid
+    QString deletedCountPrefix{};     // count text shown after a delete, when it differs
 };
 
 // The editor factory of a list whose editor class E has a mode for each of

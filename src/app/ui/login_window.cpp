@@ -76,7 +76,8 @@ bool LoginWindow::prepare() {
         const SqlTable all = dm().select(QStringLiteral("select * from czytab"));
         m_operators->clear();
         for (int r = 0; r < all.rowCount(); ++r)
-            m_operators->addItem(all.text(r, QStringLiteral("xh")) + QStringLiteral("  ") + all.text(r, QStringLiteral("czy")),
+            m_operators->addItem(all.text(r, QStringLiteral("xh")) + QStringLiteral("  ") +
+                                     all.text(r, QStringLiteral("czy")),
                                  all.text(r, QStringLiteral("xh")));
         m_operators->setFocus();
         return true;
@@ -89,8 +90,7 @@ bool LoginWindow::prepare() {
 void LoginWindow::login() {
     if (m_operators->currentIndex() < 0)
         return;
-    const operators::SignIn result =
-        operators::signIn(dm(), m_operators->currentData().toString(), m_password->text());
+    const operators::SignIn result = operators::signIn(dm(), m_operators->currentData().toString(), m_password->text());
     if (!result.outcome) {
         seams::inform(result.outcome.message);
         return;

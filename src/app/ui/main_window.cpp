@@ -1,25 +1,25 @@
 #include "app/ui/main_window.h"
-#include "app/ui/guard.h"
-#include "app/ui/modal.h"
 #include "app/data_initialisation.h"
 #include "app/desktop_tools.h"
 #include "app/menu_access.h"
 #include "app/parameters.h"
 #include "app/session.h"
-#include "stock/stock_alarm.h"
-#include "app/ui/exit_procedure.h"
-#include "app/ui/login_window.h"
-#include "app/ui/screen_registry.h"
 #include "app/ui/company_info_screen.h"
+#include "app/ui/exit_procedure.h"
 #include "app/ui/explanation_window.h"
+#include "app/ui/guard.h"
+#include "app/ui/login_window.h"
+#include "app/ui/modal.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
 #include "app/ui/screen_lock_window.h"
+#include "app/ui/screen_registry.h"
 #include "app/ui/splash_window.h"
-#include "stock/ui/stock_alarm_window.h"
 #include "app/ui/workbench_screen.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
+#include "stock/stock_alarm.h"
+#include "stock/ui/stock_alarm_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -89,15 +89,15 @@ protected:
 };
 
 struct MenuEntry {
-    const char* name;      // object name and permission key; "-" + name for a separator
+    const char* name;  // object name and permission key; "-" + name for a separator
     const char* caption;
-    const char* action;    // registry action, or empty
+    const char* action;  // registry action, or empty
 };
 
 struct TopMenu {
     const char* name;
     const char* caption;
-    QList<MenuEntry> items;   // empty: the top-level entry is itself an item
+    QList<MenuEntry> items;  // empty: the top-level entry is itself an item
     const char* action = "";
 };
 
@@ -105,28 +105,67 @@ struct TopMenu {
 // registered under it; the others are handled by the main window itself.
 const QList<TopMenu>& mainMenu() {
     static const QList<TopMenu> menu = {
-        {"A00", "进货管理", {{"A03", "配件入库", "pjrk"}, {"A04", "配件退库", "pjtk"}, {"-N1", "", ""},
-                            {"A06", "入库/退库查询", "rktkcx"}}},
-        {"B00", "销货管理", {{"B03", "配件销售", "pjxs"}, {"B04", "配件退货", "pjth"}, {"-N71", "", ""},
-                            {"B06", "配件销售/退货查询", "pjxstkcx"}, {"B07", "配件领料/退料查询", "lltlcx"}}},
-        {"C00", "库存管理", {{"C03", "库存配件维护", "kcwh"}, {"C08", "库存报警", "kcbj"}, {"-N74", "", ""},
-                            {"C06", "库存盘点", "kcpd"}, {"C07", "库存修正及查询", "pdcwxz"}}},
+        {"A00",
+         "进货管理",
+         {{"A03", "配件入库", "pjrk"},
+          {"A04", "配件退库", "pjtk"},
+          {"-N1", "", ""},
+          {"A06", "入库/退库查询", "rktkcx"}}},
+        {"B00",
+         "销货管理",
+         {{"B03", "配件销售", "pjxs"},
+          {"B04", "配件退货", "pjth"},
+          {"-N71", "", ""},
+          {"B06", "配件销售/退货查询", "pjxstkcx"},
+          {"B07", "配件领料/退料查询", "lltlcx"}}},
+        {"C00",
+         "库存管理",
+         {{"C03", "库存配件维护", "kcwh"},
+          {"C08", "库存报警", "kcbj"},
+          {"-N74", "", ""},
+          {"C06", "库存盘点", "kcpd"},
+          {"C07", "库存修正及查询", "pdcwxz"}}},
         {"D00", "维修台账", {}, "wxywcx"},
-        {"F00", "报表管理", {{"F01", "配件经营报表", "jyrb"}, {"F03", "维修单分类报表", "wxywflbb"},
-                            {"F09", "维修工报表", "wxgbb"}, {"-N80", "", ""}, {"E10", "车辆维修成本核对", "cbqd"},
-                            {"F05", "配件销售利润分析", "pjxslrfx"}, {"F10", "进货/销货对帐", "jhxhdz"}}},
-        {"G00", "基础信息", {{"G01", "员工信息管理", "yggl"}, {"G02", "客户信息管理", "khgl"},
-                            {"G03", "供应商信息管理", "gysgl"}, {"-N87", "", ""}, {"G04", "仓库信息管理", "ckgl"},
-                            {"G05", "品牌信息管理", "ppgl"}, {"G06", "车系信息管理", "chexigl"},
-                            {"G07", "车型信息管理", "chexinggl"}, {"G08", "产地信息管理", "cdgl"},
-                            {"G09", "配件资料信息管理", "pjzlgl"}, {"G10", "车辆信息管理", "clgl"}, {"-N93", "", ""},
-                            {"G11", "工时收费标准", "gsbzsf"}, {"G12", "维修派单分类", "wxdfl"},
-                            {"G14", "维修项目资料", "wxcmzl"}, {"G16", "结算方式类别", "jsfslb"}}},
+        {"F00",
+         "报表管理",
+         {{"F01", "配件经营报表", "jyrb"},
+          {"F03", "维修单分类报表", "wxywflbb"},
+          {"F09", "维修工报表", "wxgbb"},
+          {"-N80", "", ""},
+          {"E10", "车辆维修成本核对", "cbqd"},
+          {"F05", "配件销售利润分析", "pjxslrfx"},
+          {"F10", "进货/销货对帐", "jhxhdz"}}},
+        {"G00",
+         "基础信息",
+         {{"G01", "员工信息管理", "yggl"},
+          {"G02", "客户信息管理", "khgl"},
+          {"G03", "供应商信息管理", "gysgl"},
+          {"-N87", "", ""},
+          {"G04", "仓库信息管理", "ckgl"},
+          {"G05", "品牌信息管理", "ppgl"},
+          {"G06", "车系信息管理", "chexigl"},
+          {"G07", "车型信息管理", "chexinggl"},
+          {"G08", "产地信息管理", "cdgl"},
+          {"G09", "配件资料信息管理", "pjzlgl"},
+          {"G10", "车辆信息管理", "clgl"},
+          {"-N93", "", ""},
+          {"G11", "工时收费标准", "gsbzsf"},
+          {"G12", "维修派单分类", "wxdfl"},
+          {"G14", "维修项目资料", "wxcmzl"},
+          {"G16", "结算方式类别", "jsfslb"}}},
         {"J00", "短信管理", {{"J01", "短信群发", "dxqf"}, {"J03", "短信模板", "jhdx"}, {"J04", "短信设置", "dxsz"}}},
-        {"H00", "系统管理", {{"N97", "修改密码", "xgmm"}, {"-N4", "", ""}, {"H01", "公司信息设置", "qyxxgl"},
-                            {"H02", "系统参数设置", "xtcs"}, {"dysz", "打印模版", "dysz"},
-                            {"H03", "操作员信息管理", "czygl"}, {"H04", "权限管理", "qxgl"}, {"-N98", "", ""},
-                            {"H09", "自定义报表管理", ""}, {"H10", "系统数据初始化", ""}}},
+        {"H00",
+         "系统管理",
+         {{"N97", "修改密码", "xgmm"},
+          {"-N4", "", ""},
+          {"H01", "公司信息设置", "qyxxgl"},
+          {"H02", "系统参数设置", "xtcs"},
+          {"dysz", "打印模版", "dysz"},
+          {"H03", "操作员信息管理", "czygl"},
+          {"H04", "权限管理", "qxgl"},
+          {"-N98", "", ""},
+          {"H09", "自定义报表管理", ""},
+          {"H10", "系统数据初始化", ""}}},
         {"Y01", "帮助", {{"czys", "软件图文使用说明", ""}, {"-N105", "", ""}, {"bbxx", "关于Zorvane", ""}}},
         {"gxsm", "点击查看更新说明", {}, ""},
     };
@@ -153,7 +192,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     m_pages->setDocumentMode(true);
     connect(m_pages, &QTabWidget::tabCloseRequested, this, [this](int index) {
         if (QWidget* screen = m_pages->widget(index))
-            screen->close();   // the screen may refuse (the workbench does)
+            screen->close();  // the screen may refuse (the workbench does)
     });
     auto* pelbqLayout = new QVBoxLayout(m_pelbq);
     pelbqLayout->setContentsMargins(0, 0, 0, 0);
@@ -313,7 +352,8 @@ void MainWindow::buildStatusBar() {
 
     auto showTime = [this] {
         m_clockPane->setText(QStringLiteral("【本机时间：") +
-                             seams::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("】"));
+                             seams::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                             QStringLiteral("】"));
     };
     m_clock = new QTimer(this);
     m_clock->setObjectName(QStringLiteral("Timer1"));
@@ -387,8 +427,7 @@ QWidget* MainWindow::runAction(const QString& action) {
             screen->setObjectName(entry->className);
         return openTab(action, screen);
     }
-    case ScreenPattern::Modal:
-        return openModal(action);
+    case ScreenPattern::Modal: return openModal(action);
     case ScreenPattern::Window: {
         if (QWidget* open = m_windows.value(action)) {
             open->show();
@@ -468,7 +507,7 @@ void MainWindow::openWorkbench() {
         return;
     }
     auto* bench = new WorkbenchScreen([this](const QString& item) { return isMenuItemAvailable(item); },
-                                [this](const QString& item) { triggerMenuItem(item); }, this);
+                                      [this](const QString& item) { triggerMenuItem(item); }, this);
     openTab(QStringLiteral("wz"), bench);
     // The workbench tab cannot be closed.
     const int index = m_pages->indexOf(bench);

@@ -77,7 +77,7 @@ private:
     void showCentred(QWidget* window);
 
     QHash<QString, QAction*> m_items;
-    QHash<QString, QString> m_itemActions;   // menu item -> registry action
+    QHash<QString, QString> m_itemActions;  // menu item -> registry action
     QHash<QString, QPointer<QWidget>> m_tabs;
     QHash<QString, QPointer<QWidget>> m_windows;
     QWidget* m_pelbq = nullptr;

@@ -1,10 +1,10 @@
 #include "app/ui/operator_screens.h"
-#include "app/ui/read_only_grid.h"
+#include "app/operators.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
-#include "app/ui/modal.h"
-#include "app/operators.h"
 #include "app/ui/input_rules.h"
+#include "app/ui/modal.h"
+#include "app/ui/read_only_grid.h"
 #include "data/seams.h"
 #include "data/table_model.h"
 
@@ -56,7 +56,8 @@ OperatorEditor::OperatorEditor(QWidget* parent) : RecordEditor(parent) {
             rate->setText(QStringLiteral("0"));
     });
     addText(QStringLiteral("edtbz"), QStringLiteral("备注信息："), QStringLiteral("czyremark"));
-    addButtons(QStringLiteral("SpeedButton2"), QStringLiteral("确定"), QStringLiteral("SpeedButton3"), QStringLiteral("取消"));
+    addButtons(QStringLiteral("SpeedButton2"), QStringLiteral("确定"), QStringLiteral("SpeedButton3"),
+               QStringLiteral("取消"));
 }
 
 void OperatorEditor::setMode(Mode mode) {
@@ -100,14 +101,22 @@ OperatorListScreen::OperatorListScreen(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("操作员信息"));
     resize(760, 420);
     auto* bar = new QToolBar(this);
-    connect(toolButton(bar, "ToolButton3", QStringLiteral("新增")), &QToolButton::clicked, this, &OperatorListScreen::addOperator);
-    connect(toolButton(bar, "ToolButton6", QStringLiteral("修改")), &QToolButton::clicked, this, &OperatorListScreen::editOperator);
-    connect(toolButton(bar, "ToolButton2", QStringLiteral("删除")), &QToolButton::clicked, this, &OperatorListScreen::deleteOperator);
+    connect(toolButton(bar, "ToolButton3", QStringLiteral("新增")), &QToolButton::clicked, this,
+            &OperatorListScreen::addOperator);
+    connect(toolButton(bar, "ToolButton6", QStringLiteral("修改")), &QToolButton::clicked, this,
+            &OperatorListScreen::editOperator);
+    connect(toolButton(bar, "ToolButton2", QStringLiteral("删除")), &QToolButton::clicked, this,
+            &OperatorListScreen::deleteOperator);
     connect(toolButton(bar, "ToolButton1", QStringLiteral("退出")), &QToolButton::clicked, this, &QDialog::accept);
 
     m_model = new SqlTableModel(this);
-    m_model->setCaptions({{"xh", "编号"}, {"czy", "姓名"}, {"gsmc", "隶属公司"}, {"bmmc", "部门"},
-                          {"zwmc", "职务"}, {"pjfd", "价格浮动"}, {"czyremark", "备注信息"}});
+    m_model->setCaptions({{"xh", "编号"},
+                          {"czy", "姓名"},
+                          {"gsmc", "隶属公司"},
+                          {"bmmc", "部门"},
+                          {"zwmc", "职务"},
+                          {"pjfd", "价格浮动"},
+                          {"czyremark", "备注信息"}});
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     connect(m_grid, &QTableView::doubleClicked, this, &OperatorListScreen::editOperator);
 
@@ -119,7 +128,8 @@ OperatorListScreen::OperatorListScreen(QWidget* parent) : QDialog(parent) {
 
 void OperatorListScreen::reload() {
     try {
-        m_model->setTable(dm().select(QStringLiteral("select xh,czy,gsmc,bmmc,zwmc,pjfd,czyremark,gsdm from czytab order by xh")));
+        m_model->setTable(
+            dm().select(QStringLiteral("select xh,czy,gsmc,bmmc,zwmc,pjfd,czyremark,gsdm from czytab order by xh")));
     } catch (const SqlError&) {
         m_model->setTable({});
     }

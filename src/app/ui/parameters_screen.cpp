@@ -1,7 +1,7 @@
 #include "app/ui/parameters_screen.h"
-#include "app/ui/shell_helpers.h"
 #include "app/color_text.h"
 #include "app/parameters.h"
+#include "app/ui/shell_helpers.h"
 #include "data/seams.h"
 
 #include <QCheckBox>
@@ -136,8 +136,8 @@ void ParametersScreen::load() {
 }
 
 void ParametersScreen::chooseFolder() {
-    const QString folder =
-        seams::fileDialogs().existingFolder(QStringLiteral("请选择维修资料保存路径："), m_backupFolder->text().trimmed());
+    const QString folder = seams::fileDialogs().existingFolder(QStringLiteral("请选择维修资料保存路径："),
+                                                               m_backupFolder->text().trimmed());
     if (folder.trimmed().isEmpty())
         return;
     QString text = folder.trimmed();

@@ -1,7 +1,7 @@
 #include "app/ui/permission_screen.h"
-#include "app/ui/shell_helpers.h"
 #include "app/permission_editing.h"
 #include "app/permissions.h"
+#include "app/ui/shell_helpers.h"
 #include "data/seams.h"
 
 #include <QHBoxLayout>

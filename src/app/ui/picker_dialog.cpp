@@ -1,8 +1,8 @@
 #include "app/ui/picker_dialog.h"
-#include "app/ui/read_only_grid.h"
-#include "data/database.h"
 #include "app/ui/guard.h"
 #include "app/ui/list_screen.h"
+#include "app/ui/read_only_grid.h"
+#include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
 
@@ -77,7 +77,7 @@ void PickerDialog::addChooseButtons(const QString& okName, const QString& okCapt
 
 void PickerDialog::setSearchText(const QString& text) {
     if (m_search)
-        m_search->setText(text);   // queries through textChanged
+        m_search->setText(text);  // queries through textChanged
 }
 
 void PickerDialog::requery() {

@@ -91,7 +91,7 @@ public:
     QVariantMap values() const;
     QString value(const QString& column) const;
     void setValue(const QString& column, const QString& text);
-    void clearFields();   // texts emptied, choices back to their default
+    void clearFields();  // texts emptied, choices back to their default
 
     // What the last successful save wrote (column -> value), for the caller.
     QVariantMap savedRecord() const { return m_saved; }

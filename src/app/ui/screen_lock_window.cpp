@@ -1,7 +1,7 @@
 #include "app/ui/screen_lock_window.h"
-#include "app/ui/shell_helpers.h"
 #include "app/screen_lock.h"
 #include "app/session.h"
+#include "app/ui/shell_helpers.h"
 #include "data/database.h"
 #include "data/program_folder.h"
 #include "data/seams.h"

@@ -16,7 +16,7 @@ public:
 
 public slots:
     void unlock();
-    void reject() override;   // Esc does not close the lock
+    void reject() override;  // Esc does not close the lock
 
 private:
     QLineEdit* m_password;

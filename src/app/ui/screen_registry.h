@@ -18,8 +18,8 @@ class QWidget;
 enum class ScreenPattern { Tab, Modal, Window };
 
 struct ScreenEntry {
-    QString action;      // action name of the menu item or button
-    QString className;   // the screen's class and object name, e.g. "TJB_gysFrm"
+    QString action;     // action name of the menu item or button
+    QString className;  // the screen's class and object name, e.g. "TJB_gysFrm"
     ScreenPattern pattern = ScreenPattern::Tab;
     // Creates the screen. For Modal the widget must be a QDialog.
     std::function<QWidget*(QWidget* parent)> create;
@@ -29,7 +29,7 @@ namespace screens {
 void registerScreen(const ScreenEntry& entry);
 const ScreenEntry* find(const QString& action);
 QStringList actions();
-void clear();   // for tests
+void clear();  // for tests
 }  // namespace screens
 
 // Calls every subsystem's register function (defined in app/ui/all_screens.cpp).

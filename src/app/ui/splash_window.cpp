@@ -1,6 +1,5 @@
 #include "app/ui/splash_window.h"
 
-
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -8,7 +7,8 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::F
     setObjectName(QStringLiteral("TXT_bzFrm"));
     setWindowTitle(QStringLiteral("启动说明"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(QStringLiteral("Zorvane汽车维修（含配件零售）管理系统 （免费版）\n\n正在启动，请稍候……"), this);
+    auto* text =
+        new QLabel(QStringLiteral("Zorvane汽车维修（含配件零售）管理系统 （免费版）\n\n正在启动，请稍候……"), this);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     setStyleSheet(QStringLiteral("background:#f4f7fb; border:1px solid #7a9cc6;"));

@@ -61,14 +61,13 @@ WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* paren
     auto* text = new QTextBrowser(m_notes);
     text->setObjectName(QStringLiteral("Memo1"));
     text->setReadOnly(true);
-    text->setPlainText(QStringLiteral(
-        "更新说明\n\n"
-        "· 工作台按钮随操作员权限启用。\n"
-        "· 系统锁定需输入当前操作员的密码解锁。\n"
-        "· 退出时的自动备份使用数据库在线备份，备份完成后自动校验；"
-        "备份失败时可选择不备份退出或返回。\n"
-        "· 备份文件以时间命名，同一秒内多次备份不会互相覆盖。\n"
-        "· 系统数据初始化在一个事务中完成，失败时数据保持不变。"));
+    text->setPlainText(QStringLiteral("更新说明\n\n"
+                                      "· 工作台按钮随操作员权限启用。\n"
+                                      "· 系统锁定需输入当前操作员的密码解锁。\n"
+                                      "· 退出时的自动备份使用数据库在线备份，备份完成后自动校验；"
+                                      "备份失败时可选择不备份退出或返回。\n"
+                                      "· 备份文件以时间命名，同一秒内多次备份不会互相覆盖。\n"
+                                      "· 系统数据初始化在一个事务中完成，失败时数据保持不变。"));
     notesLayout->addWidget(text);
     auto* notesButtons = new QHBoxLayout;
     m_neverShow = new QCheckBox(QStringLiteral("不再显示"), m_notes);

@@ -1,6 +1,6 @@
 #include "masterdata/ui/code_table_dialog.h"
-#include "app/ui/read_only_grid.h"
 #include "app/ui/input_rules.h"
+#include "app/ui/read_only_grid.h"
 #include "data/table_model.h"
 
 #include <QComboBox>
@@ -171,7 +171,8 @@ void CodeTableDialog::deleteClicked() {
         return;
     if (!m_d.askBeforeLookingAtRows && m_model->rowCount() == 0)
         return;
-    if (!seams::confirm(QStringLiteral("codetable.delete"), m_d.deleteQuestion, QStringLiteral("提示"), m_d.deleteQuestionIcon))
+    if (!seams::confirm(QStringLiteral("codetable.delete"), m_d.deleteQuestion, QStringLiteral("提示"),
+                        m_d.deleteQuestionIcon))
         return;
     if (m_model->rowCount() == 0)
         return;
@@ -216,7 +217,7 @@ bool CodeTableDialog::eventFilter(QObject* watched, QEvent* event) {
                 next->setFocus();
                 return true;
             }
-            return true;   // Enter never closes a code-table dialog
+            return true;  // Enter never closes a code-table dialog
         }
     }
     return QDialog::eventFilter(watched, event);

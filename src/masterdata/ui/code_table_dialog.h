@@ -21,9 +21,9 @@
 
 #include "masterdata/code_tables.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHash>
-#include <QComboBox>
 #include <QPointer>
 
 class QComboBox;

@@ -26,7 +26,8 @@ CustomerEditor::CustomerEditor(QWidget* parent) : RecordEditor(parent) {
     addChoice(QStringLiteral("cbhy"), QStringLiteral("是否会员："), QStringLiteral("huiy"),
               {QStringLiteral("否"), QStringLiteral("是")}, QStringLiteral("否"));
     addText(QStringLiteral("edtbz"), QStringLiteral("备注信息："), QStringLiteral("khremark"));
-    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
+               QStringLiteral("取消"));
 }
 
 void CustomerEditor::setMode(Mode mode) {
@@ -85,23 +86,33 @@ CustomerListScreen::CustomerListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_khFrm"));
     setWindowTitle(QStringLiteral("客户信息管理"));
     setEditing({
-        .editor = editorFor<CustomerEditor>(CustomerEditor::Mode::ListNew, CustomerEditor::Mode::ListEdit, CustomerEditor::Mode::Details),
-        .remove = [](const QVariantMap& row) {
-            return customers::deleteCustomer(dm(), row.value(QStringLiteral("khcode")).toString());
-        },
+        .editor = editorFor<CustomerEditor>(CustomerEditor::Mode::ListNew, CustomerEditor::Mode::ListEdit,
+                                            CustomerEditor::Mode::Details),
+        .remove =
+            [](const QVariantMap& row) {
+                return customers::deleteCustomer(dm(), row.value(QStringLiteral("khcode")).toString());
+            },
         .deletedCountPrefix = QStringLiteral("客户信息记录数："),
     });
     addRecordToolbar();
-    setGrid(QStringLiteral("dbgkh"),
-            {{QStringLiteral("khmc"), QStringLiteral("客户名称")},      {QStringLiteral("kaddress"), QStringLiteral("地址")},
-             {QStringLiteral("kpostalcode"), QStringLiteral("邮编")},   {QStringLiteral("qqcode"), QStringLiteral("QQ号")},
-             {QStringLiteral("lxr1"), QStringLiteral("联系人")},        {QStringLiteral("handset1"), QStringLiteral("手机")},
-             {QStringLiteral("lxphone1"), QStringLiteral("电话")},      {QStringLiteral("kpaddress"), QStringLiteral("开票地址")},
-             {QStringLiteral("khbank"), QStringLiteral("开户银行")},    {QStringLiteral("bankcode"), QStringLiteral("银行账号")},
-             {QStringLiteral("taxcode"), QStringLiteral("税号")},       {QStringLiteral("register_date"), QStringLiteral("登记日期")},
-             {QStringLiteral("email"), QStringLiteral("邮箱")},         {QStringLiteral("khcode"), QStringLiteral(" 编号")},
-             {QStringLiteral("huiy"), QStringLiteral("是否会员")},      {QStringLiteral("khremark"), QStringLiteral("备注")},
-             {QStringLiteral("khpinyin"), {}, true},                    {QStringLiteral("khysk"), {}, true}});
+    setGrid(QStringLiteral("dbgkh"), {{QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                      {QStringLiteral("kaddress"), QStringLiteral("地址")},
+                                      {QStringLiteral("kpostalcode"), QStringLiteral("邮编")},
+                                      {QStringLiteral("qqcode"), QStringLiteral("QQ号")},
+                                      {QStringLiteral("lxr1"), QStringLiteral("联系人")},
+                                      {QStringLiteral("handset1"), QStringLiteral("手机")},
+                                      {QStringLiteral("lxphone1"), QStringLiteral("电话")},
+                                      {QStringLiteral("kpaddress"), QStringLiteral("开票地址")},
+                                      {QStringLiteral("khbank"), QStringLiteral("开户银行")},
+                                      {QStringLiteral("bankcode"), QStringLiteral("银行账号")},
+                                      {QStringLiteral("taxcode"), QStringLiteral("税号")},
+                                      {QStringLiteral("register_date"), QStringLiteral("登记日期")},
+                                      {QStringLiteral("email"), QStringLiteral("邮箱")},
+                                      {QStringLiteral("khcode"), QStringLiteral(" 编号")},
+                                      {QStringLiteral("huiy"), QStringLiteral("是否会员")},
+                                      {QStringLiteral("khremark"), QStringLiteral("备注")},
+                                      {QStringLiteral("khpinyin"), {}, true},
+                                      {QStringLiteral("khysk"), {}, true}});
     setQuery(customers::listQuery());
     setCountText(QStringLiteral("  查询到客户记录数："));
     addContactMenu(QStringLiteral("qqcode"));

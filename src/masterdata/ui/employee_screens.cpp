@@ -78,18 +78,21 @@ EmployeeListScreen::EmployeeListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_ygFrm"));
     setWindowTitle(QStringLiteral("员工信息管理"));
     setEditing({
-        .editor = editorFor<EmployeeEditor>(EmployeeEditor::Mode::New, EmployeeEditor::Mode::Edit, EmployeeEditor::Mode::Details),
-        .remove = [](const QVariantMap& row) {
-            return employees::remove(dm(), row.value(QStringLiteral("rycode")).toInt());
-        },
+        .editor = editorFor<EmployeeEditor>(EmployeeEditor::Mode::New, EmployeeEditor::Mode::Edit,
+                                            EmployeeEditor::Mode::Details),
+        .remove =
+            [](const QVariantMap& row) { return employees::remove(dm(), row.value(QStringLiteral("rycode")).toInt()); },
     });
     addRecordToolbar(RecordToolbar::WithoutQueryAndImport);
-    setGrid(QStringLiteral("dbgyg"),
-            {{QStringLiteral("rycode"), QStringLiteral("编号")},     {QStringLiteral("ryname"), QStringLiteral("姓名")},
-             {QStringLiteral("rysex"), QStringLiteral("性别")},      {QStringLiteral("IDcard"), QStringLiteral("身份证号")},
-             {QStringLiteral("ryPhone"), QStringLiteral("电话")},    {QStringLiteral("dept"), QStringLiteral("部门")},
-             {QStringLiteral("team"), QStringLiteral("班组")},       {QStringLiteral("ryduty"), QStringLiteral("职务")},
-             {QStringLiteral("remark"), QStringLiteral("备注")}});
+    setGrid(QStringLiteral("dbgyg"), {{QStringLiteral("rycode"), QStringLiteral("编号")},
+                                      {QStringLiteral("ryname"), QStringLiteral("姓名")},
+                                      {QStringLiteral("rysex"), QStringLiteral("性别")},
+                                      {QStringLiteral("IDcard"), QStringLiteral("身份证号")},
+                                      {QStringLiteral("ryPhone"), QStringLiteral("电话")},
+                                      {QStringLiteral("dept"), QStringLiteral("部门")},
+                                      {QStringLiteral("team"), QStringLiteral("班组")},
+                                      {QStringLiteral("ryduty"), QStringLiteral("职务")},
+                                      {QStringLiteral("remark"), QStringLiteral("备注")}});
     setQuery(employees::listQuery());
     setCountText(QStringLiteral("员工记录数："));
 }

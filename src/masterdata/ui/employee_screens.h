@@ -10,7 +10,7 @@ class EmployeeEditor : public RecordEditor {
     Q_OBJECT
 public:
     enum class Mode {
-        New,       // stays open after each employee, showing the next number
+        New,  // stays open after each employee, showing the next number
         Edit,
         Details,
     };

@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PartKeyChangeDialog::PartKeyChangeDialog(const QString& oldCode, const QString& oldArea, QWidget* parent) : QDialog(parent) {
+PartKeyChangeDialog::PartKeyChangeDialog(const QString& oldCode, const QString& oldArea, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("TJB_xgbmFrm"));
     setWindowTitle(QStringLiteral("JB_xgbmFrm"));
     auto* outer = new QVBoxLayout(this);

@@ -24,8 +24,8 @@ void warn(const QString& text) { seams::warn(text); }
 
 const QStringList priceColumns{QStringLiteral("wdprice"), QStringLiteral("costprice"), QStringLiteral("lsj"),
                                QStringLiteral("pfj"),     QStringLiteral("llj"),       QStringLiteral("spj")};
-const QStringList numberColumns = priceColumns + QStringList{QStringLiteral("sastock"), QStringLiteral("mbzsl"),
-                                                             QStringLiteral("weight")};
+const QStringList numberColumns =
+    priceColumns + QStringList{QStringLiteral("sastock"), QStringLiteral("mbzsl"), QStringLiteral("weight")};
 
 // Every digit of the stored double is shown, so saving an unchanged field
 // writes back exactly the value that was read.
@@ -105,7 +105,8 @@ PartEditor::PartEditor(QWidget* parent) : RecordEditor(parent) {
     extra->addStretch();
     extra->addWidget(m_keyButton);
     static_cast<QVBoxLayout*>(layout())->addLayout(extra);
-    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton2"),
+               QStringLiteral("取消"));
 
     loadLists();
     attachQuickAdd(m_series, QStringLiteral("TJB_cxzjFrm"));
@@ -346,25 +347,28 @@ PartListScreen::PartListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_pjzlFrm"));
     setWindowTitle(QStringLiteral("配件资料信息管理"));
     setEditing({
-        .editor = editorFor<PartEditor>(PartEditor::Mode::ListNew, PartEditor::Mode::ListEdit, PartEditor::Mode::Details),
-        .remove = [](const QVariantMap& row) {
-            return parts::deletePart(dm(), row.value(QStringLiteral("pjcode")).toString(),
-                                     row.value(QStringLiteral("parea")).toString());
-        },
-        .checkDelete = [](const QVariantMap& row) {
-            const QString refusal = parts::deleteRefusal(dm(), row.value(QStringLiteral("pjcode")).toString(),
-                                                         row.value(QStringLiteral("parea")).toString());
-            return refusal.isEmpty() ? Outcome::success() : Outcome::failure(refusal);
-        },
+        .editor =
+            editorFor<PartEditor>(PartEditor::Mode::ListNew, PartEditor::Mode::ListEdit, PartEditor::Mode::Details),
+        .remove =
+            [](const QVariantMap& row) {
+                return parts::deletePart(dm(), row.value(QStringLiteral("pjcode")).toString(),
+                                         row.value(QStringLiteral("parea")).toString());
+            },
+        .checkDelete =
+            [](const QVariantMap& row) {
+                const QString refusal = parts::deleteRefusal(dm(), row.value(QStringLiteral("pjcode")).toString(),
+                                                             row.value(QStringLiteral("parea")).toString());
+                return refusal.isEmpty() ? Outcome::success() : Outcome::failure(refusal);
+            },
     });
     addRecordToolbar();
     QList<ListColumn> columns;
-    const char* const visible[][2] = {
-        {"pjcode", "配件编码"}, {"pjname", "配件名称"}, {"parea", "产地"},       {"pinpai", "品牌"},
-        {"chexi", "车系"},      {"chexing", "车型"},    {"useys", "是否在用"},   {"units", "单位"},
-        {"wdprice", "参考价"},  {"lsj", "零售价"},      {"pfj", "批发价"},       {"llj", "领料价"},
-        {"spj", "索赔价"},      {"hplace", "货位"},     {"sastock", "安全库存"}, {"tongyong", "通用说明"},
-        {"mbzsl", "每包装数量"}, {"weight", "重量"}};
+    const char* const visible[][2] = {{"pjcode", "配件编码"},   {"pjname", "配件名称"},  {"parea", "产地"},
+                                      {"pinpai", "品牌"},       {"chexi", "车系"},       {"chexing", "车型"},
+                                      {"useys", "是否在用"},    {"units", "单位"},       {"wdprice", "参考价"},
+                                      {"lsj", "零售价"},        {"pfj", "批发价"},       {"llj", "领料价"},
+                                      {"spj", "索赔价"},        {"hplace", "货位"},      {"sastock", "安全库存"},
+                                      {"tongyong", "通用说明"}, {"mbzsl", "每包装数量"}, {"weight", "重量"}};
     for (const auto& c : visible)
         columns << ListColumn{QString::fromLatin1(c[0]), QString::fromUtf8(c[1])};
     columns << ListColumn{QStringLiteral("costprice"), QStringLiteral("成本价"), true}

@@ -17,8 +17,8 @@ class QPushButton;
 QString addEntryText();
 // Fills a list with "...< 新增 >..." followed by the values.
 void fillCodeList(QComboBox* list, const QStringList& values);
-// Choosing the first entry opens the quick-add dialog `className`, which adds the new value to the list and selects it, or
-// leaves the list without a selection when cancelled.
+// Choosing the first entry opens the quick-add dialog `className`, which adds the new value to the list and selects it,
+// or leaves the list without a selection when cancelled.
 void attachQuickAdd(QComboBox* list, const QString& className);
 
 // Part editor. The catalogue's "新增" and the stock-in's new part stay open
@@ -31,28 +31,33 @@ class PartEditor : public RecordEditor {
     Q_OBJECT
 public:
     enum class Mode {
-        ListNew,            // the catalogue's "新增"
-        ListEdit,           // the catalogue's "修改"
-        StockInNew,         // the stock-in: a part not in the catalogue
-        StockInEdit,        // the stock-in: change the part
-        PurchaseOrderNew,   // the purchase order's "新增配件": creates the part and closes
-        Details,            // only shows
+        ListNew,           // the catalogue's "新增"
+        ListEdit,          // the catalogue's "修改"
+        StockInNew,        // the stock-in: a part not in the catalogue
+        StockInEdit,       // the stock-in: change the part
+        PurchaseOrderNew,  // the purchase order's "新增配件": creates the part and closes
+        Details,           // only shows
     };
     explicit PartEditor(QWidget* parent = nullptr);
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
 
-    void setStockInWarehouse(int kfcode, const QString& text) { m_kfcode = kfcode; m_warehouseText = text; }
+    void setStockInWarehouse(int kfcode, const QString& text) {
+        m_kfcode = kfcode;
+        m_warehouseText = text;
+    }
     void setPartWriteBack(std::function<void(const QString& code, const QString& area, const QString& cost)> f) {
         m_partWriteBack = std::move(f);
     }
-    void setStockInLineWriteBack(std::function<void(const parts::StockInLineSeed&)> f) { m_stockInWriteBack = std::move(f); }
+    void setStockInLineWriteBack(std::function<void(const parts::StockInLineSeed&)> f) {
+        m_stockInWriteBack = std::move(f);
+    }
 
     // Fills the fields from a catalogue row (texts trimmed, numbers as their
     // shortest decimal text, lists select the equal entry).
     void setRecord(const QVariantMap& row) override;
     parts::PartDraft draft() const;
-    void changeKey();   // "修改编号/产地"
+    void changeKey();  // "修改编号/产地"
     void applyCostPrices();
 
 protected:

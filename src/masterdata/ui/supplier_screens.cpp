@@ -1,6 +1,6 @@
 #include "masterdata/ui/supplier_screens.h"
-#include "masterdata/suppliers.h"
 #include "data/seams.h"
+#include "masterdata/suppliers.h"
 
 #include <QLineEdit>
 
@@ -68,10 +68,10 @@ suppliers::SupplierDraft SupplierEditor::draft() const {
 bool SupplierEditor::save() {
     const suppliers::SupplierDraft d = draft();
     const Posted<QString> o =
-        isCreating() ? suppliers::create(dm(), d,
-                                         m_mode == Mode::PurchaseOrderNew ? suppliers::NewCheck::Code
-                                                                          : suppliers::NewCheck::Name)
-                     : suppliers::update(dm(), d);
+        isCreating()
+            ? suppliers::create(
+                  dm(), d, m_mode == Mode::PurchaseOrderNew ? suppliers::NewCheck::Code : suppliers::NewCheck::Name)
+            : suppliers::update(dm(), d);
     if (!o) {
         seams::warn(o.message);
         return false;
@@ -91,29 +91,39 @@ SupplierListScreen::SupplierListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_gysFrm"));
     setWindowTitle(QStringLiteral("供应商信息管理"));
     setEditing({
-        .editor = editorFor<SupplierEditor>(SupplierEditor::Mode::ListNew, SupplierEditor::Mode::ListEdit, SupplierEditor::Mode::Details),
-        .remove = [](const QVariantMap& row) {
-            return suppliers::remove(dm(), row.value(QStringLiteral("gcode")).toString());
-        },
+        .editor = editorFor<SupplierEditor>(SupplierEditor::Mode::ListNew, SupplierEditor::Mode::ListEdit,
+                                            SupplierEditor::Mode::Details),
+        .remove =
+            [](const QVariantMap& row) {
+                return suppliers::remove(dm(), row.value(QStringLiteral("gcode")).toString());
+            },
         // A supplier that documents or an open payable refer to is deleted
         // only when the person confirms knowing that.
-        .deleteQuestion = [](const QVariantMap& row) {
-            return suppliers::references(dm(), row.value(QStringLiteral("gcode")).toString()).any()
-                       ? suppliers::referencedDeleteQuestion
-                       : suppliers::deleteQuestion;
-        },
+        .deleteQuestion =
+            [](const QVariantMap& row) {
+                return suppliers::references(dm(), row.value(QStringLiteral("gcode")).toString()).any()
+                           ? suppliers::referencedDeleteQuestion
+                           : suppliers::deleteQuestion;
+            },
     });
     addRecordToolbar();
-    setGrid(QStringLiteral("dbgGYS"),
-            {{QStringLiteral("gcode"), QStringLiteral("供应商编号")},   {QStringLiteral("gname"), QStringLiteral("供应商名称")},
-             {QStringLiteral("gcity"), QStringLiteral("省/市/地区")},   {QStringLiteral("gaddress"), QStringLiteral("地址")},
-             {QStringLiteral("gpostalcode"), QStringLiteral("邮编")},   {QStringLiteral("gfax"), QStringLiteral("传真")},
-             {QStringLiteral("ywlx"), QStringLiteral("业务联系")},      {QStringLiteral("glxr"), QStringLiteral("联系人")},
-             {QStringLiteral("qqcode"), QStringLiteral("QQ号")},        {QStringLiteral("glxphone"), QStringLiteral("电话")},
-             {QStringLiteral("ghandset"), QStringLiteral("手机")},      {QStringLiteral("gkhbank"), QStringLiteral("开户银行")},
-             {QStringLiteral("gbankcode"), QStringLiteral("银行账号")}, {QStringLiteral("gtax"), QStringLiteral("税号")},
-             {QStringLiteral("gweb"), QStringLiteral("网址")},          {QStringLiteral("gemail"), QStringLiteral("邮箱")},
-             {QStringLiteral("gremark"), QStringLiteral("备注")}});
+    setGrid(QStringLiteral("dbgGYS"), {{QStringLiteral("gcode"), QStringLiteral("供应商编号")},
+                                       {QStringLiteral("gname"), QStringLiteral("供应商名称")},
+                                       {QStringLiteral("gcity"), QStringLiteral("省/市/地区")},
+                                       {QStringLiteral("gaddress"), QStringLiteral("地址")},
+                                       {QStringLiteral("gpostalcode"), QStringLiteral("邮编")},
+                                       {QStringLiteral("gfax"), QStringLiteral("传真")},
+                                       {QStringLiteral("ywlx"), QStringLiteral("业务联系")},
+                                       {QStringLiteral("glxr"), QStringLiteral("联系人")},
+                                       {QStringLiteral("qqcode"), QStringLiteral("QQ号")},
+                                       {QStringLiteral("glxphone"), QStringLiteral("电话")},
+                                       {QStringLiteral("ghandset"), QStringLiteral("手机")},
+                                       {QStringLiteral("gkhbank"), QStringLiteral("开户银行")},
+                                       {QStringLiteral("gbankcode"), QStringLiteral("银行账号")},
+                                       {QStringLiteral("gtax"), QStringLiteral("税号")},
+                                       {QStringLiteral("gweb"), QStringLiteral("网址")},
+                                       {QStringLiteral("gemail"), QStringLiteral("邮箱")},
+                                       {QStringLiteral("gremark"), QStringLiteral("备注")}});
     setQuery(suppliers::listQuery());
     setCountText(QStringLiteral("供应商信息记录数："));
     setHintText(QStringLiteral("单击右键可选择 QQ聊天 或 拨打电话 或 发送短信"));

@@ -24,12 +24,12 @@ class SupplierEditor : public RecordEditor {
     Q_OBJECT
 public:
     enum class Mode {
-        ListNew,            // the supplier list's "新增"
-        ListEdit,           // the supplier list's "修改"
-        StockInNew,         // the stock-in adds a supplier
-        StockInEdit,        // the stock-in's supplier picker edits one
-        PurchaseOrderNew,   // the purchase order adds one (only the code must be new)
-        Details,            // only shows
+        ListNew,           // the supplier list's "新增"
+        ListEdit,          // the supplier list's "修改"
+        StockInNew,        // the stock-in adds a supplier
+        StockInEdit,       // the stock-in's supplier picker edits one
+        PurchaseOrderNew,  // the purchase order adds one (only the code must be new)
+        Details,           // only shows
     };
     explicit SupplierEditor(QWidget* parent = nullptr);
     void setMode(Mode mode);

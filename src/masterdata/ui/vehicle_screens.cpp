@@ -57,8 +57,8 @@ QDate dateOf(const QDateEdit* edit) { return vehicles::dateFieldValue(edit->text
 
 const char* const ownerFields[][3] = {
     // object name, caption, customer column
-    {"edtkhmc", "客户名称：", "khmc"}, {"edtyb", "邮编：", "kpostalcode"}, {"edtkhdz", "客户地址：", "kaddress"},
-    {"edtdw", "单位/联系人：", "lxr1"}, {"edtdh", "电话：", "lxphone1"},  {"edtsj", "客户手机：", "handset1"},
+    {"edtkhmc", "客户名称：", "khmc"},  {"edtyb", "邮编：", "kpostalcode"}, {"edtkhdz", "客户地址：", "kaddress"},
+    {"edtdw", "单位/联系人：", "lxr1"}, {"edtdh", "电话：", "lxphone1"},    {"edtsj", "客户手机：", "handset1"},
     {"edtbz", "备注：", "khremark"},
 };
 
@@ -129,7 +129,8 @@ VehicleEditor::VehicleEditor(QWidget* parent) : RecordEditor(parent) {
     }
     extra->addStretch();
     static_cast<QVBoxLayout*>(layout())->addLayout(extra);
-    addButtons(QStringLiteral("SpeedButton4"), QStringLiteral("确定"), QStringLiteral("SpeedButton5"), QStringLiteral("取消"));
+    addButtons(QStringLiteral("SpeedButton4"), QStringLiteral("确定"), QStringLiteral("SpeedButton5"),
+               QStringLiteral("取消"));
     connect(m_add, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(m_pick, &QPushButton::clicked, this, [this] { pickOwner({}); });
     connect(m_replate, &QPushButton::clicked, this, [this] { changePlate(); });
@@ -307,9 +308,7 @@ void VehicleEditor::lookupOwner() {
         setOwnerState(true);
         m_ownerCode->setText(customers::newCustomerCode(seams::clock().now()));
         break;
-    case vehicles::OwnerMatch::Many:
-        pickOwner(name);
-        break;
+    case vehicles::OwnerMatch::Many: pickOwner(name); break;
     }
     if (!m_ownerNew)
         ownerEdit(QStringLiteral("edtsj"))->setFocus();
@@ -338,8 +337,7 @@ void VehicleEditor::changePlate() {
 }
 
 bool VehicleEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        (watched == m_ccDate || watched == m_checkDate || watched == m_sbDate)) {
+    if (event->type() == QEvent::KeyPress && (watched == m_ccDate || watched == m_checkDate || watched == m_sbDate)) {
         auto* date = static_cast<QDateEdit*>(watched);
         if (clearsDate(date, static_cast<QKeyEvent*>(event))) {
             date->setDate(emptyDate);
@@ -362,23 +360,26 @@ VehicleListScreen::VehicleListScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TJB_carFrm"));
     setWindowTitle(QStringLiteral("车辆信息管理"));
     setEditing({
-        .editor = editorFor<VehicleEditor>(VehicleEditor::Mode::ListNew, VehicleEditor::Mode::ListEdit, VehicleEditor::Mode::Details),
-        .remove = [](const QVariantMap& row) {
-            return vehicles::deleteVehicle(dm(), row.value(QStringLiteral("cpcode")).toString());
-        },
-        .afterDelete = [this](const QVariantMap& row) { offerOwnerDelete(row.value(QStringLiteral("khcode")).toString()); },
+        .editor = editorFor<VehicleEditor>(VehicleEditor::Mode::ListNew, VehicleEditor::Mode::ListEdit,
+                                           VehicleEditor::Mode::Details),
+        .remove =
+            [](const QVariantMap& row) {
+                return vehicles::deleteVehicle(dm(), row.value(QStringLiteral("cpcode")).toString());
+            },
+        .afterDelete =
+            [this](const QVariantMap& row) { offerOwnerDelete(row.value(QStringLiteral("khcode")).toString()); },
         .requeryAfterDelete = true,
     });
     addRecordToolbar();
     QList<ListColumn> columns;
     const char* const visible[][2] = {
-        {"khmc", "客户名称"},      {"cpcode", "车牌号"},     {"vincode", "VIN码"},      {"fdjcode", "发动机号"},
-        {"motorman", "司机"},      {"papercode", "证件号码"}, {"pinpai", "品牌"},        {"model", "车型"},
-        {"wxcolor", "颜色"},       {"mileage", "行驶里程"},  {"cccode", "出厂编号"},    {"cc_date", "出厂日期"},
-        {"sb_date", "首保日期"},   {"sbmi", "首保里程"},     {"check_date", "登记日期"}, {"kaddress", "地址"},
-        {"kcity", "省/市/地区"},   {"kpostalcode", "邮编"},  {"khfax", "传真"},         {"lxr1", "联系人"},
-        {"lxphone1", "电话"},      {"handset1", "手机"},     {"lxr2", "联系人2"},       {"lxphone2", "电话2"},
-        {"handset2", "手机2"},     {"khcode", "客户编号"},   {"khremark", "备注"}};
+        {"khmc", "客户名称"},    {"cpcode", "车牌号"},      {"vincode", "VIN码"},       {"fdjcode", "发动机号"},
+        {"motorman", "司机"},    {"papercode", "证件号码"}, {"pinpai", "品牌"},         {"model", "车型"},
+        {"wxcolor", "颜色"},     {"mileage", "行驶里程"},   {"cccode", "出厂编号"},     {"cc_date", "出厂日期"},
+        {"sb_date", "首保日期"}, {"sbmi", "首保里程"},      {"check_date", "登记日期"}, {"kaddress", "地址"},
+        {"kcity", "省/市/地区"}, {"kpostalcode", "邮编"},   {"khfax", "传真"},          {"lxr1", "联系人"},
+        {"lxphone1", "电话"},    {"handset1", "手机"},      {"lxr2", "联系人2"},        {"lxphone2", "电话2"},
+        {"handset2", "手机2"},   {"khcode", "客户编号"},    {"khremark", "备注"}};
     for (const auto& c : visible)
         columns << ListColumn{QString::fromLatin1(c[0]), QString::fromUtf8(c[1])};
     setGrid(QStringLiteral("dbgCAR"), columns);

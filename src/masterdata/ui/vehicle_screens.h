@@ -22,19 +22,21 @@ class VehicleEditor : public RecordEditor {
     Q_OBJECT
 public:
     enum class Mode {
-        ListNew,              // the vehicle list's "新增" (stays open for the next vehicle)
-        ListEdit,             // the vehicle list's "修改"
-        RepairOrderNew,       // the repair order adds a vehicle
-        RepairOrderAdd,       // the repair order adds a vehicle for a new order
-        RepairOrderEdit,      // the repair order edits the vehicle of its plate (setRepairPlate)
-        Details,              // only shows
+        ListNew,          // the vehicle list's "新增" (stays open for the next vehicle)
+        ListEdit,         // the vehicle list's "修改"
+        RepairOrderNew,   // the repair order adds a vehicle
+        RepairOrderAdd,   // the repair order adds a vehicle for a new order
+        RepairOrderEdit,  // the repair order edits the vehicle of its plate (setRepairPlate)
+        Details,          // only shows
     };
     explicit VehicleEditor(QWidget* parent = nullptr);
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
 
     void setRepairPlate(const QString& plate) { m_repairPlate = plate; }
-    void setRepairOrderWriteBack(std::function<void(const vehicles::RepairOrderVehicle&)> f) { m_repairWriteBack = std::move(f); }
+    void setRepairOrderWriteBack(std::function<void(const vehicles::RepairOrderVehicle&)> f) {
+        m_repairWriteBack = std::move(f);
+    }
     vehicles::RepairOrderVehicle repairOrderVehicle() const { return m_handedOver; }
 
     // Fills vehicle and owner fields from a row of the vehicle list (or of
@@ -43,14 +45,14 @@ public:
     vehicles::VehicleDraft draft() const;
     bool ownerIsNew() const { return m_ownerNew; }
 
-    void addClicked();        // "增加"
-    void lookupOwner();       // leaving edtkhmc or Enter in it
-    void pickOwner(const QString& searchText);   // "查询客户" / several matches
-    void changePlate();       // "修改车牌"
+    void addClicked();                          // "增加"
+    void lookupOwner();                         // leaving edtkhmc or Enter in it
+    void pickOwner(const QString& searchText);  // "查询客户" / several matches
+    void changePlate();                         // "修改车牌"
 
 protected:
     void prepare() override;
-    bool save() override;     // "确定"
+    bool save() override;  // "确定"
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,6 +1,6 @@
 #include "masterdata/ui/warehouse_dialog.h"
-#include "app/ui/read_only_grid.h"
 #include "app/ui/input_rules.h"
+#include "app/ui/read_only_grid.h"
 #include "data/money.h"
 #include "data/seams.h"
 #include "data/table_model.h"
@@ -8,8 +8,8 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -71,8 +71,9 @@ WarehouseDialog::WarehouseDialog(QWidget* parent) : QDialog(parent) {
     explain->setFlat(true);
     explain->setAutoDefault(false);
     connect(explain, &QPushButton::clicked, this, [] {
-        seams::inform(QStringLiteral("1. 若仓库不区分价格区段可将结束金额设为一个较大值（即包含所有配件价格区段）。\r\r"
-                                     "2. 开始金额<结束金额。\r\r3. 区段需设置完整，区段外配件价格，不进行加价率计算。"));
+        seams::inform(
+            QStringLiteral("1. 若仓库不区分价格区段可将结束金额设为一个较大值（即包含所有配件价格区段）。\r\r"
+                           "2. 开始金额<结束金额。\r\r3. 区段需设置完整，区段外配件价格，不进行加价率计算。"));
     });
     bottom->addWidget(explain);
     bottom->addStretch();
@@ -140,9 +141,9 @@ void WarehouseDialog::nameLeft() {
 }
 
 bool WarehouseDialog::readBand(WarehouseBand& band) {
-    const Posted<WarehouseBand> o = warehouses::parseBand({m_name->text(), m_lower->text(), m_upper->text(),
-                                                          m_wholesale->text(), m_retail->text(), m_requisition->text(),
-                                                          m_claim->text()});
+    const Posted<WarehouseBand> o =
+        warehouses::parseBand({m_name->text(), m_lower->text(), m_upper->text(), m_wholesale->text(), m_retail->text(),
+                               m_requisition->text(), m_claim->text()});
     if (!o) {
         seams::inform(o.message);
         return false;
@@ -178,8 +179,8 @@ void WarehouseDialog::modifyClicked() {
     m_rememberedCode = m_model->value(row, QStringLiteral("kfcode")).toInt();
     m_rememberedLower = Decimal::fromVariant(m_model->value(row, QStringLiteral("ks_je")));
     m_name->setText(m_model->text(row, QStringLiteral("kfname")));
-    const std::pair<QLineEdit*, const char*> numbers[] = {{m_lower, "ks_je"},     {m_upper, "js_je"},
-                                                          {m_wholesale, "pfjjv"}, {m_retail, "xsjjv"},
+    const std::pair<QLineEdit*, const char*> numbers[] = {{m_lower, "ks_je"},       {m_upper, "js_je"},
+                                                          {m_wholesale, "pfjjv"},   {m_retail, "xsjjv"},
                                                           {m_requisition, "lljjv"}, {m_claim, "dljjv"}};
     for (const auto& [edit, column] : numbers)
         edit->setText(numberText(m_model->value(row, QLatin1String(column)).toDouble()));

@@ -48,9 +48,9 @@ private:
     QLineEdit* m_claim;
     QPushButton* m_confirm;
     bool m_modifying = false;
-    int m_nextCode = 1;           // warehouse number of the next new band
-    QString m_lookedUpName;       // name the number was last looked up for
+    int m_nextCode = 1;      // warehouse number of the next new band
+    QString m_lookedUpName;  // name the number was last looked up for
     bool m_lookedUp = false;
-    int m_rememberedCode = 0;     // row chosen by "修改"
+    int m_rememberedCode = 0;  // row chosen by "修改"
     Decimal m_rememberedLower;
 };

@@ -2,8 +2,8 @@
 
 #include "data/database.h"
 #include "data/seams.h"
-#include "reports/ui/print_preview_dialog.h"
 #include "reports/ui/print_output.h"
+#include "reports/ui/print_preview_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
@@ -106,9 +106,7 @@ void useChineseFace(QTextDocument& doc) {
 
 // The page a laid-out line lies on. The layout counts in 1/64 pixel and may
 // put a page's first line that much above the page's top.
-int pageOf(double y, double pageHeight) {
-    return int((y + 1) / pageHeight);
-}
+int pageOf(double y, double pageHeight) { return int((y + 1) / pageHeight); }
 
 // Splits every paragraph that runs over a page break into one paragraph per
 // page. When a page is drawn, the layout also draws the line just above the
@@ -118,7 +116,7 @@ int pageOf(double y, double pageHeight) {
 void splitParagraphsAtPageBreaks(QTextDocument& doc, double pageHeight) {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const double top = layout->blockBoundingRect(block).top();   // lays the block out
+        const double top = layout->blockBoundingRect(block).top();  // lays the block out
         const QTextLayout* lines = block.layout();
         if (!lines || lines->lineCount() < 2)
             continue;
@@ -128,7 +126,7 @@ void splitParagraphsAtPageBreaks(QTextDocument& doc, double pageHeight) {
                 QTextCursor cursor(block);
                 cursor.setPosition(block.position() + lines->lineAt(i).textStart());
                 cursor.insertBlock();
-                break;   // the new paragraph is looked at next
+                break;  // the new paragraph is looked at next
             }
         }
     }
@@ -143,9 +141,7 @@ PrinterCheck& printerCheckOverride() {
 
 }  // namespace
 
-void setPrinterCheck(PrinterCheck check) {
-    printerCheckOverride() = std::move(check);
-}
+void setPrinterCheck(PrinterCheck check) { printerCheckOverride() = std::move(check); }
 
 QString printerProblem() {
     if (printerCheckOverride())
@@ -233,10 +229,9 @@ bool writePdf(const QString& html, bool continuous, const QString& file, QString
 
 PrintResult saveAsPdf(const PreparedPrint& prepared) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString file = seams::fileDialogs().saveFileName(QStringLiteral("保存为PDF文件"),
-                                                     folder + QLatin1Char('/') + prepared.templateName +
-                                                         QStringLiteral(".pdf"),
-                                                     QStringLiteral("PDF 文件 (*.pdf)"));
+    QString file = seams::fileDialogs().saveFileName(
+        QStringLiteral("保存为PDF文件"), folder + QLatin1Char('/') + prepared.templateName + QStringLiteral(".pdf"),
+        QStringLiteral("PDF 文件 (*.pdf)"));
     if (file.isEmpty())
         return PrintResult::Cancelled;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -263,8 +258,7 @@ PrintResult printPrepared(const PreparedPrint& prepared) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     printer.setDocName(prepared.templateName);
-    if (paintDocument(prepared.html, prepared.continuous, &printer) == 0 ||
-        printer.printerState() == QPrinter::Error)
+    if (paintDocument(prepared.html, prepared.continuous, &printer) == 0 || printer.printerState() == QPrinter::Error)
         return offerPdf(QStringLiteral("打印机“%1”不能打印。").arg(printer.printerName()));
     return PrintResult::Printed;
 }
@@ -276,10 +270,8 @@ PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction
         return PrintResult::Failed;
     }
     switch (action) {
-    case PrintAction::Print:
-        return printPrepared(prepared);
-    case PrintAction::SavePdf:
-        return saveAsPdf(prepared);
+    case PrintAction::Print: return printPrepared(prepared);
+    case PrintAction::SavePdf: return saveAsPdf(prepared);
     case PrintAction::Preview: {
         PrintPreviewDialog dialog(prepared, parent);
         dialog.exec();

@@ -32,9 +32,9 @@ class Database;
 namespace printing {
 
 enum class PrintAction {
-    Print,     // straight to the default printer
-    Preview,   // on screen, with buttons to print or save as PDF
-    SavePdf,   // ask for a file and write the PDF
+    Print,    // straight to the default printer
+    Preview,  // on screen, with buttons to print or save as PDF
+    SavePdf,  // ask for a file and write the PDF
 };
 
 enum class PrintResult { Printed, Previewed, SavedPdf, Cancelled, Failed };
@@ -54,7 +54,7 @@ bool writePdf(const QString& html, bool continuous, const QString& file, QString
 // Why the default printer cannot be used, or empty when it can. Tests and
 // machines without a print system replace the check.
 using PrinterCheck = std::function<QString()>;
-void setPrinterCheck(PrinterCheck check);   // an empty function restores the real one
+void setPrinterCheck(PrinterCheck check);  // an empty function restores the real one
 QString printerProblem();
 
 }  // namespace printing

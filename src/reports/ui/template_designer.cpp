@@ -97,20 +97,17 @@ TemplateDesigner::TemplateDesigner(const QString& templateName, const QString& s
     refreshPreview();
 }
 
-QString TemplateDesigner::source() const {
-    return m_source->toPlainText();
-}
+QString TemplateDesigner::source() const { return m_source->toPlainText(); }
 
-QString TemplateDesigner::statusText() const {
-    return m_status->text();
-}
+QString TemplateDesigner::statusText() const { return m_status->text(); }
 
 void TemplateDesigner::fillFieldList() {
     for (const QString& set : dataSetNames()) {
         if (!m_sample.dataSets.contains(set))
             continue;
         const bool single = isSingleRowSet(set);
-        auto* top = new QTreeWidgetItem(m_fields, {set + (single ? QStringLiteral("（单行）") : QStringLiteral("（多行）"))});
+        auto* top =
+            new QTreeWidgetItem(m_fields, {set + (single ? QStringLiteral("（单行）") : QStringLiteral("（多行）"))});
         top->setData(0, KindRole, SetItem);
         top->setData(0, SetRole, set);
         QStringList columns = m_sample.dataSets.value(set).columns;
@@ -148,12 +145,9 @@ QString TemplateDesigner::tagFor(const QTreeWidgetItem* item) {
         return QStringLiteral("{{#%1}}<tr><td>{{_row}}</td></tr>{{/%1}}").arg(set);
     case FieldItem:
         return isSingleRowSet(set) ? QStringLiteral("{{%1.%2}}").arg(set, name) : QStringLiteral("{{%1}}").arg(name);
-    case TextItem:
-        return QStringLiteral("{{%1}}").arg(name);
-    case SpecialItem:
-        return QStringLiteral("{{#jdjt}}{{/jdjt}}{{^jdjt}}{{/jdjt}}");
-    default:
-        return {};
+    case TextItem: return QStringLiteral("{{%1}}").arg(name);
+    case SpecialItem: return QStringLiteral("{{#jdjt}}{{/jdjt}}{{^jdjt}}{{/jdjt}}");
+    default: return {};
     }
 }
 

@@ -1,7 +1,7 @@
 #include "reports/ui/template_screen.h"
-#include "data/log.h"
-#include "app/ui/read_only_grid.h"
 #include "app/ui/modal.h"
+#include "app/ui/read_only_grid.h"
+#include "data/log.h"
 
 #include "data/database.h"
 #include "data/seams.h"
@@ -26,8 +26,7 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-QString runDesigner(const QString& name, const QString& source, const printing::PrintData& sample,
-                    QWidget* parent) {
+QString runDesigner(const QString& name, const QString& source, const printing::PrintData& sample, QWidget* parent) {
     printing::TemplateDesigner designer(name, source, sample, parent);
     modal::run(designer);
     return designer.source();
@@ -120,22 +119,21 @@ bool TemplateScreen::currentTemplate(qint64* id, QString* name) const {
 }
 
 QString TemplateScreen::starterTemplate() {
-    return QStringLiteral(
-        "<html>\n<head>\n<meta charset=\"utf-8\"/>\n<style>\n"
-        "body { font-family: \"SimSun\", \"宋体\", \"Noto Serif CJK SC\", serif; font-size: 10pt; }\n"
-        ".title { font-size: 20pt; font-weight: bold; }\n"
-        ".lines { border-collapse: collapse; }\n"
-        ".lines th, .lines td { border: 1px solid #000000; padding: 3px; }\n"
-        "</style>\n</head>\n<body>\n"
-        "{{#frxgsxx}}<p align=\"center\"><b>{{qymc}}</b></p>\n"
-        "<p align=\"center\">地址：{{qydz}}　电话：{{dh}}</p>{{/frxgsxx}}\n"
-        "<p align=\"center\" class=\"title\">{{Memo1}}</p>\n"
-        "<table class=\"lines\" width=\"100%\" cellspacing=\"0\" border=\"1\">\n"
-        "<thead><tr><th>序号</th><th>配件编码</th><th>配件名称</th></tr></thead>\n"
-        "{{#frxmx}}<tr><td>{{_row}}</td><td>{{pjcode}}</td><td>{{pjname}}</td></tr>{{/frxmx}}\n"
-        "</table>\n"
-        "<p>金额大写：{{Memo28}}</p>\n"
-        "</body>\n</html>\n");
+    return QStringLiteral("<html>\n<head>\n<meta charset=\"utf-8\"/>\n<style>\n"
+                          "body { font-family: \"SimSun\", \"宋体\", \"Noto Serif CJK SC\", serif; font-size: 10pt; }\n"
+                          ".title { font-size: 20pt; font-weight: bold; }\n"
+                          ".lines { border-collapse: collapse; }\n"
+                          ".lines th, .lines td { border: 1px solid #000000; padding: 3px; }\n"
+                          "</style>\n</head>\n<body>\n"
+                          "{{#frxgsxx}}<p align=\"center\"><b>{{qymc}}</b></p>\n"
+                          "<p align=\"center\">地址：{{qydz}}　电话：{{dh}}</p>{{/frxgsxx}}\n"
+                          "<p align=\"center\" class=\"title\">{{Memo1}}</p>\n"
+                          "<table class=\"lines\" width=\"100%\" cellspacing=\"0\" border=\"1\">\n"
+                          "<thead><tr><th>序号</th><th>配件编码</th><th>配件名称</th></tr></thead>\n"
+                          "{{#frxmx}}<tr><td>{{_row}}</td><td>{{pjcode}}</td><td>{{pjname}}</td></tr>{{/frxmx}}\n"
+                          "</table>\n"
+                          "<p>金额大写：{{Memo28}}</p>\n"
+                          "</body>\n</html>\n");
 }
 
 void TemplateScreen::addTemplate() {

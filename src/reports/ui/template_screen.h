@@ -29,9 +29,9 @@ public:
     static QString starterTemplate();
 
     void reload();
-    void addTemplate();      // spbzj
-    void editTemplate();     // spbxg
-    void deleteTemplate();   // spbsc
+    void addTemplate();     // spbzj
+    void editTemplate();    // spbxg
+    void deleteTemplate();  // spbsc
 
     QTableView* grid() const { return m_grid; }
 

@@ -1,9 +1,9 @@
 #include "stock/ui/stock_alarm_window.h"
-#include "app/ui/shell_helpers.h"
-#include "stock/stock_alarm.h"
-#include "data/database.h"
 #include "app/ui/grid_export.h"
+#include "app/ui/shell_helpers.h"
+#include "data/database.h"
 #include "data/table_model.h"
+#include "stock/stock_alarm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,8 +65,9 @@ void StockAlarmWindow::reload() {
     }
     // Column order of the list: code, name, origin, quantity, model, series, warehouse.
     SqlTable shown;
-    shown.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("parea"), QStringLiteral("qty"),
-                     QStringLiteral("chexing"), QStringLiteral("chexi"), QStringLiteral("kfname")};
+    shown.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"),  QStringLiteral("parea"),
+                     QStringLiteral("qty"),    QStringLiteral("chexing"), QStringLiteral("chexi"),
+                     QStringLiteral("kfname")};
     for (int r = 0; r < rows.rowCount(); ++r) {
         QVariantList row;
         for (const QString& column : shown.columns)

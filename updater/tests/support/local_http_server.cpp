@@ -3,48 +3,35 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-LocalHttpServer::LocalHttpServer(QObject *parent) : QObject(parent)
-{
+LocalHttpServer::LocalHttpServer(QObject* parent) : QObject(parent) {
     connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::handleConnection);
 }
 
-bool LocalHttpServer::start()
-{
+bool LocalHttpServer::start() {
     if (!m_server.listen(QHostAddress::LocalHost, 0))
         return false;
     m_port = m_server.serverPort();
     return true;
 }
 
-void LocalHttpServer::stop()
-{
-    m_server.close();
-}
+void LocalHttpServer::stop() { m_server.close(); }
 
-QString LocalHttpServer::baseAddress() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
+QString LocalHttpServer::baseAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
-void LocalHttpServer::serve(const QByteArray &path, const QByteArray &body, int status)
-{
+void LocalHttpServer::serve(const QByteArray& path, const QByteArray& body, int status) {
     m_routes.insert(path, {status, body});
 }
 
-void LocalHttpServer::serveMisbehaving(const QByteArray &path, Misbehaviour misbehaviour,
-                                       int intervalMs)
-{
+void LocalHttpServer::serveMisbehaving(const QByteArray& path, Misbehaviour misbehaviour, int intervalMs) {
     m_misbehaving.insert(path, {misbehaviour, intervalMs});
 }
 
-void LocalHttpServer::remove(const QByteArray &path)
-{
+void LocalHttpServer::remove(const QByteArray& path) {
     m_routes.remove(path);
     m_misbehaving.remove(path);
 }
 
-void LocalHttpServer::misbehave(QTcpSocket *socket, Misbehaviour misbehaviour, int intervalMs)
-{
+void LocalHttpServer::misbehave(QTcpSocket* socket, Misbehaviour misbehaviour, int intervalMs) {
     auto sent = [this](qint64 bytes) {
         m_misbehavingBytes += bytes;
         emit misbehavingBodySent();
@@ -56,8 +43,7 @@ void LocalHttpServer::misbehave(QTcpSocket *socket, Misbehaviour misbehaviour, i
         // Refilled whenever the client has taken most of what was sent.
         auto refill = [socket, sent] {
             const QByteArray chunk(64 * 1024, 'x');
-            while (socket->state() == QAbstractSocket::ConnectedState
-                   && socket->bytesToWrite() < 256 * 1024) {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024) {
                 socket->write(chunk);
                 sent(chunk.size());
             }
@@ -69,7 +55,7 @@ void LocalHttpServer::misbehave(QTcpSocket *socket, Misbehaviour misbehaviour, i
     case Misbehaviour::Trickle: {
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                       "Connection: close\r\n\r\n");
-        auto *timer = new QTimer(socket);
+        auto* timer = new QTimer(socket);
         connect(timer, &QTimer::timeout, socket, [socket, sent] {
             if (socket->state() != QAbstractSocket::ConnectedState)
                 return;
@@ -92,9 +78,8 @@ void LocalHttpServer::misbehave(QTcpSocket *socket, Misbehaviour misbehaviour, i
     }
 }
 
-void LocalHttpServer::handleConnection()
-{
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+void LocalHttpServer::handleConnection() {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             if (socket->property("answered").toBool())
@@ -117,9 +102,12 @@ void LocalHttpServer::handleConnection()
             const int status = route == m_routes.cend() ? 404 : route->first;
             const QByteArray body = route == m_routes.cend() ? QByteArray("not found") : route->second;
             const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Error";
-            socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
+            socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                          "\r\n"
                           "Content-Type: application/octet-stream\r\n"
-                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+                          "Content-Length: " +
+                          QByteArray::number(body.size()) +
+                          "\r\n"
                           "Connection: close\r\n\r\n");
             socket->write(body);
             socket->disconnectFromHost();

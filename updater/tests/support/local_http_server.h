@@ -16,13 +16,13 @@ class LocalHttpServer : public QObject {
 public:
     // How a path misbehaves.
     enum class Misbehaviour {
-        EndlessBody,        // no length announced, and data for ever, as fast as it goes
-        Trickle,            // one byte every intervalMs, for ever
-        SilentAfterHeaders, // announces a body and never sends it
-        HugeLength,         // announces a terabyte, then sends a little and waits
+        EndlessBody,         // no length announced, and data for ever, as fast as it goes
+        Trickle,             // one byte every intervalMs, for ever
+        SilentAfterHeaders,  // announces a body and never sends it
+        HugeLength,          // announces a terabyte, then sends a little and waits
     };
 
-    explicit LocalHttpServer(QObject *parent = nullptr);
+    explicit LocalHttpServer(QObject* parent = nullptr);
 
     // Listens on a free port of the loopback address.
     bool start();
@@ -31,9 +31,9 @@ public:
     // e.g. http://127.0.0.1:43210
     QString baseAddress() const;
 
-    void serve(const QByteArray &path, const QByteArray &body, int status = 200);
-    void serveMisbehaving(const QByteArray &path, Misbehaviour misbehaviour, int intervalMs = 20);
-    void remove(const QByteArray &path);
+    void serve(const QByteArray& path, const QByteArray& body, int status = 200);
+    void serveMisbehaving(const QByteArray& path, Misbehaviour misbehaviour, int intervalMs = 20);
+    void remove(const QByteArray& path);
     QByteArrayList requestedPaths() const { return m_requested; }
     // Bytes of body sent so far for misbehaving paths.
     qint64 misbehavingBytesSent() const { return m_misbehavingBytes; }
@@ -44,7 +44,7 @@ signals:
 
 private:
     void handleConnection();
-    void misbehave(QTcpSocket *socket, Misbehaviour misbehaviour, int intervalMs);
+    void misbehave(QTcpSocket* socket, Misbehaviour misbehaviour, int intervalMs);
 
     QTcpServer m_server;
     quint16 m_port = 0;

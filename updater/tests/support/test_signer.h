@@ -13,8 +13,8 @@ public:
     // The base64 line of the matching minisign .pub file.
     QString publicKeyLine() const;
     // The trusted comment names the version of the standard test release.
-    QByteArray sign(const QByteArray &data, bool prehashed = true,
-                    const QByteArray &trustedComment = "version:1.0.0.2\ttimestamp:1700000000") const;
+    QByteArray sign(const QByteArray& data, bool prehashed = true,
+                    const QByteArray& trustedComment = "version:1.0.0.2\ttimestamp:1700000000") const;
 
 private:
     QByteArray m_keyId;
@@ -27,9 +27,9 @@ private:
 class MinisignCliSigner {
 public:
     // Makes the key pair in dir; false (with *error) when that fails.
-    bool create(const QString &dir, QString *error);
+    bool create(const QString& dir, QString* error);
     QString publicKeyLine() const { return m_publicKeyLine; }
-    QByteArray sign(const QByteArray &data, const QString &trustedComment, QString *error) const;
+    QByteArray sign(const QByteArray& data, const QString& trustedComment, QString* error) const;
 
 private:
     QString m_dir;

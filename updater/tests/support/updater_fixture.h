@@ -26,7 +26,7 @@ struct SimulatedCrash {};
 // after one; moves are counted from 1 over the mover's life.
 class TestMover : public kqup::FileMover {
 public:
-    bool move(const QString &from, const QString &to, QString *error) override;
+    bool move(const QString& from, const QString& to, QString* error) override;
 
     int failAt = 0;
     int crashAfter = 0;
@@ -46,8 +46,7 @@ public:
     QString scratchDir() const;
 
     // Rewrites [update] of garage.ini; a null password leaves the key out.
-    void writeSettings(const QString &server, const QString &publicKey,
-                       const QString &archivePassword = QString());
+    void writeSettings(const QString& server, const QString& publicKey, const QString& archivePassword = QString());
 
     // The files the old installation holds, and the release that replaces
     // some of them and adds others (with sub-folders and a Chinese name).
@@ -58,21 +57,21 @@ public:
     QByteArray libzipRelease(ZipEncryption encryption = ZipEncryption::Aes256) const;
 
     // Puts an archive and its signature on the server.
-    void publish(const QByteArray &archive, const QByteArray &signature);
-    void publishSigned(const QByteArray &archive) { publish(archive, m_signer.sign(archive)); }
+    void publish(const QByteArray& archive, const QByteArray& signature);
+    void publishSigned(const QByteArray& archive) { publish(archive, m_signer.sign(archive)); }
 
     // Every folder, file (with permissions and content) and link of the
     // program folder, by relative path.
     QMap<QString, QByteArray> snapshot() const { return snapshotOf(programDir()); }
-    static QMap<QString, QByteArray> snapshotOf(const QString &dir);
+    static QMap<QString, QByteArray> snapshotOf(const QString& dir);
     // A folder next to the program folder, with a file, that links in the
     // program folder may point to; nothing may ever be written there.
     QString outsideDir() const;
     // What the program folder must hold after the standard release is installed.
-    QMap<QString, QByteArray> expectedAfterRelease(const QMap<QString, QByteArray> &before) const;
+    QMap<QString, QByteArray> expectedAfterRelease(const QMap<QString, QByteArray>& before) const;
 
     // Runs an update with the settings of garage.ini, m_limits and m_mover.
-    kqup::UpdateError runUpdate(QString *detail = nullptr);
+    kqup::UpdateError runUpdate(QString* detail = nullptr);
 
     QTemporaryDir m_root;
     // Sizes small enough that the size cases run in a blink.
@@ -82,4 +81,4 @@ public:
     TestSigner m_signer;
 };
 
-void writeFile(const QString &path, const QByteArray &content);
+void writeFile(const QString& path, const QByteArray& content);
