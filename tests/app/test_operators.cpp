@@ -3,6 +3,7 @@
 
 #include "app/operators.h"
 #include "app/password.h"
+#include "app/permissions.h"
 #include "app/ui/login_window.h"
 #include "app/ui/operator_screens.h"
 #include "support/test_support.h"
@@ -214,7 +215,8 @@ private slots:
         QVERIFY(operators::remove(world.db(), QStringLiteral("7")));
         QCOMPARE(countRows(world.db(), QStringLiteral("czytab"), QStringLiteral("xh='7'")), 0);
         QCOMPARE(countRows(world.db(), QStringLiteral("czy_qx"), QStringLiteral("xh='7'")), 0);
-        QCOMPARE(countRows(world.db(), QStringLiteral("czy_qx"), QStringLiteral("xh='100'")), 58);
+        // The administrator still holds every key the permission screen offers.
+        QCOMPARE(permissions::granted(world.db(), QStringLiteral("100")).size(), permissionKeys().size());
     }
 
     void changePassword() {

@@ -65,7 +65,7 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(saved.message, QStringLiteral("权限修改成功。"));
         QCOMPARE(storedKeys(world.db(), "7"), stored);
-        QCOMPARE(storedKeys(world.db(), "100").size(), 58);  // others untouched
+        QCOMPARE(storedKeys(world.db(), "100").size(), int(permissionKeys().size()));  // others untouched
     }
 
     void partsPresetKeepsTheOtherChecks() {
@@ -79,7 +79,7 @@ private slots:
         insertRow(world.db(), "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});
         PermissionScreen screen;
         auto* keys = screen.findChild<QTreeWidget*>("ListView2");
-        QCOMPARE(keys->topLevelItemCount(), 58);
+        QCOMPARE(keys->topLevelItemCount(), int(permissionKeys().size()));
         QCOMPARE(screen.findChild<QTreeWidget*>("ListView1")->topLevelItemCount(), 2);
         // Saving without an operator fails.
         screen.findChild<QToolButton*>("ToolButton1")->click();
@@ -108,9 +108,9 @@ private slots:
         }
         screen.findChild<QToolButton*>("ToolButton3")->click();
         screen.findChild<QToolButton*>("ToolButton2")->click();  // 全部选中
-        QCOMPARE(screen.checkedKeys().size(), 58);
+        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size());
         screen.findChild<QToolButton*>("ToolButton5")->click();  // 配件权限
-        QCOMPARE(screen.checkedKeys().size(), 58 - 11);
+        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size() - 11);
         screen.findChild<QToolButton*>("ToolButton1")->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改成功。"));
         QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));

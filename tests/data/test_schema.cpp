@@ -1,6 +1,7 @@
 // The delivered database: every table and column the program addresses,
 // its initial content, the start-up upgrade, and opening rules.
 
+#include "app/permissions.h"
 #include "data/schema.h"
 #include "data/transaction.h"
 #include "support/test_support.h"
@@ -124,7 +125,11 @@ private slots:
         QCOMPARE(countRows(db, QStringLiteral("czytab")), 1);
         QCOMPARE(db.scalar(QStringLiteral("select czy from czytab where xh='100'")).toString(),
                  QStringLiteral("管理员"));
-        QCOMPARE(countRows(db, QStringLiteral("czy_qx"), QStringLiteral("xh='100'")), 58);
+        // The delivered administrator holds every key the permission screen offers.
+        QSet<QString> offered;
+        for (const PermissionKey& k : permissionKeys())
+            offered << k.key;
+        QCOMPARE(permissions::granted(db, QStringLiteral("100")), offered);
         QCOMPARE(countRows(db, QStringLiteral("datedh")), 1);
         QCOMPARE(db.scalar(QStringLiteral(
                                "select rk_bj+xs_bj+ll_bj+wx_bj+bj_bj+cg_bj+db_bj+sy_bj+hf_bj+yy_bj+ts_bj from datedh"))

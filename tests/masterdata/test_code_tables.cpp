@@ -59,6 +59,8 @@ class TestCodeTables : public QObject {
     Q_OBJECT
 private slots:
     void descriptionsNameRealColumns_data() { addClassColumn(); }
+    void messagesOfEachTable_data();
+    void messagesOfEachTable();
     void descriptionsNameRealColumns();
     void addRefusesEmptyKey_data() { addClassColumn(); }
     void addRefusesEmptyKey();
@@ -109,6 +111,58 @@ void TestCodeTables::descriptionsNameRealColumns() {
     for (const auto& gc : d.gridColumns)
         QVERIFY2(world.db().columnExists(d.table, gc.first), qPrintable(gc.first));
     QVERIFY(d.fieldForColumn(d.keyColumn));
+}
+
+// The refusals each dialog shows, written out here rather than read from
+// the descriptions, so a changed text is caught.
+void TestCodeTables::messagesOfEachTable_data() {
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("empty");
+    QTest::addColumn<QString>("duplicate");
+    QTest::newRow("brands") << "TJB_ppFrm"
+                            << "品牌名称不能为空。"
+                            << "品牌重复。";
+    QTest::newRow("series") << "TJB_chexiFrm"
+                            << "车系名称不能为空。"
+                            << "车系重复。";
+    QTest::newRow("models") << "TJB_chexingFrm"
+                            << "车型名称不能为空。"
+                            << "车型重复。";
+    QTest::newRow("origins") << "TJB_cdFrm"
+                             << "产地名称不能为空。"
+                             << "产地重复。";
+    QTest::newRow("order categories") << "TJB_wxdflFrm"
+                                      << "编号、名称不能为空。"
+                                      << "编号重复。";
+    QTest::newRow("business categories") << "TJB_ywflFrm"
+                                         << "编号、名称不能为空。"
+                                         << "编号重复。";
+    QTest::newRow("repair items") << "TJB_wxxmFrm"
+                                  << "代码、名称不能为空。"
+                                  << "代码重复。";
+    QTest::newRow("labour rates") << "TJB_gssfFrm"
+                                  << "收费标准、费率不能为空。"
+                                  << "收费标准重复。";
+    QTest::newRow("invoice types") << "TJB_fplxFrm"
+                                   << "发票类型不能为空。"
+                                   << "发票类型重复。";
+    QTest::newRow("settlement methods") << "TJB_jsfsFrm"
+                                        << "结算方式不能为空。"
+                                        << "结算方式重复。";
+    QTest::newRow("discounts") << "TJB_yhglFrm"
+                               << "请将信息补充完整。"
+                               << "序号重复。";
+}
+
+void TestCodeTables::messagesOfEachTable() {
+    QFETCH(QString, className);
+    QFETCH(QString, empty);
+    QFETCH(QString, duplicate);
+    TestWorld world;
+    const CodeTableDescription& d = codetables::description(className);
+    QCOMPARE(codetables::add(world.db(), d, validTexts(d, QStringLiteral("   "))).outcome.message, empty);
+    QVERIFY(codetables::add(world.db(), d, validTexts(d, QStringLiteral("K1"))).outcome);
+    QCOMPARE(codetables::add(world.db(), d, validTexts(d, QStringLiteral("K1"))).outcome.message, duplicate);
 }
 
 void TestCodeTables::addRefusesEmptyKey() {

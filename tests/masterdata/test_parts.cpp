@@ -331,9 +331,18 @@ private slots:
 
     void keyChangeRenamesEveryTable() {
         TestWorld world;
+        // Every table of the schema that names a part by code and origin,
+        // read from the database's catalogue: a new one cannot be forgotten.
+        QStringList partTables;
+        for (const QString& table : world.db().tableNames())
+            if (world.db().columnExists(table, QStringLiteral("pjcode")) &&
+                world.db().columnExists(table, QStringLiteral("parea")))
+                partTables << table;
+        QVERIFY(partTables.contains(QStringLiteral("pjdata")));
+        QVERIFY(partTables.contains(QStringLiteral("bjmx")));
         addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"));
         addPart(world.db(), QStringLiteral("OLD"), QStringLiteral("上海"));  // other origin stays
-        for (const QString& table : keyTables()) {
+        for (const QString& table : partTables) {
             if (table == QLatin1String("pjdata"))
                 continue;
             insertRow(
@@ -343,13 +352,10 @@ private slots:
         insertRow(
             world.db(), QStringLiteral("wx_pjmx"),
             {{QStringLiteral("pjcode"), QStringLiteral("OLD")}, {QStringLiteral("parea"), QStringLiteral("上海")}});
-        QCOMPARE(keyTables().size(), 14);
-        QVERIFY(keyTables().contains(QStringLiteral("bjmx")));
-
         const Outcome out = changePartKey(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"),
                                           QStringLiteral(" NEW "), QStringLiteral("广州"));
         QVERIFY2(out.ok, qPrintable(out.message));
-        for (const QString& table : keyTables()) {
+        for (const QString& table : partTables) {
             QCOMPARE(countRows(world.db(), table, QStringLiteral("pjcode='NEW' and parea='广州'")), 1);
             QCOMPARE(countRows(world.db(), table, QStringLiteral("pjcode='OLD' and parea='北京'")), 0);
         }
