@@ -1,7 +1,9 @@
 // garage: the workshop management program.
 
 #include "app/startup.h"
+#include "app/data_link.h"
 #include "app/ui/guard.h"
+#include "app/ui/keychain_secret_store.h"
 #include "app/ui/main_window.h"
 #include "app/ui/real_seams.h"
 #include "app/ui/screen_registry.h"
@@ -41,6 +43,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     programfolder::initialise(QApplication::arguments());
     installRealSeams();
+    KeychainSecretStore keyring;
+    datalink::installSecrets(&keyring);
     registerAllScreens();
     (void)fileVersionMarker;
 
@@ -59,7 +63,7 @@ int main(int argc, char* argv[]) {
         const startup::Result result =
             startup::run(data, fetcher.get(), mainWindow, fileVersionText(QCoreApplication::applicationFilePath()));
         if (result != startup::Result::Running) {
-            code = result == startup::Result::MissingDataFile ? 1 : 0;
+            code = result == startup::Result::MissingDataFile || result == startup::Result::ServerUnreachable ? 1 : 0;
             QCoreApplication::exit(code);
         }
     });

@@ -1,7 +1,13 @@
-// Builds the delivered database file DBKelowx.mdb in a folder from the
-// schema and the initial content. Refuses to overwrite an existing file.
+// Builds a new workshop database from the schema and the initial content.
 //   garage-makedb FOLDER
+//       the embedded file DBKelowx.mdb in FOLDER (an existing file is never replaced)
+//   garage-makedb --server HOST[:PORT] --database NAME --user USER
+//       the tables, functions and initial content in an empty PostgreSQL
+//       database; the password is taken from the environment variable
+//       PGPASSWORD, never from the command line. A database that already
+//       holds tables is refused.
 
+#include "app/data_link.h"
 #include "data/database.h"
 #include "data/schema.h"
 
@@ -10,13 +16,52 @@
 #include <QDir>
 #include <cstdio>
 
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: garage-makedb FOLDER\n"
+                         "       garage-makedb --server HOST[:PORT] --database NAME --user USER  (password in PGPASSWORD)\n");
+    return 2;
+}
+
+int makeServerDatabase(const QStringList& args) {
+    QString server, database, user;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--server"))
+            server = args[i + 1];
+        else if (args[i] == QLatin1String("--database"))
+            database = args[i + 1];
+        else if (args[i] == QLatin1String("--user"))
+            user = args[i + 1];
+        else
+            return usage();
+    }
+    const ServerLink link = datalink::parseServer(server, database, user, qEnvironmentVariable("PGPASSWORD"));
+    if (!link.isComplete())
+        return usage();
+    Database db;
+    if (!db.openServer(link, QStringLiteral("makedb"))) {
+        std::fprintf(stderr, "garage-makedb: cannot connect: %s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    QString error;
+    if (!schema::createServerSchema(db, QDateTime::currentDateTime(), &error) || !schema::upgrade(db).isEmpty()) {
+        std::fprintf(stderr, "garage-makedb: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("created the database %s on %s\n", qPrintable(link.database), qPrintable(datalink::serverText(link)));
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: garage-makedb FOLDER\n");
-        return 2;
-    }
+    if (args.size() > 1 && args[1] == QLatin1String("--server"))
+        return makeServerDatabase(args);
+    if (args.size() != 2)
+        return usage();
     const QString path = QDir(args.at(1)).filePath(QString::fromLatin1(Database::fileName));
     QString error;
     if (!schema::createDatabaseFile(path, QDateTime::currentDateTime(), &error)) {

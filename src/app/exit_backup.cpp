@@ -1,4 +1,5 @@
 #include "app/exit_backup.h"
+#include "app/server_backup.h"
 #include "data/log.h"
 
 #include <QDir>
@@ -61,6 +62,8 @@ bool copyIsSound(const QString& path) {
 Outcome backup(Database& db, const QString& target) {
     if (QFileInfo::exists(target))
         return Outcome::failure(QStringLiteral("备份文件已存在：") + QDir::toNativeSeparators(target));
+    if (db.engine() == Engine::PostgreSQL)
+        return serverbackup::dump(db.serverLink(), target);
     try {
         db.exec(QStringLiteral("vacuum into :target"), {{QStringLiteral("target"), target}});
     } catch (const SqlError& e) {

@@ -26,6 +26,9 @@ QSet<QString> visibleItems(const Db& db, const QString& xh) {
     // The print templates belong to the system parameters.
     if (visible.contains(QStringLiteral("H02")))
         visible.insert(QStringLiteral("dysz"));
+    // The data link goes with the right to initialise the data.
+    if (visible.contains(QStringLiteral("H10")))
+        visible.insert(QStringLiteral("H11"));
     for (const QString& item : alwaysVisible())
         visible.insert(item);
     for (const QString& item : neverVisible())

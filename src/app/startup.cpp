@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "app/update_recovery.h"
+#include "app/data_link.h"
 #include "data/log.h"
 #include "data/numbering.h"
 #include "data/program_folder.h"
@@ -155,6 +156,40 @@ QString missingDataFileMessage() {
     return QStringLiteral("数据文件不存在，请重新安装本软件。\n如有疑问，请与软件服务商联系。");
 }
 
+Result openDatabase(Database& db) {
+    if (db.isOpen())
+        return Result::Running;
+    // A workstation linked to the server works on the server's database or
+    // not at all: posting into the local file instead would split the
+    // workshop's books. Going back to the local file is the person's choice.
+    const datalink::StoredLink stored = datalink::load();
+    if (stored.active) {
+        if (db.openServer(stored.link))
+            return Result::Running;
+        applog::warning(QStringLiteral("server database %1/%2: %3")
+                            .arg(datalink::serverText(stored.link), stored.link.database, db.lastError()));
+        const QString where = datalink::serverText(stored.link) + QLatin1Char('/') + stored.link.database;
+        if (!seams::askYesNo(QStringLiteral("startup.serverUnreachable"),
+                             QStringLiteral("无法连接服务器数据库（%1）。\n请检查网络和服务器。\n\n"
+                                            "是否改用本机数据库？选“否”将退出程序。")
+                                 .arg(where),
+                             false, QStringLiteral("提示"), MessageIcon::Error))
+            return Result::ServerUnreachable;
+        datalink::useEmbedded();
+    }
+    if (!QFileInfo(programfolder::file(QString::fromLatin1(Database::fileName))).isFile()) {
+        seams::inform(missingDataFileMessage(), MessageIcon::Error);
+        return Result::MissingDataFile;
+    }
+    // A file that is there but cannot be opened (damaged, not a database):
+    // nothing can work without the connection, so the program ends here.
+    if (!db.open(programfolder::path())) {
+        seams::inform(QStringLiteral("连接错误。"), MessageIcon::Error);
+        return Result::MissingDataFile;
+    }
+    return Result::Running;
+}
+
 Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion) {
     // An installation the updater did not finish leaves the program folder
     // half old, half new: the updater finishes or undoes it first.
@@ -168,17 +203,8 @@ Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVers
         }
         return Result::UpdaterStarted;
     }
-    const QString dbFile = programfolder::file(QString::fromLatin1(Database::fileName));
-    if (!QFileInfo(dbFile).isFile()) {
-        seams::inform(missingDataFileMessage(), MessageIcon::Error);
-        return Result::MissingDataFile;
-    }
-    // A file that is there but cannot be opened (damaged, not a database):
-    // nothing can work without the connection, so the program ends here.
-    if (!db.isOpen() && !db.open(programfolder::path())) {
-        seams::inform(QStringLiteral("连接错误。"), MessageIcon::Error);
-        return Result::MissingDataFile;
-    }
+    if (const Result opened = openDatabase(db); opened != Result::Running)
+        return opened;
     if (updateAvailable(fetcher, ownVersion)) {
         seams::shell().startProgram(programfolder::file(QStringLiteral("kqup")), {});
         return Result::UpdaterStarted;

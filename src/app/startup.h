@@ -74,7 +74,7 @@ public:
     virtual void startTimers() = 0;
 };
 
-enum class Result { Running, MissingDataFile, UpdaterStarted, SignInCancelled };
+enum class Result { Running, MissingDataFile, UpdaterStarted, SignInCancelled, ServerUnreachable };
 
 // Runs the sequence: database file check (opening `db` when it is not open
 // yet), update check (when a fetcher is given), sign-in, splash, month
@@ -82,5 +82,8 @@ enum class Result { Running, MissingDataFile, UpdaterStarted, SignInCancelled };
 // timers. On UpdaterStarted the updater kqup of the program folder has been
 // started; the caller ends the program on every result but Running.
 Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVersion);
+// Opens the module when it is not open yet: the server database of the
+// stored link when one is in use, else the embedded file of the folder.
+Result openDatabase(Database& db);
 
 }  // namespace startup

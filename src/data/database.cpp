@@ -39,6 +39,49 @@ bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error)
     return true;
 }
 
+bool openServerConnection(QSqlDatabase& db, const ServerLink& link, QString* error) {
+    db.setHostName(link.host);
+    db.setPort(link.port);
+    db.setDatabaseName(link.database);
+    db.setUserName(link.user);
+    db.setPassword(link.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5;sslmode=prefer"));
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    try {
+        Db handle(db);
+        // The program's round, format, mid ... stand in the public schema and
+        // must be found before the built-in functions of the same name.
+        handle.exec(QStringLiteral("set search_path to public, pg_catalog"));
+        handle.exec(QStringLiteral("set client_min_messages to warning"));
+    } catch (const SqlError& e) {
+        if (error)
+            *error = e.driverText();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool Database::openServer(const ServerLink& link, const QString& connectionName) {
+    close();
+    m_filePath.clear();
+    m_connectionName = connectionName;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!openServerConnection(db, link, &m_lastError)) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        m_connectionName.clear();
+        return false;
+    }
+    static_cast<Db&>(*this) = Db(db);
+    m_link = link;
+    return true;
+}
+
 bool Database::open(const QString& folder, const QString& connectionName) {
     close();
     m_filePath = QDir(folder).filePath(QString::fromLatin1(fileName));
@@ -64,10 +107,13 @@ void Database::close() {
         return;
     {
         QSqlDatabase db = connection();
+        // The prepared statements go first, while the connection can still
+        // free them on the server.
+        static_cast<Db&>(*this) = Db();
+        m_link = ServerLink();
         if (db.isOpen())
             db.close();
     }
-    static_cast<Db&>(*this) = Db();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
     m_depth = 0;

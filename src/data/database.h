@@ -1,13 +1,26 @@
 #pragma once
 // The data module: owns the program's one connection to the workshop
-// database DBKelowx.mdb in the program folder. It opens an existing file
-// only (the file is delivered ready-made), switches on write-ahead logging
-// and a busy timeout so a second workstation waits for the write lock
-// instead of failing, and registers the SQL functions the statements use.
+// database - the embedded file DBKelowx.mdb in the program folder, or a
+// PostgreSQL server database when the workshop links its workstations to
+// one. The file is opened only when it exists (it is delivered ready-made),
+// with write-ahead logging and a busy timeout so a second program waits for
+// the write lock instead of failing, and with the SQL functions the
+// statements use. The server database holds those functions itself.
 
 #include "data/sql.h"
 
 #include <QString>
+
+// Where a server database is: host (with an optional ":port"), database,
+// user and the password, which is never stored with the rest.
+struct ServerLink {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    bool isComplete() const { return !host.isEmpty() && !database.isEmpty() && !user.isEmpty(); }
+};
 
 class Database : public Db {
 public:
@@ -17,10 +30,16 @@ public:
     // Returns false (and leaves the module closed) when the file is missing
     // or cannot be opened; lastError() then tells why.
     bool open(const QString& folder, const QString& connectionName = QStringLiteral("garage"));
+    // Opens the server database of the link; false (with lastError()) when
+    // it cannot be reached or refuses the login. Uses the server's TLS where
+    // it offers it.
+    bool openServer(const ServerLink& link, const QString& connectionName = QStringLiteral("garage"));
     void close();
     ~Database();
 
     QString filePath() const { return m_filePath; }
+    // The server link the module is open on (empty on the embedded file).
+    const ServerLink& serverLink() const { return m_link; }
     QString lastError() const { return m_lastError; }
 
     // Transaction nesting of this connection (see WriteTransaction): the depth,
@@ -30,6 +49,7 @@ public:
 
 private:
     QString m_filePath;
+    ServerLink m_link;
     QString m_connectionName;
     QString m_lastError;
     int m_depth = 0;
@@ -43,3 +63,6 @@ void setDm(Database* module);
 // Opens a SQLite file with the program's settings and functions; used by the
 // data module and by the tool that builds a fresh database file.
 bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error);
+// The same for a server database: the connection's settings for the
+// program's statements (its own functions found before the built-in ones).
+bool openServerConnection(QSqlDatabase& db, const ServerLink& link, QString* error);

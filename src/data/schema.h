@@ -12,6 +12,11 @@ namespace schema {
 // the numbering month set from `now`. Refuses to overwrite an existing file.
 bool createDatabaseFile(const QString& path, const QDateTime& now, QString* error);
 
+// Builds the tables, functions and initial content in an empty server
+// database the module is open on; refuses (with the reason) a database that
+// already holds tables, and leaves nothing behind when a step fails.
+bool createServerSchema(Database& db, const QDateTime& now, QString* error);
+
 // Adds the columns of later releases, makes the keys and document numbers
 // unique where the stored rows allow it, and records the database version.
 // Columns already present are left alone; returns the real failures (empty

@@ -60,6 +60,12 @@ QVariant bindable(const QVariant& value) {
     return value;
 }
 
+// A column of the current row; NULL is the invalid value on every engine
+// (a driver may hand it over as a zero of the column's type instead).
+QVariant valueAt(const QSqlQuery& query, int column) {
+    return query.isNull(column) ? QVariant() : query.value(column);
+}
+
 // The placeholders of a statement (":name" outside quoted texts), so a
 // statement taken again from the cache can be checked for a value per name.
 QStringList placeholdersOf(const QString& statement) {
@@ -105,13 +111,57 @@ public:
 struct PreparedQuery {
     std::unique_ptr<QSqlQuery> owned;
     QSqlQuery* query = nullptr;
+    // A statement without values on the server engine runs as a plain query:
+    // the server prepares no schema change, transaction or setting.
+    QString direct;
     QSqlQuery* operator->() const { return query; }
+    bool exec() const { return direct.isEmpty() ? query->exec() : query->exec(direct); }
 };
 
-Db::Db(QSqlDatabase connection) : m_connection(connection), m_cache(std::make_shared<StatementCache>()) {}
+Db::Db(QSqlDatabase connection)
+    : m_connection(connection), m_cache(std::make_shared<StatementCache>()),
+      m_engine(connection.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite) {}
+
+QString inDialect(const QString& statement, Engine engine) {
+    if (engine != Engine::PostgreSQL)
+        return statement;
+    QString out;
+    out.reserve(statement.size() + 16);
+    QChar quote;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+            continue;
+        }
+        const bool wordStart = i == 0 || !(statement[i - 1].isLetterOrNumber() || statement[i - 1] == QLatin1Char('_'));
+        if (wordStart && statement.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0 &&
+            (i + 4 == statement.size() || !(statement[i + 4].isLetterOrNumber() || statement[i + 4] == QLatin1Char('_')))) {
+            out += QLatin1String("ilike");
+            i += 3;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
 
 PreparedQuery Db::prepare(const QString& statement, const SqlParams& params, bool reuse) const {
     PreparedQuery prepared;
+    if (m_engine == Engine::PostgreSQL && params.isEmpty() && placeholdersOf(statement).isEmpty()) {
+        prepared.owned = std::make_unique<QSqlQuery>(m_connection);
+        prepared.query = prepared.owned.get();
+        prepared->setForwardOnly(true);
+        prepared.direct = inDialect(statement, m_engine);
+        return prepared;
+    }
     StatementCache::Entry* cached = nullptr;
     if (reuse && m_cache) {
         const auto found = m_cache->entries.find(statement);
@@ -123,7 +173,7 @@ PreparedQuery Db::prepare(const QString& statement, const SqlParams& params, boo
         prepared.owned = std::make_unique<QSqlQuery>(m_connection);
         prepared.query = prepared.owned.get();
         prepared->setForwardOnly(true);
-        if (!prepared->prepare(statement))
+        if (!prepared->prepare(inDialect(statement, m_engine)))
             throw SqlError(statement, prepared->lastError().text());
     } else {
         prepared.query = cached->query.get();
@@ -158,7 +208,7 @@ PreparedQuery Db::prepare(const QString& statement, const SqlParams& params, boo
 int Db::exec(const QString& statement, const SqlParams& params) const {
     const PreparedQuery prepared = prepare(statement, params, true);
     QSqlQuery& query = *prepared.query;
-    if (!query.exec())
+    if (!prepared.exec())
         throw SqlError(statement, query.lastError().text());
     const int changed = query.numRowsAffected();
     query.finish();
@@ -168,7 +218,7 @@ int Db::exec(const QString& statement, const SqlParams& params) const {
 SqlTable Db::select(const QString& statement, const SqlParams& params) const {
     const PreparedQuery prepared = prepare(statement, params, true);
     QSqlQuery& query = *prepared.query;
-    if (!query.exec())
+    if (!prepared.exec())
         throw SqlError(statement, query.lastError().text());
     SqlTable table;
     const QSqlRecord record = query.record();
@@ -178,7 +228,7 @@ SqlTable Db::select(const QString& statement, const SqlParams& params) const {
         QVariantList row;
         row.reserve(record.count());
         for (int c = 0; c < record.count(); ++c)
-            row << query.value(c);
+            row << valueAt(query, c);
         table.rows << row;
     }
     if (query.lastError().isValid())
@@ -241,7 +291,7 @@ QVariant columnValue(sqlite3_stmt* s, int c) {
 // than the export that needs the rows.
 void Db::forEach(const QString& statement, const SqlParams& params, const std::function<bool(const QVariantList&)>& row,
                  const std::function<void(const QStringList&)>& columns) const {
-    sqlite3* raw = sqliteHandle(m_connection);
+    sqlite3* raw = m_engine == Engine::SQLite ? sqliteHandle(m_connection) : nullptr;
     if (!raw) {
         forEachThroughDriver(statement, params, row, columns);
         return;
@@ -287,7 +337,7 @@ void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
                               const std::function<void(const QStringList&)>& columns) const {
     const PreparedQuery prepared = prepare(statement, params, false);
     QSqlQuery& query = *prepared.query;
-    if (!query.exec())
+    if (!prepared.exec())
         throw SqlError(statement, query.lastError().text());
     const QSqlRecord record = query.record();
     const int count = record.count();
@@ -302,7 +352,7 @@ void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
     while (query.next()) {
         values.clear();
         for (int c = 0; c < count; ++c)
-            values << query.value(c);
+            values << valueAt(query, c);
         if (!row(values))
             break;
     }
@@ -316,11 +366,11 @@ void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
 QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
     const PreparedQuery prepared = prepare(statement, params, true);
     QSqlQuery& query = *prepared.query;
-    if (!query.exec())
+    if (!prepared.exec())
         throw SqlError(statement, query.lastError().text());
     QVariant value;
     if (query.next())
-        value = query.value(0);
+        value = valueAt(query, 0);
     query.finish();
     return value;
 }
@@ -328,7 +378,7 @@ QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
 bool Db::exists(const QString& statement, const SqlParams& params) const {
     const PreparedQuery prepared = prepare(statement, params, true);
     QSqlQuery& query = *prepared.query;
-    if (!query.exec())
+    if (!prepared.exec())
         throw SqlError(statement, query.lastError().text());
     const bool found = query.next();
     query.finish();
@@ -336,6 +386,10 @@ bool Db::exists(const QString& statement, const SqlParams& params) const {
 }
 
 bool Db::tableExists(const QString& table) const {
+    if (m_engine == Engine::PostgreSQL)
+        return exists(QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema()"
+                                     " and lower(table_name)=lower(:t)"),
+                      {{QStringLiteral("t"), table}});
     return exists(QStringLiteral("select name from sqlite_master where type='table' and lower(name)=lower(:t)"),
                   {{QStringLiteral("t"), table}});
 }
@@ -343,6 +397,10 @@ bool Db::tableExists(const QString& table) const {
 bool Db::columnExists(const QString& table, const QString& column) const {
     if (!sqltext::isPlainIdentifier(table))
         return false;
+    if (m_engine == Engine::PostgreSQL)
+        return exists(QStringLiteral("select column_name from information_schema.columns where table_schema=current_schema()"
+                                     " and lower(table_name)=lower(:t) and lower(column_name)=lower(:c)"),
+                      {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}});
     const SqlTable info = select(QStringLiteral("pragma table_info(%1)").arg(table));
     for (int r = 0; r < info.rowCount(); ++r)
         if (info.text(r, QStringLiteral("name")).compare(column, Qt::CaseInsensitive) == 0)
@@ -352,8 +410,12 @@ bool Db::columnExists(const QString& table, const QString& column) const {
 
 QStringList Db::tableNames() const {
     QStringList names;
-    const SqlTable t = select(QStringLiteral(
-        "select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\' order by name"));
+    const SqlTable t = select(
+        m_engine == Engine::PostgreSQL
+            ? QStringLiteral("select table_name as name from information_schema.tables where table_schema=current_schema()"
+                             " and table_type='BASE TABLE' order by table_name")
+            : QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"
+                             " order by name"));
     for (int r = 0; r < t.rowCount(); ++r)
         names << t.text(r, QStringLiteral("name"));
     return names;
@@ -362,8 +424,43 @@ QStringList Db::tableNames() const {
 void Db::makeWorkTable(const QString& table, const QString& selectStatement, const SqlParams& params) const {
     if (!sqltext::isPlainIdentifier(table))
         throw SqlError(table, QStringLiteral("invalid work table name"));
-    exec(QStringLiteral("drop table if exists temp.%1").arg(table));
-    exec(QStringLiteral("create temp table %1 as ").arg(table) + selectStatement, params);
+    if (m_engine == Engine::SQLite) {
+        // Only the connection's own temporary table is replaced, never a stored one.
+        exec(QStringLiteral("drop table if exists temp.%1").arg(table));
+        exec(QStringLiteral("create temp table %1 as ").arg(table) + selectStatement, params);
+        return;
+    }
+    // The server prepares no "create table as" with values: the rows are
+    // read and written into the temporary table the same statement shapes.
+    const SqlTable rows = select(selectStatement, params);
+    exec(QStringLiteral("drop table if exists pg_temp.%1").arg(table));
+    QStringList columns;
+    for (int c = 0; c < rows.columns.size(); ++c) {
+        QString type = QStringLiteral("TEXT");
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant& v = rows.rows[r][c];
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::Double)
+                type = QStringLiteral("DOUBLE PRECISION");
+            else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                type = type == QLatin1String("TEXT") ? QStringLiteral("BIGINT") : type;
+            else if (v.typeId() == QMetaType::QByteArray)
+                type = QStringLiteral("BYTEA");
+        }
+        columns << QLatin1Char('"') + rows.columns[c].toLower() + QStringLiteral("\" ") + type;
+    }
+    exec(QStringLiteral("create temp table %1 (%2)").arg(table, columns.join(QLatin1Char(','))));
+    QStringList marks;
+    for (int c = 0; c < rows.columns.size(); ++c)
+        marks << QStringLiteral(":v%1").arg(c);
+    const QString insert = QStringLiteral("insert into %1 values(%2)").arg(table, marks.join(QLatin1Char(',')));
+    for (const QVariantList& row : rows.rows) {
+        SqlParams values;
+        for (int c = 0; c < row.size(); ++c)
+            values.insert(QStringLiteral("v%1").arg(c), row[c].isNull() ? QVariant() : row[c]);
+        exec(insert, values);
+    }
 }
 
 namespace sqltext {

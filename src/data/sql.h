@@ -54,10 +54,19 @@ public:
 class StatementCache;
 struct PreparedQuery;
 
+// The two engines the program runs on: the embedded SQLite file (the
+// default, one workstation or a few on one machine) and a PostgreSQL server
+// (several workstations). The statements are the same; what differs (the
+// write lock, the catalogue, case-insensitive matching, work tables) is
+// decided here and in the transaction guard, never in a screen or posting.
+enum class Engine { SQLite, PostgreSQL };
+
 class Db {
 public:
     Db() = default;
     explicit Db(QSqlDatabase connection);
+
+    Engine engine() const { return m_engine; }
 
     QSqlDatabase connection() const { return m_connection; }
     bool isOpen() const { return m_connection.isOpen(); }
@@ -90,7 +99,13 @@ private:
                               const std::function<void(const QStringList&)>& columns) const;
     QSqlDatabase m_connection;
     std::shared_ptr<StatementCache> m_cache;
+    Engine m_engine = Engine::SQLite;
 };
+
+// A statement as the connection's engine runs it: on PostgreSQL "like"
+// becomes "ilike", so a fragment matches without regard to case as it does
+// on SQLite. Only the program's own statement texts pass through here.
+QString inDialect(const QString& statement, Engine engine);
 
 namespace sqltext {
 // "%" + fragment + "%" with the like wildcards of the fragment escaped; use it

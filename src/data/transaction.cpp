@@ -6,7 +6,20 @@
 WriteTransaction::WriteTransaction(Database& db) : m_db(db) {
     m_outermost = (m_db.transactionDepth() == 0);
     if (m_outermost) {
-        m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (m_db.engine() == Engine::PostgreSQL) {
+            // One lock for every posting of every workstation, held to the
+            // end of the transaction: postings run one at a time, as on the
+            // embedded file with its single writer.
+            m_db.exec(QStringLiteral("BEGIN"));
+            try {
+                m_db.exec(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(postingLockKey));
+            } catch (...) {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        } else {
+            m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        }
         m_db.transactionDoomed() = false;
     }
     ++m_db.transactionDepth();
@@ -38,10 +51,13 @@ void WriteTransaction::commit() {
 void WriteTransaction::rollback() {
     if (!m_open)
         return;
+    // Asked before the depth drops: on the server engine the depth is how
+    // the connection knows it is inside a transaction.
+    const bool open = m_outermost && inTransaction(m_db);
     m_open = false;
     --m_db.transactionDepth();
     if (m_outermost) {
-        if (inTransaction(m_db))
+        if (open)
             m_db.exec(QStringLiteral("ROLLBACK"));
     } else {
         // An inner failure dooms the whole posting: the outer commit refuses.
@@ -50,6 +66,8 @@ void WriteTransaction::rollback() {
 }
 
 bool inTransaction(const Database& db) {
+    if (db.engine() == Engine::PostgreSQL)
+        return const_cast<Database&>(db).transactionDepth() > 0;
     const QVariant handle = db.connection().driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return false;

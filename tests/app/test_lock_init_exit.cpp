@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QSqlQuery>
 
 namespace {
@@ -143,7 +144,7 @@ private slots:
         insertRow(db, "pjdata", {{"pjcode", "P1"}, {"parea", "A"}});
         insertRow(db, "khinfo", {{"khmc", QStringLiteral("李四")}});
         // One table refuses to be emptied.
-        db.exec("create trigger refuse before delete on khinfo begin select raise(abort, 'refused'); end");
+        refuseWrites(db, QStringLiteral("khinfo"), QStringLiteral("delete"));
         const Outcome done = datainit::initialise(db, world.clock.time);
         QVERIFY(!done);
         QCOMPARE(done.message, QStringLiteral("初始化失败。"));
@@ -186,15 +187,25 @@ private slots:
         QCOMPARE(runExitProcedure(nullptr, true, {}), ExitDecision::End);
         // Two exits in the same second keep two backups.
         QCOMPARE(backups(target.path()), (QStringList{"20240715103000-1.bak", "20240715103000.bak"}));
-        {
-            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
-            copy.setDatabaseName(target.filePath("20240715103000.bak"));
-            QVERIFY(copy.open());
-            QSqlQuery q(copy);
-            QVERIFY(q.exec("select khmc from khinfo") && q.next());
-            QCOMPARE(q.value(0).toString(), QStringLiteral("李四"));
+        if (onServerEngine()) {
+            // The server's dump reads back with the server's restore program.
+            QProcess restore;
+            restore.start(QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--table=khinfo"),
+                                                         QStringLiteral("--file=-"), target.filePath("20240715103000.bak")});
+            QVERIFY(restore.waitForFinished(60000));
+            QCOMPARE(restore.exitCode(), 0);
+            QVERIFY(QString::fromUtf8(restore.readAllStandardOutput()).contains(QStringLiteral("李四")));
+        } else {
+            {
+                QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+                copy.setDatabaseName(target.filePath("20240715103000.bak"));
+                QVERIFY(copy.open());
+                QSqlQuery q(copy);
+                QVERIFY(q.exec("select khmc from khinfo") && q.next());
+                QCOMPARE(q.value(0).toString(), QStringLiteral("李四"));
+            }
+            QSqlDatabase::removeDatabase("copy");
         }
-        QSqlDatabase::removeDatabase("copy");
         QVERIFY(world.prompter.unexpected.isEmpty());
     }
 
@@ -232,8 +243,13 @@ private slots:
         TestWorld world;
         QTemporaryDir target;
         enableBackup(world.db(), target.path());
-        // A backup cannot be taken while a transaction is open on the connection.
+        // A backup cannot be taken while a transaction is open on the
+        // embedded file; the server's backup cannot without its dump program.
         WriteTransaction busy(world.db());
+        const QByteArray path = qgetenv("PATH");
+        if (onServerEngine())
+            qputenv("PATH", "/nonexistent");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
         world.prompter.expect(QStringLiteral("exit.confirm"), true);
         world.prompter.expect(QStringLiteral("exit.backupFailed"), leave);
         QCOMPARE(runExitProcedure(nullptr, false, {}), leave ? ExitDecision::End : ExitDecision::Stay);

@@ -175,6 +175,8 @@ private slots:
     }
     void closingDayOutOfRangeIsAskedFor() {
         QFETCH(QString, stored);
+        if (onServerEngine() && stored.startsWith(QLatin1Char('\'')))
+            QSKIP("a number column of the server engine holds no text");
         TestWorld world;
         QVERIFY_SQL(world.db().exec("update softsetup set jzrq=" + stored + ", tzts=7"));
         const QVariant before = world.db().scalar("select jzrq from softsetup");
@@ -206,8 +208,7 @@ private slots:
         QFETCH(bool, refuseUpdate);
         TestWorld world;
         if (refuseUpdate)
-            world.db().exec(
-                "create trigger refuse before update on softsetup begin select raise(abort, 'refused'); end");
+            refuseWrites(world.db(), QStringLiteral("softsetup"), QStringLiteral("update"));
         SystemParameters p = parameters::load(world.db());
         p.stockAlarmAtStart = false;  // written first, to softcheck
         p.closingDay = 20;

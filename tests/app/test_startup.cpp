@@ -1,6 +1,7 @@
 // The start-up sequence: its order, the update check's answers, the notice
 // line and the exits for a missing database or notice file.
 
+#include "app/data_link.h"
 #include "app/startup.h"
 #include "support/test_support.h"
 
@@ -87,6 +88,8 @@ private slots:
         QFETCH(QByteArray, replacement);
         QFETCH(QStringList, steps);
         QFETCH(QString, message);
+        if (onServerEngine() && missing == QLatin1String(Database::fileName))
+            QSKIP("the embedded file only");
         TestWorld world;
         writeNotice(world, QStringLiteral("x"));
         Database fresh;  // the program's own module, not opened yet
@@ -217,6 +220,41 @@ private slots:
             QVERIFY(result != startup::Result::Running);
             QVERIFY(world.shell.started.isEmpty());
             QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("上次更新没有完成")));
+        }
+    }
+
+    // A workstation linked to a server that does not answer never works on
+    // its local file unasked: the person chooses, and "否" ends the program.
+    void unreachableServerDatabaseIsNotReplacedSilently_data() {
+        QTest::addColumn<bool>("useLocal");
+        QTest::newRow("end the program") << false;
+        QTest::newRow("go back to the local file") << true;
+    }
+    void unreachableServerDatabaseIsNotReplacedSilently() {
+        QFETCH(bool, useLocal);
+        TestWorld world;
+        writeNotice(world, QStringLiteral("x"));
+        ServerLink nowhere = testServerLink(QStringLiteral("garage"));
+        nowhere.host = QStringLiteral("127.0.0.1");
+        nowhere.port = 1;   // nothing listens there
+        QVERIFY(datalink::store(nowhere));
+        Database fresh;
+        RecordingUi ui;
+        world.prompter.expect(QStringLiteral("startup.serverUnreachable"), useLocal);
+        const startup::Result result = startup::run(fresh, nullptr, ui, QStringLiteral("1.0.0.1"));
+        QVERIFY(world.prompter.texts().first().contains(QStringLiteral("127.0.0.1:1/garage")));
+        if (!useLocal) {
+            QCOMPARE(result, startup::Result::ServerUnreachable);
+            QVERIFY(ui.steps.isEmpty());
+            QVERIFY(datalink::load().active);
+            return;
+        }
+        QVERIFY(!datalink::load().active);
+        if (onServerEngine()) {   // no local file in this folder
+            QCOMPARE(result, startup::Result::MissingDataFile);
+        } else {
+            QCOMPARE(result, startup::Result::Running);
+            QCOMPARE(fresh.engine(), Engine::SQLite);
         }
     }
 

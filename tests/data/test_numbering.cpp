@@ -156,7 +156,7 @@ private slots:
         QThread* racer = QThread::create([&] {
             // Its own connection in its own thread, as on another workstation.
             Database other;
-            if (!other.open(world.folder(), QStringLiteral("racer"))) {
+            if (!world.openConnection(other, QStringLiteral("racer"))) {
                 secondError = QStringLiteral("open failed");
                 return;
             }

@@ -8,6 +8,8 @@
 #include "data/posting.h"
 #include "support/test_support.h"
 
+#include <QThread>
+
 namespace {
 int headers(Database& db) { return countRows(db, QStringLiteral("rkmxsum")); }
 }  // namespace
@@ -89,6 +91,54 @@ private slots:
         QVERIFY(!out.ok);
         QCOMPARE(out.message, QStringLiteral("提交失败。"));
         QCOMPARE(headers(world.db()), 0);
+    }
+
+    // Two workstations post at once, each reading a balance and writing it
+    // back raised: the postings' lock runs them one after the other, so no
+    // raise is lost and no number is drawn twice.
+    void racingPostingsLoseNoUpdate() {
+        TestWorld world;
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        constexpr int perStation = 40;
+        auto station = [&](const QString& name, QStringList* numbers, QString* error) {
+            Database db;
+            if (!world.openConnection(db, name)) {
+                *error = QStringLiteral("open failed");
+                return;
+            }
+            for (int i = 0; i < perStation; ++i) {
+                const Posted<QString> out = posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
+                    const Decimal balance = db.select(QStringLiteral("select khysk from khinfo where khcode='KH_1'"))
+                                                .decimal(0, QStringLiteral("khysk"));
+                    const QString number = takeDocumentNumber(db, QStringLiteral("SY"));
+                    db.exec(QStringLiteral("insert into wx_sygl(sy_no) values(:n)"), {{QStringLiteral("n"), number}});
+                    db.exec(QStringLiteral("update khinfo set khysk=:b where khcode='KH_1'"),
+                            {{QStringLiteral("b"), QVariant::fromValue(balance + Decimal::fromInt(1))}});
+                    return Posted<QString>::success(number);
+                });
+                if (!out) {
+                    *error = out.message;
+                    return;
+                }
+                *numbers << out.value;
+            }
+        };
+        QStringList first, second;
+        QString firstError, secondError;
+        QThread* a = QThread::create([&] { station(QStringLiteral("station-a"), &first, &firstError); });
+        QThread* b = QThread::create([&] { station(QStringLiteral("station-b"), &second, &secondError); });
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000));
+        QVERIFY(b->wait(120000));
+        delete a;
+        delete b;
+        QVERIFY2(firstError.isEmpty() && secondError.isEmpty(), qPrintable(firstError + secondError));
+        QCOMPARE(world.db().select(QStringLiteral("select khysk from khinfo")).decimal(0, QStringLiteral("khysk")),
+                 Decimal::fromInt(2 * perStation));
+        const QStringList all = first + second;
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 2 * perStation);
+        QCOMPARE(countRows(world.db(), QStringLiteral("wx_sygl")), 2 * perStation);
     }
 
     void numberOutsideAPostingIsRefused() {

@@ -108,11 +108,17 @@ private slots:
 
     void indexesCoverNumbersAndPartKeys() {
         TestWorld world;
-        const SqlTable indexes =
-            world.db().select(QStringLiteral("select tbl_name, sql from sqlite_master where type='index'"));
+        const SqlTable indexes = world.db().select(
+            onServerEngine()
+                ? QStringLiteral("select indexdef as sql from pg_indexes where schemaname=current_schema()")
+                : QStringLiteral("select sql from sqlite_master where type='index' and sql is not null"));
         QStringList seen;
         for (int r = 0; r < indexes.rowCount(); ++r)
-            seen << indexes.text(r, QStringLiteral("sql")).toLower().remove(QLatin1Char(' '));
+            seen << indexes.text(r, QStringLiteral("sql"))
+                        .toLower()
+                        .remove(QLatin1Char(' '))
+                        .remove(QStringLiteral("public."))
+                        .remove(QStringLiteral("usingbtree"));
         const QString all = seen.join(QLatin1Char('\n'));
         for (const char* expected : {"onrkmxsum(rk_no)", "onpjxsmxsum(xs_no)", "onwx_receive(wx_no)", "ondbmx(db_no)",
                                      "onpjkctabx(pjcode,parea)", "onpjkctabx(pjcode,parea,kfcode)", "onuserts(ts_no)"})
@@ -141,18 +147,20 @@ private slots:
         QCOMPARE(countRows(db, QStringLiteral("hysz")), 1);
         QVERIFY(countRows(db, QStringLiteral("bylc")) > 0);
         QCOMPARE(countRows(db, QStringLiteral("qyxx")), 0);
-        QCOMPARE(db.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("wal"));
+        if (!onServerEngine())
+            QCOMPARE(db.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("wal"));
     }
 
     void upgradeAddsColumnsOnceAndRecordsVersion() {
-        QTemporaryDir dir;
-        QString error;
-        QVERIFY2(schema::createDatabaseFile(dir.filePath(QStringLiteral("DBKelowx.mdb")), QDateTime::currentDateTime(),
-                                            &error),
-                 qPrintable(error));
-        Database db;
-        QVERIFY(db.open(dir.path(), QStringLiteral("upgrade-test")));
+        TestWorld world;
+        Database& db = world.db();
+        // A database of the first release: without the later columns.
+        for (const char* c : {"lsj", "pfj", "llj", "spj"})
+            QVERIFY_SQL(db.exec(QStringLiteral("alter table pjdata drop column %1").arg(QLatin1String(c))));
+        QVERIFY_SQL(db.exec(QStringLiteral("alter table wx_receive drop column dxdate")));
+        QVERIFY_SQL(db.exec(QStringLiteral("update softsetup set ver=''")));
         QVERIFY(!db.columnExists(QStringLiteral("pjdata"), QStringLiteral("lsj")));
+        const int before = db.select(QStringLiteral("select * from pjdata where 1=0")).columns.size();
         QCOMPARE(schema::upgrade(db), QStringList());
         for (const char* c : {"lsj", "pfj", "llj", "spj"})
             QVERIFY(db.columnExists(QStringLiteral("pjdata"), QLatin1String(c)));
@@ -160,7 +168,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select ver from softsetup")).toString(), QStringLiteral("101"));
         // A second run finds everything in place: no failure, nothing changed.
         QCOMPARE(schema::upgrade(db), QStringList());
-        QCOMPARE(db.select(QStringLiteral("pragma table_info(pjdata)")).rowCount(), 20);
+        QCOMPARE(db.select(QStringLiteral("select * from pjdata where 1=0")).columns.size(), before + 4);
     }
 
     void upgradeReportsRealFailures() {
@@ -174,6 +182,8 @@ private slots:
     }
 
     void openingNeverCreatesTheFile() {
+        if (onServerEngine())
+            QSKIP("the embedded file only");
         QTemporaryDir dir;
         Database db;
         QVERIFY(!db.open(dir.path(), QStringLiteral("missing")));

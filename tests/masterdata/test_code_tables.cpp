@@ -40,10 +40,7 @@ QHash<QString, QString> validTexts(const CodeTableDescription& d, const QString&
 
 QString keyField(const CodeTableDescription& d) { return d.fieldForColumn(d.keyColumn)->objectName; }
 
-void failOn(Db& db, const QString& table, const char* when) {
-    db.exec(QStringLiteral("create trigger refuse_%1 before %2 on %1 begin select raise(abort, 'refused'); end")
-                .arg(table, QLatin1String(when)));
-}
+void failOn(Db& db, const QString& table, const char* when) { refuseWrites(db, table, QLatin1String(when)); }
 
 void addClassColumn() {
     QTest::addColumn<QString>("className");

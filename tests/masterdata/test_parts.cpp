@@ -421,9 +421,7 @@ private slots:
                           {{QStringLiteral("pjcode"), QStringLiteral("OLD")},
                            {QStringLiteral("parea"), QStringLiteral("北京")}});
         }
-        world.db().exec(QStringLiteral("create temp trigger refuse_rename before update on %1 "
-                                       "begin select raise(abort,'x'); end;")
-                            .arg(failing));
+        refuseWrites(world.db(), failing, QStringLiteral("update"));
         const Outcome out = changePartKey(world.db(), QStringLiteral("OLD"), QStringLiteral("北京"),
                                           QStringLiteral("NEW"), QStringLiteral("北京"));
         QVERIFY(!out.ok);

@@ -523,8 +523,7 @@ void TestSuppliersEmployees::employeeCreateAndUpdateRules() {
     QVERIFY(gone.message.isEmpty());  // nothing happens
     QCOMPARE(employees::update(world.db(), employeeDraft("1001", "")).message, QStringLiteral("编号，姓名不能为空。"));
 
-    world.db().exec(
-        QStringLiteral("create trigger refuse before insert on employee begin select raise(abort,'x'); end"));
+    refuseWrites(world.db(), QStringLiteral("employee"), QStringLiteral("insert"));
     QCOMPARE(employees::create(world.db(), employeeDraft("1002", "李四")).message, QStringLiteral("新增失败。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 1);
 }

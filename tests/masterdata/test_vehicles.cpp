@@ -109,8 +109,7 @@ private slots:
 
     void failedOwnerInsertKeepsNoCar() {
         TestWorld world;
-        world.db().exec(QStringLiteral("create temp trigger no_customers before insert on khinfo "
-                                       "begin select raise(abort,'refused'); end;"));
+        refuseWrites(world.db(), QStringLiteral("khinfo"), QStringLiteral("insert"));
         const Outcome out =
             addVehicle(world.db(), draft(QStringLiteral("京C1"), QStringLiteral("KH_9"), QStringLiteral("王五"), true));
         QCOMPARE(out.message, msg::addFailed());
@@ -160,13 +159,12 @@ private slots:
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
         addCar(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"));
-        world.db().exec(QStringLiteral("create temp trigger no_owner_change before update on khinfo "
-                                       "begin select raise(abort,'locked'); end;"));
+        refuseWrites(world.db(), QStringLiteral("khinfo"), QStringLiteral("update"));
         const VehicleDraft d = draft(QStringLiteral("京A1"), QStringLiteral("KH_1"), QStringLiteral("张三"), false);
         // The person sees the save's own message; the driver's words go to the log.
         const Outcome failed = updateVehicle(world.db(), d);
         QCOMPARE(failed.message, msg::updateFailed());
-        QVERIFY(!failed.message.contains(QStringLiteral("locked")));
+        QVERIFY(!failed.message.contains(QStringLiteral("refused")));
         // The car's own update was rolled back with the owner's.
         QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("vincode")), QString());
     }

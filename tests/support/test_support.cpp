@@ -1,4 +1,5 @@
 #include "support/test_support.h"
+#include "app/data_link.h"
 #include "app/session.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
@@ -11,7 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <QCoreApplication>
 #include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
 #include <QFile>
 
 namespace {
@@ -166,14 +171,111 @@ QString templateDatabasePath() {
     return path;
 }
 
+Engine testEngine() {
+    return qgetenv("GARAGE_TEST_ENGINE") == "postgres" ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+bool onServerEngine() { return testEngine() == Engine::PostgreSQL; }
+
+ServerLink testServerLink(const QString& database) {
+    ServerLink link;
+    link.host = qEnvironmentVariable("PGHOST", QStringLiteral("localhost"));
+    link.port = qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+    link.user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+    link.password = qEnvironmentVariable("PGPASSWORD");
+    link.database = database;
+    return link;
+}
+
+namespace {
+
+// A test program run for the server engine without a server is skipped as a
+// whole (CTest's skip status), not failed.
+const bool g_serverChecked = [] {
+    if (qgetenv("GARAGE_TEST_ENGINE") == "postgres" && qEnvironmentVariableIsEmpty("PGHOST")) {
+        std::fprintf(stderr, "no PostgreSQL server (PGHOST) for the server-engine run: skipped\n");
+        std::exit(77);
+    }
+    return true;
+}();
+
+// The server's databases of this test program: a template built once, and a
+// fresh copy of it for each test, dropped when the test ends.
+class ServerDatabases {
+public:
+    static ServerDatabases& instance() {
+        static ServerDatabases databases;
+        return databases;
+    }
+    QString fresh() {
+        ensureTemplate();
+        const QString name = QStringLiteral("garage_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_count);
+        m_admin.exec(QStringLiteral("create database %1 template %2").arg(name, m_template));
+        return name;
+    }
+    void drop(const QString& name) {
+        try {
+            m_admin.exec(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+        } catch (const SqlError& e) {
+            qWarning("cannot drop %s: %s", qPrintable(name), e.what());
+        }
+    }
+    ~ServerDatabases() {
+        if (!m_template.isEmpty())
+            drop(m_template);
+    }
+
+private:
+    ServerDatabases() {
+        if (!m_admin.openServer(testServerLink(), QStringLiteral("test-admin")))
+            qFatal("cannot reach the test server: %s", qPrintable(m_admin.lastError()));
+    }
+    void ensureTemplate() {
+        if (!m_template.isEmpty())
+            return;
+        const QString name = QStringLiteral("garage_tpl_%1").arg(QCoreApplication::applicationPid());
+        m_admin.exec(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+        // Texts in code-point order, as on the embedded engine.
+        m_admin.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                         .arg(name));
+        {
+            Database db;
+            if (!db.openServer(testServerLink(name), QStringLiteral("test-template")))
+                qFatal("cannot open the test template: %s", qPrintable(db.lastError()));
+            QString error;
+            if (!schema::createServerSchema(db, QDateTime(QDate(2024, 7, 1), QTime(9, 0)), &error))
+                qFatal("cannot build the test database: %s", qPrintable(error));
+            const QStringList failures = schema::upgrade(db);
+            if (!failures.isEmpty())
+                qFatal("upgrade failed: %s", qPrintable(failures.join(QLatin1Char(';'))));
+        }
+        m_template = name;
+    }
+    Database m_admin;
+    QString m_template;
+    int m_count = 0;
+};
+
+}  // namespace
+
 TestWorld::TestWorld() {
-    const QString target = m_dir.filePath(QString::fromLatin1(Database::fileName));
-    if (!QFile::copy(templateDatabasePath(), target))
-        qFatal("cannot copy the test database");
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     programfolder::set(m_dir.path());
-    if (!m_db.open(m_dir.path(), QStringLiteral("test-main")))
-        qFatal("cannot open the test database: %s", qPrintable(m_db.lastError()));
+    if (onServerEngine()) {
+        m_serverDatabase = ServerDatabases::instance().fresh();
+        if (!m_db.openServer(testServerLink(m_serverDatabase), QStringLiteral("test-main")))
+            qFatal("cannot open the test database: %s", qPrintable(m_db.lastError()));
+        // The folder is linked to the test's server database, as a linked
+        // workstation is: a module the program opens itself finds it.
+        if (!datalink::store(testServerLink(m_serverDatabase)))
+            qFatal("cannot store the test's server link");
+    } else {
+        const QString target = m_dir.filePath(QString::fromLatin1(Database::fileName));
+        if (!QFile::copy(templateDatabasePath(), target))
+            qFatal("cannot copy the test database");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        if (!m_db.open(m_dir.path(), QStringLiteral("test-main")))
+            qFatal("cannot open the test database: %s", qPrintable(m_db.lastError()));
+    }
     setDm(&m_db);
     seams::install(&prompter);
     seams::install(&files);
@@ -195,13 +297,20 @@ TestWorld::~TestWorld() {
     setDm(nullptr);
     session::signOut();
     m_db.close();
+    if (!m_serverDatabase.isEmpty())
+        ServerDatabases::instance().drop(m_serverDatabase);
 }
 
 QString TestWorld::file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
+bool TestWorld::openConnection(Database& into, const QString& name) const {
+    return m_serverDatabase.isEmpty() ? into.open(m_dir.path(), name)
+                                      : into.openServer(testServerLink(m_serverDatabase), name);
+}
+
 std::unique_ptr<Database> TestWorld::secondConnection(const QString& name) {
     auto other = std::make_unique<Database>();
-    if (!other->open(m_dir.path(), name))
+    if (!openConnection(*other, name))
         qFatal("cannot open a second connection");
     return other;
 }
@@ -227,6 +336,19 @@ int countRows(Db& db, const QString& table, const QString& where, const SqlParam
     if (!where.isEmpty())
         statement += QStringLiteral(" where ") + where;
     return db.scalar(statement, params).toInt();
+}
+
+void refuseWrites(Db& db, const QString& table, const QString& when) {
+    const QString name = QStringLiteral("refuse_%1_%2").arg(table, when);
+    if (db.engine() == Engine::PostgreSQL) {
+        db.exec(QStringLiteral("create or replace function garage_test_refuse() returns trigger language plpgsql as "
+                               "$$ begin raise exception 'refused'; end $$"));
+        db.exec(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function garage_test_refuse()")
+                    .arg(name, when, table));
+        return;
+    }
+    db.exec(QStringLiteral("create temp trigger %1 before %2 on %3 begin select raise(abort, 'refused'); end")
+                .arg(name, when, table));
 }
 
 namespace {

@@ -153,6 +153,15 @@ public:
 
 // A fresh program folder and database for one test. Installs the scripted
 // seams and the data module for the life of the object.
+// The engine the tests run on: the embedded file by default, a PostgreSQL
+// server when GARAGE_TEST_ENGINE=postgres (the server named by the usual
+// PGHOST, PGPORT, PGUSER and PGPASSWORD; each test gets a database of its own,
+// copied from one built once per test program).
+Engine testEngine();
+bool onServerEngine();
+// The link to the server's maintenance database (with the test's password).
+ServerLink testServerLink(const QString& database = QStringLiteral("postgres"));
+
 class TestWorld {
 public:
     TestWorld();
@@ -161,8 +170,10 @@ public:
     QString folder() const { return m_dir.path(); }
     QString file(const QString& name) const;
     Database& db() { return m_db; }
-    // Opens another connection to the same file (a second workstation).
+    // Opens another connection to the same database (a second workstation).
     std::unique_ptr<Database> secondConnection(const QString& name = QStringLiteral("second"));
+    // The same into a module the caller owns (e.g. in another thread).
+    bool openConnection(Database& into, const QString& name) const;
     // Signs an operator in (the administrator by default).
     void signIn(const QString& xh = QStringLiteral("100"), const QString& name = QStringLiteral("管理员"));
 
@@ -175,15 +186,21 @@ public:
 private:
     QTemporaryDir m_dir;
     Database m_db;
+    QString m_serverDatabase;   // the test's own database on the server engine
 };
 
-// The template database file, built once per test program from the schema,
-// the initial content and the start-up upgrade.
+// The template database file (embedded engine), built once per test program
+// from the schema, the initial content and the start-up upgrade.
 QString templateDatabasePath();
 
 // Shorthands for building rows in tests.
 void insertRow(Db& db, const QString& table, const QVariantMap& values);
 int countRows(Db& db, const QString& table, const QString& where = {}, const SqlParams& params = {});
+
+// Makes the database refuse every `when` ("insert", "update", "delete") on
+// the table, as a failing disk or a broken constraint would: a test of a
+// posting's all-or-nothing rule.
+void refuseWrites(Db& db, const QString& table, const QString& when);
 
 // Builders of the master rows tests need; `more` adds or overrides columns.
 void addCustomer(Db& db, const QString& code, const QString& name, const QVariantMap& more = {});

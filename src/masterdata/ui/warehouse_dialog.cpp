@@ -103,7 +103,11 @@ void WarehouseDialog::reload() {
         seams::inform(e.driverText(), MessageIcon::Warning);
     }
     m_model->setTable(m_loaded);
-    m_grid->setColumnHidden(m_loaded.columnIndex(QStringLiteral("rowid")), true);
+    // The row number is the program's, not the person's (the server engine
+    // lists it twice: asked for and as a column of the table).
+    for (int c = 0; c < m_loaded.columns.size(); ++c)
+        if (m_loaded.columns[c].compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0)
+            m_grid->setColumnHidden(c, true);
     // Name and band first, then the factors, the warehouse number last.
     static const char* const order[] = {"kfname", "ks_je", "js_je", "xsjjv", "lljjv", "pfjjv", "dljjv", "kfcode"};
     QHeaderView* header = m_grid->horizontalHeader();
