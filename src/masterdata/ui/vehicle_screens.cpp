@@ -332,8 +332,12 @@ void VehicleEditor::changePlate() {
         return;
     }
     PlateChangeDialog dialog(plate, vehicles::storedOwnerCode(dm(), plate), this);
-    if (modal::run(dialog) == QDialog::Accepted)
-        setValue(QStringLiteral("cpcode"), dialog.newPlate());
+    if (modal::run(dialog) != QDialog::Accepted)
+        return;
+    setValue(QStringLiteral("cpcode"), dialog.newPlate());
+    // The new plate is stored at once: the list shows it now, even when the
+    // editor is then cancelled.
+    emit recordSaved(values());
 }
 
 bool VehicleEditor::eventFilter(QObject* watched, QEvent* event) {
