@@ -284,10 +284,15 @@ bool PartEditor::save() {
         if (value(c).isEmpty())
             setValue(c, QStringLiteral("0"));
     textField(QStringLiteral("tongyong"))->setFocus();
+    const parts::PartDraft d = draft();
+    // Empty or wrong fields are reported before the cost question.
+    if (const Outcome check = parts::checkDraft(d); !check) {
+        warn(check.message);
+        return false;
+    }
     const std::optional<double> cost = parts::numberField(value(QStringLiteral("costprice")));
     if (cost && *cost == 0 && !seams::confirm(QStringLiteral("part.zeroCost"), parts::msg::confirmZeroCost()))
         return false;
-    const parts::PartDraft d = draft();
     const Outcome out = isCreatingMode() ? parts::createPart(dm(), d) : parts::updatePart(dm(), d);
     if (!out) {
         warn(out.message);
