@@ -251,6 +251,8 @@ void VehicleEditor::prepare() {
 }
 
 void VehicleEditor::addClicked() {
+    if (!checkLengths())
+        return;
     ownerEdit(QStringLiteral("edtbz"))->setFocus();
     lookupOwner();
     const vehicles::VehicleDraft d = draft();
@@ -373,6 +375,8 @@ VehicleListScreen::VehicleListScreen(QWidget* parent) : ListScreen(parent) {
         .afterDelete =
             [this](const QVariantMap& row) { offerOwnerDelete(row.value(QStringLiteral("khcode")).toString()); },
         .requeryAfterDelete = true,
+        .recordKind = QStringLiteral("车辆"),
+        .recordName = nameFromColumn(QStringLiteral("cpcode")),
     });
     addRecordToolbar();
     QList<ListColumn> columns;
