@@ -32,6 +32,7 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(2);
+    m_buttons->addStretch();  // the buttons stand together at the left, however wide the tab
     outer->addLayout(m_buttons);
 
     m_filterRow = new QWidget(this);
@@ -193,7 +194,7 @@ QToolButton* ListScreen::addButton(const QString& objectName, const QString& cap
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (handler)
         connect(button, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
-    m_buttons->addWidget(button);
+    m_buttons->insertWidget(m_buttons->count() - 1, button);
     return button;
 }
 
