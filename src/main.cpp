@@ -5,6 +5,7 @@
 #include "app/ui/guard.h"
 #include "app/ui/keychain_secret_store.h"
 #include "app/ui/main_window.h"
+#include "app/ui/qt_chinese.h"
 #include "app/ui/real_seams.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
@@ -41,6 +42,9 @@ int main(int argc, char* argv[]) {
     GarageApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("汽车维修（含配件）管理系统 （免费版）"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own texts (file dialogs, standard buttons) in Chinese like the
+    // program's, whatever the machine's locale; without the catalogue they stay English.
+    installQtChinese();
     programfolder::initialise(QApplication::arguments());
     installRealSeams();
     KeychainSecretStore keyring;

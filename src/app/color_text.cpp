@@ -4,16 +4,26 @@ namespace colortext {
 
 const QList<NamedColour>& namedColours() {
     static const QList<NamedColour> colours = {
-        {QStringLiteral("clBlack"), 0x000000},      {QStringLiteral("clMaroon"), 0x800000},
-        {QStringLiteral("clGreen"), 0x008000},      {QStringLiteral("clOlive"), 0x808000},
-        {QStringLiteral("clNavy"), 0x000080},       {QStringLiteral("clPurple"), 0x800080},
-        {QStringLiteral("clTeal"), 0x008080},       {QStringLiteral("clGray"), 0x808080},
-        {QStringLiteral("clSilver"), 0xC0C0C0},     {QStringLiteral("clRed"), 0xFF0000},
-        {QStringLiteral("clLime"), 0x00FF00},       {QStringLiteral("clYellow"), 0xFFFF00},
-        {QStringLiteral("clBlue"), 0x0000FF},       {QStringLiteral("clFuchsia"), 0xFF00FF},
-        {QStringLiteral("clAqua"), 0x00FFFF},       {QStringLiteral("clWhite"), 0xFFFFFF},
-        {QStringLiteral("clMoneyGreen"), 0xC0DCC0}, {QStringLiteral("clSkyBlue"), 0xA6CAF0},
-        {QStringLiteral("clCream"), 0xFFFBF0},      {QStringLiteral("clMedGray"), 0xA0A0A4},
+        {QStringLiteral("clBlack"), 0x000000, QStringLiteral("黑色")},
+        {QStringLiteral("clMaroon"), 0x800000, QStringLiteral("褐红色")},
+        {QStringLiteral("clGreen"), 0x008000, QStringLiteral("绿色")},
+        {QStringLiteral("clOlive"), 0x808000, QStringLiteral("橄榄色")},
+        {QStringLiteral("clNavy"), 0x000080, QStringLiteral("藏青色")},
+        {QStringLiteral("clPurple"), 0x800080, QStringLiteral("紫色")},
+        {QStringLiteral("clTeal"), 0x008080, QStringLiteral("蓝绿色")},
+        {QStringLiteral("clGray"), 0x808080, QStringLiteral("灰色")},
+        {QStringLiteral("clSilver"), 0xC0C0C0, QStringLiteral("银灰色")},
+        {QStringLiteral("clRed"), 0xFF0000, QStringLiteral("红色")},
+        {QStringLiteral("clLime"), 0x00FF00, QStringLiteral("亮绿色")},
+        {QStringLiteral("clYellow"), 0xFFFF00, QStringLiteral("黄色")},
+        {QStringLiteral("clBlue"), 0x0000FF, QStringLiteral("蓝色")},
+        {QStringLiteral("clFuchsia"), 0xFF00FF, QStringLiteral("品红色")},
+        {QStringLiteral("clAqua"), 0x00FFFF, QStringLiteral("青色")},
+        {QStringLiteral("clWhite"), 0xFFFFFF, QStringLiteral("白色")},
+        {QStringLiteral("clMoneyGreen"), 0xC0DCC0, QStringLiteral("淡绿色")},
+        {QStringLiteral("clSkyBlue"), 0xA6CAF0, QStringLiteral("天蓝色")},
+        {QStringLiteral("clCream"), 0xFFFBF0, QStringLiteral("乳白色")},
+        {QStringLiteral("clMedGray"), 0xA0A0A4, QStringLiteral("中灰色")},
     };
     return colours;
 }
@@ -53,6 +63,21 @@ QString fromRgb(unsigned rgb) {
         if (c.rgb == rgb)
             return c.name;
     return QStringLiteral("$00%1").arg(swapRedBlue(rgb), 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString displayName(const QString& stored) {
+    const QString t = stored.trimmed();
+    for (const NamedColour& c : namedColours())
+        if (c.name.compare(t, Qt::CaseInsensitive) == 0)
+            return c.label;
+    if (const std::optional<unsigned> rgb = toRgb(t)) {
+        const QString name = fromRgb(*rgb);
+        for (const NamedColour& c : namedColours())
+            if (c.name == name)
+                return c.label;
+        return QStringLiteral("自定义颜色 #") + QStringLiteral("%1").arg(*rgb, 6, 16, QLatin1Char('0')).toUpper();
+    }
+    return QStringLiteral("其他颜色（%1）").arg(t);
 }
 
 }  // namespace colortext

@@ -12,8 +12,9 @@
 namespace colortext {
 
 struct NamedColour {
-    QString name;  // "clRed"
-    unsigned rgb;  // 0xRRGGBB
+    QString name;   // "clRed", the stored form
+    unsigned rgb;   // 0xRRGGBB
+    QString label;  // "红色", what a person reads
 };
 // The named colours, in the order a colour list offers them.
 const QList<NamedColour>& namedColours();
@@ -23,5 +24,10 @@ const QList<NamedColour>& namedColours();
 std::optional<unsigned> toRgb(const QString& text);
 // The name when the colour has one, otherwise "$00BBGGRR".
 QString fromRgb(unsigned rgb);
+
+// What a colour list shows for a stored colour text: the Chinese name of a
+// named colour ("clRed" -> "红色"), "自定义颜色 #RRGGBB" for another
+// colour value, "其他颜色（text）" for a text that names no colour.
+QString displayName(const QString& stored);
 
 }  // namespace colortext

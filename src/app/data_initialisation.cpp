@@ -1,6 +1,13 @@
 #include "app/data_initialisation.h"
+#include "app/exit_backup.h"
+#include "app/operators.h"
+#include "app/password.h"
+#include "data/log.h"
 #include "data/numbering.h"
 #include "data/posting.h"
+#include "data/program_folder.h"
+
+#include <QDir>
 
 namespace datainit {
 
@@ -33,6 +40,42 @@ Outcome initialise(Database& db, const QDateTime& now) {
         resetNumbering(db, now);
         return Outcome::success(QStringLiteral("初始化成功。"));
     });
+}
+
+Outcome checkAdministrator(const Db& db, const QString& typedPassword) {
+    const QString stored = db.scalar(QStringLiteral("select czymm from czytab where xh=:xh"),
+                                     {{QStringLiteral("xh"), operators::administrator}})
+                               .toString();
+    if (!password::verify(typedPassword, stored).matches)
+        return Outcome::failure(QStringLiteral("管理员密码错误，未做初始化。"));
+    return Outcome::success();
+}
+
+QString backupFolder(const Db& db) {
+    const exitbackup::Setting exitSetting = exitbackup::setting(db);
+    if (exitbackup::folderExists(exitSetting.folder))
+        return exitSetting.folder.trimmed();
+    return programfolder::path();
+}
+
+Outcome initialiseGuarded(Database& db, const QString& typedPassword, const QDateTime& now, QString* backupPath) {
+    try {
+        if (Outcome o = checkAdministrator(db, typedPassword); !o)
+            return o;
+        const QString target = exitbackup::backupPath(backupFolder(db), now);
+        if (Outcome saved = exitbackup::backup(db, target); !saved)
+            return Outcome::failure(QStringLiteral("初始化前的备份没有完成，未做初始化。\n") + saved.message);
+        if (backupPath)
+            *backupPath = target;
+        const Outcome done = initialise(db, now);
+        if (!done)
+            return done;
+        return Outcome::success(done.message + QStringLiteral("\n初始化前的数据已备份到：") +
+                                QDir::toNativeSeparators(target));
+    } catch (const SqlError& e) {
+        applog::sqlFailure(QStringLiteral("初始化失败。"), e);
+        return Outcome::failure(QStringLiteral("初始化失败。"));
+    }
 }
 
 }  // namespace datainit

@@ -2,6 +2,7 @@
 #include "data/program_folder.h"
 #include "data/seams.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -35,8 +36,14 @@ Outcome openCalculator() {
 
 Outcome openProgramDocument(const QString& name) {
     const QString path = programfolder::file(name);
-    if (!QFileInfo(path).isFile() || !seams::shell().openDocument(path))
-        return Outcome::failure(QStringLiteral("无法打开文件“") + name + QStringLiteral("”，请重新安装后使用。"));
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (!QFileInfo(path).isFile())
+        return Outcome::failure(QStringLiteral("找不到文件“%1”，请重新安装后使用。").arg(shown));
+    // The file is there: what failed is the desktop, which has no program
+    // for the document's kind. Say where it is, so it can be opened by hand.
+    if (!seams::shell().openDocument(path))
+        return Outcome::failure(
+            QStringLiteral("没有找到可以打开“%1”的程序（网页浏览器）。\n文件位于：%2").arg(name, shown));
     return Outcome::success();
 }
 

@@ -17,7 +17,8 @@ QString findCalculator();
 Outcome openCalculator();
 
 // The help document and the release notes of the program folder, opened with
-// the desktop's default program.
+// the desktop's default program. The failure says which went wrong: the file
+// is missing (with its full path), or no program opens it (and where it is).
 inline const QString helpDocument = QStringLiteral("汽修系统图文说明.html");
 inline const QString releaseNotes = QStringLiteral("更新说明.html");
 Outcome openProgramDocument(const QString& name);

@@ -19,6 +19,12 @@ std::optional<int> wholeNumber(const QString& text) {
     return t.toInt();
 }
 
+// The price deviation is a whole percent; the message names the field and
+// what was typed.
+QString deviationRefusal(const QString& typed) {
+    return QStringLiteral("价格浮动“%1”不正确：应为整数（百分比）。").arg(typed.trimmed());
+}
+
 SqlParams draftParams(const operators::Draft& d, int pjfd) {
     return {{QStringLiteral("xh"), d.xh.trimmed()},        {QStringLiteral("czy"), d.czy.trimmed()},
             {QStringLiteral("bmmc"), d.bmmc.trimmed()},    {QStringLiteral("zwmc"), d.zwmc.trimmed()},
@@ -71,9 +77,11 @@ Outcome add(Database& db, const Draft& d) {
         if (xh.isEmpty() || name.isEmpty())
             return Outcome::failure(QStringLiteral("编号、姓名不能为空。"));
         static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+        if (!digits.match(xh).hasMatch())
+            return Outcome::failure(QStringLiteral("编号“%1”不正确：应为1到3位数字。").arg(xh));
         const std::optional<int> pjfd = wholeNumber(d.pjfd);
-        if (!pjfd || !digits.match(xh).hasMatch())
-            return Outcome::failure(QStringLiteral("检查录入是否有误。"));
+        if (!pjfd)
+            return Outcome::failure(deviationRefusal(d.pjfd));
         const QString emptyDigest = password::digest(QString());
         if (emptyDigest.isEmpty())
             return Outcome::failure(QStringLiteral("检查录入是否有误。"));
@@ -91,7 +99,7 @@ Outcome edit(Database& db, const Draft& d) {
         return Outcome::failure(QStringLiteral("不能修改管理员。"));
     const std::optional<int> pjfd = wholeNumber(d.pjfd);
     if (!pjfd)
-        return Outcome::failure(QStringLiteral("检查录入是否有误。"));
+        return Outcome::failure(deviationRefusal(d.pjfd));
     return posting::run(db, QStringLiteral("检查录入是否有误。"), [&]() -> Outcome {
         const int changed = db.exec(
             QStringLiteral("update czytab set czy=:czy,bmmc=:bmmc,zwmc=:zwmc,czyremark=:bz,pjfd=:fd where xh=:xh"),

@@ -1,4 +1,6 @@
 #include "app/parameters.h"
+#include "app/exit_backup.h"
+#include "app/field_rules.h"
 #include "data/posting.h"
 
 namespace parameters {
@@ -27,13 +29,34 @@ SystemParameters load(const Db& db) {
     return p;
 }
 
-Outcome save(Database& db, const SystemParameters& p) {
-    const Outcome failed = Outcome::failure(QStringLiteral("设置保存失败。"));
+Outcome checkParameters(const SystemParameters& p) {
+    if (p.closingDay < 0 || p.closingDay > 28)
+        return Outcome::failure(QStringLiteral("数据结转日“%1”不正确：应为0到28之间的整数。")
+                                    .arg(p.closingDay < 0 ? QString() : QString::number(p.closingDay)));
     bool whole = false;
     const int days = p.ledgerDays.trimmed().toInt(&whole);
-    if (!whole || p.closingDay < 0 || p.closingDay > 28)
-        return failed;
-    return posting::run(db, failed.message, [&]() -> Outcome {
+    if (!whole)
+        return Outcome::failure(
+            QStringLiteral("维修台帐默认显示天数“%1”不正确：应为整数。").arg(p.ledgerDays.trimmed()));
+    if (days < 0)
+        return Outcome::failure(QStringLiteral("维修台帐默认显示天数“%1”不能为负数。").arg(p.ledgerDays.trimmed()));
+    if (p.backupOnExit) {
+        // Checked here rather than at exit, where the person can no longer
+        // fix it without leaving unprotected.
+        const QString folder = p.backupFolder.trimmed();
+        if (folder.isEmpty())
+            return Outcome::failure(QStringLiteral("已选择“退出系统时自动备份”，请选择备份路径。"));
+        if (!exitbackup::folderExists(folder))
+            return Outcome::failure(QStringLiteral("备份路径“%1”不存在，请选择一个已有的文件夹。").arg(folder));
+    }
+    return Outcome::success();
+}
+
+Outcome save(Database& db, const SystemParameters& p) {
+    if (Outcome o = checkParameters(p); !o)
+        return o;
+    const int days = p.ledgerDays.trimmed().toInt();
+    return posting::run(db, QStringLiteral("设置保存失败。"), [&]() -> Outcome {
         db.exec(QStringLiteral("update softcheck set kcbj=:kcbj"),
                 {{QStringLiteral("kcbj"), p.stockAlarmAtStart ? 1 : 0}});
         db.exec(QStringLiteral("update softsetup set jzrq=:jzrq,jdjt=:jdjt,tcbf=:tcbf,bflj=:bflj,"
@@ -101,6 +124,12 @@ Outcome save(Database& db, const CompanyInfo& input) {
     info.xingh = info.xingh.trimmed();
     if (info.qymc.isEmpty() || info.xingh.isEmpty())
         return Outcome::failure(QStringLiteral("公司名称不能为空。"));
+    using fieldrules::Kind;
+    if (Outcome o = fieldrules::check({{Kind::Phone, QStringLiteral("联系电话"), info.dh},
+                                       {Kind::Phone, QStringLiteral("传真号码"), info.chz},
+                                       {Kind::Postcode, QStringLiteral("邮政编码"), info.ybian}});
+        !o)
+        return o;
     SqlParams params;
     const QList<QString*> values = fields(info);
     for (int i = 0; i < textColumns().size(); ++i)

@@ -21,9 +21,13 @@ struct SystemParameters {
 
 namespace parameters {
 SystemParameters load(const Db& db);
-// One transaction: "设置保存成功。", or "设置保存失败。" with nothing changed
-// (a closing day outside 0..28 is never stored). Without the backup switch
-// the backup folder is emptied.
+// The checks of a save, each message naming the setting and the value that
+// is wrong: a closing day outside 0..28, a day count that is not a whole
+// number of at least 0, and with the backup switch on a backup folder that
+// is empty or does not exist.
+Outcome checkParameters(const SystemParameters& p);
+// checkParameters, then one transaction: "设置保存成功。", or "设置保存失败。"
+// with nothing changed. Without the backup switch the backup folder is emptied.
 Outcome save(Database& db, const SystemParameters& p);
 
 // The explanation window at start-up (softsetup.rjsm = 1).
@@ -39,7 +43,9 @@ struct CompanyInfo {
 namespace company {
 // The company row; a missing row gives the code "1001".
 CompanyInfo load(const Db& db);
-// "公司名称不能为空。" when name or code is empty; otherwise updates the row
+// "公司名称不能为空。" when name or code is empty; a phone, fax or postcode
+// that such a field cannot hold is refused with a message naming the field
+// and the text; otherwise updates the row
 // or appends it: "编辑成功。", or "编辑失败。" when the database refuses.
 Outcome save(Database& db, const CompanyInfo& info);
 // True when a company row with a code has been saved.

@@ -55,8 +55,8 @@ void inform(const QString& text, MessageIcon icon, const QString& caption) {
 
 void warn(const QString& text) { inform(text, MessageIcon::Warning); }
 
-bool confirm(const QString& id, const QString& text, const QString& caption, MessageIcon icon) {
-    return prompter().ask({Prompt::Kind::Confirm, id, text, caption, icon, false});
+bool confirm(const QString& id, const QString& text, const QString& caption, MessageIcon icon, bool defaultCancel) {
+    return prompter().ask({Prompt::Kind::Confirm, id, text, caption, icon, false, defaultCancel});
 }
 
 bool askYesNo(const QString& id, const QString& text, bool defaultYes, const QString& caption, MessageIcon icon) {

@@ -23,6 +23,9 @@ struct Prompt {
     QString caption = QStringLiteral("提示");
     MessageIcon icon = MessageIcon::Information;
     bool defaultYes = false;  // YesNo: which button is the default
+    // Confirm: Cancel is the default button, so Enter alone cannot start a
+    // dangerous action.
+    bool defaultCancel = false;
 };
 
 class Prompter {
@@ -76,9 +79,9 @@ void inform(const QString& text, MessageIcon icon = MessageIcon::Information,
             const QString& caption = QStringLiteral("提示"));
 // inform() with the warning icon, the usual refusal of a check.
 void warn(const QString& text);
-// OK / Cancel: true for OK.
+// OK / Cancel: true for OK. defaultCancel makes Cancel the default button.
 bool confirm(const QString& id, const QString& text, const QString& caption = QStringLiteral("提示"),
-             MessageIcon icon = MessageIcon::Question);
+             MessageIcon icon = MessageIcon::Question, bool defaultCancel = false);
 // Yes / No: true for Yes.
 bool askYesNo(const QString& id, const QString& text, bool defaultYes = false,
               const QString& caption = QStringLiteral("提示"), MessageIcon icon = MessageIcon::Question);

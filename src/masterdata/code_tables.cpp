@@ -1,4 +1,5 @@
 #include "masterdata/code_tables.h"
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
 
@@ -280,10 +281,10 @@ AddResult add(Database& db, const CodeTableDescription& d, const QHash<QString, 
         if (f.kind == CodeFieldKind::Number) {
             bool ok = true;
             const double v = t.isEmpty() ? 0.0 : t.toDouble(&ok);
-            if (!ok) {
-                QString caption = f.caption;
-                caption.remove(QStringLiteral("：")).remove(QLatin1Char(' '));
-                r.outcome = Outcome::failure(caption + QStringLiteral("不是有效的数字。"));
+            // Hours, rates, tax rates and discounts are never below zero.
+            if (!ok || v < 0) {
+                r.outcome = Outcome::failure(!ok ? fieldrules::notANumber(f.caption, t)
+                                                 : fieldrules::negativeRefusal(f.caption, t));
                 r.icon = d.failureIcon;
                 r.focusField = f.objectName;
                 return r;

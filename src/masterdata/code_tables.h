@@ -94,8 +94,9 @@ const CodeTableDescription& description(const QString& className);
 SqlTable load(const Db& db, const CodeTableDescription& d);
 
 // Adds one row from the field texts (by the description's field names).
-// Checks, in order: required fields (and numbers above 0 where asked) ->
-// emptyMessage; a number field that is no number -> "<caption> 不是有效的数字。";
+// Checks, in order: required fields -> emptyMessage; a number field that is
+// no number -> "<caption>“<text>”不是有效的数字。", one below zero ->
+// "<caption>“<text>”不能为负数。"; numbers that must be above 0 -> emptyMessage;
 // then, under the write lock, the trimmed key already in the table ->
 // duplicateMessage. A failing write -> addFailedMessage (nothing is stored).
 // The outcome's message is what the dialog shows, with the icon given.

@@ -1,5 +1,6 @@
 #include "masterdata/customers.h"
 
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
 
@@ -26,6 +27,8 @@ Outcome checkDraft(const Db& db, const CustomerDraft& d, bool editing) {
     // Called under the write lock, so the name cannot be taken meanwhile.
     if (t(d.khcode).isEmpty() || t(d.khmc).isEmpty())
         return Outcome::failure(msg::emptyCodeOrName());
+    if (Outcome o = checkContactFields(d); !o)
+        return o;
     if (nameTaken(db, d.khmc, editing ? t(d.khcode) : QString()))
         return Outcome::failure(msg::nameExists());
     return Outcome::success();
@@ -39,6 +42,15 @@ const char* const documentTables[] = {"wx_receive", "pjxsmxsum", "pjllmxsum", "b
                                       "useryy",     "ureturn",   "userts",    "cw_yskmx"};
 
 }  // namespace
+
+Outcome checkContactFields(const CustomerDraft& d) {
+    using fieldrules::Kind;
+    return fieldrules::check({{Kind::Phone, QStringLiteral("客户手机"), d.handset1},
+                              {Kind::Phone, QStringLiteral("电话/传真"), d.lxphone1},
+                              {Kind::Postcode, QStringLiteral("邮政编码"), d.kpostalcode},
+                              {Kind::Email, QStringLiteral("邮箱地址"), d.email},
+                              {Kind::QQ, QStringLiteral("QQ号"), d.qqcode}});
+}
 
 QString newCustomerCode(const QDateTime& now) {
     return QStringLiteral("KH_") + now.toString(QStringLiteral("yyyyMMddhhmmss"));

@@ -45,6 +45,10 @@ inline QString createFailed() { return QStringLiteral("新增失败。"); }
 inline QString updateFailed() { return QStringLiteral("修改失败。"); }
 }  // namespace msg
 
+// The mobile, phone/fax, postcode, e-mail and QQ fields each hold what such
+// a field can: the first one that does not gives a message naming it.
+Outcome checkContactFields(const CustomerDraft& draft);
+
 // "KH_" + local date and time "yyyymmddhhmmss" (17 characters).
 QString newCustomerCode(const QDateTime& now);
 

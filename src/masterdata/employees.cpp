@@ -1,4 +1,5 @@
 #include "masterdata/employees.h"
+#include "app/field_rules.h"
 #include "data/posting.h"
 
 namespace {
@@ -18,8 +19,8 @@ Outcome numberOf(const EmployeeDraft& d, int& number) {
     bool ok = false;
     number = t(d.rycode).toInt(&ok);
     if (!ok)
-        return Outcome::failure(QStringLiteral("编号不是有效的数字。"));
-    return Outcome::success();
+        return Outcome::failure(QStringLiteral("编号“%1”不是有效的数字。").arg(t(d.rycode)));
+    return fieldrules::check({{fieldrules::Kind::Phone, QStringLiteral("电话"), d.ryphone}});
 }
 }  // namespace
 

@@ -20,7 +20,8 @@ struct EmployeeDraft {
 ListQuery listQuery();
 int nextNumber(const Db& db);
 
-// Number and name required ("编号，姓名不能为空。"); the number taken
+// Number and name required ("编号，姓名不能为空。"); a phone that is no
+// phone number is refused with a message naming it; the number taken
 // ("编号重复。", checked under the write lock); "新增失败。" on a database
 // failure. Gives the number written.
 Posted<int> create(Database& db, const EmployeeDraft& draft);

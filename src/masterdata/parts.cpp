@@ -1,4 +1,5 @@
 #include "masterdata/parts.h"
+#include "app/field_rules.h"
 
 #include "data/posting.h"
 #include "data/program_folder.h"
@@ -161,6 +162,15 @@ double priceFromFactor(double cost, double factor) {
     return a.negative != b.negative ? -rounded : rounded;
 }
 
+QString msg::notANumber(const QString& caption, const QString& text) {
+    // A minus sign is the one thing the fields refuse in an otherwise good
+    // number: say so rather than call it no number.
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')) && numberField(t.mid(1)))
+        return fieldrules::negativeRefusal(caption, t);
+    return fieldrules::notANumber(caption, t);
+}
+
 bool nameFits(const QString& name) { return gbkLength(name) <= maxNameBytes; }
 
 QString codeFromName(const QString& name) { return pinyinInitials(name.trimmed()); }
@@ -178,7 +188,7 @@ Outcome checkDraft(const PartDraft& d, PartNumbers* numbers) {
     for (const NumberField& f : numberFields) {
         const std::optional<double> value = numberField(d.*(f.field));
         if (!value)
-            return Outcome::failure(msg::notANumber(QString::fromUtf8(f.caption)));
+            return Outcome::failure(msg::notANumber(QString::fromUtf8(f.caption), d.*(f.field)));
         parsed.*(f.value) = *value;
     }
     if (numbers)

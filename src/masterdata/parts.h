@@ -51,7 +51,8 @@ inline QString updateFailed() { return QStringLiteral("修改失败。"); }
 inline QString nameTooLong() { return QStringLiteral("配件名称不能超过50个字节（25个汉字）。"); }
 inline QString unitTooLong() { return QStringLiteral("计量单位不能超过2个字符。"); }
 inline QString codeTooLong() { return QStringLiteral("配件编号不能超过50个字符。"); }
-inline QString notANumber(const QString& caption) { return caption + QStringLiteral("必须是一个有效的数字。"); }
+// "零售价“1.2.3”不是有效的数字。", "成本价“-1”不能为负数。"
+QString notANumber(const QString& caption, const QString& text);
 inline QString partMissing() { return QStringLiteral("此配件资料不存在，可能已被其他操作员删除。"); }
 inline QString hasStockIn() {
     return QStringLiteral("此配件存在入库记录，不能删除，\r不再使用的配件，可将配件修改为停用。");
@@ -72,8 +73,10 @@ struct PartNumbers {
 };
 
 // Checks what the editor's "增加" checks before writing: non-empty code,
-// name, origin and cost; the length limits; one well-formed number in every
-// number field. On success `numbers` holds the parsed values.
+// name, origin and cost; the length limits; one well-formed number, not
+// below zero, in every number field (the message names the field and the
+// text). On success `numbers` holds the parsed values. The editor makes
+// these checks before it asks about a zero cost.
 Outcome checkDraft(const PartDraft& draft, PartNumbers* numbers = nullptr);
 
 // A number field's value: empty is 0, otherwise digits with at most one

@@ -1,4 +1,5 @@
 #include "masterdata/suppliers.h"
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
 
@@ -28,7 +29,13 @@ SqlParams writeParams(const suppliers::SupplierDraft& d) {
 Outcome checkFilled(const suppliers::SupplierDraft& d) {
     if (t(d.gcode).isEmpty() || t(d.gname).isEmpty())
         return Outcome::failure(QStringLiteral("编号，名称不能为空。"));
-    return Outcome::success();
+    using fieldrules::Kind;
+    return fieldrules::check({{Kind::Postcode, QStringLiteral("邮编"), d.gpostalcode},
+                              {Kind::Phone, QStringLiteral("传真"), d.gfax},
+                              {Kind::Phone, QStringLiteral("电话"), d.glxphone},
+                              {Kind::Phone, QStringLiteral("手机"), d.ghandset},
+                              {Kind::QQ, QStringLiteral("QQ号"), d.qqcode},
+                              {Kind::Email, QStringLiteral("邮箱"), d.gemail}});
 }
 }  // namespace
 

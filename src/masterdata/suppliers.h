@@ -30,7 +30,9 @@ enum class NewCheck {
     Code   // the purchase order: only the code must be new
 };
 // Creates a supplier: code and name required ("编号，名称不能为空。"), the
-// check of the caller ("供应商名称已存在。"), a code already taken
+// postcode, fax, phone, mobile, QQ and e-mail fields each holding what such
+// a field can (a message naming the field otherwise), the check of the caller ("供应商名称已存在。"), a code already
+// taken
 // ("编号重复。"), checked under the write lock; "新增失败。" on a database
 // failure. Payable starts at 0. Gives the code written.
 Posted<QString> create(Database& db, const SupplierDraft& draft, NewCheck check = NewCheck::Name);

@@ -1,5 +1,6 @@
 #include "masterdata/vehicles.h"
 
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "masterdata/customers.h"
 
@@ -65,7 +66,11 @@ Outcome checkFields(const VehicleDraft& d) {
         return Outcome::failure(msg::mileageOutOfRange());
     if (!mileageFits(d.sbmi))
         return Outcome::failure(msg::firstServiceMileageOutOfRange());
-    return Outcome::success();
+    // The owner's contact fields are written with the vehicle.
+    using fieldrules::Kind;
+    return fieldrules::check({{Kind::Postcode, QStringLiteral("邮编"), d.owner.kpostalcode},
+                              {Kind::Phone, QStringLiteral("电话"), d.owner.lxphone1},
+                              {Kind::Phone, QStringLiteral("客户手机"), d.owner.handset1}});
 }
 
 bool ownerOnFile(const Db& db, const VehicleDraft& d) {

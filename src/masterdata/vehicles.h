@@ -91,6 +91,8 @@ struct OwnerLookup {
 };
 OwnerLookup lookupOwner(const Db& db, const QString& name);
 
+// Adding and changing both refuse an owner postcode, phone or mobile that
+// such a field cannot hold, with a message naming the field.
 // Adds the vehicle (and a new owner) in one transaction. A stored owner
 // that is no longer on file (another workstation deleted it) refuses the
 // save: "新增失败。" + msg::ownerMissing().

@@ -1,17 +1,34 @@
 #include "masterdata/warehouses.h"
+#include "app/field_rules.h"
 #include "data/posting.h"
 
 namespace {
-const QString kBandRule = QStringLiteral("名称不能为空，起始金额不能大于截止金额。");
 const QString kRepeated = QStringLiteral("仓库设置完全重复，请重新设置。");
 
 QVariant bound(Decimal d) { return QVariant::fromValue(d); }
 
-// Under the write lock: the band's name and amounts already stored on
-// another row.
+// The band's own rules, each message naming the field and its value: a
+// name, no amount or factor below zero, the start not above the end.
+Outcome checkBandValues(const WarehouseBand& band) {
+    if (band.name.trimmed().isEmpty())
+        return Outcome::failure(QStringLiteral("仓库名称不能为空。"));
+    const std::pair<const char16_t*, Decimal> amounts[] = {{u"起始金额", band.lower},     {u"截止金额", band.upper},
+                                                           {u"批发价", band.wholesale},   {u"零售价", band.retail},
+                                                           {u"领料价", band.requisition}, {u"索赔价", band.claim}};
+    for (const auto& [caption, value] : amounts)
+        if (value.isNegative())
+            return Outcome::failure(fieldrules::negativeRefusal(QString::fromUtf16(caption), value.toString()));
+    if (band.lower > band.upper)
+        return Outcome::failure(
+            QStringLiteral("起始金额“%1”不能大于截止金额“%2”。").arg(band.lower.toString(), band.upper.toString()));
+    return Outcome::success();
+}
+
+// Under the write lock: the band's rules, then its name and amounts
+// already stored on another row.
 Outcome checkBand(const Db& db, const WarehouseBand& band, qint64 exceptRowId) {
-    if (band.name.trimmed().isEmpty() || band.lower > band.upper)
-        return Outcome::failure(kBandRule);
+    if (Outcome o = checkBandValues(band); !o)
+        return o;
     if (db.exists(
             QStringLiteral("select rowid from depot where kfcode<>-1 and trim(kfname)=:n"
                            " and round(ks_je,4)=:ks and round(js_je,4)=:js and rowid<>:id"),
@@ -60,7 +77,7 @@ Posted<WarehouseBand> parseBand(const WarehouseBandTexts& t) {
     for (const Item& i : items) {
         const std::optional<Decimal> v = Decimal::parse(i.text.trimmed());
         if (!v)
-            return Posted<WarehouseBand>::failure(QString::fromUtf16(i.caption) + QStringLiteral("不是有效的数字。"));
+            return Posted<WarehouseBand>::failure(fieldrules::notANumber(QString::fromUtf16(i.caption), i.text));
         *i.target = *v;
     }
     return Posted<WarehouseBand>::success(out);

@@ -39,12 +39,14 @@ struct NameNumber {
 NameNumber numberForName(const SqlTable& loaded, const QString& name);
 inline const QString sameNameNotice = QStringLiteral("存在同名仓库，请正确设置价格区间。");
 
-// Reads the field texts; a text that is no number gives a failure naming the field.
+// Reads the field texts; a text that is no number gives a failure naming
+// the field and the text.
 Posted<WarehouseBand> parseBand(const WarehouseBandTexts& texts);
 
-// New band row with the given warehouse number. Refusals: empty name or
-// lower above upper; the same name and band already stored (looked up
-// under the write lock).
+// New band row with the given warehouse number. Refusals, each naming the
+// field and the value: empty name ("仓库名称不能为空。"), an amount or factor
+// below zero, lower above upper; then the same name and band already stored
+// (looked up under the write lock).
 Outcome addBand(Database& db, int kfcode, const WarehouseBand& band);
 
 // Rewrites the remembered row (kfcode, lower amount when chosen). The

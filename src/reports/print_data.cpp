@@ -5,6 +5,7 @@
 #include "reports/print_templates.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <kainjow/mustache.hpp>
 
 namespace printing {
@@ -123,11 +124,40 @@ mstch::data columnSums(const SqlTable& table) {
 
 }  // namespace
 
+QString describeTemplateFault(const QByteArray& source, const QString& engineMessage) {
+    // The engine names a byte offset into the UTF-8 source; people read lines.
+    static const QRegularExpression shape(QStringLiteral("^(.*?)(?: \"([^\"]*)\")? at (\\d+)$"));
+    const QRegularExpressionMatch m = shape.match(engineMessage.trimmed());
+    if (!m.hasMatch())
+        return QStringLiteral("模版写法不正确（%1）。").arg(engineMessage.trimmed());
+    const QString kind = m.captured(1);
+    const QString name = m.captured(2);
+    const qsizetype offset = qMin<qsizetype>(m.captured(3).toLongLong(), source.size());
+    const int line = int(source.left(offset).count('\n')) + 1;
+    const QString where = QStringLiteral("第 %1 行：").arg(line);
+    if (kind == QLatin1String("Unclosed section"))
+        return where + QStringLiteral("区段“%1”没有结束标记 {{/%1}}（或结束标记的名称写错了）。").arg(name);
+    if (kind == QLatin1String("Unopened section"))
+        return where + QStringLiteral("结束标记 {{/%1}} 前面没有对应的开始标记 {{#%1}}。").arg(name);
+    if (kind == QLatin1String("Unclosed tag"))
+        return where + QStringLiteral("标记以 {{ 开始，但没有以 }} 结束。");
+    if (kind == QLatin1String("Invalid set delimiter tag"))
+        return where + QStringLiteral("分隔符设置标记 {{=...=}} 写法不正确。");
+    return where + QStringLiteral("模版写法不正确（%1）。").arg(engineMessage.trimmed());
+}
+
+QString templateFault(const QByteArray& source) {
+    const mstch::mustache tmpl{source.toStdString()};
+    if (tmpl.is_valid())
+        return {};
+    return describeTemplateFault(source, QString::fromStdString(tmpl.error_message()));
+}
+
 QString bindTemplate(const QByteArray& source, const PrintData& data, bool continuous, QString* error) {
     mstch::mustache tmpl{source.toStdString()};
     if (!tmpl.is_valid()) {
         if (error)
-            *error = QString::fromStdString(tmpl.error_message());
+            *error = describeTemplateFault(source, QString::fromStdString(tmpl.error_message()));
         return {};
     }
     // Values are escaped when bound; the engine passes them through as they are.
@@ -160,7 +190,7 @@ QString bindTemplate(const QByteArray& source, const PrintData& data, bool conti
     const std::string html = tmpl.render(root);
     if (!tmpl.is_valid()) {
         if (error)
-            *error = QString::fromStdString(tmpl.error_message());
+            *error = describeTemplateFault(source, QString::fromStdString(tmpl.error_message()));
         return {};
     }
     if (error)

@@ -66,8 +66,16 @@ QString htmlEscape(const QString& text);
 // The text Memo28 carries: "※" and the absolute total in Chinese capitals.
 QString amountInWordsText(Decimal total);
 
+// A template's syntax fault said in Chinese with its line, e.g.
+// "第 12 行：区段“frxmx”没有结束标记 {{/frxmx}}。"; empty for a sound template.
+QString templateFault(const QByteArray& source);
+// The template engine's own fault report ("Unclosed section \"frxmx\" at
+// 1398", a byte offset) said the same way.
+QString describeTemplateFault(const QByteArray& source, const QString& engineMessage);
+
 // Binds a template to the data. Returns the HTML, or sets *error to the
-// template's fault (unbalanced tags and the like) and returns nothing.
+// template's fault (unbalanced tags and the like, as templateFault says it)
+// and returns nothing.
 QString bindTemplate(const QByteArray& source, const PrintData& data, bool continuous, QString* error);
 
 // The print procedure's data part: re-reads softsetup (jdjt), zprin and

@@ -2,6 +2,9 @@
 
 #include "data/posting.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace printtemplates {
 
 const QStringList& baseTemplateNames() {
@@ -89,6 +92,45 @@ Outcome remove(Database& db, qint64 id) {
             return check;
         db.exec(QStringLiteral("delete from zprin where rowid=:id"), {{QStringLiteral("id"), id}});
         return Outcome::success();
+    });
+}
+
+namespace {
+// The delivered templates are resources of the program, one file per
+// template named after it.
+const QString deliveredFolder = QStringLiteral(":/templates");
+}  // namespace
+
+QStringList deliveredNames() {
+    QStringList names;
+    for (const QFileInfo& info : QDir(deliveredFolder).entryInfoList(QDir::Files, QDir::Name))
+        names << info.completeBaseName();
+    return names;
+}
+
+std::optional<QByteArray> deliveredSource(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !deliveredNames().contains(trimmed))
+        return std::nullopt;
+    QFile file(deliveredFolder + QLatin1Char('/') + trimmed + QStringLiteral(".html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+Outcome restoreDelivered(Database& db, const QString& name) {
+    const QString trimmed = name.trimmed();
+    const std::optional<QByteArray> source = deliveredSource(trimmed);
+    if (!source)
+        return Outcome::failure(QStringLiteral("报表“%1”不是系统提供的报表，没有默认格式可以恢复。").arg(trimmed));
+    return posting::run(db, QStringLiteral("恢复失败。"), [&]() -> Outcome {
+        // An old database may hold the name twice: every copy is restored.
+        const int changed = db.exec(QStringLiteral("update zprin set bbmb=:b where trim(bbmc)=:n"),
+                                    {{QStringLiteral("b"), *source}, {QStringLiteral("n"), trimmed}});
+        if (changed == 0)
+            db.exec(QStringLiteral("insert into zprin(bbmc,bbmb) values(:n,:b)"),
+                    {{QStringLiteral("n"), trimmed}, {QStringLiteral("b"), *source}});
+        return Outcome::success(QStringLiteral("报表“%1”已恢复为系统提供的默认格式。").arg(trimmed));
     });
 }
 

@@ -47,4 +47,13 @@ Outcome checkDelete(const QString& name);
 // the stored name (in a transaction; "删除失败。" on error).
 Outcome remove(Database& db, qint64 id);
 
+// The templates delivered with the program (every base template among
+// them), as the database is first built with them.
+QStringList deliveredNames();
+std::optional<QByteArray> deliveredSource(const QString& name);
+// Puts a delivered template back in its delivered form: its row is
+// rewritten (or added again when it was deleted). Another name:
+// "报表“<name>”不是系统提供的报表，没有默认格式可以恢复。"
+Outcome restoreDelivered(Database& db, const QString& name);
+
 }  // namespace printtemplates

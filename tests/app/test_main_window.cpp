@@ -276,8 +276,11 @@ private slots:
         QCOMPARE(world.prompter.lastText(), QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？"));
         QCOMPARE(countRows(world.db(), "pjdata"), 1);
         world.prompter.expect(QStringLiteral("init.confirm"), true);
+        // The administrator's password (empty as delivered) is asked next.
+        world.dialogs.expect(QStringLiteral("AdminPasswordDialog"),
+                             [](QDialog& d) { click(&d, QStringLiteral("SpeedButton1")); });
         frame.menuItem("H10")->trigger();
-        QCOMPARE(world.prompter.lastText(), QStringLiteral("初始化成功。"));
+        QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("初始化成功。")));
         QCOMPARE(countRows(world.db(), "pjdata"), 0);
     }
 

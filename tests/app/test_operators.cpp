@@ -153,7 +153,11 @@ private slots:
         QTest::newRow("fraction in price deviation") << "9"
                                                      << "李四"
                                                      << "1.5"
-                                                     << "检查录入是否有误。";
+                                                     << "价格浮动“1.5”不正确：应为整数（百分比）。";
+        QTest::newRow("letters in the number") << "9a"
+                                               << "李四"
+                                               << "0"
+                                               << "编号“9a”不正确：应为1到3位数字。";
         QTest::newRow("success") << "9"
                                  << "李四"
                                  << "10"
@@ -192,7 +196,7 @@ private slots:
         QCOMPARE(operators::edit(world.db(),
                                  {QStringLiteral("7"), QStringLiteral("张三丰"), {}, {}, {}, QStringLiteral("2.5")})
                      .message,
-                 QStringLiteral("检查录入是否有误。"));
+                 QStringLiteral("价格浮动“2.5”不正确：应为整数（百分比）。"));
         QCOMPARE(world.db().scalar(QStringLiteral("select czy from czytab where xh='7'")).toString(),
                  QStringLiteral("张三"));
         QVERIFY(operators::edit(world.db(), {QStringLiteral("7"),

@@ -136,13 +136,18 @@ private slots:
         QVERIFY(screen.findChild<QCheckBox*>("CheckBox1")->isChecked());  // delivered kcbj = 1
         QCOMPARE(screen.findChild<QLineEdit*>("edtbflj")->text(), QStringLiteral("/srv/backup/"));
         QVERIFY(!screen.findChild<QWidget*>("panbflj")->isHidden());
-        // Hex colours of older settings read back; a named one is shown by name.
-        QCOMPARE(screen.findChild<QComboBox*>("colzx")->currentText(), QStringLiteral("clRed"));
-        QCOMPARE(screen.findChild<QComboBox*>("colzf")->currentText(), QStringLiteral("$00123456"));
+        // Hex colours of older settings read back; colours show by their
+        // Chinese names and keep their stored form.
+        QCOMPARE(screen.findChild<QComboBox*>("colzx")->currentText(), QStringLiteral("红色"));
+        QCOMPARE(screen.findChild<QComboBox*>("colzx")->currentData().toString(), QStringLiteral("clRed"));
+        QCOMPARE(screen.findChild<QComboBox*>("colyj")->currentText(), QStringLiteral("蓝色"));
+        QCOMPARE(screen.findChild<QComboBox*>("colzf")->currentText(), QStringLiteral("自定义颜色 #563412"));
+        QCOMPARE(screen.findChild<QComboBox*>("colzf")->currentData().toString(), QStringLiteral("$00123456"));
 
-        world.files.answers.enqueue(QStringLiteral("/srv/other"));
+        QTemporaryDir other;
+        world.files.answers.enqueue(other.path());
         button(screen, QStringLiteral("选择"))->click();
-        QCOMPARE(screen.findChild<QLineEdit*>("edtbflj")->text(), QStringLiteral("/srv/other/"));
+        QCOMPARE(screen.findChild<QLineEdit*>("edtbflj")->text(), other.path() + "/");
         QCOMPARE(world.files.captions.last(), QStringLiteral("请选择维修资料保存路径："));
         day->setCurrentText("15");
         screen.findChild<QCheckBox*>("chcjdjt")->setChecked(true);
@@ -150,7 +155,7 @@ private slots:
         button(screen, QStringLiteral("确定"))->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("设置保存成功。"));
         const SqlTable row = world.db().select("select * from softsetup");
-        QCOMPARE(row.text(0, "bflj"), QStringLiteral("/srv/other/"));
+        QCOMPARE(row.text(0, "bflj"), other.path() + "/");
         QCOMPARE(row.value(0, "jzrq").toInt(), 15);
         QCOMPARE(row.value(0, "jdjt").toInt(), 1);
         QCOMPARE(row.value(0, "tzts").toInt(), 30);
@@ -200,12 +205,15 @@ private slots:
     void failedSaveChangesNothing_data() {
         QTest::addColumn<QString>("days");
         QTest::addColumn<bool>("refuseUpdate");
-        QTest::newRow("day count not a number") << "abc" << false;
-        QTest::newRow("database refuses") << "10" << true;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("day count not a number")
+            << "abc" << false << QStringLiteral("维修台帐默认显示天数“abc”不正确：应为整数。");
+        QTest::newRow("database refuses") << "10" << true << QStringLiteral("设置保存失败。");
     }
     void failedSaveChangesNothing() {
         QFETCH(QString, days);
         QFETCH(bool, refuseUpdate);
+        QFETCH(QString, message);
         TestWorld world;
         if (refuseUpdate)
             refuseWrites(world.db(), QStringLiteral("softsetup"), QStringLiteral("update"));
@@ -215,7 +223,7 @@ private slots:
         p.ledgerDays = days;
         const Outcome saved = parameters::save(world.db(), p);
         QVERIFY(!saved);
-        QCOMPARE(saved.message, QStringLiteral("设置保存失败。"));
+        QCOMPARE(saved.message, message);
         QCOMPARE(world.db().scalar("select kcbj from softcheck").toInt(), 1);
         QCOMPARE(world.db().scalar("select jzrq from softsetup").toInt(), 0);
     }

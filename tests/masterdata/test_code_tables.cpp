@@ -330,7 +330,7 @@ void TestCodeTables::numberFieldThatIsNoNumberWritesNothing() {
     const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_gssfFrm"));
     const auto r = codetables::add(world.db(), d, {{"edtsfbz", "标准一"}, {"edtfl", "."}});
     QVERIFY(!r.outcome);
-    QCOMPARE(r.outcome.message, QStringLiteral("工时费率不是有效的数字。"));
+    QCOMPARE(r.outcome.message, QStringLiteral("工时费率“.”不是有效的数字。"));
     QCOMPARE(countRows(world.db(), QStringLiteral("gssfbz")), 0);
 }
 
@@ -561,13 +561,13 @@ void TestCodeTables::warehouseBandRules_data() {
     QTest::addColumn<double>("lower");
     QTest::addColumn<double>("upper");
     QTest::addColumn<QString>("message");
-    const QString rule = QStringLiteral("名称不能为空，起始金额不能大于截止金额。");
     QTest::newRow("second band") << "主仓库" << 1000.0 << 999999.0 << "";
     QTest::newRow("same band") << "主仓库" << 0.0 << 999.0 << "仓库设置完全重复，请重新设置。";
     QTest::newRow("same band, blanks") << " 主仓库 " << 0.0 << 999.0 << "仓库设置完全重复，请重新设置。";
-    QTest::newRow("lower above upper") << "主仓库" << 2000.0 << 1000.0 << rule;
+    QTest::newRow("lower above upper") << "主仓库" << 2000.0 << 1000.0 << "起始金额“2000”不能大于截止金额“1000”。";
     QTest::newRow("lower equals upper") << "主仓库" << 1000.0 << 1000.0 << "";
-    QTest::newRow("empty name") << "  " << 0.0 << 10.0 << rule;
+    QTest::newRow("empty name") << "  " << 0.0 << 10.0 << "仓库名称不能为空。";
+    QTest::newRow("negative start") << "主仓库" << -1.0 << 10.0 << "起始金额“-1”不能为负数。";
 }
 
 void TestCodeTables::warehouseBandRules() {

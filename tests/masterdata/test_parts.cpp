@@ -69,11 +69,14 @@ private slots:
         QTest::newRow("code of 50") << "pjcode" << QString(50, QLatin1Char('X')) << "";
         QTest::newRow("code of 51") << "pjcode" << QString(51, QLatin1Char('X')) << msg::codeTooLong();
         QTest::newRow("two points") << "lsj"
-                                    << "1.2.3" << msg::notANumber(QStringLiteral("零售价"));
+                                    << "1.2.3"
+                                    << "零售价“1.2.3”不是有效的数字。";
         QTest::newRow("letters in weight") << "weight"
-                                           << "2kg" << msg::notANumber(QStringLiteral("重量"));
+                                           << "2kg"
+                                           << "重量“2kg”不是有效的数字。";
         QTest::newRow("negative cost") << "costprice"
-                                       << "-1" << msg::notANumber(QStringLiteral("成本价"));
+                                       << "-1"
+                                       << "成本价“-1”不能为负数。";
         QTest::newRow("empty optional number is 0") << "weight"
                                                     << ""
                                                     << "";

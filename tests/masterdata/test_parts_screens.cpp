@@ -197,7 +197,7 @@ private slots:
         // Saving afterwards changes the renamed part.
         setText(&editor, QStringLiteral("edtlsj"), QStringLiteral("1.2.3"));
         click(&editor, QStringLiteral("SpeedButton1"));
-        QCOMPARE(world.prompter.lastText(), parts::msg::notANumber(QStringLiteral("零售价")));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("零售价“1.2.3”不是有效的数字。"));
         setText(&editor, QStringLiteral("edtlsj"), QStringLiteral("12"));
         click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));

@@ -360,20 +360,23 @@ void TestSuppliersEmployees::supplierListDeleteAsksAndSaysWhy() {
     SupplierListScreen list;
     list.show();
     QVERIFY(list.locate(QStringLiteral("gcode"), QStringLiteral("G2")));
+    // The question says what refers to the supplier and names it.
+    const QString referenced = QStringLiteral(
+        "此供应商已有进货、采购单据或未结清的应付款，删除后将影响以往数据的查询，\r\r确定删除供应商“东方汽配城”吗？");
     world.prompter.expect("list.delete", false);
     click(&list, "ToolButton3");
-    QCOMPARE(world.prompter.lastText(), suppliers::referencedDeleteQuestion);
+    QCOMPARE(world.prompter.lastText(), referenced);
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo")), 2);
 
     world.prompter.expect("list.delete", true);
     click(&list, "ToolButton3");
-    QCOMPARE(world.prompter.lastText(), suppliers::referencedDeleteQuestion);
+    QCOMPARE(world.prompter.lastText(), referenced);
     QCOMPARE(countRows(world.db(), QStringLiteral("gysinfo"), QStringLiteral("gcode='G2'")), 0);
     QCOMPARE(list.statusText(), QStringLiteral("供应商信息记录数：1 条。"));
 
     world.prompter.expect("list.delete", true);
     click(&list, "ToolButton3");
-    QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除当前记录吗？"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除供应商“华夏汽配”吗？"));
     QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Question);
     QCOMPARE(list.rowCount(), 0);
     click(&list, "ToolButton3");  // no rows: nothing asked
@@ -611,7 +614,7 @@ void TestSuppliersEmployees::employeeListEditDetailsDelete() {
     QVERIFY(list.locate(QStringLiteral("rycode"), 1002));
     world.prompter.expect("list.delete", true);
     click(&list, "ToolButton3");
-    QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("确定删除当前记录吗？")});
+    QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("确定删除员工“李四”吗？")});
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1002")), 0);
     QCOMPARE(list.statusText(), QStringLiteral("员工记录数：1 条。"));
 }

@@ -87,9 +87,14 @@ void CompanyInfoScreen::save() {
     info.yhzh = field(QStringLiteral("yhzh"))->text();
     info.shh = field(QStringLiteral("shh"))->text();
     const Outcome saved = company::save(dm(), info);
-    seams::inform(saved.message, saved || saved.message == QStringLiteral("公司名称不能为空。")
-                                     ? MessageIcon::Information
-                                     : MessageIcon::Error);
+    // A database failure is an error; a field that does not hold what it
+    // should is a warning; the missing name keeps its plain notice.
+    MessageIcon icon = MessageIcon::Information;
+    if (!saved && saved.message == QStringLiteral("编辑失败。"))
+        icon = MessageIcon::Error;
+    else if (!saved && saved.message != QStringLiteral("公司名称不能为空。"))
+        icon = MessageIcon::Warning;
+    seams::inform(saved.message, icon);
     if (saved)
         accept();
 }

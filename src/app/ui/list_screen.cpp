@@ -1,8 +1,10 @@
 #include "app/ui/list_screen.h"
 #include "app/contact_links.h"
+#include "app/ui/elided_combo_box.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/window_placement.h"
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
@@ -30,6 +32,7 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(2);
+    m_buttons->addStretch();  // the buttons stand together at the left, however wide the tab
     outer->addLayout(m_buttons);
 
     m_filterRow = new QWidget(this);
@@ -98,6 +101,8 @@ void ListScreen::addFilterField(const ListFilter& f) {
         auto* edit = new QLineEdit(m_filterRow);
         edit->setObjectName(f.name);
         edit->setToolTip(f.toolTip);
+        // However full the filter row, a search field keeps room to type in.
+        edit->setMinimumWidth(placement::widthForCharacters(edit, 6));
         label(f.caption, edit);
         m_filterLayout->addWidget(edit);
         connect(edit, &QLineEdit::textChanged, this, changed(true));
@@ -107,12 +112,10 @@ void ListScreen::addFilterField(const ListFilter& f) {
     }
     case ListFilter::Kind::Choice:
     case ListFilter::Kind::TextChoice: {
-        auto* box = new QComboBox(m_filterRow);
+        auto* box = new ElidedComboBox(m_filterRow, 5);
         box->setObjectName(f.name);
         box->setToolTip(f.toolTip);
         box->setEditable(f.kind == ListFilter::Kind::TextChoice);
-        box->setMinimumContentsLength(8);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->addItems(f.choices);
         label(f.caption, box);
         m_filterLayout->addWidget(box);
@@ -191,7 +194,7 @@ QToolButton* ListScreen::addButton(const QString& objectName, const QString& cap
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (handler)
         connect(button, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
-    m_buttons->addWidget(button);
+    m_buttons->insertWidget(m_buttons->count() - 1, button);
     return button;
 }
 
@@ -451,6 +454,28 @@ void ListScreen::addRecord() { runEditor(ListAction::Add); }
 void ListScreen::editRecord() { runEditor(ListAction::Edit); }
 void ListScreen::showDetails() { runEditor(ListAction::Details); }
 
+std::function<QString(const QVariantMap& row)> nameFromColumn(const QString& column) {
+    return [column](const QVariantMap& row) {
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+            if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+                return it.value().toString().trimmed();
+        return QString();
+    };
+}
+
+QString deleteQuestionFor(const QString& kind, const QString& name) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("确定删除当前记录吗？");
+    return QStringLiteral("确定删除%1“%2”吗？").arg(kind, name.trimmed());
+}
+
+QString ListScreen::deleteQuestion(const QVariantMap& row) const {
+    const QString own = m_editing.deleteQuestion ? m_editing.deleteQuestion(row) : QString();
+    if (!own.isEmpty())
+        return own;
+    return deleteQuestionFor(m_editing.recordKind, m_editing.recordName ? m_editing.recordName(row) : QString());
+}
+
 void ListScreen::deleteRecord() {
     if (!m_editing.remove || !hasRows())
         return;
@@ -468,9 +493,7 @@ void ListScreen::deleteRecord() {
             return;
         }
     }
-    const QString question =
-        m_editing.deleteQuestion ? m_editing.deleteQuestion(row) : QStringLiteral("确定删除当前记录吗？");
-    if (!seams::confirm(QStringLiteral("list.delete"), question))
+    if (!seams::confirm(QStringLiteral("list.delete"), deleteQuestion(row)))
         return;
     const Outcome out = m_editing.remove(row);
     if (!out) {

@@ -11,7 +11,8 @@
 //   setGrid("dbgGYS", {{"gcode", "供应商编号"}, {"gpinyin", "", true /*hidden*/}});
 //   setCountText("供应商信息记录数：", " 条。");
 //   setEditing({.editor = [](QWidget* p, ListAction a, const QVariantMap& row) { ... },
-//               .remove = [](const QVariantMap& row) { return suppliers::remove(dm(), ...); }});
+//               .remove = [](const QVariantMap& row) { return suppliers::remove(dm(), ...); },
+//               .recordKind = "供应商", .recordName = nameFromColumn("gname")});  // "确定删除供应商“…”吗？"
 //   addRecordToolbar();                            // 查询 新增 修改 详情 删除 刷新 导出 导入 退出
 //   addContactMenu("qqcode");                      // QQ联系 / 拨打电话 / 发送短信
 //
@@ -64,13 +65,25 @@ struct ListEditing {
     std::function<Outcome(const QVariantMap& row)> remove{};
     // A refusal decided before the question (empty message: go on).
     std::function<Outcome(const QVariantMap& row)> checkDelete{};
-    // The question; by default "确定删除当前记录吗？".
+    // A question of the list's own for a record; empty: the standard one,
+    // which names the record (below).
     std::function<QString(const QVariantMap& row)> deleteQuestion{};
     // After a delete (the vehicle list then asks about the owner).
     std::function<void(const QVariantMap& row)> afterDelete{};
     bool requeryAfterDelete = false;  // otherwise the row leaves the grid
     QString deletedCountPrefix{};     // count text shown after a delete, when it differs
+    // Names the record in the standard question, question id "list.delete":
+    // the kind of record and its name in the row ("客户" and the column khmc
+    // ask "确定删除客户“张三汽修”吗？"). Without them, or for a record without
+    // a name, the question is "确定删除当前记录吗？".
+    QString recordKind{};
+    std::function<QString(const QVariantMap& row)> recordName{};
 };
+
+// The record's name for ListEditing::recordName: the text of a column of the row.
+std::function<QString(const QVariantMap& row)> nameFromColumn(const QString& column);
+// The standard delete question for a record of a kind with a name.
+QString deleteQuestionFor(const QString& kind, const QString& name);
 
 // The editor factory of a list whose editor class E has a mode for each of
 // the list's actions: the editor is set to the mode and, except for a new
@@ -141,6 +154,8 @@ public:
     void editRecord();
     void showDetails();
     void deleteRecord();
+    // The question deleteRecord() asks about a row.
+    QString deleteQuestion(const QVariantMap& row) const;
 
     QTableView* grid() const { return m_grid; }
     ListModel* model() const { return m_model; }

@@ -4,6 +4,7 @@
 #include "app/menu_access.h"
 #include "app/parameters.h"
 #include "app/session.h"
+#include "app/ui/admin_password_dialog.h"
 #include "app/ui/company_info_screen.h"
 #include "app/ui/exit_procedure.h"
 #include "app/ui/explanation_window.h"
@@ -578,11 +579,28 @@ void MainWindow::lockScreen() {
         seams::shell().endProgram();
         return;
     }
+    // While locked nothing of the open screens shows: the main window's
+    // side panel and tabs and every other window of the program are hidden
+    // behind the lock, and come back only after the password.
+    QList<QPointer<QWidget>> hidden;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window != &lock && window->isVisible()) {
+            hidden << window;
+            window->hide();
+        }
+    centralWidget()->hide();
+    menuBar()->setEnabled(false);
     modal::run(lock);
     if (lock.isLocked()) {
         m_ending = true;
         seams::shell().endProgram();
+        return;
     }
+    menuBar()->setEnabled(true);
+    centralWidget()->show();
+    for (const QPointer<QWidget>& window : hidden)
+        if (window)
+            window->show();
 }
 
 void MainWindow::openCalculator() {
@@ -598,16 +616,27 @@ void MainWindow::openHelp() {
 }
 
 void MainWindow::initialiseData() {
-    if (!seams::confirm(QStringLiteral("init.confirm"), QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？")))
+    // One Enter must not wipe a shop: Cancel is the default answer, the
+    // administrator's password is asked, and a backup comes first.
+    if (!seams::confirm(QStringLiteral("init.confirm"), QStringLiteral("系统初始化将清空所有业务数据，确定执行吗？"),
+                        QStringLiteral("提示"), MessageIcon::Question, true))
         return;
-    WaitPanel wait(this);
-    showCentred(&wait);
-    wait.show();
-    wait.repaint();
-    QApplication::processEvents();
-    const Outcome done = datainit::initialise(dm(), seams::clock().now());
-    wait.hide();
-    seams::inform(done.message);
+    AdminPasswordDialog askPassword(
+        QStringLiteral("系统初始化将清空客户、车辆、配件、供应商、员工、操作员和全部业务单据。\n"
+                       "请输入管理员（100）的密码以继续；初始化前会先备份数据库。"),
+        this);
+    if (modal::run(askPassword) != QDialog::Accepted)
+        return;
+    Outcome done;
+    {
+        WaitPanel wait(this);
+        showCentred(&wait);
+        wait.show();
+        wait.repaint();
+        QApplication::processEvents();
+        done = datainit::initialiseGuarded(dm(), askPassword.password(), seams::clock().now());
+    }
+    seams::inform(done.message, done ? MessageIcon::Information : MessageIcon::Warning);
 }
 
 bool MainWindow::exitProgram(bool fromClose) {

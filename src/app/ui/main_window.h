@@ -57,9 +57,13 @@ public:
     void stockAlarmTimerFired();
 
     // Side panel and system menu.
+    // The lock: while it asks for the password the window shows none of its
+    // screens and the program's other windows are hidden.
     void lockScreen();
     void openCalculator();
     void openHelp();
+    // The data initialisation: a question whose default is Cancel, the
+    // administrator's password, a checked backup, then the initialisation.
     void initialiseData();
     // The exit procedure; true when the program ends.
     bool exitProgram(bool fromClose = false);

@@ -1,5 +1,6 @@
 #include "app/ui/parameters_screen.h"
 #include "app/color_text.h"
+#include "app/exit_backup.h"
 #include "app/parameters.h"
 #include "app/ui/shell_helpers.h"
 #include "data/seams.h"
@@ -75,7 +76,7 @@ ParametersScreen::ParametersScreen(QWidget* parent) : QDialog(parent) {
         for (const colortext::NamedColour& c : colortext::namedColours()) {
             QPixmap swatch(16, 12);
             swatch.fill(QColor::fromRgb(c.rgb));
-            m_colours[i]->addItem(QIcon(swatch), c.name, c.name);
+            m_colours[i]->addItem(QIcon(swatch), c.label, c.name);
         }
         colourForm->addRow(colourLabels[i], m_colours[i]);
     }
@@ -127,7 +128,7 @@ void ParametersScreen::load() {
         if (index < 0 && !text.isEmpty()) {
             QPixmap swatch(16, 12);
             swatch.fill(rgb ? QColor::fromRgb(*rgb) : QColor(Qt::transparent));
-            m_colours[i]->addItem(QIcon(swatch), text, text);
+            m_colours[i]->addItem(QIcon(swatch), colortext::displayName(text), text);
             index = m_colours[i]->count() - 1;
         }
         m_colours[i]->setCurrentIndex(index);
@@ -140,6 +141,10 @@ void ParametersScreen::chooseFolder() {
                                                                m_backupFolder->text().trimmed());
     if (folder.trimmed().isEmpty())
         return;
+    if (!exitbackup::folderExists(folder)) {
+        seams::warn(QStringLiteral("备份路径“%1”不存在，请选择一个已有的文件夹。").arg(folder.trimmed()));
+        return;
+    }
     QString text = folder.trimmed();
     if (!text.endsWith(QLatin1Char('/')))
         text += QLatin1Char('/');
@@ -165,7 +170,10 @@ void ParametersScreen::save() {
     p.colourVoid = m_colours[2]->currentData().toString();
     p.ledgerDays = m_ledgerDays->text();
     const Outcome saved = parameters::save(dm(), p);
-    seams::inform(saved.message, saved ? MessageIcon::Information : MessageIcon::Error);
+    // A refused value is a warning; a database failure an error.
+    seams::inform(saved.message, saved                                               ? MessageIcon::Information
+                                 : saved.message == QStringLiteral("设置保存失败。") ? MessageIcon::Error
+                                                                                     : MessageIcon::Warning);
     if (saved && !p.backupOnExit)
         m_backupFolder->clear();
 }

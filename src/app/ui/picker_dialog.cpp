@@ -2,6 +2,7 @@
 #include "app/ui/guard.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/window_placement.h"
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
@@ -39,6 +40,7 @@ void PickerDialog::setQuery(const ListQuery& query) {
         auto* label = new QLabel(f.caption, this);
         m_search = new QLineEdit(this);
         m_search->setObjectName(f.name);
+        m_search->setMinimumWidth(placement::widthForCharacters(m_search, 8));
         m_search->setToolTip(f.toolTip);
         label->setBuddy(m_search);
         m_searchRow->addWidget(label);
@@ -103,6 +105,18 @@ void PickerDialog::applyColumns() {
             listed = listed || (!c.hidden && c.column.compare(columns[logical], Qt::CaseInsensitive) == 0);
         m_grid->setColumnHidden(logical, !listed);
     }
+}
+
+void PickerDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        if (!m_columnsFitted) {
+            // Once: fitted again at each search, the columns would jump while typing.
+            fitColumns(m_grid, placement::widthForCharacters(m_grid, 14));
+            m_columnsFitted = true;
+        }
+        placement::fitAndCentre(this);
+    }
+    QDialog::setVisible(visible);
 }
 
 void PickerDialog::choose() {

@@ -9,6 +9,9 @@
 //   setGrid("DBGrid1", {{"khcode", "客户编号"}, {"khmc", "客户名称"}});
 //   addButton("SpeedButton3", "增加", [this] { ... chooseRecord(newRow); });
 //   addChooseButtons("SpeedButton1", "确定", "SpeedButton2", "取消");
+// The first time it is shown the grid's columns take the width of their
+// titles and values (a long value elided); each time, the picker takes the
+// size of its content within the screen and opens centred on the main window.
 
 #include "app/list_model.h"
 
@@ -43,6 +46,8 @@ public:
     QTableView* grid() const { return m_grid; }
     ListModel* model() const { return m_model; }
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,4 +63,5 @@ private:
     QList<ListColumn> m_columns;
     QString m_searchName;
     QVariantMap m_chosen;
+    bool m_columnsFitted = false;
 };

@@ -1,6 +1,35 @@
 #include "app/ui/read_only_grid.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
+
+namespace {
+
+// Shows a cell's whole text as its tool tip when the cell shows it elided.
+class ElidedCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty() && sizeHint(option, index).width() > view->visualRect(index).width()) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), view->visualRect(index));
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+};
+
+}  // namespace
 
 QTableView* makeReadOnlyGrid(QWidget* parent, QAbstractItemModel* model, const QString& objectName) {
     auto* grid = new QTableView(parent);
@@ -10,5 +39,17 @@ QTableView* makeReadOnlyGrid(QWidget* parent, QAbstractItemModel* model, const Q
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->setTextElideMode(Qt::ElideRight);
+    grid->setItemDelegate(new ElidedCellDelegate(grid));
     return grid;
+}
+
+void fitColumns(QTableView* grid, int widest) {
+    QHeaderView* header = grid->horizontalHeader();
+    header->setMaximumSectionSize(widest);
+    grid->resizeColumnsToContents();
+    const int rowTitles = grid->verticalHeader()->isHidden() ? 0 : grid->verticalHeader()->sizeHint().width();
+    grid->setMinimumWidth(rowTitles + header->length() + 2 * grid->frameWidth() +
+                          grid->verticalScrollBar()->sizeHint().width());
 }

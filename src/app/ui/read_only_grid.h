@@ -1,6 +1,8 @@
 #pragma once
 // The read-only grid every list, picker and code-table dialog shows: whole
-// rows selected one at a time, no editing in place.
+// rows selected one at a time, no editing in place. A cell shows its value
+// on one line; a value longer than its column is elided ("…") and shown
+// whole as the cell's tool tip, so a long value never needs a wider column.
 
 #include <QString>
 
@@ -9,3 +11,9 @@ class QTableView;
 class QWidget;
 
 QTableView* makeReadOnlyGrid(QWidget* parent, QAbstractItemModel* model, const QString& objectName = {});
+
+// Sizes each column to its title and values, none wider than `widest`
+// pixels (a longer value is elided), and makes the grid at least as wide as
+// its columns, so a dialog of a few columns opens showing them all without
+// scrolling sideways. Called once the rows are there.
+void fitColumns(QTableView* grid, int widest);

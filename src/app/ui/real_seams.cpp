@@ -40,6 +40,8 @@ public:
         case Prompt::Kind::Confirm:
             box.addButton(QMessageBox::Ok)->setText(QStringLiteral("确定"));
             box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+            if (p.defaultCancel)
+                box.setDefaultButton(QMessageBox::Cancel);
             return box.exec() == QMessageBox::Ok;
         case Prompt::Kind::YesNo:
             box.addButton(QMessageBox::Yes)->setText(QStringLiteral("是"));

@@ -24,6 +24,21 @@
 //
 // Enter in a field moves the focus to the next field (as Tab does).
 // values() gives column -> trimmed text (choices give their current text).
+//
+// Layout: the fields stand in one column of caption and entry; a form of
+// eight rows or more (also one a subclass puts in a group box) is laid out
+// in two such columns, filled top to bottom, left column first. Each time
+// the editor is shown it takes the size of its content, never more than the
+// screen's available area, and opens centred on the main window. Text
+// entries are made wide enough for a code or a name; lists are as wide and
+// show a long entry elided, so no entry widens the editor.
+//
+// Lengths: every text field and editable choice takes at most
+// entrylimits::standard characters unless setLengthLimit() says otherwise
+// (a text field a subclass made itself takes the standard length too); the
+// OK button refuses a longer text with a message naming the field before
+// save() runs. A subclass with a save button of its own calls checkLengths()
+// first.
 
 #include "app/ui/modal.h"
 
@@ -101,6 +116,12 @@ public:
     QWidget* field(const QString& column) const;
     QLineEdit* textField(const QString& column) const;
 
+    // The most characters a field's text may have (0: no limit).
+    void setLengthLimit(const QString& column, int characters);
+    int lengthLimit(const QString& column) const;
+
+    void setVisible(bool visible) override;
+
 signals:
     // A save succeeded; `record` is what it wrote (savedRecord()).
     void recordSaved(const QVariantMap& record);
@@ -115,6 +136,9 @@ protected:
                     const QString& cancelCaption);
     QFormLayout* form() const { return m_form; }
     void setSavedRecord(const QVariantMap& record) { m_saved = record; }
+    // False, after a message naming the field, when a field's text is longer
+    // than its limit; read-only and disabled fields are not checked.
+    bool checkLengths();
     void setKeepOpenAfterSave(bool on) { m_keepOpen = on; }
 
     // Called each time the dialog is shown, after the mode was set.
@@ -129,17 +153,22 @@ protected:
 
 private:
     void okClicked();
+    void arrangeForms();
 
     struct Field {
         QString column;
         QWidget* widget;
         QString defaultEntry;
+        QString caption;
+        int limit;
     };
+    Field* fieldEntry(const QString& column);
     QList<Field> m_fields;
     QFormLayout* m_form;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     EditorRole m_role = EditorRole::Create;
     bool m_keepOpen = false;
+    bool m_arranged = false;
     QVariantMap m_saved;
 };

@@ -1,6 +1,9 @@
 #include "masterdata/ui/code_table_dialog.h"
+#include "app/ui/elided_combo_box.h"
+#include "app/ui/entry_limits.h"
 #include "app/ui/input_rules.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/window_placement.h"
 #include "data/table_model.h"
 
 #include <QComboBox>
@@ -33,12 +36,13 @@ CodeTableDialog::CodeTableDialog(const CodeTableDescription& description, QWidge
     for (const CodeField& f : m_d.fields) {
         QWidget* w;
         if (f.kind == CodeFieldKind::Choice) {
-            auto* box = new QComboBox(this);
+            auto* box = new ElidedComboBox(this, 10);
             box->addItems(f.choices);
             box->setCurrentIndex(-1);
             w = box;
         } else {
             auto* edit = new QLineEdit(this);
+            edit->setMinimumWidth(placement::widthForCharacters(edit, 12));
             if (f.kind == CodeFieldKind::Number)
                 inputrules::decimalOnly(edit);
             w = edit;
@@ -138,10 +142,33 @@ void CodeTableDialog::resetFields(bool afterAdd) {
             first->setFocus();
 }
 
+int CodeTableDialog::lengthLimit(const CodeField& field) const {
+    if (field.kind != CodeFieldKind::Text)
+        return 0;
+    // The entry itself (a brand, a car model) is offered in other screens'
+    // lists; its explanation only shows in this dialog.
+    return field.column.compare(m_d.keyColumn, Qt::CaseInsensitive) == 0 ? entrylimits::standard : entrylimits::address;
+}
+
+void CodeTableDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        if (m_grid && !m_columnsFitted) {
+            fitColumns(m_grid, placement::widthForCharacters(m_grid, 14));
+            m_columnsFitted = true;
+        }
+        placement::fitAndCentre(this);
+    }
+    QDialog::setVisible(visible);
+}
+
 void CodeTableDialog::addClicked() {
     QHash<QString, QString> texts;
     for (const CodeField& f : m_d.fields)
         texts.insert(f.objectName, fieldText(f.objectName));
+    for (const CodeField& f : m_d.fields)
+        if (!entrylimits::fits(fieldWidget(f.objectName), f.caption, texts.value(f.objectName).trimmed(),
+                               lengthLimit(f)))
+            return;
     const codetables::AddResult r = codetables::add(dm(), m_d, texts);
     if (!r.outcome) {
         seams::inform(r.outcome.message, r.icon);

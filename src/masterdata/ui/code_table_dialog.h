@@ -18,6 +18,11 @@
 //   dlg.setTargetList(ui->cbcd);         // write-back target (optional)
 //   if (modal::run(dlg) == QDialog::Accepted) use(dlg.addedValue());
 // quickAddDialog("TJB_ppzjFrm", parent) is a shorthand that creates it.
+//
+// An entry (the key column's field) takes at most entrylimits::standard
+// characters, its explanation entrylimits::address; "增加" refuses a longer
+// text with a message naming the field. The dialog opens centred on the main
+// window, sized to its content within the screen.
 
 #include "masterdata/code_tables.h"
 
@@ -52,6 +57,7 @@ public:
     QString fieldText(const QString& objectName) const;
 
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +67,7 @@ private:
     void setFieldText(const QString& objectName, const QString& text);
     QWidget* fieldWidget(const QString& objectName) const;
     void reloadGrid();
+    int lengthLimit(const CodeField& field) const;
 
     CodeTableDescription m_d;
     bool m_quickAdd;
@@ -71,6 +78,7 @@ private:
     QTableView* m_grid = nullptr;
     SqlTableModel* m_model = nullptr;
     QPushButton* m_addButton = nullptr;
+    bool m_columnsFitted = false;
 };
 
 CodeTableDialog* quickAddDialog(const QString& className, QWidget* parent);

@@ -1,5 +1,6 @@
 #include "masterdata/ui/customer_screens.h"
 
+#include "app/ui/entry_limits.h"
 #include "data/seams.h"
 
 #include <QLineEdit>
@@ -28,6 +29,9 @@ CustomerEditor::CustomerEditor(QWidget* parent) : RecordEditor(parent) {
     addText(QStringLiteral("edtbz"), QStringLiteral("备注信息："), QStringLiteral("khremark"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
+    for (const char* column : {"kaddress", "kpaddress"})
+        setLengthLimit(QLatin1String(column), entrylimits::address);
+    setLengthLimit(QStringLiteral("khremark"), entrylimits::remark);
 }
 
 void CustomerEditor::setMode(Mode mode) {
@@ -93,6 +97,8 @@ CustomerListScreen::CustomerListScreen(QWidget* parent) : ListScreen(parent) {
                 return customers::deleteCustomer(dm(), row.value(QStringLiteral("khcode")).toString());
             },
         .deletedCountPrefix = QStringLiteral("客户信息记录数："),
+        .recordKind = QStringLiteral("客户"),
+        .recordName = nameFromColumn(QStringLiteral("khmc")),
     });
     addRecordToolbar();
     setGrid(QStringLiteral("dbgkh"), {{QStringLiteral("khmc"), QStringLiteral("客户名称")},

@@ -1,4 +1,5 @@
 #include "masterdata/ui/employee_screens.h"
+#include "app/ui/entry_limits.h"
 #include "data/seams.h"
 
 #include <QLineEdit>
@@ -22,6 +23,7 @@ EmployeeEditor::EmployeeEditor(QWidget* parent) : RecordEditor(parent) {
     addText(QStringLiteral("edtbz"), QStringLiteral("备    注："), QStringLiteral("remark"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton3"),
                QStringLiteral("取消"));
+    setLengthLimit(QStringLiteral("remark"), entrylimits::remark);
 }
 
 void EmployeeEditor::setMode(Mode mode) {
@@ -82,6 +84,8 @@ EmployeeListScreen::EmployeeListScreen(QWidget* parent) : ListScreen(parent) {
                                             EmployeeEditor::Mode::Details),
         .remove =
             [](const QVariantMap& row) { return employees::remove(dm(), row.value(QStringLiteral("rycode")).toInt()); },
+        .recordKind = QStringLiteral("员工"),
+        .recordName = nameFromColumn(QStringLiteral("ryname")),
     });
     addRecordToolbar(RecordToolbar::WithoutQueryAndImport);
     setGrid(QStringLiteral("dbgyg"), {{QStringLiteral("rycode"), QStringLiteral("编号")},

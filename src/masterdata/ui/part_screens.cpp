@@ -1,6 +1,7 @@
 #include "masterdata/ui/part_screens.h"
 #include "data/log.h"
 
+#include "app/ui/entry_limits.h"
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
 #include "masterdata/ui/code_table_dialog.h"
@@ -74,6 +75,7 @@ PartEditor::PartEditor(QWidget* parent) : RecordEditor(parent) {
     addText(QStringLiteral("edthw"), QStringLiteral("货位："), QStringLiteral("hplace"));
     addText(QStringLiteral("edtaqkc"), QStringLiteral("安全库存："), QStringLiteral("sastock"));
     addText(QStringLiteral("edtsm"), QStringLiteral("通用说明："), QStringLiteral("tongyong"));
+    setLengthLimit(QStringLiteral("tongyong"), entrylimits::address);
     addText(QStringLiteral("edtbzs"), QStringLiteral("每包装数："), QStringLiteral("mbzsl"));
     addText(QStringLiteral("edtzl"), QStringLiteral("重量："), QStringLiteral("weight"));
 
@@ -284,10 +286,15 @@ bool PartEditor::save() {
         if (value(c).isEmpty())
             setValue(c, QStringLiteral("0"));
     textField(QStringLiteral("tongyong"))->setFocus();
+    const parts::PartDraft d = draft();
+    // Empty or wrong fields are reported before the cost question.
+    if (const Outcome check = parts::checkDraft(d); !check) {
+        warn(check.message);
+        return false;
+    }
     const std::optional<double> cost = parts::numberField(value(QStringLiteral("costprice")));
     if (cost && *cost == 0 && !seams::confirm(QStringLiteral("part.zeroCost"), parts::msg::confirmZeroCost()))
         return false;
-    const parts::PartDraft d = draft();
     const Outcome out = isCreatingMode() ? parts::createPart(dm(), d) : parts::updatePart(dm(), d);
     if (!out) {
         warn(out.message);
@@ -359,6 +366,14 @@ PartListScreen::PartListScreen(QWidget* parent) : ListScreen(parent) {
                 const QString refusal = parts::deleteRefusal(dm(), row.value(QStringLiteral("pjcode")).toString(),
                                                              row.value(QStringLiteral("parea")).toString());
                 return refusal.isEmpty() ? Outcome::success() : Outcome::failure(refusal);
+            },
+        .recordKind = QStringLiteral("配件"),
+        // The code tells parts of one name apart.
+        .recordName =
+            [](const QVariantMap& row) {
+                return (row.value(QStringLiteral("pjcode")).toString().trimmed() + QLatin1Char(' ') +
+                        row.value(QStringLiteral("pjname")).toString().trimmed())
+                    .trimmed();
             },
     });
     addRecordToolbar();

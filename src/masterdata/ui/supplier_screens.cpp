@@ -1,4 +1,5 @@
 #include "masterdata/ui/supplier_screens.h"
+#include "app/ui/entry_limits.h"
 #include "data/seams.h"
 #include "masterdata/suppliers.h"
 
@@ -27,6 +28,9 @@ SupplierEditor::SupplierEditor(QWidget* parent) : RecordEditor(parent) {
               {QStringLiteral("存在"), QStringLiteral("停止")}, QStringLiteral("存在"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
+    for (const char* column : {"gaddress", "gweb"})
+        setLengthLimit(QLatin1String(column), entrylimits::address);
+    setLengthLimit(QStringLiteral("gremark"), entrylimits::remark);
 }
 
 void SupplierEditor::setMode(Mode mode) {
@@ -98,13 +102,18 @@ SupplierListScreen::SupplierListScreen(QWidget* parent) : ListScreen(parent) {
                 return suppliers::remove(dm(), row.value(QStringLiteral("gcode")).toString());
             },
         // A supplier that documents or an open payable refer to is deleted
-        // only when the person confirms knowing that.
+        // only when the person confirms knowing that; the question names it.
         .deleteQuestion =
             [](const QVariantMap& row) {
-                return suppliers::references(dm(), row.value(QStringLiteral("gcode")).toString()).any()
-                           ? suppliers::referencedDeleteQuestion
-                           : suppliers::deleteQuestion;
+                if (!suppliers::references(dm(), row.value(QStringLiteral("gcode")).toString()).any())
+                    return QString();  // the standard question
+                return QString(suppliers::referencedDeleteQuestion)
+                    .replace(
+                        suppliers::deleteQuestion,
+                        deleteQuestionFor(QStringLiteral("供应商"), row.value(QStringLiteral("gname")).toString()));
             },
+        .recordKind = QStringLiteral("供应商"),
+        .recordName = nameFromColumn(QStringLiteral("gname")),
     });
     addRecordToolbar();
     setGrid(QStringLiteral("dbgGYS"), {{QStringLiteral("gcode"), QStringLiteral("供应商编号")},

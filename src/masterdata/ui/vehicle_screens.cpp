@@ -251,6 +251,8 @@ void VehicleEditor::prepare() {
 }
 
 void VehicleEditor::addClicked() {
+    if (!checkLengths())
+        return;
     ownerEdit(QStringLiteral("edtbz"))->setFocus();
     lookupOwner();
     const vehicles::VehicleDraft d = draft();
@@ -332,8 +334,12 @@ void VehicleEditor::changePlate() {
         return;
     }
     PlateChangeDialog dialog(plate, vehicles::storedOwnerCode(dm(), plate), this);
-    if (modal::run(dialog) == QDialog::Accepted)
-        setValue(QStringLiteral("cpcode"), dialog.newPlate());
+    if (modal::run(dialog) != QDialog::Accepted)
+        return;
+    setValue(QStringLiteral("cpcode"), dialog.newPlate());
+    // The new plate is stored at once: the list shows it now, even when the
+    // editor is then cancelled.
+    emit recordSaved(values());
 }
 
 bool VehicleEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -369,6 +375,8 @@ VehicleListScreen::VehicleListScreen(QWidget* parent) : ListScreen(parent) {
         .afterDelete =
             [this](const QVariantMap& row) { offerOwnerDelete(row.value(QStringLiteral("khcode")).toString()); },
         .requeryAfterDelete = true,
+        .recordKind = QStringLiteral("车辆"),
+        .recordName = nameFromColumn(QStringLiteral("cpcode")),
     });
     addRecordToolbar();
     QList<ListColumn> columns;

@@ -1,6 +1,8 @@
 #include "masterdata/ui/warehouse_dialog.h"
+#include "app/ui/entry_limits.h"
 #include "app/ui/input_rules.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/window_placement.h"
 #include "data/money.h"
 #include "data/seams.h"
 #include "data/table_model.h"
@@ -117,6 +119,8 @@ void WarehouseDialog::reload() {
         if (logical >= 0)
             header->moveSection(header->visualIndex(logical), visual++);
     }
+    // Every column shows whole at the dialog's size, a long name elided.
+    fitColumns(m_grid, placement::widthForCharacters(m_grid, 10));
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
     m_name->clear();
@@ -145,6 +149,8 @@ void WarehouseDialog::nameLeft() {
 }
 
 bool WarehouseDialog::readBand(WarehouseBand& band) {
+    if (!entrylimits::fits(m_name, QStringLiteral("仓库名称"), m_name->text().trimmed(), entrylimits::standard))
+        return false;
     const Posted<WarehouseBand> o =
         warehouses::parseBand({m_name->text(), m_lower->text(), m_upper->text(), m_wholesale->text(), m_retail->text(),
                                m_requisition->text(), m_claim->text()});
@@ -224,6 +230,12 @@ void WarehouseDialog::deleteClicked() {
         return;
     }
     reload();
+}
+
+void WarehouseDialog::setVisible(bool visible) {
+    if (visible && !isVisible())
+        placement::fitAndCentre(this);
+    QDialog::setVisible(visible);
 }
 
 bool WarehouseDialog::eventFilter(QObject* watched, QEvent* event) {

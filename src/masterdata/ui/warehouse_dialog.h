@@ -1,7 +1,9 @@
 #pragma once
 // WarehouseDialog "仓库信息管理": warehouses and their price bands. Adding is the
 // normal state; "修改" switches to modifying the chosen band row until
-// "确认修改" succeeds. The rules are in masterdata/warehouses.h.
+// "确认修改" succeeds. The rules are in masterdata/warehouses.h. The grid
+// shows all its columns without scrolling sideways; the dialog opens centred
+// on the main window.
 
 #include "masterdata/warehouses.h"
 
@@ -27,6 +29,7 @@ public:
     bool isModifying() const { return m_modifying; }
     int nextNumber() const { return m_nextCode; }
     QTableView* grid() const { return m_grid; }
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

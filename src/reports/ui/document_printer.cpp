@@ -7,7 +7,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
@@ -36,45 +35,32 @@ constexpr double a4HeightMm = 297;
 double mmToLayout(double mm) { return mm / mmPerInch * layoutDpi; }
 double layoutToMm(double px) { return px / layoutDpi * mmPerInch; }
 
-// The face Chinese text is printed in. Qt's PDF writer names the character
-// of each glyph in the text layer by the lowest code point the font maps to
-// that glyph. A CJK font that draws a radical with the glyph of its
-// ideograph (⼾ U+2F3E and 户, ⻋ U+2ECB and 车, as the Noto CJK faces do)
-// therefore gives a PDF whose text says radicals: search, copy and screen
-// readers get the wrong characters. WenQuanYi Micro Hei maps no radical
-// code point and covers every ideograph of U+4E00..U+9FA5, so what a
-// document prints in it reads back as printed.
-const QString chineseFace = QStringLiteral("WenQuanYi Micro Hei");
+// The face every text of a document is printed in, Chinese and Latin alike.
+// Qt's PDF writer names the character of each glyph in the text layer by the
+// lowest code point the font maps to that glyph. A CJK font that draws a
+// radical with the glyph of its ideograph (⼾ U+2F3E and 户, ⻋ U+2ECB and 车,
+// as the Noto CJK faces do) therefore gives a PDF whose text says radicals:
+// search, copy and screen readers get the wrong characters. WenQuanYi Micro
+// Hei maps no radical code point and covers every ideograph of
+// U+4E00..U+9FA5, so what a document prints in it reads back as printed.
+// Its own Latin letters and digits are drawn to stand on the line with its
+// ideographs; Latin text taken from another face (the templates name Times
+// New Roman, DejaVu Serif) sits higher than the Chinese beside it. So the
+// face comes first for every piece of text, and the faces the template
+// names only stand in for characters it lacks.
+const QString printFace = QStringLiteral("WenQuanYi Micro Hei");
 
-bool drawsChinese(const QString& family) {
-    static QHash<QString, bool> known;
-    const auto found = known.constFind(family);
-    if (found != known.constEnd())
-        return *found;
-    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
-    const bool draws = systems.contains(QFontDatabase::SimplifiedChinese) ||
-                       systems.contains(QFontDatabase::TraditionalChinese) ||
-                       systems.contains(QFontDatabase::Japanese) || systems.contains(QFontDatabase::Korean);
-    known.insert(family, draws);
-    return draws;
-}
-
-// A template's font list with the Chinese face put before the first family
-// that has Chinese glyphs (at the end when none has): Latin text keeps the
-// faces the template names, Chinese text takes the Chinese face.
-QStringList withChineseFace(QStringList families) {
-    families.removeAll(chineseFace);
-    qsizetype at = 0;
-    while (at < families.size() && !drawsChinese(families.at(at)))
-        ++at;
-    families.insert(at, chineseFace);
+QStringList withPrintFace(QStringList families) {
+    families.removeAll(printFace);
+    families.prepend(printFace);
     return families;
 }
 
-// Gives every piece of text of the laid-out document the Chinese face.
-void useChineseFace(QTextDocument& doc) {
+}  // namespace
+
+void usePrintFace(QTextDocument& doc) {
     QFont base = doc.defaultFont();
-    base.setFamilies(withChineseFace(base.families().isEmpty() ? QStringList{base.family()} : base.families()));
+    base.setFamilies(withPrintFace(base.families().isEmpty() ? QStringList{base.family()} : base.families()));
     doc.setDefaultFont(base);
 
     struct Piece {
@@ -98,11 +84,13 @@ void useChineseFace(QTextDocument& doc) {
         cursor.setPosition(piece.start);
         cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
         QTextCharFormat format;
-        format.setFontFamilies(withChineseFace(piece.families));
+        format.setFontFamilies(withPrintFace(piece.families));
         cursor.mergeCharFormat(format);
     }
     cursor.endEditBlock();
 }
+
+namespace {
 
 // The page a laid-out line lies on. The layout counts in 1/64 pixel and may
 // put a page's first line that much above the page's top.
@@ -162,7 +150,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     doc.documentLayout()->setPaintDevice(&layoutDevice);
     doc.setDocumentMargin(0);
     doc.setHtml(html);
-    useChineseFace(doc);
+    usePrintFace(doc);
 
     const QMarginsF margins = continuous ? continuousMargins : a4Margins;
     const double contentWidth = mmToLayout(paperWidthMm - margins.left() - margins.right());

@@ -6,9 +6,10 @@
 // (softsetup.jdjt = 1) it is one page exactly as tall as the content, so
 // continuous paper stops right after it. When no printer is installed the
 // operator is told "打印失败。" with the reason and may save a PDF instead.
-// Chinese text is printed in WenQuanYi Micro Hei whatever the template
-// names, and every line is drawn on its own page only, so the text a PDF
-// carries (search, copy, screen readers) is exactly the text printed.
+// Text is printed in WenQuanYi Micro Hei whatever the template names, Latin
+// letters and digits in that face's own, so they stand on one baseline with
+// the Chinese beside them; every line is drawn on its own page only, so the
+// text a PDF carries (search, copy, screen readers) is exactly the text printed.
 //
 // A document screen prints like this:
 //     printing::PrintRequest request;
@@ -26,6 +27,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QTextDocument;
 class QWidget;
 class Database;
 
@@ -47,6 +49,9 @@ PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction
 // the page (A4 portrait, or for continuous paper the same width and the
 // content's height) and draws every page. Returns the number of pages.
 int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device);
+// Gives every piece of text of a document the print face, ahead of the
+// faces its HTML names (those stand in for characters the face lacks).
+void usePrintFace(QTextDocument& doc);
 // Writes bound HTML as a PDF file; false with *error when it cannot.
 bool writePdf(const QString& html, bool continuous, const QString& file, QString* error = nullptr,
               const QString& title = {});

@@ -54,15 +54,17 @@ TemplateScreen::TemplateScreen(QWidget* parent) : QDialog(parent), m_designer(ru
     QPushButton* spbzj = namedButton(this, "spbzj", QStringLiteral("增加"));
     QPushButton* spbxg = namedButton(this, "spbxg", QStringLiteral("修改"));
     QPushButton* spbsc = namedButton(this, "spbsc", QStringLiteral("删除"));
+    QPushButton* spbhf = namedButton(this, "spbhf", QStringLiteral("恢复默认"));
     QPushButton* spbtc = namedButton(this, "spbtc", QStringLiteral("退出"));
     connect(spbzj, &QPushButton::clicked, this, &TemplateScreen::addTemplate);
     connect(spbxg, &QPushButton::clicked, this, &TemplateScreen::editTemplate);
     connect(spbsc, &QPushButton::clicked, this, &TemplateScreen::deleteTemplate);
+    connect(spbhf, &QPushButton::clicked, this, &TemplateScreen::restoreTemplate);
     connect(spbtc, &QPushButton::clicked, this, &QDialog::close);
     connect(m_grid, &QTableView::doubleClicked, this, &TemplateScreen::editTemplate);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {spbzj, spbxg, spbsc, spbtc})
+    for (QPushButton* b : {spbzj, spbxg, spbsc, spbhf, spbtc})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -145,10 +147,11 @@ void TemplateScreen::addTemplate() {
             return;
         }
         const printing::PrintData sample = printing::sampleData(dm(), QString());
-        const QString source = m_designer(name, starterTemplate(), sample, this);
-        if (!seams::confirm(QStringLiteral("template.saveNew"), QStringLiteral("是否保存报表？")))
+        const std::optional<QString> source = design(
+            name, starterTemplate(), sample, QStringLiteral("template.saveNew"), QStringLiteral("是否保存报表？"));
+        if (!source)
             return;
-        const Outcome saved = printtemplates::add(dm(), name, source.toUtf8());
+        const Outcome saved = printtemplates::add(dm(), name, source->toUtf8());
         if (!saved) {
             seams::inform(saved.message, MessageIcon::Warning);
             return;
@@ -178,10 +181,12 @@ void TemplateScreen::editTemplate() {
             return;
         }
         const printing::PrintData sample = printing::sampleData(dm(), name);
-        const QString source = m_designer(name, QString::fromUtf8(*stored), sample, this);
-        if (!seams::confirm(QStringLiteral("template.saveChanges"), QStringLiteral("是否保存修改的报表？")))
+        const std::optional<QString> source =
+            design(name, QString::fromUtf8(*stored), sample, QStringLiteral("template.saveChanges"),
+                   QStringLiteral("是否保存修改的报表？"));
+        if (!source)
             return;
-        const Outcome saved = printtemplates::save(dm(), id, source.toUtf8());
+        const Outcome saved = printtemplates::save(dm(), id, source->toUtf8());
         if (!saved)
             seams::inform(saved.message, MessageIcon::Warning);
     } catch (const SqlError& e) {
@@ -208,4 +213,45 @@ void TemplateScreen::deleteTemplate() {
     if (!removed)
         seams::inform(removed.message);
     reload();
+}
+
+std::optional<QString> TemplateScreen::design(const QString& name, QString source, const printing::PrintData& sample,
+                                              const QString& saveId, const QString& saveQuestion) {
+    for (;;) {
+        source = m_designer(name, source, sample, this);
+        if (!seams::confirm(saveId, saveQuestion))
+            return std::nullopt;
+        const QString fault = printing::templateFault(source.toUtf8());
+        if (fault.isEmpty())
+            return source;
+        // A template with a fault prints nothing: it is not saved as it is.
+        if (!seams::confirm(QStringLiteral("template.fault"),
+                            QStringLiteral("报表“%1”的模版有错误，不能保存：\r%2\r\r"
+                                           "确定---返回继续修改，取消---放弃本次修改（不保存）")
+                                .arg(name, fault),
+                            QStringLiteral("提示"), MessageIcon::Warning))
+            return std::nullopt;
+    }
+}
+
+void TemplateScreen::restoreTemplate() {
+    qint64 id = 0;
+    QString name;
+    if (!currentTemplate(&id, &name)) {
+        seams::inform(QStringLiteral("请先选择要恢复的报表。"));
+        return;
+    }
+    if (!printtemplates::deliveredSource(name)) {
+        seams::inform(QStringLiteral("报表“%1”不是系统提供的报表，没有默认格式可以恢复。").arg(name.trimmed()));
+        return;
+    }
+    if (!seams::confirm(QStringLiteral("template.restore"),
+                        QStringLiteral("确定将报表“%1”恢复为系统提供的默认格式吗？\r\r对此报表所做的修改将全部丢失。")
+                            .arg(name.trimmed()),
+                        QStringLiteral("提示"), MessageIcon::Question, true))
+        return;
+    const Outcome restored = printtemplates::restoreDelivered(dm(), name);
+    seams::inform(restored.message, restored ? MessageIcon::Information : MessageIcon::Warning);
+    reload();
+    selectId(id);
 }
