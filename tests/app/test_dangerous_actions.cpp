@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -34,6 +35,26 @@ QStringList backups(const QString& folder) {
 
 int partsInBackup(const QString& file) {
     int parts = -1;
+    if (onServerEngine()) {
+        // The server's dump: the rows of the parts table as the restore program writes them out.
+        QProcess restore;
+        restore.start(QStringLiteral("pg_restore"),
+                      {QStringLiteral("--data-only"), QStringLiteral("--table=pjdata"), QStringLiteral("--file=-"), file});
+        if (!restore.waitForFinished(60000) || restore.exitCode() != 0)
+            return -1;
+        const QList<QByteArray> lines = restore.readAllStandardOutput().split('\n');
+        bool inData = false;
+        parts = 0;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("COPY "))
+                inData = true;
+            else if (line == "\\.")
+                inData = false;
+            else if (inData)
+                ++parts;
+        }
+        return parts;
+    }
     {
         QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
         copy.setDatabaseName(file);
@@ -104,10 +125,16 @@ private slots:
                                                               click(&d, QStringLiteral("SpeedButton1"));
                                                       });
         std::unique_ptr<WriteTransaction> transaction;
-        if (busy)  // a backup cannot be taken while a transaction is open on the connection
+        const QByteArray path = qgetenv("PATH");
+        // A backup cannot be taken while a transaction is open on the
+        // embedded file, nor on the server without its dump program.
+        if (busy && onServerEngine())
+            qputenv("PATH", "/nonexistent");
+        else if (busy)
             transaction = std::make_unique<WriteTransaction>(world.db());
         frame.menuItem("H10")->trigger();
         transaction.reset();
+        qputenv("PATH", path);
 
         // The question: one Enter answers Cancel.
         const Prompt question = world.prompter.prompts.first();
@@ -119,6 +146,9 @@ private slots:
         const QString expectedFile = expectedFolder + "/20240715103000.bak";
         if (message.isEmpty())
             QCOMPARE(world.prompter.prompts.size(), 1);
+        else if (busy)   // the reason differs by engine; the refusal does not
+            QVERIFY2(world.prompter.lastText().startsWith(QStringLiteral("初始化前的备份没有完成，未做初始化。\n备份失败，")),
+                     qPrintable(world.prompter.lastText()));
         else
             QCOMPARE(world.prompter.lastText(), message.arg(QDir::toNativeSeparators(expectedFile)));
         const bool emptied = message.startsWith(QStringLiteral("初始化成功。"));
