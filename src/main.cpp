@@ -1,7 +1,7 @@
 // garage: the workshop management program.
 
-#include "app/startup.h"
 #include "app/data_link.h"
+#include "app/startup.h"
 #include "app/ui/guard.h"
 #include "app/ui/keychain_secret_store.h"
 #include "app/ui/main_window.h"

@@ -19,8 +19,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: garage-makedb FOLDER\n"
-                         "       garage-makedb --server HOST[:PORT] --database NAME --user USER  (password in PGPASSWORD)\n");
+    std::fprintf(stderr,
+                 "usage: garage-makedb FOLDER\n"
+                 "       garage-makedb --server HOST[:PORT] --database NAME --user USER  (password in PGPASSWORD)\n");
     return 2;
 }
 

@@ -109,8 +109,8 @@ StoredLink load() {
     stored.link.port = ini.value(QStringLiteral("ServerLink/nPort"), 5432).toInt();
     stored.link.database = ini.value(QStringLiteral("ServerLink/DataBaseName")).toString().trimmed();
     stored.link.user = ini.value(QStringLiteral("ServerLink/UserName")).toString().trimmed();
-    stored.active = ini.value(QStringLiteral("softsz/dhl")).toString().trimmed() == QLatin1String("1") &&
-                    stored.link.isComplete();
+    stored.active =
+        ini.value(QStringLiteral("softsz/dhl")).toString().trimmed() == QLatin1String("1") && stored.link.isComplete();
     if (stored.link.isComplete())
         stored.link.password = secrets().read(secretKey(stored.link)).value_or(QString());
     return stored;
@@ -145,14 +145,15 @@ Outcome test(const ServerLink& link) {
         return Outcome::failure(QStringLiteral("服务器、数据库和用户名都要填写。"));
     Database probe;
     if (!probe.openServer(link, QStringLiteral("link-test-") + QUuid::createUuid().toString(QUuid::Id128))) {
-        applog::warning(QStringLiteral("server link %1: %2").arg(serverText(link) + QLatin1Char('/') + link.database,
-                                                                probe.lastError()));
+        applog::warning(QStringLiteral("server link %1: %2")
+                            .arg(serverText(link) + QLatin1Char('/') + link.database, probe.lastError()));
         return Outcome::failure(QStringLiteral("连接错误。"));
     }
     const bool holdsProgram = probe.tableExists(QStringLiteral("czytab"));
     probe.close();
     if (!holdsProgram)
-        return Outcome::failure(QStringLiteral("连接正常，但此数据库中没有本系统的数据。请先用 garage-makedb 建立数据库。"));
+        return Outcome::failure(
+            QStringLiteral("连接正常，但此数据库中没有本系统的数据。请先用 garage-makedb 建立数据库。"));
     return Outcome::success(QStringLiteral("连接正常，请重新登陆系统。"));
 }
 

@@ -33,15 +33,17 @@ Outcome dump(const ServerLink& link, const QString& target) {
     const QString pgDump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
     const QString pgRestore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
     if (pgDump.isEmpty() || pgRestore.isEmpty())
-        return Outcome::failure(QStringLiteral("备份失败，本机没有数据库备份程序 pg_dump（Debian 软件包 postgresql-client）。"));
+        return Outcome::failure(
+            QStringLiteral("备份失败，本机没有数据库备份程序 pg_dump（Debian 软件包 postgresql-client）。"));
     QString errors;
-    const QStringList connection{QStringLiteral("--host=") + link.host, QStringLiteral("--port=") + QString::number(link.port),
+    const QStringList connection{QStringLiteral("--host=") + link.host,
+                                 QStringLiteral("--port=") + QString::number(link.port),
                                  QStringLiteral("--username=") + link.user, QStringLiteral("--no-password")};
-    const bool dumped = runClient(pgDump,
-                                  connection + QStringList{QStringLiteral("--format=custom"),
-                                                           QStringLiteral("--file=") + target,
-                                                           QStringLiteral("--dbname=") + link.database},
-                                  link, &errors);
+    const bool dumped =
+        runClient(pgDump,
+                  connection + QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file=") + target,
+                                           QStringLiteral("--dbname=") + link.database},
+                  link, &errors);
     const bool readable = dumped && runClient(pgRestore, {QStringLiteral("--list"), target}, link, nullptr);
     if (!readable) {
         applog::warning(QStringLiteral("server backup to %1 failed: %2").arg(target, errors.trimmed()));

@@ -1,6 +1,6 @@
 #include "app/startup.h"
-#include "app/update_recovery.h"
 #include "app/data_link.h"
+#include "app/update_recovery.h"
 #include "data/log.h"
 #include "data/numbering.h"
 #include "data/program_folder.h"

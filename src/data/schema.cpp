@@ -45,11 +45,11 @@ QStringList statementsOf(const QString& script) {
 // The tables whose rows the program addresses by their row number
 // (rowid): the server engine gives them such a column of their own.
 const QStringList& numberedTables() {
-    static const QStringList tables{
-        QStringLiteral("depot"),  QStringLiteral("zprin"),  QStringLiteral("pptab"),    QStringLiteral("brandtab"),
-        QStringLiteral("modeltab"), QStringLiteral("cdtab"), QStringLiteral("wxdfl"),   QStringLiteral("wxywfl"),
-        QStringLiteral("wxxm"),   QStringLiteral("gssfbz"), QStringLiteral("fplbxx"),   QStringLiteral("jsfsxx"),
-        QStringLiteral("yhgl"),   QStringLiteral("czy_qx")};
+    static const QStringList tables{QStringLiteral("depot"),    QStringLiteral("zprin"),    QStringLiteral("pptab"),
+                                    QStringLiteral("brandtab"), QStringLiteral("modeltab"), QStringLiteral("cdtab"),
+                                    QStringLiteral("wxdfl"),    QStringLiteral("wxywfl"),   QStringLiteral("wxxm"),
+                                    QStringLiteral("gssfbz"),   QStringLiteral("fplbxx"),   QStringLiteral("jsfsxx"),
+                                    QStringLiteral("yhgl"),     QStringLiteral("czy_qx")};
     return tables;
 }
 
@@ -102,7 +102,6 @@ void fillNewDatabase(const Db& db, const QDateTime& now) {
             {{QStringLiteral("ny"), now.toString(QStringLiteral("yyyyMM"))}});
     insertTemplates(db);
 }
-
 
 // The keys and document numbers that identify one row: a unique index makes
 // the database refuse a second row with the same key, whatever a screen

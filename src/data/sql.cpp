@@ -62,9 +62,7 @@ QVariant bindable(const QVariant& value) {
 
 // A column of the current row; NULL is the invalid value on every engine
 // (a driver may hand it over as a zero of the column's type instead).
-QVariant valueAt(const QSqlQuery& query, int column) {
-    return query.isNull(column) ? QVariant() : query.value(column);
-}
+QVariant valueAt(const QSqlQuery& query, int column) { return query.isNull(column) ? QVariant() : query.value(column); }
 
 // The placeholders of a statement (":name" outside quoted texts), so a
 // statement taken again from the cache can be checked for a value per name.
@@ -143,7 +141,8 @@ QString inDialect(const QString& statement, Engine engine) {
         }
         const bool wordStart = i == 0 || !(statement[i - 1].isLetterOrNumber() || statement[i - 1] == QLatin1Char('_'));
         if (wordStart && statement.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0 &&
-            (i + 4 == statement.size() || !(statement[i + 4].isLetterOrNumber() || statement[i + 4] == QLatin1Char('_')))) {
+            (i + 4 == statement.size() ||
+             !(statement[i + 4].isLetterOrNumber() || statement[i + 4] == QLatin1Char('_')))) {
             out += QLatin1String("ilike");
             i += 3;
             continue;
@@ -387,9 +386,10 @@ bool Db::exists(const QString& statement, const SqlParams& params) const {
 
 bool Db::tableExists(const QString& table) const {
     if (m_engine == Engine::PostgreSQL)
-        return exists(QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema()"
-                                     " and lower(table_name)=lower(:t)"),
-                      {{QStringLiteral("t"), table}});
+        return exists(
+            QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema()"
+                           " and lower(table_name)=lower(:t)"),
+            {{QStringLiteral("t"), table}});
     return exists(QStringLiteral("select name from sqlite_master where type='table' and lower(name)=lower(:t)"),
                   {{QStringLiteral("t"), table}});
 }
@@ -398,9 +398,10 @@ bool Db::columnExists(const QString& table, const QString& column) const {
     if (!sqltext::isPlainIdentifier(table))
         return false;
     if (m_engine == Engine::PostgreSQL)
-        return exists(QStringLiteral("select column_name from information_schema.columns where table_schema=current_schema()"
-                                     " and lower(table_name)=lower(:t) and lower(column_name)=lower(:c)"),
-                      {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}});
+        return exists(
+            QStringLiteral("select column_name from information_schema.columns where table_schema=current_schema()"
+                           " and lower(table_name)=lower(:t) and lower(column_name)=lower(:c)"),
+            {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}});
     const SqlTable info = select(QStringLiteral("pragma table_info(%1)").arg(table));
     for (int r = 0; r < info.rowCount(); ++r)
         if (info.text(r, QStringLiteral("name")).compare(column, Qt::CaseInsensitive) == 0)
@@ -410,12 +411,14 @@ bool Db::columnExists(const QString& table, const QString& column) const {
 
 QStringList Db::tableNames() const {
     QStringList names;
-    const SqlTable t = select(
-        m_engine == Engine::PostgreSQL
-            ? QStringLiteral("select table_name as name from information_schema.tables where table_schema=current_schema()"
-                             " and table_type='BASE TABLE' order by table_name")
-            : QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"
-                             " order by name"));
+    const SqlTable t =
+        select(m_engine == Engine::PostgreSQL
+                   ? QStringLiteral(
+                         "select table_name as name from information_schema.tables where table_schema=current_schema()"
+                         " and table_type='BASE TABLE' order by table_name")
+                   : QStringLiteral(
+                         "select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"
+                         " order by name"));
     for (int r = 0; r < t.rowCount(); ++r)
         names << t.text(r, QStringLiteral("name"));
     return names;

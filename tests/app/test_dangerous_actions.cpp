@@ -38,8 +38,8 @@ int partsInBackup(const QString& file) {
     if (onServerEngine()) {
         // The server's dump: the rows of the parts table as the restore program writes them out.
         QProcess restore;
-        restore.start(QStringLiteral("pg_restore"),
-                      {QStringLiteral("--data-only"), QStringLiteral("--table=pjdata"), QStringLiteral("--file=-"), file});
+        restore.start(QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--table=pjdata"),
+                                                     QStringLiteral("--file=-"), file});
         if (!restore.waitForFinished(60000) || restore.exitCode() != 0)
             return -1;
         const QList<QByteArray> lines = restore.readAllStandardOutput().split('\n');
@@ -146,8 +146,9 @@ private slots:
         const QString expectedFile = expectedFolder + "/20240715103000.bak";
         if (message.isEmpty())
             QCOMPARE(world.prompter.prompts.size(), 1);
-        else if (busy)   // the reason differs by engine; the refusal does not
-            QVERIFY2(world.prompter.lastText().startsWith(QStringLiteral("初始化前的备份没有完成，未做初始化。\n备份失败，")),
+        else if (busy)  // the reason differs by engine; the refusal does not
+            QVERIFY2(world.prompter.lastText().startsWith(
+                         QStringLiteral("初始化前的备份没有完成，未做初始化。\n备份失败，")),
                      qPrintable(world.prompter.lastText()));
         else
             QCOMPARE(world.prompter.lastText(), message.arg(QDir::toNativeSeparators(expectedFile)));

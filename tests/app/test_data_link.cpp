@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(datalink::serverText(stored.link), QStringLiteral("db.garage.lan:6432"));
         datalink::useEmbedded();
         QVERIFY(!datalink::load().active);
-        QCOMPARE(datalink::load().link.database, QStringLiteral("shop"));   // kept for later
+        QCOMPARE(datalink::load().link.database, QStringLiteral("shop"));  // kept for later
     }
 
     void unreachableServerIsNotKept() {
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(datalink::store(datalink::parseServer(QStringLiteral("db"), QStringLiteral("shop"),
                                                       QStringLiteral("front"), QStringLiteral("pw"))));
         DataLinkScreen screen;
-        QCOMPARE(fieldText(&screen, QStringLiteral("edtmm")), QString());   // the kept password is not shown
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtmm")), QString());  // the kept password is not shown
         world.prompter.expect(QStringLiteral("datalink.useEmbedded"), false);
         click(&screen, QStringLiteral("SpeedButton3"));
         QVERIFY(datalink::load().active);

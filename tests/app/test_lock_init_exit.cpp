@@ -20,8 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 
 namespace {
@@ -190,8 +190,9 @@ private slots:
         if (onServerEngine()) {
             // The server's dump reads back with the server's restore program.
             QProcess restore;
-            restore.start(QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--table=khinfo"),
-                                                         QStringLiteral("--file=-"), target.filePath("20240715103000.bak")});
+            restore.start(QStringLiteral("pg_restore"),
+                          {QStringLiteral("--data-only"), QStringLiteral("--table=khinfo"), QStringLiteral("--file=-"),
+                           target.filePath("20240715103000.bak")});
             QVERIFY(restore.waitForFinished(60000));
             QCOMPARE(restore.exitCode(), 0);
             QVERIFY(QString::fromUtf8(restore.readAllStandardOutput()).contains(QStringLiteral("李四")));

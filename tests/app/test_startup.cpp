@@ -236,7 +236,7 @@ private slots:
         writeNotice(world, QStringLiteral("x"));
         ServerLink nowhere = testServerLink(QStringLiteral("garage"));
         nowhere.host = QStringLiteral("127.0.0.1");
-        nowhere.port = 1;   // nothing listens there
+        nowhere.port = 1;  // nothing listens there
         QVERIFY(datalink::store(nowhere));
         Database fresh;
         RecordingUi ui;
@@ -250,7 +250,7 @@ private slots:
             return;
         }
         QVERIFY(!datalink::load().active);
-        if (onServerEngine()) {   // no local file in this folder
+        if (onServerEngine()) {  // no local file in this folder
             QCOMPARE(result, startup::Result::MissingDataFile);
         } else {
             QCOMPARE(result, startup::Result::Running);

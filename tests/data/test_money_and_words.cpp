@@ -611,36 +611,65 @@ private slots:
     // suite runs once on the embedded file and once on the server).
     void sqlFunctionsOnEitherEngine_data() {
         QTest::addColumn<QString>("expression");
-        QTest::addColumn<QString>("expected");   // "<null>" for NULL
-        QTest::newRow("round half to even") << "round(2.5)" << "2";
-        QTest::newRow("round half to even, cents") << "round(0.125,2)" << "0.12";
-        QTest::newRow("round negative half") << "round(-0.125,2)" << "-0.12";
-        QTest::newRow("round the value's own digits") << "round(3*10.67165,2)" << "32.01";
-        QTest::newRow("round many places") << "round(1.23456789,6)" << "1.234568";
-        QTest::newRow("round null places") << "round(1.5,null)" << "<null>";
-        QTest::newRow("round away half") << "round_away(0.125,2)" << "0.13";
-        QTest::newRow("round away negative") << "round_away(-2.5)" << "-3";
-        QTest::newRow("round a sum of products") << "round(1.005*3+0.0001,2)" << "3.02";
-        QTest::newRow("format cents") << "format(3.456,'0.00')" << "3.46";
-        QTest::newRow("format whole") << "format(2.5,'0')" << "3";
-        QTest::newRow("format six places") << "format(1.23456,'0.000000')" << "1.234600";
-        QTest::newRow("format a text number") << "format(' 12.5 ','0.0')" << "12.5";
-        QTest::newRow("format no number") << "format('abc','0.00')" << "0.00";
-        QTest::newRow("format null") << "format(null,'0.00')" << "<null>";
-        QTest::newRow("format a date") << "format('2024-07-05','yyyy-mm-dd')" << "2024-07-05";
-        QTest::newRow("format no date") << "format('soon','yyyy-mm-dd')" << "soon";
-        QTest::newRow("isnumeric blanks") << "isnumeric(' 12 ')" << "-1";
-        QTest::newRow("isnumeric exponent") << "isnumeric('1e3')" << "-1";
-        QTest::newRow("isnumeric point first") << "isnumeric('.5')" << "-1";
-        QTest::newRow("isnumeric empty") << "isnumeric('')" << "0";
-        QTest::newRow("isnumeric text") << "isnumeric('12元')" << "0";
-        QTest::newRow("mid from before the start") << "mid('abcdef',0,2)" << "ab";
-        QTest::newRow("mid negative length") << "mid('abcdef',2,-1)" << "";
-        QTest::newRow("mid to the end") << "mid('汽车配件',3)" << "配件";
-        QTest::newRow("mid of null") << "mid(null,1,2)" << "<null>";
-        QTest::newRow("str of a sum") << "str(0.1+0.2)" << " 0.3";
-        QTest::newRow("str negative") << "str(-0.25)" << "-0.25";
-        QTest::newRow("str zero") << "str(0)" << " 0";
+        QTest::addColumn<QString>("expected");  // "<null>" for NULL
+        QTest::newRow("round half to even") << "round(2.5)"
+                                            << "2";
+        QTest::newRow("round half to even, cents") << "round(0.125,2)"
+                                                   << "0.12";
+        QTest::newRow("round negative half") << "round(-0.125,2)"
+                                             << "-0.12";
+        QTest::newRow("round the value's own digits") << "round(3*10.67165,2)"
+                                                      << "32.01";
+        QTest::newRow("round many places") << "round(1.23456789,6)"
+                                           << "1.234568";
+        QTest::newRow("round null places") << "round(1.5,null)"
+                                           << "<null>";
+        QTest::newRow("round away half") << "round_away(0.125,2)"
+                                         << "0.13";
+        QTest::newRow("round away negative") << "round_away(-2.5)"
+                                             << "-3";
+        QTest::newRow("round a sum of products") << "round(1.005*3+0.0001,2)"
+                                                 << "3.02";
+        QTest::newRow("format cents") << "format(3.456,'0.00')"
+                                      << "3.46";
+        QTest::newRow("format whole") << "format(2.5,'0')"
+                                      << "3";
+        QTest::newRow("format six places") << "format(1.23456,'0.000000')"
+                                           << "1.234600";
+        QTest::newRow("format a text number") << "format(' 12.5 ','0.0')"
+                                              << "12.5";
+        QTest::newRow("format no number") << "format('abc','0.00')"
+                                          << "0.00";
+        QTest::newRow("format null") << "format(null,'0.00')"
+                                     << "<null>";
+        QTest::newRow("format a date") << "format('2024-07-05','yyyy-mm-dd')"
+                                       << "2024-07-05";
+        QTest::newRow("format no date") << "format('soon','yyyy-mm-dd')"
+                                        << "soon";
+        QTest::newRow("isnumeric blanks") << "isnumeric(' 12 ')"
+                                          << "-1";
+        QTest::newRow("isnumeric exponent") << "isnumeric('1e3')"
+                                            << "-1";
+        QTest::newRow("isnumeric point first") << "isnumeric('.5')"
+                                               << "-1";
+        QTest::newRow("isnumeric empty") << "isnumeric('')"
+                                         << "0";
+        QTest::newRow("isnumeric text") << "isnumeric('12元')"
+                                        << "0";
+        QTest::newRow("mid from before the start") << "mid('abcdef',0,2)"
+                                                   << "ab";
+        QTest::newRow("mid negative length") << "mid('abcdef',2,-1)"
+                                             << "";
+        QTest::newRow("mid to the end") << "mid('汽车配件',3)"
+                                        << "配件";
+        QTest::newRow("mid of null") << "mid(null,1,2)"
+                                     << "<null>";
+        QTest::newRow("str of a sum") << "str(0.1+0.2)"
+                                      << " 0.3";
+        QTest::newRow("str negative") << "str(-0.25)"
+                                      << "-0.25";
+        QTest::newRow("str zero") << "str(0)"
+                                  << " 0";
     }
 
     void sqlFunctionsOnEitherEngine() {

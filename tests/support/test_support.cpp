@@ -15,9 +15,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
-#include <QFile>
 
 namespace {
 // Fails the running test once with `text` (later failures of the same test
@@ -171,9 +171,7 @@ QString templateDatabasePath() {
     return path;
 }
 
-Engine testEngine() {
-    return qgetenv("GARAGE_TEST_ENGINE") == "postgres" ? Engine::PostgreSQL : Engine::SQLite;
-}
+Engine testEngine() { return qgetenv("GARAGE_TEST_ENGINE") == "postgres" ? Engine::PostgreSQL : Engine::SQLite; }
 
 bool onServerEngine() { return testEngine() == Engine::PostgreSQL; }
 

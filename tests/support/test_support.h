@@ -186,7 +186,7 @@ public:
 private:
     QTemporaryDir m_dir;
     Database m_db;
-    QString m_serverDatabase;   // the test's own database on the server engine
+    QString m_serverDatabase;  // the test's own database on the server engine
 };
 
 // The template database file (embedded engine), built once per test program

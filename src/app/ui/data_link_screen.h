@@ -14,8 +14,8 @@ public:
     explicit DataLinkScreen(QWidget* parent = nullptr);
 
 public slots:
-    void linkServer();     // "设置"
-    void useEmbedded();    // "使用本机数据库"
+    void linkServer();   // "设置"
+    void useEmbedded();  // "使用本机数据库"
 
 private:
     QLineEdit* m_server;

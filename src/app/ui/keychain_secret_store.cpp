@@ -28,11 +28,11 @@ bool KeychainSecretStore::write(const QString& key, const QString& secret) {
     job.setTextData(secret);
     wait(job);
     if (job.error() == QKeychain::NoError) {
-        file().remove(key);   // no copy stays in the file once the keyring holds it
+        file().remove(key);  // no copy stays in the file once the keyring holds it
         return true;
     }
-    applog::warning(QStringLiteral("keyring unavailable (%1): the password is kept in the owner-only file")
-                        .arg(job.errorString()));
+    applog::warning(
+        QStringLiteral("keyring unavailable (%1): the password is kept in the owner-only file").arg(job.errorString()));
     return file().write(key, secret);
 }
 
