@@ -88,6 +88,13 @@ public:
     bool columnExists(const QString& table, const QString& column) const;
     QStringList tableNames() const;
 
+    // Addressing one stored row of a table without a key of its own (a stock
+    // row, a code-table row): rowKeyColumn() selects the engine's row
+    // address as "row_key", rowKeyCondition() matches it bound as :row_key.
+    // The address is only good inside the write transaction that read it.
+    QString rowKeyColumn() const;
+    QString rowKeyCondition() const;
+
     // Makes a temporary work table of this connection from a select, replacing
     // an earlier one of the same name; the name must be a plain identifier.
     void makeWorkTable(const QString& table, const QString& selectStatement, const SqlParams& params = {}) const;

@@ -10,4 +10,9 @@ void digitsOnly(QLineEdit* edit);
 void decimalOnly(QLineEdit* edit);
 // Like decimalOnly, with an optional leading minus sign.
 void signedDecimalOnly(QLineEdit* edit);
+// The amount entry of the document and price screens: digits and one point
+// with at most two decimals (a third is refused); a field showing "0" is
+// emptied when it takes the focus and an empty one shows "0" again when it
+// loses it, so a number can be typed over the 0 at once.
+void amountEntry(QLineEdit* edit);
 }  // namespace inputrules

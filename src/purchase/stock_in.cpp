@@ -1,0 +1,361 @@
+#include "purchase/stock_in.h"
+
+#include "data/numbering.h"
+#include "data/posting.h"
+#include "data/text_helpers.h"
+
+namespace stockin {
+
+namespace {
+
+QVariant dec(Decimal d) {
+    return QVariant::fromValue(d);
+}
+
+QString lineLabel(int index, const Line& l) {
+    return QStringLiteral("第%1行（%2）：").arg(index + 1).arg(l.pjcode.trimmed());
+}
+
+}  // namespace
+
+Decimal Line::amount() const {
+    return (rkqty * rkdj).round2();
+}
+
+Totals totals(const Header& header, const QList<Line>& lines) {
+    Totals t;
+    t.lines = int(lines.size());
+    for (const Line& l : lines)
+        t.amount += l.amount();
+    t.tax = (header.taxRate.value_or(Decimal()) * t.amount).round2();
+    t.total = t.amount + t.tax;
+    return t;
+}
+
+bool sameLine(const Line& a, const Line& b) {
+    return a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed();
+}
+
+QString totalsText(const Totals& t) {
+    return QStringLiteral("入库配件记录数：%1条，合计金额：%2元，税额：%3元，总金额：%4元。")
+        .arg(t.lines)
+        .arg(t.amount.toString(), t.tax.toString(), t.total.toString());
+}
+
+QStringList warehouseNames(const Db& db) {
+    QStringList names;
+    const SqlTable rows = db.select(QStringLiteral("select kfname,kfcode from depot order by rowid"));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString name = rows.text(r, QStringLiteral("kfname"));
+        if (rows.value(r, QStringLiteral("kfcode")).toInt() != -1 && !name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+std::optional<int> warehouseCode(const Db& db, const QString& name) {
+    const QVariant code = db.scalar(QStringLiteral("select kfcode from depot where kfname=:kfm and kfcode<>-1 "
+                                                   "order by rowid"),
+                                    {{QStringLiteral("kfm"), name.trimmed()}});
+    if (!code.isValid() || code.isNull())
+        return std::nullopt;
+    return code.toInt();
+}
+
+QStringList invoiceTypes(const Db& db) {
+    QStringList types;
+    const SqlTable rows = db.select(QStringLiteral("select fplb from fplbxx order by rowid"));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        types << rows.text(r, QStringLiteral("fplb"));
+    return types;
+}
+
+std::optional<Decimal> taxRate(const Db& db, const QString& invoiceType) {
+    const SqlTable rows = db.select(QStringLiteral("select shl from fplbxx where fplb=:lb order by rowid"),
+                                    {{QStringLiteral("lb"), invoiceType.trimmed()}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.decimal(0, QStringLiteral("shl"));
+}
+
+QStringList purchasers(const Db& db) {
+    QStringList names;
+    const SqlTable rows = db.select(QStringLiteral("select ryname from employee order by rycode"));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.text(r, QStringLiteral("ryname"));
+    return names;
+}
+
+QStringList supplierNames(const Db& db) {
+    QStringList names;
+    const SqlTable rows = db.select(QStringLiteral("select gname from gysinfo order by gname limit 100"));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.text(r, QStringLiteral("gname"));
+    return names;
+}
+
+Supplier supplierFromRow(const QVariantMap& row) {
+    auto t = [&](const char* c) { return row.value(QLatin1String(c)).toString().trimmed(); };
+    return {t("gcode"), t("gname"), t("glxr"), t("ghandset"), t("qqcode")};
+}
+
+Posted<Supplier> supplierByName(const Db& db, const QString& name) {
+    const SqlTable rows =
+        db.select(QStringLiteral("select gcode,gname,glxr,ghandset,qqcode from gysinfo where gname=:n"),
+                  {{QStringLiteral("n"), name.trimmed()}});
+    if (rows.isEmpty())
+        return Posted<Supplier>::failure(QStringLiteral("供应商“%1”不存在，请通过“查询供应商”选择。").arg(name.trimmed()));
+    if (rows.rowCount() > 1)
+        return Posted<Supplier>::failure(
+            QStringLiteral("名称为“%1”的供应商有多个，请通过“查询供应商”选择。").arg(name.trimmed()));
+    return Posted<Supplier>::success(supplierFromRow(rows.rowMap(0)));
+}
+
+ListQuery partSearchQuery(int kfcode) {
+    ListQuery q;
+    // layer tells the cost layers of one part apart, so the keyset pages of
+    // the grid never skip or repeat one.
+    q.from = QStringLiteral(
+        "select a.pjcode,a.pjname,a.parea,a.sastock,a.chexi,a.wdprice,a.chexing,a.units,a.tongyong,a.pjnamepy,"
+        "b.qty,b.costprice,b.llprice,b.pfprice,b.xsprice,b.dlprice,coalesce(b.costprice,-1) as layer from pjdata a "
+        "left join (select pjcode,parea,kfcode,qty,costprice,llprice,pfprice,xsprice,dlprice from pjkctabx "
+        "where kfcode=:kfid) b on a.pjcode=b.pjcode and a.parea=b.parea where a.useys='是'");
+    q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
+    const QString like = QStringLiteral(" like :tj escape '\\'");
+    q.filters = {ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件(F3)："),
+                                  QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
+                                      QStringLiteral(" or pjnamepy") + like + QStringLiteral(" or parea") + like +
+                                      QStringLiteral(")"),
+                                  {QStringLiteral("tj")})};
+    q.filters.first().toolTip = QStringLiteral("条件可以是：配件编号、名称、型号、规格。");
+    q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("layer")};
+    q.sortableColumns = {QStringLiteral("pjcode"), QStringLiteral("pjname"),    QStringLiteral("parea"),
+                         QStringLiteral("qty"),    QStringLiteral("costprice"), QStringLiteral("wdprice"),
+                         QStringLiteral("chexi"),  QStringLiteral("chexing")};
+    return q;
+}
+
+LineSeed lineSeed(const Db& db, const QVariantMap& row) {
+    auto t = [&](const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toString().trimmed(); };
+    auto d = [&](const QVariantMap& m, const char* c) { return Decimal::fromVariant(m.value(QLatin1String(c))); };
+    LineSeed s;
+    s.line.pjcode = t(row, "pjcode");
+    s.line.pjname = t(row, "pjname");
+    s.line.parea = t(row, "parea");
+    s.line.units = t(row, "units");
+    s.line.chexi = t(row, "chexi");
+    s.line.chexing = t(row, "chexing");
+    s.tongyong = t(row, "tongyong");
+    const QVariant qty = row.value(QStringLiteral("qty"));
+    s.stockQty = qty.isNull() ? 0 : qty.toDouble();
+    QVariantMap source = row;
+    if (qty.isNull() || !qty.isValid()) {
+        // No stock row in the warehouse: the catalogue's prices, by the
+        // part's key alone.
+        const SqlTable part =
+            db.select(QStringLiteral("select * from pjdata where pjcode=:pjh and parea=:cd"),
+                      {{QStringLiteral("pjh"), s.line.pjcode}, {QStringLiteral("cd"), s.line.parea}});
+        if (!part.isEmpty()) {
+            const QVariantMap p = part.rowMap(0);
+            s.line.prices = {d(p, "lsj"), d(p, "pfj"), d(p, "llj"), d(p, "spj")};
+            s.line.rkdj = d(p, "costprice");
+            source = p;
+        }
+    } else {
+        s.line.prices = {d(row, "xsprice"), d(row, "pfprice"), d(row, "llprice"), d(row, "dlprice")};
+        s.line.rkdj = d(row, "costprice");
+    }
+    const QVariant wd = source.value(QStringLiteral("wdprice"));
+    s.wdprice = wd.isNull() ? QString() : numberText(wd.toDouble());
+    return s;
+}
+
+Outcome checkLine(const Line& l) {
+    if (l.rkqty <= Decimal() || l.rkdj <= Decimal())
+        return Outcome::failure(QStringLiteral("入库数量、入库单价不能为0。"));
+    const stock::Prices& p = l.prices;
+    if (p.xsprice < Decimal() || p.pfprice < Decimal() || p.llprice < Decimal() || p.dlprice < Decimal())
+        return Outcome::failure(QStringLiteral("零售价、批发价、领料价、索赔价不能小于0。"));
+    return Outcome::success();
+}
+
+Decimal bandPrice(Decimal price, double factor) {
+    const Decimal f = Decimal::fromDouble(factor);
+    // Both at four decimals: the product has eight, rounded once to two.
+    const __int128 product = __int128(price.units()) * f.units();  // scale 10^8
+    const __int128 step = 1000000;                                  // 10^8 / 10^2
+    __int128 q = product / step;
+    const __int128 r = product % step;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > step || (twice == step && (q % 2 != 0)))
+        q += product < 0 ? -1 : 1;
+    return Decimal::fromUnits(std::int64_t(q * 100));
+}
+
+void applyBands(const Db& db, const QString& kfname, QList<Line>& lines) {
+    const SqlTable bands = db.select(QStringLiteral("select * from depot where kfname=:kfm order by rowid"),
+                                     {{QStringLiteral("kfm"), kfname.trimmed()}});
+    for (Line& l : lines) {
+        for (int r = 0; r < bands.rowCount(); ++r) {
+            if (bands.decimal(r, QStringLiteral("ks_je")) > l.rkdj || l.rkdj > bands.decimal(r, QStringLiteral("js_je")))
+                continue;
+            const std::pair<const char*, Decimal stock::Prices::*> factors[] = {{"pfjjv", &stock::Prices::pfprice},
+                                                                               {"xsjjv", &stock::Prices::xsprice},
+                                                                               {"dljjv", &stock::Prices::dlprice},
+                                                                               {"lljjv", &stock::Prices::llprice}};
+            for (const auto& [column, price] : factors) {
+                const double factor = bands.number(r, QLatin1String(column));
+                if (factor != 0)
+                    l.prices.*price = bandPrice(l.rkdj, factor);
+            }
+        }
+    }
+}
+
+bool inPendingStockIn(const Db& db, const QString& pjcode, const QString& parea) {
+    return db.exists(QStringLiteral("select a.pjcode,a.parea from rkmx a,rkmxsum b where a.rk_no=b.rk_no "
+                                    "and a.pjcode=:pjh and a.parea=:cd and b.rkjd=1"),
+                     {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}});
+}
+
+namespace {
+
+Outcome checkHeader(const Header& h, const QList<Line>& lines) {
+    if (lines.isEmpty())
+        return Outcome::failure(QStringLiteral("请输入配件信息。"));
+    if (h.gcode.trimmed().isEmpty() || h.fplb.trimmed().isEmpty() || !h.taxRate || !h.kfcode ||
+        h.number.trimmed().isEmpty() || !h.date.isValid())
+        return Outcome::failure(QStringLiteral("供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines.at(i);
+        if (l.pjcode.trimmed().isEmpty() || l.parea.trimmed().isEmpty())
+            return Outcome::failure(lineLabel(i, l) + QStringLiteral("配件编号、产地不能为空。"));
+        if (l.rkqty <= Decimal())
+            return Outcome::failure(lineLabel(i, l) + QStringLiteral("入库数量必须大于0。"));
+        if (l.rkdj < Decimal())
+            return Outcome::failure(lineLabel(i, l) + QStringLiteral("入库单价不能小于0。"));
+        const stock::Prices& p = l.prices;
+        if (p.xsprice < Decimal() || p.pfprice < Decimal() || p.llprice < Decimal() || p.dlprice < Decimal())
+            return Outcome::failure(lineLabel(i, l) + QStringLiteral("零售价、批发价、领料价、索赔价不能小于0。"));
+        for (int j = 0; j < i; ++j)
+            if (sameLine(lines.at(j), l))
+                return Outcome::failure(lineLabel(i, l) + alreadyInDocument);
+    }
+    return Outcome::success();
+}
+
+void insertHeader(const Db& db, const Header& h, const Totals& t, const QString& number, const QString& op) {
+    db.exec(QStringLiteral("insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,\n"
+                           " rkremark,hjjine,fplb,shl,she,hjjine_hs,cg_name,rkjd,kfcode,\n"
+                           " czy,cg_no,yfbj) values(:rkh,:rq,:gdm,:gmc,:gr,:gdh,:rbz,:hje,:fp,:sl,\n"
+                           " :rse,:hje_hs,:cgy,:jd,:kfh,:zy,:cgh,:ybj)"),
+            {{QStringLiteral("rkh"), number},
+             {QStringLiteral("rq"), sqltext::dateText(h.date)},
+             {QStringLiteral("gdm"), h.gcode.trimmed()},
+             {QStringLiteral("gmc"), h.gname.trimmed()},
+             {QStringLiteral("gr"), h.glxr.trimmed()},
+             {QStringLiteral("gdh"), h.ghandset.trimmed()},
+             {QStringLiteral("rbz"), h.remark.trimmed()},
+             {QStringLiteral("hje"), dec(t.amount)},
+             {QStringLiteral("fp"), h.fplb.trimmed()},
+             {QStringLiteral("sl"), dec(*h.taxRate)},
+             {QStringLiteral("rse"), dec(t.tax)},
+             {QStringLiteral("hje_hs"), dec(t.total)},
+             {QStringLiteral("cgy"), h.purchaser.trimmed()},
+             {QStringLiteral("jd"), 0},
+             {QStringLiteral("kfh"), *h.kfcode},
+             {QStringLiteral("zy"), op},
+             {QStringLiteral("cgh"), QString()},
+             {QStringLiteral("ybj"), 0}});
+}
+
+void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate) {
+    // Stored as the line's exact amount and the unrounded tax on it.
+    const Decimal amount = l.rkqty * l.rkdj;
+    const double tax = rate.toDouble() * amount.toDouble();
+    db.exec(QStringLiteral("insert into rkmx(rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,sl,se,"
+                           "rkjine_hs,xsprice,pfprice,llprice,dlprice) values(:rkh,:pjh,:cd,:pjm,:cx,:cxing,:dw,:qty,"
+                           ":dj,:je,:sl,:se,:jehs,:xs,:pf,:ll,:dl)"),
+            {{QStringLiteral("rkh"), number},
+             {QStringLiteral("pjh"), l.pjcode.trimmed()},
+             {QStringLiteral("cd"), l.parea.trimmed()},
+             {QStringLiteral("pjm"), l.pjname.trimmed()},
+             {QStringLiteral("cx"), l.chexi.trimmed()},
+             {QStringLiteral("cxing"), l.chexing.trimmed()},
+             {QStringLiteral("dw"), l.units.trimmed()},
+             {QStringLiteral("qty"), dec(l.rkqty)},
+             {QStringLiteral("dj"), dec(l.rkdj)},
+             {QStringLiteral("je"), dec(amount)},
+             {QStringLiteral("sl"), dec(rate)},
+             {QStringLiteral("se"), tax},
+             {QStringLiteral("jehs"), amount.toDouble() + tax},
+             {QStringLiteral("xs"), dec(l.prices.xsprice)},
+             {QStringLiteral("pf"), dec(l.prices.pfprice)},
+             {QStringLiteral("ll"), dec(l.prices.llprice)},
+             {QStringLiteral("dl"), dec(l.prices.dlprice)}});
+}
+
+}  // namespace
+
+Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
+    if (Outcome o = checkHeader(h, lines); !o)
+        return Posted<QString>::failure(o.message);
+    return posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
+        if (!db.exists(QStringLiteral("select gcode from gysinfo where gcode=:g"), {{QStringLiteral("g"), h.gcode.trimmed()}}))
+            return Posted<QString>::failure(QStringLiteral("供应商已不存在，可能已被其他操作员删除，请重新选择。"));
+        if (!db.exists(QStringLiteral("select kfcode from depot where kfcode=:k"), {{QStringLiteral("k"), *h.kfcode}}))
+            return Posted<QString>::failure(QStringLiteral("仓库已不存在，可能已被其他操作员删除，请重新选择。"));
+        const QString number = takeDocumentNumber(db, QStringLiteral("RK"));
+        const bool layers = stock::costLayers(db);
+        for (const Line& l : lines) {
+            const Outcome received = stock::receive(
+                db, {l.pjcode.trimmed(), l.parea.trimmed(), *h.kfcode, l.rkqty, l.rkdj, l.rkqty * l.rkdj, l.prices,
+                     number, layers});
+            if (!received)
+                return Posted<QString>::failure(received.message);
+        }
+        insertHeader(db, h, totals(h, lines), number, operatorName);
+        for (const Line& l : lines)
+            insertLine(db, l, number, *h.taxRate);
+        return Posted<QString>::success(number);
+    });
+}
+
+Stored load(const Db& db, const QString& number) {
+    Stored s;
+    const SqlParams p{{QStringLiteral("rkh"), number.trimmed()}};
+    s.header = db.select(QStringLiteral("select * from rkmxsum where rk_no=:rkh"), p);
+    s.lines = db.select(QStringLiteral("select * from rkmx where rk_no=:rkh order by rowid"), p);
+    if (!s.header.isEmpty()) {
+        s.kfname = db.scalar(QStringLiteral("select kfname from depot where kfcode=:kfh order by rowid"),
+                             {{QStringLiteral("kfh"), s.header.value(0, QStringLiteral("kfcode"))}})
+                       .toString()
+                       .trimmed();
+        s.isReturn = !s.lines.isEmpty() && s.lines.number(0, QStringLiteral("rkqty")) < 0;
+    }
+    return s;
+}
+
+QString storedTotalsText(const Stored& s) {
+    if (s.header.isEmpty())
+        return emptyTotalsText;
+    auto n = [&](const char* c) { return numberText(s.header.number(0, QLatin1String(c))); };
+    return QStringLiteral("入库配件记录数：%1条，合计金额：%2元，税额：%3元，总金额：%4元。")
+        .arg(s.lines.rowCount())
+        .arg(n("hjjine"), n("she"), n("hjjine_hs"));
+}
+
+printing::PrintRequest printRequest(const Stored& s, const QString& title) {
+    printing::PrintRequest r;
+    r.templateName = QStringLiteral("入库单");
+    r.taxRate = s.header.isEmpty() ? 0.0 : s.header.number(0, QStringLiteral("shl"));
+    r.data.dataSets.insert(QStringLiteral("frxsum"), s.header);
+    r.data.dataSets.insert(QStringLiteral("frxmx"), s.lines);
+    r.data.texts.insert(QStringLiteral("Memo1"), title);
+    r.data.texts.insert(QStringLiteral("Memo4"), s.kfname);
+    const double total = s.header.isEmpty() ? 0.0 : s.header.number(0, QStringLiteral("hjjine"));
+    r.data.texts.insert(QStringLiteral("Memo28"), printing::amountInWordsText(Decimal::fromDouble(std::fabs(total))));
+    return r;
+}
+
+}  // namespace stockin

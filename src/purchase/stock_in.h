@@ -1,0 +1,146 @@
+#pragma once
+// Stock-in ("配件入库"): parts received from a supplier into one warehouse.
+// The document is edited in a StockInDocument (header, lines, totals) and
+// written by complete() in one posting: the number of kind "RK" is drawn
+// inside it, every line raises its stock row through the stock service, the
+// header goes to rkmxsum and the lines to rkmx. A direct stock-in never
+// touches payables (yfbj 0, the supplier's balance unchanged).
+//
+// Amounts: a line's amount is qty x price rounded to cents (halves away from
+// zero); the document's amount is the sum of its lines, its tax the rate
+// times that sum rounded to cents, its total the two added. The totals are
+// always those of the lines the document holds at completion.
+
+#include "app/document.h"
+#include "app/list_query.h"
+#include "data/database.h"
+#include "data/money.h"
+#include "data/outcome.h"
+#include "reports/print_data.h"
+#include "stock/stock_service.h"
+
+#include <QDate>
+#include <optional>
+
+namespace stockin {
+
+struct Line {
+    QString pjcode, pjname, parea, units, chexi, chexing;
+    Decimal rkqty;  // received
+    Decimal rkdj;   // unit price without tax
+    stock::Prices prices;
+    // qty x price in cents, halves away from zero.
+    Decimal amount() const;
+};
+
+struct Header {
+    QString number;  // shown while editing; drawn again at completion
+    QDate date;
+    QString gcode;   // the chosen supplier; empty while none is chosen
+    QString gname, glxr, ghandset, qqcode;
+    QString remark;
+    QString fplb;                    // invoice type; empty while none is chosen
+    std::optional<Decimal> taxRate;  // its rate
+    QString purchaser;
+    std::optional<int> kfcode;  // the warehouse; none while none is chosen
+    QString kfname;
+};
+
+struct Totals {
+    int lines = 0;
+    Decimal amount;  // hjjine
+    Decimal tax;     // she
+    Decimal total;   // hjjine_hs
+};
+
+Totals totals(const Header& header, const QList<Line>& lines);
+// The same part (code and origin, trimmed) is one line of a document.
+bool sameLine(const Line& a, const Line& b);
+
+using Document = ::Document<Header, Line, Totals>;
+inline Document* newDocument(QObject* parent = nullptr) { return new Document(totals, sameLine, parent); }
+
+// "入库配件记录数：3条，合计金额：99.99元，税额：17元，总金额：116.99元。"
+QString totalsText(const Totals& totals);
+inline const QString emptyTotalsText =
+    QStringLiteral("入库配件记录数：0 条，合计金额：0 元，税额：0 元，总金额：0 元。");
+
+// --- what the screen lists and looks up ---
+
+// Warehouse names to choose from: distinct, in table order, never a row of kfcode -1.
+QStringList warehouseNames(const Db& db);
+// The warehouse number of a name (the first depot row with it).
+std::optional<int> warehouseCode(const Db& db, const QString& name);
+// Invoice types (fplbxx) and the rate of one.
+QStringList invoiceTypes(const Db& db);
+std::optional<Decimal> taxRate(const Db& db, const QString& invoiceType);
+QStringList purchasers(const Db& db);
+// The supplier list's names (at most 100).
+QStringList supplierNames(const Db& db);
+
+struct Supplier {
+    QString gcode, gname, glxr, ghandset, qqcode;
+};
+Supplier supplierFromRow(const QVariantMap& row);
+// The one supplier of exactly this name; a name no supplier has, or several
+// have, is refused with a message saying what to do.
+Posted<Supplier> supplierByName(const Db& db, const QString& name);
+
+// The parts grid: every part in use matching the search text (code, name,
+// mnemonic, origin) with its stock in the warehouse (empty when it has no
+// stock row there); in the cost-layer mode once per cost layer. Bound
+// parameter :kfid is the warehouse; the filter field is edttj.
+ListQuery partSearchQuery(int kfcode);
+
+// What the line editor opens with for a part of the grid.
+struct LineSeed {
+    Line line;           // texts of the part; prices filled; qty 0
+    double stockQty = 0; // edtkc
+    QString tongyong;
+    QString wdprice;     // reference price as text
+};
+// From the part's stock row in the warehouse when it has one (the grid row's
+// columns), otherwise from its catalogue row (found by code and origin alone,
+// so a part without a reference price is found as well).
+LineSeed lineSeed(const Db& db, const QVariantMap& gridRow);
+
+// The line editor's check of its input: quantity above 0, price above 0
+// ("入库数量、入库单价不能为0。"), prices 0 or above.
+Outcome checkLine(const Line& line);
+inline const QString alreadyInDocument = QStringLiteral("此配件已存在于入库单中。");
+
+// Prices from the warehouse's bands for each line: a band [ks_je, js_je]
+// holding the unit price sets each price whose factor is not 0 to the
+// factor times the price, in cents halves to even; overlapping bands: the
+// later row wins.
+void applyBands(const Db& db, const QString& kfname, QList<Line>& lines);
+// factor x price, exactly, rounded to cents halves to even.
+Decimal bandPrice(Decimal price, double factor);
+
+// Whether the part is on a stock-in that waits to be executed.
+bool inPendingStockIn(const Db& db, const QString& pjcode, const QString& parea);
+
+// --- completion ---
+
+// Writes the document: checks the header ("供应商、发票类型、入库单号、入库日期、需入库
+// 仓库不能为空。") and every line, then under the write lock the supplier and
+// warehouse must still exist, the number is drawn, the stock rows raised,
+// header and lines stored. Gives the number written.
+Posted<QString> complete(Database& db, const Header& header, const QList<Line>& lines, const QString& operatorName);
+
+// --- a stored document ---
+
+struct Stored {
+    SqlTable header;  // rkmxsum row
+    SqlTable lines;   // rkmx rows
+    QString kfname;
+    bool isReturn = false;  // a return to supplier (negative quantities)
+};
+Stored load(const Db& db, const QString& number);
+QString storedTotalsText(const Stored& stored);
+// The print of a stored document: the stock-in template of its invoice kind
+// ("入库单（增值票）" above a rate of 0), the title given, the warehouse name and
+// the amount in words.
+printing::PrintRequest printRequest(const Stored& stored, const QString& title = QStringLiteral("入 库 单"));
+
+}  // namespace stockin
