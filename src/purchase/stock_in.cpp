@@ -218,9 +218,20 @@ bool inPendingStockIn(const Db& db, const QString& pjcode, const QString& parea)
                      {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}});
 }
 
-namespace {
+ListQuery supplierPickerQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select * from gysinfo");
+    const QString like = QStringLiteral(" like :t escape '\\'");
+    q.filters = {ListFilter::text(QStringLiteral("edtgys"), QStringLiteral("查询条件："),
+                                  QStringLiteral("(gcode") + like + QStringLiteral(" or gname") + like +
+                                      QStringLiteral(" or gpinyin") + like + QStringLiteral(")"),
+                                  {QStringLiteral("t")})};
+    q.filters.first().toolTip = QStringLiteral("输入供应商编号、名称、拼音码查询");
+    q.keyColumns = {QStringLiteral("gcode")};
+    return q;
+}
 
-Outcome checkHeader(const Header& h, const QList<Line>& lines) {
+Outcome checkDocument(const Header& h, const QList<Line>& lines) {
     if (lines.isEmpty())
         return Outcome::failure(QStringLiteral("请输入配件信息。"));
     if (h.gcode.trimmed().isEmpty() || h.fplb.trimmed().isEmpty() || !h.taxRate || !h.kfcode ||
@@ -243,6 +254,8 @@ Outcome checkHeader(const Header& h, const QList<Line>& lines) {
     }
     return Outcome::success();
 }
+
+namespace {
 
 void insertHeader(const Db& db, const Header& h, const Totals& t, const QString& number, const QString& op) {
     db.exec(QStringLiteral("insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,\n"
@@ -298,7 +311,7 @@ void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate
 }  // namespace
 
 Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
-    if (Outcome o = checkHeader(h, lines); !o)
+    if (Outcome o = checkDocument(h, lines); !o)
         return Posted<QString>::failure(o.message);
     return posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
         if (!db.exists(QStringLiteral("select gcode from gysinfo where gcode=:g"), {{QStringLiteral("g"), h.gcode.trimmed()}}))
@@ -334,6 +347,24 @@ Stored load(const Db& db, const QString& number) {
         s.isReturn = !s.lines.isEmpty() && s.lines.number(0, QStringLiteral("rkqty")) < 0;
     }
     return s;
+}
+
+ListQuery storedDocumentsQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select a.rk_no,a.rk_date,a.gcode,a.gname,a.fplb,a.hjjine,a.she,a.hjjine_hs,a.cg_name,"
+                            "a.czy,a.rkremark,b.kfname from rkmxsum a left join (select kfcode,min(kfname) as kfname "
+                            "from depot group by kfcode) b on a.kfcode=b.kfcode where a.rkjd=0");
+    const QString like = QStringLiteral(" like :t escape '\\'");
+    q.filters = {ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
+                                  QStringLiteral("(rk_no") + like + QStringLiteral(" or gname") + like +
+                                      QStringLiteral(" or gcode") + like + QStringLiteral(")"),
+                                  {QStringLiteral("t")})};
+    q.filters.first().toolTip = QStringLiteral("输入单号、供应商编号或名称查询");
+    q.keyColumns = {QStringLiteral("rk_no")};
+    q.defaultSort = {QStringLiteral("rk_no"), true};
+    q.sortableColumns = {QStringLiteral("rk_no"), QStringLiteral("rk_date"), QStringLiteral("gname"),
+                         QStringLiteral("hjjine_hs")};
+    return q;
 }
 
 QString storedTotalsText(const Stored& s) {

@@ -85,6 +85,9 @@ Supplier supplierFromRow(const QVariantMap& row);
 // The one supplier of exactly this name; a name no supplier has, or several
 // have, is refused with a message saying what to do.
 Posted<Supplier> supplierByName(const Db& db, const QString& name);
+// The supplier picker's rows: every supplier whose code, name or mnemonic
+// holds the search text (filter field edtgys), by code.
+ListQuery supplierPickerQuery();
 
 // The parts grid: every part in use matching the search text (code, name,
 // mnemonic, origin) with its stock in the warehouse (empty when it has no
@@ -122,6 +125,12 @@ bool inPendingStockIn(const Db& db, const QString& pjcode, const QString& parea)
 
 // --- completion ---
 
+// What completion refuses before anything is asked or written: no line
+// ("请输入配件信息。"), a header without supplier, invoice type, number, date or
+// warehouse, a line without key, a quantity not above 0, a price below 0,
+// the same part twice.
+Outcome checkDocument(const Header& header, const QList<Line>& lines);
+
 // Writes the document: checks the header ("供应商、发票类型、入库单号、入库日期、需入库
 // 仓库不能为空。") and every line, then under the write lock the supplier and
 // warehouse must still exist, the number is drawn, the stock rows raised,
@@ -137,6 +146,9 @@ struct Stored {
     bool isReturn = false;  // a return to supplier (negative quantities)
 };
 Stored load(const Db& db, const QString& number);
+// The posted stock-in and return documents (rkjd 0) to open in the viewer,
+// newest first; the filter field edttj matches the number or the supplier.
+ListQuery storedDocumentsQuery();
 QString storedTotalsText(const Stored& stored);
 // The print of a stored document: the stock-in template of its invoice kind
 // ("入库单（增值票）" above a rate of 0), the title given, the warehouse name and
