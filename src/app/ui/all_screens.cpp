@@ -3,6 +3,7 @@
 // Each subsystem's screens register themselves here.
 void registerAppScreens();
 void registerMasterdataScreens();
+void registerPurchaseScreens();
 void registerReportScreens();
 void registerStockScreens();
 
@@ -13,6 +14,7 @@ void registerAllScreens() {
     done = true;
     registerAppScreens();
     registerMasterdataScreens();
+    registerPurchaseScreens();
     registerReportScreens();
     registerStockScreens();
 }

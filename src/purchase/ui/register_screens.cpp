@@ -1,0 +1,7 @@
+#include "app/ui/screen_registry.h"
+#include "purchase/ui/stock_in_screen.h"
+
+void registerPurchaseScreens() {
+    screens::registerScreen({QStringLiteral("pjrk"), QStringLiteral("TJH_rkFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new StockInScreen(parent); }});
+}
