@@ -2,18 +2,17 @@
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/elided_combo_box.h"
 #include "app/ui/guard.h"
+#include "app/ui/input_rules.h"
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
 #include "masterdata/parts.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace sm = stockmaintenance;
@@ -35,11 +34,6 @@ QStringList listOrNothing(const std::function<QStringList()>& values) {
 }
 
 }  // namespace
-
-void BulkPriceChangeDialog::makeFactorField(QLineEdit* edit) {
-    // A digit typed before the point is always taken; after it, two at most.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*(\\.\\d{0,2})?")), edit));
-}
 
 BulkPriceChangeDialog::BulkPriceChangeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TKC_jgttFrm"));
@@ -92,22 +86,11 @@ QWidget* BulkPriceChangeDialog::addPanel(const char* name, const QString& base, 
     for (int i = 0; i < 4; ++i) {
         auto* edit = new QLineEdit(QStringLiteral("0"), panel);
         edit->setObjectName(QLatin1String(fields[i]));
-        makeFactorField(edit);
-        edit->installEventFilter(this);
+        inputrules::amountEntry(edit);
         form->addRow(QString::fromUtf8(priceNames[i]) + QStringLiteral(" = ") + base + QStringLiteral(" ×"), edit);
         m_factors << edit;
     }
     return panel;
-}
-
-bool BulkPriceChangeDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && m_factors.contains(edit)) {
-        if (event->type() == QEvent::FocusIn && edit->text() == QLatin1String("0"))
-            edit->clear();
-        else if (event->type() == QEvent::FocusOut && edit->text().trimmed().isEmpty())
-            edit->setText(QStringLiteral("0"));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void BulkPriceChangeDialog::warehouseChosen() {

@@ -6,9 +6,9 @@
 // posting (stockmaintenance::changePricesInBulk); the dialog closes after
 // it and stays open with its input after a refusal or failure.
 //
-// Factor fields take digits and one point with at most two decimals; a
-// field showing "0" is emptied when entered and shows "0" again when left
-// empty.
+// Factor fields are amount entries (inputrules::amountEntry): digits and one
+// point with at most two decimals; a field showing "0" is emptied when
+// entered and shows "0" again when left empty.
 
 #include "stock/stock_maintenance.h"
 
@@ -27,12 +27,6 @@ public:
     // "确定": checks, writes and closes; false (the dialog stays) on a refusal or failure.
     bool confirm();
     std::optional<int> warehouseNumber() const { return m_kfcode; }
-
-    // The factor fields' own rule: digits and one point, at most two decimals.
-    static void makeFactorField(QLineEdit* edit);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* addPanel(const char* name, const QString& base, const char* const (&fields)[4]);
