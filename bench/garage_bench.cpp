@@ -11,6 +11,7 @@
 // the program's time, the raw engine's time, their ratio and both peaks.
 
 #include "app/list_model.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "app/ui/main_window.h"
 #include "app/ui/modal.h"
@@ -24,6 +25,9 @@
 #include "masterdata/customers.h"
 #include "masterdata/parts.h"
 #include "masterdata/ui/customer_screens.h"
+#include "purchase/stock_in.h"
+#include "purchase/ui/stock_in_screen.h"
+#include "stock/ui/stock_maintenance_screen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -138,6 +142,13 @@ bool buildDatabase(const QString& folder, int rows) {
     }
     sqlite3_finalize(customer);
     sqlite3_finalize(part);
+    // Every part in stock in the one warehouse, with a supplier and an
+    // invoice type for the stock-in.
+    execRaw(db, "insert into depot(kfcode,kfname) values(1,'主仓库')");
+    execRaw(db, "insert into gysinfo(gcode,gname) values('G1','华通汽配')");
+    execRaw(db, "insert into fplbxx(fplb,shl) values('增值税票',0.13)");
+    execRaw(db, "insert into pjkctabx(pjcode,parea,kfcode,qty,costprice,rk_no,xsprice,pfprice,llprice,dlprice) "
+                "select pjcode,parea,1,10,costprice,'RK_OLD',wdprice,wdprice,wdprice,wdprice from pjdata");
     execRaw(db, "create table costs(x real, q real)");
     sqlite3_stmt* cost = nullptr;
     sqlite3_prepare_v2(db, "insert into costs(x,q) values(?,?)", -1, &cost, nullptr);
@@ -274,6 +285,154 @@ double runCase(const QString& name, const QString& side, const QString& folder) 
         model.setQuery(parts::listQuery());
         model.setFilterValue(QStringLiteral("edtpjh"), QStringLiteral("00000777"));
         return timed([&] { model.reload(); });
+    }
+    if (name == QLatin1String("stockin-list") || name == QLatin1String("stock-list")) {
+        if (raw) {
+            Raw r(folder);
+            const char* sql =
+                name == QLatin1String("stockin-list")
+                    ? "select a.pjcode,a.pjname,a.parea,a.chexi,a.wdprice,a.chexing,b.qty,b.costprice from pjdata a "
+                      "left join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea and b.kfcode=1 "
+                      "where a.useys='是' order by a.pjcode limit 200"
+                    : "select a.pjcode,a.pjname,b.qty,b.costprice,c.kfname from pjdata a,pjkctabx b,depot c "
+                      "where a.pjcode=b.pjcode and a.parea=b.parea and b.kfcode=c.kfcode and b.qty<>0 "
+                      "order by a.pjcode limit 200";
+            return timed([&] { r.rows(sql); });
+        }
+        Program p(folder);
+        session::signIn({QStringLiteral("100"), QStringLiteral("管理员")});
+        QWidget* screen = nullptr;
+        return timed([&] {
+            if (name == QLatin1String("stockin-list"))
+                screen = new StockInScreen;
+            else
+                screen = new StockMaintenanceScreen;
+            screen->resize(1300, 720);
+            screen->show();
+            QCoreApplication::processEvents();
+        });
+    }
+    if (name == QLatin1String("stockin-post")) {
+        // 20 stock-ins of 20 lines each onto existing stock rows.
+        constexpr int documents = 20;
+        constexpr int lines = 20;
+        auto code = [](int document, int line) {
+            return QStringLiteral("P%1").arg(document * lines + line, 8, 10, QLatin1Char('0'));
+        };
+        auto origin = [](int document, int line) {
+            return (document * lines + line) % 3 ? QStringLiteral("国产") : QStringLiteral("进口");
+        };
+        if (raw) {
+            Raw r(folder);
+            const char* statements[] = {
+                "select * from datedh",
+                "select max(rk_no) from rkmxsum",
+                "update datedh set rk_bj=1",
+                "select gcode from gysinfo where gcode='G1'",
+                "select kfcode from depot where kfcode=1",
+                "select pjdatasetup from softsetup",
+                "select rowid,qty,costprice from pjkctabx where pjcode=? and parea=? and kfcode=1",
+                "update pjkctabx set costprice=?,qty=qty+?,xsprice=?,pfprice=?,llprice=?,dlprice=? where rowid=?",
+                "insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,rkremark,hjjine,fplb,shl,she,hjjine_hs,"
+                "cg_name,rkjd,kfcode,czy,cg_no,yfbj) values(?,'2024-07-15','G1','华通汽配','','','',?,'增值税票',0.13,?,"
+                "?,'',0,1,'管理员','',0)",
+                "insert into rkmx(rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,sl,se,rkjine_hs,"
+                "xsprice,pfprice,llprice,dlprice) values(?,?,?,'','','','个',?,?,?,0.13,?,?,?,?,?,?)"};
+            std::vector<sqlite3_stmt*> st;
+            for (const char* sql : statements) {
+                sqlite3_stmt* s = nullptr;
+                sqlite3_prepare_v2(r.db, sql, -1, &s, nullptr);
+                st.push_back(s);
+            }
+            auto step = [](sqlite3_stmt* s) {
+                while (sqlite3_step(s) == SQLITE_ROW) {
+                }
+                sqlite3_reset(s);
+            };
+            auto text = [](sqlite3_stmt* s, int at, const QString& value) {
+                const QByteArray bytes = value.toUtf8();
+                sqlite3_bind_text(s, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            };
+            const double ms = timed([&] {
+                for (int doc = 0; doc < documents; ++doc) {
+                    execRaw(r.db, "begin immediate");
+                    for (int i = 0; i < 6; ++i)
+                        step(st[i]);
+                    const QString number = QStringLiteral("RX2024%1").arg(doc, 6, 10, QLatin1Char('0'));
+                    for (int l = 0; l < lines; ++l) {
+                        text(st[6], 1, code(doc, l));
+                        text(st[6], 2, origin(doc, l));
+                        sqlite3_int64 row = 0;
+                        double qty = 0, cost = 0;
+                        if (sqlite3_step(st[6]) == SQLITE_ROW) {
+                            row = sqlite3_column_int64(st[6], 0);
+                            qty = sqlite3_column_double(st[6], 1);
+                            cost = sqlite3_column_double(st[6], 2);
+                        }
+                        sqlite3_reset(st[6]);
+                        sqlite3_bind_double(st[7], 1, (qty * cost + 2 * 12.5) / (qty + 2));
+                        sqlite3_bind_double(st[7], 2, 2);
+                        for (int k = 3; k <= 6; ++k)
+                            sqlite3_bind_double(st[7], k, 20);
+                        sqlite3_bind_int64(st[7], 7, row);
+                        step(st[7]);
+                    }
+                    text(st[8], 1, number);
+                    sqlite3_bind_double(st[8], 2, 500);
+                    sqlite3_bind_double(st[8], 3, 65);
+                    sqlite3_bind_double(st[8], 4, 565);
+                    step(st[8]);
+                    for (int l = 0; l < lines; ++l) {
+                        text(st[9], 1, number);
+                        text(st[9], 2, code(doc, l));
+                        text(st[9], 3, origin(doc, l));
+                        const double values[] = {2, 12.5, 25, 3.25, 28.25, 20, 20, 20, 20};
+                        for (int k = 0; k < 9; ++k)
+                            sqlite3_bind_double(st[9], 4 + k, values[k]);
+                        step(st[9]);
+                    }
+                    execRaw(r.db, "commit");
+                }
+            });
+            for (sqlite3_stmt* s : st)
+                sqlite3_finalize(s);
+            execRaw(r.db, "delete from rkmx where rk_no like 'RX%'");
+            execRaw(r.db, "delete from rkmxsum where rk_no like 'RX%'");
+            return ms;
+        }
+        Program p(folder);
+        stockin::Header h;
+        h.number = QStringLiteral("RK");
+        h.date = QDate(2024, 7, 15);
+        h.gcode = QStringLiteral("G1");
+        h.gname = QStringLiteral("华通汽配");
+        h.fplb = QStringLiteral("增值税票");
+        h.taxRate = *Decimal::parse(QStringLiteral("0.13"));
+        h.kfcode = 1;
+        QList<QList<stockin::Line>> all;
+        for (int doc = 0; doc < documents; ++doc) {
+            QList<stockin::Line> ls;
+            for (int l = 0; l < lines; ++l) {
+                stockin::Line line;
+                line.pjcode = code(doc, l);
+                line.parea = origin(doc, l);
+                line.units = QStringLiteral("个");
+                line.rkqty = Decimal::fromInt(2);
+                line.rkdj = *Decimal::parse(QStringLiteral("12.5"));
+                line.prices = {Decimal::fromInt(20), Decimal::fromInt(20), Decimal::fromInt(20), Decimal::fromInt(20)};
+                ls << line;
+            }
+            all << ls;
+        }
+        int failed = 0;
+        const double ms = timed([&] {
+            for (const auto& ls : all)
+                failed += stockin::complete(p.db, h, ls, QStringLiteral("管理员")).ok ? 0 : 1;
+        });
+        p.db.exec(QStringLiteral("delete from rkmx where rk_no<>'RK_OLD'"));
+        p.db.exec(QStringLiteral("delete from rkmxsum"));
+        p.db.exec(QStringLiteral("update datedh set rk_bj=0"));
+        return failed ? -1 : ms;
     }
     if (name == QLatin1String("export")) {
         const QString target = QDir(folder).filePath(raw ? QStringLiteral("export.csv") : QStringLiteral("export.xls"));
@@ -440,14 +599,20 @@ int main(int argc, char* argv[]) {
         else if (args[i] == QLatin1String("--data"))
             data = args[i + 1];
     }
-    const QString smallDb = QDir(data).filePath(QStringLiteral("rows-%1").arg(small));
-    const QString largeDb = QDir(data).filePath(QStringLiteral("rows-%1").arg(large));
-    const QString exportDb = QDir(data).filePath(QStringLiteral("rows-65535"));
-    const QString emptyDb = QDir(data).filePath(QStringLiteral("rows-0"));
+    // The folder names carry the builder's version: a database built by an
+    // earlier builder (without stock rows) is not used again.
+    auto folderOf = [&](int rows) { return QDir(data).filePath(QStringLiteral("v2-rows-%1").arg(rows)); };
+    const QString smallDb = folderOf(small);
+    const QString largeDb = folderOf(large);
+    const QString exportDb = folderOf(65535);
+    const QString emptyDb = folderOf(0);
+    const QString thousandDb = folderOf(1000);
+    const QString tenThousandDb = folderOf(10000);
     std::printf("building the databases in %s (kept for later runs) ...\n", qPrintable(data));
     std::fflush(stdout);
     for (const auto& [folder, rows] :
-         {std::pair{smallDb, small}, std::pair{largeDb, large}, std::pair{exportDb, 65535}, std::pair{emptyDb, 0}})
+         {std::pair{smallDb, small}, std::pair{largeDb, large}, std::pair{exportDb, 65535}, std::pair{emptyDb, 0},
+          std::pair{thousandDb, 1000}, std::pair{tenThousandDb, 10000}})
         if (!buildDatabase(folder, rows))
             return 1;
 
@@ -468,13 +633,21 @@ int main(int argc, char* argv[]) {
         {"sum(round(x*q,2)) over 1M rows", "round", largeDb},
         {"start-up to the sign-in window", "startup", emptyDb},
         {"start-up to the sign-in window", "startup", largeDb},
+        {"stock-in, 20 x 20 lines posted", "stockin-post", thousandDb},
+        {"stock-in, 20 x 20 lines posted", "stockin-post", smallDb},
+        {"stock-in screen, first rows", "stockin-list", tenThousandDb},
+        {"stock-in screen, first rows", "stockin-list", smallDb},
+        {"stock-in screen, first rows", "stockin-list", largeDb},
+        {"stock maintenance, first rows", "stock-list", tenThousandDb},
+        {"stock maintenance, first rows", "stock-list", smallDb},
+        {"stock maintenance, first rows", "stock-list", largeDb},
     };
     std::printf("\n%-34s %10s %10s %10s %7s %9s %9s\n", "measured", "rows", "garage ms", "raw ms", "ratio", "garage MB",
                 "raw MB");
     for (const Row& r : rows) {
         const Sample ours = best(self, QLatin1String(r.name), QStringLiteral("ours"), r.folder, 3);
         const Sample raw = best(self, QLatin1String(r.name), QStringLiteral("raw"), r.folder, 3);
-        const QString size = QFileInfo(r.folder).fileName().mid(5);
+        const QString size = QFileInfo(r.folder).fileName().section(QLatin1Char('-'), -1);
         std::printf("%-34s %10s %10.1f %10.1f %7.2f %9.1f %9.1f\n", r.title, qPrintable(size), ours.ms, raw.ms,
                     raw.ms > 0 ? ours.ms / raw.ms : 0.0, double(ours.kb) / 1024, double(raw.kb) / 1024);
         std::fflush(stdout);
