@@ -1,4 +1,6 @@
 #include "support/test_support.h"
+
+#include "app/background_value.h"
 #include "app/data_link.h"
 #include "app/session.h"
 #include "app/ui/list_screen.h"
@@ -281,6 +283,7 @@ TestWorld::TestWorld() {
     seams::install(&clock);
     modal::setRunner([this](QDialog& d) { return dialogs.run(d); });
     ListScreen::setTypingDelay(0);
+    BackgroundValue::setInPlace(true);
     session::signOut();
 }
 

@@ -82,17 +82,21 @@ StockMaintenanceScreen::StockMaintenanceScreen(QWidget* parent) : ListScreen(par
     // The total follows every new result (a query, a title click): the
     // model is reset before it reports its count, so the status line shows
     // the count and the total of the same query.
+    m_total = new BackgroundValue(this);
+    connect(m_total, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) {
+        setCountText(countPrefix,
+                     sm::statusSuffix(ok ? std::optional<double>(value.isNull() ? 0.0 : value.toDouble()) : std::nullopt));
+        reportCount();
+    });
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { updateTotal(); });
 }
 
 void StockMaintenanceScreen::updateTotal() {
-    std::optional<double> total;
-    try {
-        total = sm::totalValue(dm(), model()->filterValues());
-    } catch (const SqlError& e) {
-        applog::sqlFailure(windowTitle(), e);
-    }
-    setCountText(countPrefix, sm::statusSuffix(total));
+    // The rows and the count show at once; the total value (every listed
+    // row added up, a full pass over a large stock) follows when the engine
+    // has it, worked out beside the screen.
+    setCountText(countPrefix, QStringLiteral(" 条，合计金额：正在计算…"));
+    m_total->start(dm(), sm::totalStatement(model()->filterValues()));
 }
 
 void StockMaintenanceScreen::changePrice() {

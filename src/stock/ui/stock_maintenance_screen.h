@@ -5,6 +5,7 @@
 // once (BulkPriceChangeDialog), and deleting a row that holds nothing. The
 // status line gives the count and the total value of the listed rows.
 
+#include "app/background_value.h"
 #include "app/ui/list_screen.h"
 
 class QLabel;
@@ -24,4 +25,5 @@ private:
     void updateTotal();
 
     QLabel* m_introduction;
+    BackgroundValue* m_total;
 };
