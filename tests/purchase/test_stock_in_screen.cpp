@@ -155,15 +155,15 @@ private slots:
     void typedStockInIsPostedAndOfferedForPrint_data() {
         QTest::addColumn<bool>("print");
         QTest::addColumn<bool>("savePdf");  // the PDF offered when no printer is there
-        QTest::addColumn<bool>("reset");    // the screen starts afresh afterwards
-        QTest::newRow("not printed") << false << false << true;
-        QTest::newRow("printed (as PDF)") << true << true << true;
-        QTest::newRow("printing failed") << true << false << false;
+        QTest::newRow("not printed") << false << false;
+        QTest::newRow("printed (as PDF)") << true << true;
+        // Stored all the same: the screen starts afresh, so completing
+        // again cannot store the document twice.
+        QTest::newRow("printing failed") << true << false;
     }
     void typedStockInIsPostedAndOfferedForPrint() {
         QFETCH(bool, print);
         QFETCH(bool, savePdf);
-        QFETCH(bool, reset);
         TestWorld world;
         world.signIn();
         setUpShop(world);
@@ -243,17 +243,13 @@ private slots:
                                           "and rk_no='RK2024070001'")),
                  1);
         QCOMPARE(QFile::exists(world.file(QStringLiteral("rk.pdf"))), savePdf);
-        if (reset) {
+        {
             QVERIFY(!screen.hasLines());
             QCOMPARE(fieldText(&screen, QStringLiteral("edtrkdh")), QStringLiteral("RK2024070002"));
             QCOMPARE(box(&screen, QStringLiteral("cbgys"))->currentIndex(), -1);
             QCOMPARE(fieldText(&screen, QStringLiteral("edtlxr")), QString());
             QCOMPARE(fieldText(&screen, QStringLiteral("lbstu")), emptyTotals);
             QVERIFY(box(&screen, QStringLiteral("cbck"))->isEnabled());
-        } else {
-            // The document is stored; the screen shows it with its number.
-            QCOMPARE(screen.document()->lineCount(), 2);
-            QCOMPARE(fieldText(&screen, QStringLiteral("edtrkdh")), QStringLiteral("RK2024070001"));
         }
     }
 

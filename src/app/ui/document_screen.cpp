@@ -185,8 +185,11 @@ void DocumentScreen::complete() {
         m_document->markClean();
     if (m_flows.posted)
         m_flows.posted(posted.value);
-    if (m_flows.printDocument && ask(m_flows.print) && !m_flows.printDocument(posted.value))
-        return;  // the document is stored; the screen stays as it is
+    // The document is stored: whatever the print does, the screen starts
+    // afresh, so completing again cannot store it a second time (a failed
+    // print is repeated from the stored document).
+    if (m_flows.printDocument && ask(m_flows.print))
+        m_flows.printDocument(posted.value);
     reset();
 }
 

@@ -14,7 +14,7 @@
 //   complete()           the document's own checks (a refusal is shown) ->
 //                        question -> the posting function -> a refusal is
 //                        shown and the document kept -> "是否打印?" -> print
-//                        (a failed print leaves the screen as it is) -> reset.
+//                        (a failed print is repeated from the stored document) -> reset.
 // A concrete screen describes itself in its constructor:
 //   setObjectName("TJH_rkFrm"); setWindowTitle("配件入库");
 //   addToolButton("ToolButton3", "入错删除", [this] { deleteCurrentLine(); });
