@@ -321,18 +321,7 @@ private slots:
 
 int main(int argc, char* argv[]) {
     // A 1366x900 screen, the size the layouts are made for.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1366, "height": 900,
-                   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    MasterdataLayoutsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnScreen<MasterdataLayoutsTest>(argc, argv, 1366, 900);
 }
 
 #include "test_masterdata_layouts.moc"

@@ -846,18 +846,7 @@ private slots:
 
 int main(int argc, char* argv[]) {
     // A 1366x768 screen, the smallest the stock-in is laid out for.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1366, "height": 768,
-                   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    StockInScreenTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnScreen<StockInScreenTest>(argc, argv, 1366, 768);
 }
 
 #include "test_stock_in_screen.moc"

@@ -71,7 +71,7 @@ private slots:
     void issueWithoutAStockRowIsAShortage() {
         TestWorld world;
         const auto out = posted(world.db(), [&] {
-            return stock::issue(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("1")});
+            return stock::issue(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("1"), std::nullopt});
         });
         QVERIFY(!out.ok);
         QCOMPARE(countRows(world.db(), QStringLiteral("pjkctabx")), 0);
@@ -105,7 +105,7 @@ private slots:
         TestWorld world;
         stockRow(world.db(), 1, 4);
         Outcome out = posted(world.db(), [&] {
-            return stock::giveBack(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("2.5"), 9.0});
+            return stock::giveBack(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("2.5"), 9.0, std::nullopt});
         });
         QVERIFY(out.ok);
         QCOMPARE(rows(world.db()).number(0, QStringLiteral("qty")), 3.5);
@@ -130,7 +130,7 @@ private slots:
         stockRow(world.db(), 1, 4);
         stockRow(world.db(), 1, 4);
         const auto out = posted(world.db(), [&] {
-            return stock::issue(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("1")});
+            return stock::issue(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("1"), std::nullopt});
         });
         QVERIFY(out.ok);
         QCOMPARE(world.db().scalar(QStringLiteral("select sum(qty) from pjkctabx")).toDouble(), 1.0);

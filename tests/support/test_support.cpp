@@ -10,6 +10,7 @@
 #include "masterdata/customers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,3 +391,21 @@ void addEmployee(Db& db, int number, const QString& name, const QVariantMap& mor
     insertWith(db, QStringLiteral("employee"), {{QStringLiteral("rycode"), number}, {QStringLiteral("ryname"), name}},
                more);
 }
+
+int runOnScreenOf(int argc, char* argv[], int width, int height, const std::function<int()>& run) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                   "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})")
+                   .arg(width)
+                   .arg(height)
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    return run();
+}
+

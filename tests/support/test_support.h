@@ -208,3 +208,17 @@ void addVehicle(Db& db, const QString& plate, const QString& ownerCode, const QV
 void addPart(Db& db, const QString& code, const QString& origin, const QVariantMap& more = {});
 void addSupplier(Db& db, const QString& code, const QString& name, const QVariantMap& more = {});
 void addEmployee(Db& db, int number, const QString& name, const QVariantMap& more = {});
+
+// Runs a Qt Test object on an off-screen display of the given size (the
+// layouts of a screen are checked against the smallest display it is made
+// for): the main() of such a test program is
+//   int main(int argc, char* argv[]) { return runOnScreen<MyTest>(argc, argv, 1366, 768); }
+int runOnScreenOf(int argc, char* argv[], int width, int height, const std::function<int()>& run);
+template <class Test>
+int runOnScreen(int argc, char* argv[], int width, int height) {
+    return runOnScreenOf(argc, argv, width, height, [&] {
+        Test test;
+        return QTest::qExec(&test, argc, argv);
+    });
+}
+

@@ -1,7 +1,10 @@
 #include "app/ui/dialog_buttons.h"
 
+#include "app/ui/guard.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 
 DialogButtons makeDialogButtons(QWidget* parent, const QString& okName, const QString& okCaption,
                                 const QString& cancelName, const QString& cancelCaption) {
@@ -17,4 +20,15 @@ DialogButtons makeDialogButtons(QWidget* parent, const QString& okName, const QS
     b.row->addWidget(b.ok);
     b.row->addWidget(b.cancel);
     return b;
+}
+
+QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& caption,
+                            std::function<void()> handler) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (handler)
+        QObject::connect(button, &QToolButton::clicked, button, [handler] { ui::guarded(handler); });
+    return button;
 }

@@ -4,9 +4,11 @@
 // a field never closes the dialog by accident.
 
 #include <QString>
+#include <functional>
 
 class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 struct DialogButtons {
@@ -17,3 +19,8 @@ struct DialogButtons {
 
 DialogButtons makeDialogButtons(QWidget* parent, const QString& okName, const QString& okCaption,
                                 const QString& cancelName, const QString& cancelCaption);
+
+// A text tool button of a screen's tool bar; its handler runs guarded (an
+// error is logged and shown, the screen goes on).
+QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& caption,
+                            std::function<void()> handler);

@@ -1,4 +1,5 @@
 #include "app/ui/document_screen.h"
+#include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/read_only_grid.h"
@@ -42,12 +43,7 @@ DocumentScreen::DocumentScreen(QWidget* parent) : QWidget(parent) {
 
 QToolButton* DocumentScreen::addToolButton(const QString& objectName, const QString& caption,
                                            std::function<void()> handler) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (handler)
-        connect(button, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
+    auto* button = makeToolButton(this, objectName, caption, std::move(handler));
     m_tools->insertWidget(m_tools->count() - 1, button);
     return button;
 }

@@ -2,6 +2,7 @@
 #include "app/contact_links.h"
 #include "app/ui/elided_combo_box.h"
 #include "app/ui/grid_export.h"
+#include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/window_placement.h"
@@ -188,12 +189,7 @@ void ListScreen::setHintText(const QString& text) {
 }
 
 QToolButton* ListScreen::addButton(const QString& objectName, const QString& caption, std::function<void()> handler) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (handler)
-        connect(button, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
+    auto* button = makeToolButton(this, objectName, caption, std::move(handler));
     m_buttons->insertWidget(m_buttons->count() - 1, button);
     return button;
 }
