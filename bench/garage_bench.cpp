@@ -334,7 +334,8 @@ double runCase(const QString& name, const QString& side, const QString& folder) 
                 "select rowid,qty,costprice from pjkctabx where pjcode=? and parea=? and kfcode=1",
                 "update pjkctabx set costprice=?,qty=qty+?,xsprice=?,pfprice=?,llprice=?,dlprice=? where rowid=?",
                 "insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,rkremark,hjjine,fplb,shl,she,hjjine_hs,"
-                "cg_name,rkjd,kfcode,czy,cg_no,yfbj) values(?,'2024-07-15','G1','华通汽配','','','',?,'增值税票',0.13,?,"
+                "cg_name,rkjd,kfcode,czy,cg_no,yfbj) "
+                "values(?,'2024-07-15','G1','华通汽配','','','',?,'增值税票',0.13,?,"
                 "?,'',0,1,'管理员','',0)",
                 "insert into rkmx(rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,sl,se,rkjine_hs,"
                 "xsprice,pfprice,llprice,dlprice) values(?,?,?,'','','','个',?,?,?,0.13,?,?,?,?,?,?)"};

@@ -1,8 +1,6 @@
 #include "app/document_line_model.h"
 
-int DocumentLineModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_rows ? 0 : m_rows();
-}
+int DocumentLineModel::rowCount(const QModelIndex& parent) const { return parent.isValid() || !m_rows ? 0 : m_rows(); }
 
 int DocumentLineModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_names.size());
@@ -21,17 +19,13 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const {
         return {};
     const QVariant value = m_value(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(value);
-    case Qt::EditRole:
-        return value.metaType() == QMetaType::fromType<Decimal>() ? QVariant(displayText(value)) : value;
+    case Qt::DisplayRole: return displayText(value);
+    case Qt::EditRole: return value.metaType() == QMetaType::fromType<Decimal>() ? QVariant(displayText(value)) : value;
     case Qt::TextAlignmentRole: {
-        const bool number =
-            value.metaType() == QMetaType::fromType<Decimal>() || value.typeId() == QMetaType::Double;
+        const bool number = value.metaType() == QMetaType::fromType<Decimal>() || value.typeId() == QMetaType::Double;
         return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -78,9 +72,8 @@ void DocumentLineModel::connectDocument(DocumentEvents* document) {
         beginRemoveRows({}, row, row);
         endRemoveRows();
     });
-    m_connections << connect(document, &DocumentEvents::lineUpdated, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    m_connections << connect(document, &DocumentEvents::lineUpdated, this,
+                             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     m_connections << connect(document, &QObject::destroyed, this, [this] {
         beginResetModel();
         m_rows = nullptr;

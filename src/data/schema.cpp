@@ -45,15 +45,15 @@ QStringList statementsOf(const QString& script) {
 // The tables whose rows the program addresses by their row number
 // (rowid): the server engine gives them such a column of their own.
 const QStringList& numberedTables() {
-    static const QStringList tables{QStringLiteral("depot"),    QStringLiteral("zprin"),    QStringLiteral("pptab"),
-                                    QStringLiteral("brandtab"), QStringLiteral("modeltab"), QStringLiteral("cdtab"),
-                                    QStringLiteral("wxdfl"),    QStringLiteral("wxywfl"),   QStringLiteral("wxxm"),
-                                    QStringLiteral("gssfbz"),   QStringLiteral("fplbxx"),   QStringLiteral("jsfsxx"),
-                                    QStringLiteral("yhgl"),     QStringLiteral("czy_qx"),
-                                    // document lines, read back in the order they were entered
-                                    QStringLiteral("rkmx"), QStringLiteral("stockorder"), QStringLiteral("pjxsmx"),
-                                    QStringLiteral("pjllmx"), QStringLiteral("bjmx"), QStringLiteral("dbmx"),
-                                    QStringLiteral("wx_xmtab"), QStringLiteral("wx_pjmx"), QStringLiteral("wx_expense")};
+    static const QStringList tables{
+        QStringLiteral("depot"), QStringLiteral("zprin"), QStringLiteral("pptab"), QStringLiteral("brandtab"),
+        QStringLiteral("modeltab"), QStringLiteral("cdtab"), QStringLiteral("wxdfl"), QStringLiteral("wxywfl"),
+        QStringLiteral("wxxm"), QStringLiteral("gssfbz"), QStringLiteral("fplbxx"), QStringLiteral("jsfsxx"),
+        QStringLiteral("yhgl"), QStringLiteral("czy_qx"),
+        // document lines, read back in the order they were entered
+        QStringLiteral("rkmx"), QStringLiteral("stockorder"), QStringLiteral("pjxsmx"), QStringLiteral("pjllmx"),
+        QStringLiteral("bjmx"), QStringLiteral("dbmx"), QStringLiteral("wx_xmtab"), QStringLiteral("wx_pjmx"),
+        QStringLiteral("wx_expense")};
     return tables;
 }
 

@@ -121,11 +121,13 @@ Db::Db(QSqlDatabase connection)
       m_engine(connection.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite) {}
 
 QString Db::rowKeyColumn() const {
-    return m_engine == Engine::PostgreSQL ? QStringLiteral("cast(ctid as text) as row_key") : QStringLiteral("rowid as row_key");
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("cast(ctid as text) as row_key")
+                                          : QStringLiteral("rowid as row_key");
 }
 
 QString Db::rowKeyCondition() const {
-    return m_engine == Engine::PostgreSQL ? QStringLiteral("ctid=cast(:row_key as tid)") : QStringLiteral("rowid=:row_key");
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("ctid=cast(:row_key as tid)")
+                                          : QStringLiteral("rowid=:row_key");
 }
 
 QString inDialect(const QString& statement, Engine engine) {

@@ -8,9 +8,7 @@ namespace stockin {
 
 namespace {
 
-QVariant dec(Decimal d) {
-    return QVariant::fromValue(d);
-}
+QVariant dec(Decimal d) { return QVariant::fromValue(d); }
 
 QString lineLabel(int index, const Line& l) {
     return QStringLiteral("第%1行（%2）：").arg(index + 1).arg(l.pjcode.trimmed());
@@ -18,9 +16,7 @@ QString lineLabel(int index, const Line& l) {
 
 }  // namespace
 
-Decimal Line::amount() const {
-    return (rkqty * rkdj).round2();
-}
+Decimal Line::amount() const { return (rkqty * rkdj).round2(); }
 
 Totals totals(const Header& header, const QList<Line>& lines) {
     Totals t;
@@ -104,7 +100,8 @@ Posted<Supplier> supplierByName(const Db& db, const QString& name) {
         db.select(QStringLiteral("select gcode,gname,glxr,ghandset,qqcode from gysinfo where gname=:n"),
                   {{QStringLiteral("n"), name.trimmed()}});
     if (rows.isEmpty())
-        return Posted<Supplier>::failure(QStringLiteral("供应商“%1”不存在，请通过“查询供应商”选择。").arg(name.trimmed()));
+        return Posted<Supplier>::failure(
+            QStringLiteral("供应商“%1”不存在，请通过“查询供应商”选择。").arg(name.trimmed()));
     if (rows.rowCount() > 1)
         return Posted<Supplier>::failure(
             QStringLiteral("名称为“%1”的供应商有多个，请通过“查询供应商”选择。").arg(name.trimmed()));
@@ -152,9 +149,8 @@ LineSeed lineSeed(const Db& db, const QVariantMap& row) {
     if (qty.isNull() || !qty.isValid()) {
         // No stock row in the warehouse: the catalogue's prices, by the
         // part's key alone.
-        const SqlTable part =
-            db.select(QStringLiteral("select * from pjdata where pjcode=:pjh and parea=:cd"),
-                      {{QStringLiteral("pjh"), s.line.pjcode}, {QStringLiteral("cd"), s.line.parea}});
+        const SqlTable part = db.select(QStringLiteral("select * from pjdata where pjcode=:pjh and parea=:cd"),
+                                        {{QStringLiteral("pjh"), s.line.pjcode}, {QStringLiteral("cd"), s.line.parea}});
         if (!part.isEmpty()) {
             const QVariantMap p = part.rowMap(0);
             s.line.prices = {d(p, "lsj"), d(p, "pfj"), d(p, "llj"), d(p, "spj")};
@@ -183,7 +179,7 @@ Decimal bandPrice(Decimal price, double factor) {
     const Decimal f = Decimal::fromDouble(factor);
     // Both at four decimals: the product has eight, rounded once to two.
     const __int128 product = __int128(price.units()) * f.units();  // scale 10^8
-    const __int128 step = 1000000;                                  // 10^8 / 10^2
+    const __int128 step = 1000000;                                 // 10^8 / 10^2
     __int128 q = product / step;
     const __int128 r = product % step;
     const __int128 twice = (r < 0 ? -r : r) * 2;
@@ -197,12 +193,13 @@ void applyBands(const Db& db, const QString& kfname, QList<Line>& lines) {
                                      {{QStringLiteral("kfm"), kfname.trimmed()}});
     for (Line& l : lines) {
         for (int r = 0; r < bands.rowCount(); ++r) {
-            if (bands.decimal(r, QStringLiteral("ks_je")) > l.rkdj || l.rkdj > bands.decimal(r, QStringLiteral("js_je")))
+            if (bands.decimal(r, QStringLiteral("ks_je")) > l.rkdj ||
+                l.rkdj > bands.decimal(r, QStringLiteral("js_je")))
                 continue;
             const std::pair<const char*, Decimal stock::Prices::*> factors[] = {{"pfjjv", &stock::Prices::pfprice},
-                                                                               {"xsjjv", &stock::Prices::xsprice},
-                                                                               {"dljjv", &stock::Prices::dlprice},
-                                                                               {"lljjv", &stock::Prices::llprice}};
+                                                                                {"xsjjv", &stock::Prices::xsprice},
+                                                                                {"dljjv", &stock::Prices::dlprice},
+                                                                                {"lljjv", &stock::Prices::llprice}};
             for (const auto& [column, price] : factors) {
                 const double factor = bands.number(r, QLatin1String(column));
                 if (factor != 0)
@@ -314,16 +311,16 @@ Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines
     if (Outcome o = checkDocument(h, lines); !o)
         return Posted<QString>::failure(o.message);
     return posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
-        if (!db.exists(QStringLiteral("select gcode from gysinfo where gcode=:g"), {{QStringLiteral("g"), h.gcode.trimmed()}}))
+        if (!db.exists(QStringLiteral("select gcode from gysinfo where gcode=:g"),
+                       {{QStringLiteral("g"), h.gcode.trimmed()}}))
             return Posted<QString>::failure(QStringLiteral("供应商已不存在，可能已被其他操作员删除，请重新选择。"));
         if (!db.exists(QStringLiteral("select kfcode from depot where kfcode=:k"), {{QStringLiteral("k"), *h.kfcode}}))
             return Posted<QString>::failure(QStringLiteral("仓库已不存在，可能已被其他操作员删除，请重新选择。"));
         const QString number = takeDocumentNumber(db, QStringLiteral("RK"));
         const bool layers = stock::costLayers(db);
         for (const Line& l : lines) {
-            const Outcome received = stock::receive(
-                db, {l.pjcode.trimmed(), l.parea.trimmed(), *h.kfcode, l.rkqty, l.rkdj, l.rkqty * l.rkdj, l.prices,
-                     number, layers});
+            const Outcome received = stock::receive(db, {l.pjcode.trimmed(), l.parea.trimmed(), *h.kfcode, l.rkqty,
+                                                         l.rkdj, l.rkqty * l.rkdj, l.prices, number, layers});
             if (!received)
                 return Posted<QString>::failure(received.message);
         }

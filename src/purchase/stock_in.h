@@ -36,7 +36,7 @@ struct Line {
 struct Header {
     QString number;  // shown while editing; drawn again at completion
     QDate date;
-    QString gcode;   // the chosen supplier; empty while none is chosen
+    QString gcode;  // the chosen supplier; empty while none is chosen
     QString gname, glxr, ghandset, qqcode;
     QString remark;
     QString fplb;                    // invoice type; empty while none is chosen
@@ -97,10 +97,10 @@ ListQuery partSearchQuery(int kfcode);
 
 // What the line editor opens with for a part of the grid.
 struct LineSeed {
-    Line line;           // texts of the part; prices filled; qty 0
-    double stockQty = 0; // edtkc
+    Line line;            // texts of the part; prices filled; qty 0
+    double stockQty = 0;  // edtkc
     QString tongyong;
-    QString wdprice;     // reference price as text
+    QString wdprice;  // reference price as text
 };
 // From the part's stock row in the warehouse when it has one (the grid row's
 // columns), otherwise from its catalogue row (found by code and origin alone,

@@ -7,14 +7,14 @@ namespace {
 const QString rowFilter = QStringLiteral(" from pjkctabx where pjcode=:pjh and parea=:cd and kfcode=:kf");
 
 SqlParams keyParams(const QString& pjcode, const QString& parea, int kfcode) {
-    return {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()},
+    return {{QStringLiteral("pjh"), pjcode.trimmed()},
+            {QStringLiteral("cd"), parea.trimmed()},
             {QStringLiteral("kf"), kfcode}};
 }
 
 // The first stock row of the part in the warehouse (of the given cost in
 // the cost-layer mode), with its address for the update that follows.
-SqlTable findRow(const Db& db, const QString& pjcode, const QString& parea, int kfcode, bool byCost,
-                 double cost = 0) {
+SqlTable findRow(const Db& db, const QString& pjcode, const QString& parea, int kfcode, bool byCost, double cost = 0) {
     SqlParams params = keyParams(pjcode, parea, kfcode);
     QString statement = QStringLiteral("select ") + db.rowKeyColumn() + QStringLiteral(",qty,costprice") + rowFilter;
     if (byCost) {
@@ -55,9 +55,7 @@ void insertRow(const Db& db, const QString& pjcode, const QString& parea, int kf
 
 }  // namespace
 
-bool costLayers(const Db& db) {
-    return db.scalar(QStringLiteral("select pjdatasetup from softsetup")).toInt() == 1;
-}
+bool costLayers(const Db& db) { return db.scalar(QStringLiteral("select pjdatasetup from softsetup")).toInt() == 1; }
 
 QString shortageMessage(const QString& pjcode, const QString& parea, const QString& tail) {
     return QStringLiteral("配件编号：") + pjcode.trimmed() + QStringLiteral("\r配件产地：") + parea.trimmed() +

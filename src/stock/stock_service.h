@@ -37,11 +37,11 @@ struct Receipt {
     QString pjcode;
     QString parea;
     int kfcode = 0;
-    Decimal qty;        // received, above 0
-    Decimal unitCost;   // without tax, 0 or above
-    Decimal amount;     // qty x unitCost, the receipt's cost without tax
-    Prices prices;      // the row's selling prices from now on
-    QString documentNo; // set on a row the receipt creates
+    Decimal qty;         // received, above 0
+    Decimal unitCost;    // without tax, 0 or above
+    Decimal amount;      // qty x unitCost, the receipt's cost without tax
+    Prices prices;       // the row's selling prices from now on
+    QString documentNo;  // set on a row the receipt creates
     bool costLayers = false;
 };
 
@@ -57,8 +57,8 @@ struct Issue {
     QString pjcode;
     QString parea;
     int kfcode = 0;
-    Decimal qty;                       // above 0
-    std::optional<double> costLayer;   // in the cost-layer mode: the row of this cost
+    Decimal qty;                      // above 0
+    std::optional<double> costLayer;  // in the cost-layer mode: the row of this cost
     // The end of the shortage message after the part: "库存数小于销售数，请修正后销售。".
     QString shortageText = QStringLiteral("库存数小于出库数，请修正后出库。");
 };

@@ -14,7 +14,8 @@ private slots:
     void theLatestValueComesBack() {
         TestWorld world;
         BackgroundValue::setInPlace(false);
-        insertRow(world.db(), QStringLiteral("pjkctabx"), {{QStringLiteral("qty"), 6}, {QStringLiteral("costprice"), 7}});
+        insertRow(world.db(), QStringLiteral("pjkctabx"),
+                  {{QStringLiteral("qty"), 6}, {QStringLiteral("costprice"), 7}});
         BackgroundValue value;
         QSignalSpy ready(&value, &BackgroundValue::ready);
         value.start(world.db(), {QStringLiteral("select 1"), {}});

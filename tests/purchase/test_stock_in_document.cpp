@@ -12,9 +12,7 @@ using stockin::Line;
 
 namespace {
 
-Decimal d(const char* text) {
-    return *Decimal::parse(QString::fromLatin1(text));
-}
+Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 Line line(const char* code, const char* qty, const char* price) {
     Line l;
@@ -87,20 +85,20 @@ private slots:
     void gridModelFollowsTheDocument() {
         std::unique_ptr<stockin::Document> doc(stockin::newDocument());
         DocumentLineModel model;
-        model.bind(doc.get(), QList<DocumentColumn<Line>>{
-                                  {QStringLiteral("pjcode"), QStringLiteral("配件编号"), [](const Line& l) { return l.pjcode; }},
-                                  {QStringLiteral("rkqty"), QStringLiteral("入库数量"),
-                                   [](const Line& l) { return QVariant::fromValue(l.rkqty); },
-                                   false,
-                                   [](Line& l, const QVariant& v) {
-                                       const auto q = Decimal::parse(v.toString());
-                                       if (!q || *q <= Decimal())
-                                           return false;
-                                       l.rkqty = *q;
-                                       return true;
-                                   }},
-                                  {QStringLiteral("rkjine"), QStringLiteral("入库金额"),
-                                   [](const Line& l) { return QVariant::fromValue(l.amount()); }}});
+        model.bind(doc.get(),
+                   QList<DocumentColumn<Line>>{
+                       {QStringLiteral("pjcode"), QStringLiteral("配件编号"), [](const Line& l) { return l.pjcode; }},
+                       {QStringLiteral("rkqty"), QStringLiteral("入库数量"),
+                        [](const Line& l) { return QVariant::fromValue(l.rkqty); }, false,
+                        [](Line& l, const QVariant& v) {
+                            const auto q = Decimal::parse(v.toString());
+                            if (!q || *q <= Decimal())
+                                return false;
+                            l.rkqty = *q;
+                            return true;
+                        }},
+                       {QStringLiteral("rkjine"), QStringLiteral("入库金额"),
+                        [](const Line& l) { return QVariant::fromValue(l.amount()); }}});
         doc->addLine(line("P1", "2", "5.85"));
         doc->addLine(line("P2", "1", "1"));
         QCOMPARE(model.rowCount(), 2);

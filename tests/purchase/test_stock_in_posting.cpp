@@ -13,9 +13,7 @@ using stockin::Line;
 
 namespace {
 
-Decimal d(const char* text) {
-    return *Decimal::parse(QString::fromLatin1(text));
-}
+Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 Line line(const QString& code, const char* qty, const char* price, const QString& origin = QStringLiteral("广州")) {
     Line l;
@@ -45,7 +43,8 @@ Header header(const char* rate = "0") {
 
 void shop(Db& db) {
     addSupplier(db, QStringLiteral("G1"), QStringLiteral("华通汽配"));
-    insertRow(db, QStringLiteral("depot"), {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")}});
+    insertRow(db, QStringLiteral("depot"),
+              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")}});
     for (const char* code : {"P1", "P2", "P3"})
         addPart(db, QLatin1String(code), QStringLiteral("广州"));
 }
@@ -61,12 +60,11 @@ void stockRow(Db& db, const QString& code, double qty, double cost, int kfcode =
 }
 
 SqlTable stockOf(Db& db, const QString& code) {
-    return db.select(QStringLiteral("select * from pjkctabx where pjcode=:p order by costprice"), {{QStringLiteral("p"), code}});
+    return db.select(QStringLiteral("select * from pjkctabx where pjcode=:p order by costprice"),
+                     {{QStringLiteral("p"), code}});
 }
 
-int stored(Db& db) {
-    return countRows(db, QStringLiteral("rkmxsum")) + countRows(db, QStringLiteral("rkmx"));
-}
+int stored(Db& db) { return countRows(db, QStringLiteral("rkmxsum")) + countRows(db, QStringLiteral("rkmx")); }
 
 }  // namespace
 
@@ -83,12 +81,18 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<double>("qtyAfter");
         QTest::addColumn<double>("costAfter");
-        QTest::newRow("no row: made with the price as cost") << false << 0.0 << 0.0 << "4" << "12.5" << 4.0 << 12.5;
-        QTest::newRow("10 at 5 and 10 at 6") << true << 10.0 << 5.0 << "10" << "6" << 20.0 << 5.5;
-        QTest::newRow("an empty row takes the new cost") << true << 0.0 << 9.0 << "4" << "2.5" << 4.0 << 2.5;
-        QTest::newRow("cost kept unrounded") << true << 1.0 << 1.0 << "2" << "1" << 3.0 << 1.0;
-        QTest::newRow("thirds stay thirds") << true << 2.0 << 1.0 << "1" << "2" << 3.0 << 4.0 / 3.0;
-        QTest::newRow("fractions of a unit") << true << 0.5 << 3.0 << "0.25" << "6" << 0.75 << 4.0;
+        QTest::newRow("no row: made with the price as cost") << false << 0.0 << 0.0 << "4"
+                                                             << "12.5" << 4.0 << 12.5;
+        QTest::newRow("10 at 5 and 10 at 6") << true << 10.0 << 5.0 << "10"
+                                             << "6" << 20.0 << 5.5;
+        QTest::newRow("an empty row takes the new cost") << true << 0.0 << 9.0 << "4"
+                                                         << "2.5" << 4.0 << 2.5;
+        QTest::newRow("cost kept unrounded") << true << 1.0 << 1.0 << "2"
+                                             << "1" << 3.0 << 1.0;
+        QTest::newRow("thirds stay thirds") << true << 2.0 << 1.0 << "1"
+                                            << "2" << 3.0 << 4.0 / 3.0;
+        QTest::newRow("fractions of a unit") << true << 0.5 << 3.0 << "0.25"
+                                             << "6" << 0.75 << 4.0;
     }
     void averageCost() {
         QFETCH(bool, hasRow);
@@ -102,9 +106,9 @@ private slots:
         shop(world.db());
         if (hasRow)
             stockRow(world.db(), QStringLiteral("P1"), heldQty, heldCost);
-        const auto out = stockin::complete(world.db(), header(),
-                                           {line(QStringLiteral("P1"), qty.toLatin1(), price.toLatin1())},
-                                           QStringLiteral("管理员"));
+        const auto out =
+            stockin::complete(world.db(), header(), {line(QStringLiteral("P1"), qty.toLatin1(), price.toLatin1())},
+                              QStringLiteral("管理员"));
         QVERIFY2(out.ok, qPrintable(out.message));
         const SqlTable row = stockOf(world.db(), QStringLiteral("P1"));
         QCOMPARE(row.rowCount(), 1);
@@ -138,9 +142,9 @@ private slots:
         TestWorld world;
         shop(world.db());
         stockRow(world.db(), QStringLiteral("P2"), -1, 4);
-        const auto out = stockin::complete(
-            world.db(), header(), {line(QStringLiteral("P1"), "3", "2"), line(QStringLiteral("P2"), "1", "4")},
-            QStringLiteral("管理员"));
+        const auto out = stockin::complete(world.db(), header(),
+                                           {line(QStringLiteral("P1"), "3", "2"), line(QStringLiteral("P2"), "1", "4")},
+                                           QStringLiteral("管理员"));
         QVERIFY(!out.ok);
         QCOMPARE(out.message, QStringLiteral("配件编号：P2\r配件产地：广州\r的配件，库存数<0，请修正后退库。"));
         QCOMPARE(stored(world.db()), 0);
@@ -153,16 +157,26 @@ private slots:
     void refusals_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
-        QTest::newRow("quantity 0") << "qty0" << "第1行（P1）：入库数量必须大于0。";
-        QTest::newRow("quantity below 0") << "qtyneg" << "第1行（P1）：入库数量必须大于0。";
-        QTest::newRow("price below 0") << "priceneg" << "第1行（P1）：入库单价不能小于0。";
-        QTest::newRow("a selling price below 0") << "saleneg" << "第1行（P1）：零售价、批发价、领料价、索赔价不能小于0。";
-        QTest::newRow("the same part twice") << "twice" << "第2行（P1）：此配件已存在于入库单中。";
-        QTest::newRow("no line") << "nolines" << "请输入配件信息。";
-        QTest::newRow("no supplier") << "nosupplier" << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
-        QTest::newRow("no invoice type") << "noinvoice" << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
-        QTest::newRow("no warehouse") << "nowarehouse" << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
-        QTest::newRow("supplier deleted meanwhile") << "gone" << "供应商已不存在，可能已被其他操作员删除，请重新选择。";
+        QTest::newRow("quantity 0") << "qty0"
+                                    << "第1行（P1）：入库数量必须大于0。";
+        QTest::newRow("quantity below 0") << "qtyneg"
+                                          << "第1行（P1）：入库数量必须大于0。";
+        QTest::newRow("price below 0") << "priceneg"
+                                       << "第1行（P1）：入库单价不能小于0。";
+        QTest::newRow("a selling price below 0") << "saleneg"
+                                                 << "第1行（P1）：零售价、批发价、领料价、索赔价不能小于0。";
+        QTest::newRow("the same part twice") << "twice"
+                                             << "第2行（P1）：此配件已存在于入库单中。";
+        QTest::newRow("no line") << "nolines"
+                                 << "请输入配件信息。";
+        QTest::newRow("no supplier") << "nosupplier"
+                                     << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
+        QTest::newRow("no invoice type") << "noinvoice"
+                                         << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
+        QTest::newRow("no warehouse") << "nowarehouse"
+                                      << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
+        QTest::newRow("supplier deleted meanwhile") << "gone"
+                                                    << "供应商已不存在，可能已被其他操作员删除，请重新选择。";
     }
     void refusals() {
         QFETCH(QString, what);
@@ -202,10 +216,11 @@ private slots:
     void headerTotalsAndLineTax() {
         TestWorld world;
         shop(world.db());
-        const auto out = stockin::complete(world.db(), header("0.17"),
-                                           {line(QStringLiteral("P1"), "1", "33.33"), line(QStringLiteral("P2"), "1", "33.33"),
-                                            line(QStringLiteral("P3"), "1", "33.33")},
-                                           QStringLiteral("管理员"));
+        const auto out =
+            stockin::complete(world.db(), header("0.17"),
+                              {line(QStringLiteral("P1"), "1", "33.33"), line(QStringLiteral("P2"), "1", "33.33"),
+                               line(QStringLiteral("P3"), "1", "33.33")},
+                              QStringLiteral("管理员"));
         QVERIFY2(out.ok, qPrintable(out.message));
         QVERIFY(out.value.startsWith(QLatin1String("RK")));
         const SqlTable h = world.db().select(QStringLiteral("select * from rkmxsum"));
@@ -218,7 +233,8 @@ private slots:
         QCOMPARE(h.text(0, QStringLiteral("czy")), QStringLiteral("管理员"));
         QCOMPARE(h.value(0, QStringLiteral("rkjd")).toInt(), 0);
         QCOMPARE(h.value(0, QStringLiteral("yfbj")).toInt(), 0);
-        const SqlTable l = world.db().select(QStringLiteral("select * from rkmx where rk_no=:n"), {{QStringLiteral("n"), out.value}});
+        const SqlTable l =
+            world.db().select(QStringLiteral("select * from rkmx where rk_no=:n"), {{QStringLiteral("n"), out.value}});
         QCOMPARE(l.rowCount(), 3);
         QCOMPARE(l.text(0, QStringLiteral("pjcode")), QStringLiteral("P1"));
         QCOMPARE(l.text(2, QStringLiteral("pjcode")), QStringLiteral("P3"));
@@ -235,7 +251,8 @@ private slots:
         stockRow(world.db(), QStringLiteral("P1"), 2, 3);
         refuseWrites(world.db(), QStringLiteral("rkmx"), QStringLiteral("insert"));
         LogCapture log;
-        const auto out = stockin::complete(world.db(), header(), {line(QStringLiteral("P1"), "1", "6")}, QStringLiteral("管理员"));
+        const auto out =
+            stockin::complete(world.db(), header(), {line(QStringLiteral("P1"), "1", "6")}, QStringLiteral("管理员"));
         QVERIFY(!out.ok);
         QCOMPARE(out.message, QStringLiteral("提交失败。"));
         QCOMPARE(stored(world.db()), 0);
@@ -300,7 +317,8 @@ private slots:
         for (const auto& [code, name] : rows)
             insertRow(world.db(), QStringLiteral("depot"),
                       {{QStringLiteral("kfcode"), code}, {QStringLiteral("kfname"), QString::fromUtf8(name)}});
-        QCOMPARE(stockin::warehouseNames(world.db()), (QStringList{QStringLiteral("二号库"), QStringLiteral("主仓库")}));
+        QCOMPARE(stockin::warehouseNames(world.db()),
+                 (QStringList{QStringLiteral("二号库"), QStringLiteral("主仓库")}));
         QCOMPARE(stockin::warehouseCode(world.db(), QStringLiteral("主仓库")), std::optional<int>(1));
         QVERIFY(!stockin::warehouseCode(world.db(), QStringLiteral("隐藏")));
     }
@@ -327,9 +345,14 @@ private slots:
         TestWorld world;
         auto band = [&](double from, double to, double pf, double xs, double dl, double ll) {
             insertRow(world.db(), QStringLiteral("depot"),
-                      {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")},
-                       {QStringLiteral("ks_je"), from}, {QStringLiteral("js_je"), to}, {QStringLiteral("pfjjv"), pf},
-                       {QStringLiteral("xsjjv"), xs}, {QStringLiteral("dljjv"), dl}, {QStringLiteral("lljjv"), ll}});
+                      {{QStringLiteral("kfcode"), 1},
+                       {QStringLiteral("kfname"), QStringLiteral("主仓库")},
+                       {QStringLiteral("ks_je"), from},
+                       {QStringLiteral("js_je"), to},
+                       {QStringLiteral("pfjjv"), pf},
+                       {QStringLiteral("xsjjv"), xs},
+                       {QStringLiteral("dljjv"), dl},
+                       {QStringLiteral("lljjv"), ll}});
         };
         band(0, 10, 1.1, 1.5, 0, 1.2);
         band(10, 20, 1.2, 0, 0, 0);
@@ -351,7 +374,9 @@ private slots:
     void lineSeedPrices() {
         TestWorld world;
         addPart(world.db(), QStringLiteral("P9"), QStringLiteral("广州"),
-                {{QStringLiteral("lsj"), 30}, {QStringLiteral("pfj"), 25}, {QStringLiteral("costprice"), 18},
+                {{QStringLiteral("lsj"), 30},
+                 {QStringLiteral("pfj"), 25},
+                 {QStringLiteral("costprice"), 18},
                  {QStringLiteral("wdprice"), QVariant()}});
         QVariantMap gridRow{{QStringLiteral("pjcode"), QStringLiteral("P9")},
                             {QStringLiteral("parea"), QStringLiteral("广州")},
@@ -375,9 +400,12 @@ private slots:
     // warehouse, once per cost layer, and matches the search text literally.
     void partSearch() {
         TestWorld world;
-        addPart(world.db(), QStringLiteral("A1"), QStringLiteral("广州"), {{QStringLiteral("pjname"), QStringLiteral("机油50%")}});
-        addPart(world.db(), QStringLiteral("A2"), QStringLiteral("广州"), {{QStringLiteral("pjname"), QStringLiteral("机油500")}});
-        addPart(world.db(), QStringLiteral("A3"), QStringLiteral("广州"), {{QStringLiteral("useys"), QStringLiteral("否")}});
+        addPart(world.db(), QStringLiteral("A1"), QStringLiteral("广州"),
+                {{QStringLiteral("pjname"), QStringLiteral("机油50%")}});
+        addPart(world.db(), QStringLiteral("A2"), QStringLiteral("广州"),
+                {{QStringLiteral("pjname"), QStringLiteral("机油500")}});
+        addPart(world.db(), QStringLiteral("A3"), QStringLiteral("广州"),
+                {{QStringLiteral("useys"), QStringLiteral("否")}});
         stockRow(world.db(), QStringLiteral("A1"), 3, 5, 1);
         stockRow(world.db(), QStringLiteral("A1"), 4, 6, 1);
         stockRow(world.db(), QStringLiteral("A2"), 9, 9, 2);

@@ -9,9 +9,7 @@
 
 namespace {
 
-Decimal d(const char* text) {
-    return *Decimal::parse(QString::fromLatin1(text));
-}
+Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 void stockRow(Db& db, double qty, double cost) {
     insertRow(db, QStringLiteral("pjkctabx"),
@@ -23,9 +21,7 @@ void stockRow(Db& db, double qty, double cost) {
                {QStringLiteral("xsprice"), 20.0}});
 }
 
-SqlTable rows(Db& db) {
-    return db.select(QStringLiteral("select * from pjkctabx order by costprice"));
-}
+SqlTable rows(Db& db) { return db.select(QStringLiteral("select * from pjkctabx order by costprice")); }
 
 template <class Body>
 auto posted(Database& db, Body&& body) {
@@ -64,7 +60,8 @@ private slots:
         if (ok)
             QCOMPARE(out.value.costprice, 4.5);
         else
-            QCOMPARE(out.message, QStringLiteral("配件编号：P1\r配件产地：广州\r的配件，库存数小于销售数，请修正后销售。"));
+            QCOMPARE(out.message,
+                     QStringLiteral("配件编号：P1\r配件产地：广州\r的配件，库存数小于销售数，请修正后销售。"));
         QVERIFY(qAbs(rows(world.db()).number(0, QStringLiteral("qty")) - left) < 1e-12);
     }
 
@@ -94,7 +91,8 @@ private slots:
         });
         QVERIFY(!out.ok);
         const Outcome back = posted(world.db(), [&] {
-            return stock::giveBack(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("1"), 6.0, std::nullopt, true});
+            return stock::giveBack(world.db(),
+                                   {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("1"), 6.0, std::nullopt, true});
         });
         QVERIFY(back.ok);
         QCOMPARE(rows(world.db()).number(0, QStringLiteral("qty")), 2.0);
@@ -105,7 +103,8 @@ private slots:
         TestWorld world;
         stockRow(world.db(), 1, 4);
         Outcome out = posted(world.db(), [&] {
-            return stock::giveBack(world.db(), {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("2.5"), 9.0, std::nullopt});
+            return stock::giveBack(world.db(),
+                                   {QStringLiteral("P1"), QStringLiteral("广州"), 1, d("2.5"), 9.0, std::nullopt});
         });
         QVERIFY(out.ok);
         QCOMPARE(rows(world.db()).number(0, QStringLiteral("qty")), 3.5);

@@ -408,4 +408,3 @@ int runOnScreenOf(int argc, char* argv[], int width, int height, const std::func
     QApplication app(argc, argv);
     return run();
 }
-

@@ -221,4 +221,3 @@ int runOnScreen(int argc, char* argv[], int width, int height) {
         return QTest::qExec(&test, argc, argv);
     });
 }
-

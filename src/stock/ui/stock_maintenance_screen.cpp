@@ -84,8 +84,8 @@ StockMaintenanceScreen::StockMaintenanceScreen(QWidget* parent) : ListScreen(par
     // the count and the total of the same query.
     m_total = new BackgroundValue(this);
     connect(m_total, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) {
-        setCountText(countPrefix,
-                     sm::statusSuffix(ok ? std::optional<double>(value.isNull() ? 0.0 : value.toDouble()) : std::nullopt));
+        setCountText(countPrefix, sm::statusSuffix(ok ? std::optional<double>(value.isNull() ? 0.0 : value.toDouble())
+                                                      : std::nullopt));
         reportCount();
     });
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { updateTotal(); });
