@@ -4,7 +4,9 @@
 void registerAppScreens();
 void registerMasterdataScreens();
 void registerPurchaseScreens();
+void registerRepairScreens();
 void registerReportScreens();
+void registerSalesScreens();
 void registerStockScreens();
 
 void registerAllScreens() {
@@ -15,6 +17,8 @@ void registerAllScreens() {
     registerAppScreens();
     registerMasterdataScreens();
     registerPurchaseScreens();
+    registerRepairScreens();
     registerReportScreens();
+    registerSalesScreens();
     registerStockScreens();
 }
