@@ -5,6 +5,7 @@
 //   build/garage-bench                      every measurement, 100k and 1M rows
 //   build/garage-bench --large 200000       a smaller "large" database
 //   build/garage-bench --data /tmp/bench    where the databases are built (kept for the next run)
+//   build/garage-bench --only stockin-post  only the named measurements (comma-separated)
 //
 // Every measurement runs in a child process of its own, so its peak memory
 // (the child's maximum resident size) belongs to it alone. The table gives
@@ -313,8 +314,8 @@ double runCase(const QString& name, const QString& side, const QString& folder) 
         });
     }
     if (name == QLatin1String("stockin-post")) {
-        // 20 stock-ins of 20 lines each onto existing stock rows.
-        constexpr int documents = 20;
+        // 50 stock-ins of 20 lines each onto existing stock rows.
+        constexpr int documents = 50;
         constexpr int lines = 20;
         auto code = [](int document, int line) {
             return QStringLiteral("P%1").arg(document * lines + line, 8, 10, QLatin1Char('0'));
@@ -590,6 +591,7 @@ int main(int argc, char* argv[]) {
         return ms < 0 ? 1 : 0;
     }
     int large = 1000000;
+    QStringList only;  // case names to run (all when empty)
     int small = 100000;
     QString data = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-data"));
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -599,6 +601,8 @@ int main(int argc, char* argv[]) {
             small = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--data"))
             data = args[i + 1];
+        else if (args[i] == QLatin1String("--only"))
+            only = args[i + 1].split(QLatin1Char(','));
     }
     // The folder names carry the builder's version: a database built by an
     // earlier builder (without stock rows) is not used again.
@@ -634,8 +638,8 @@ int main(int argc, char* argv[]) {
         {"sum(round(x*q,2)) over 1M rows", "round", largeDb},
         {"start-up to the sign-in window", "startup", emptyDb},
         {"start-up to the sign-in window", "startup", largeDb},
-        {"stock-in, 20 x 20 lines posted", "stockin-post", thousandDb},
-        {"stock-in, 20 x 20 lines posted", "stockin-post", smallDb},
+        {"stock-in, 50 x 20 lines posted", "stockin-post", thousandDb},
+        {"stock-in, 50 x 20 lines posted", "stockin-post", smallDb},
         {"stock-in screen, first rows", "stockin-list", tenThousandDb},
         {"stock-in screen, first rows", "stockin-list", smallDb},
         {"stock-in screen, first rows", "stockin-list", largeDb},
@@ -646,6 +650,8 @@ int main(int argc, char* argv[]) {
     std::printf("\n%-34s %10s %10s %10s %7s %9s %9s\n", "measured", "rows", "garage ms", "raw ms", "ratio", "garage MB",
                 "raw MB");
     for (const Row& r : rows) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(r.name)))
+            continue;
         const Sample ours = best(self, QLatin1String(r.name), QStringLiteral("ours"), r.folder, 3);
         const Sample raw = best(self, QLatin1String(r.name), QStringLiteral("raw"), r.folder, 3);
         const QString size = QFileInfo(r.folder).fileName().section(QLatin1Char('-'), -1);
