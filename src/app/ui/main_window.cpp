@@ -118,7 +118,10 @@ const QList<TopMenu>& mainMenu() {
           {"B04", "配件退货", "pjth"},
           {"-N71", "", ""},
           {"B06", "配件销售/退货查询", "pjxstkcx"},
-          {"B07", "配件领料/退料查询", "lltlcx"}}},
+          {"B07", "配件领料/退料查询", "lltlcx"},
+          {"-N72", "", ""},
+          {"bjd", "报价单", "bjd"},
+          {"bjdcx", "报价单查询", "bjdcx"}}},
         {"C00",
          "库存管理",
          {{"C03", "库存配件维护", "kcwh"},
@@ -378,9 +381,13 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
+    // The quotation items have no right of their own: an operator who may
+    // sell parts may quote them, one who may query sales may query quotations.
+    static const QHash<QString, QString> followers = {{QStringLiteral("bjd"), QStringLiteral("B03")},
+                                                      {QStringLiteral("bjdcx"), QStringLiteral("B06")}};
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
-        item->setVisible(visibleItems.contains(it.key()));
+        item->setVisible(visibleItems.contains(it.key()) || visibleItems.contains(followers.value(it.key())));
         const QString action = m_itemActions.value(it.key());
         if (!action.isEmpty())
             item->setEnabled(screens::find(action) != nullptr);
