@@ -258,9 +258,10 @@ Outcome remove(Database& db, const QString& number, const QString& operatorNumbe
 
 SqlTable list(const Db& db, const ListFilter& f) {
     const QString e = QLatin1String(likeEscape);
-    QString sql = QStringLiteral("select a.* from bjmxsum a inner join khinfo b on a.khcode=b.khcode where a.bj_no like :bjh") +
-                  e + QStringLiteral(" and (a.khmc like :khm") + e + QStringLiteral(" or b.khpinyin like :kpy") + e +
-                  QStringLiteral(") and a.khcode like :khh") + e;
+    QString sql =
+        QStringLiteral("select a.* from bjmxsum a inner join khinfo b on a.khcode=b.khcode where a.bj_no like :bjh") +
+        e + QStringLiteral(" and (a.khmc like :khm") + e + QStringLiteral(" or b.khpinyin like :kpy") + e +
+        QStringLiteral(") and a.khcode like :khh") + e;
     SqlParams p{{QStringLiteral("bjh"), likeContains(f.number.trimmed())},
                 {QStringLiteral("khm"), likeContains(f.khmc.trimmed())},
                 {QStringLiteral("kpy"), likeContains(f.khmc.trimmed())},

@@ -31,10 +31,10 @@ struct Line {
 };
 
 struct Header {
-    QString number;    // bj_no: empty for a new quotation (drawn at completion)
-    QString date;      // bj_date, "yyyy-mm-dd hh:mm:ss"; kept when a stored one changes
-    QString khcode;    // the chosen customer; empty while none is chosen
-    QString khmc;      // its name
+    QString number;  // bj_no: empty for a new quotation (drawn at completion)
+    QString date;    // bj_date, "yyyy-mm-dd hh:mm:ss"; kept when a stored one changes
+    QString khcode;  // the chosen customer; empty while none is chosen
+    QString khmc;    // its name
     QString lxr1, lxphone1;
     QString fplx;                    // invoice type; empty while none is chosen
     std::optional<Decimal> taxRate;  // its rate

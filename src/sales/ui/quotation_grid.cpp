@@ -15,28 +15,21 @@ const QDate emptyDate(2000, 1, 1);
 }  // namespace
 
 const Columns& headerColumns() {
-    static const Columns c{{QStringLiteral("bj_no"), QStringLiteral("报价单号")},
-                           {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                           {QStringLiteral("bjdjine"), QStringLiteral("金额")},
-                           {QStringLiteral("she"), QStringLiteral("税额")},
-                           {QStringLiteral("bjdjine_hs"), QStringLiteral("含税额")},
-                           {QStringLiteral("bj_date"), QStringLiteral("日期")},
-                           {QStringLiteral("jbr"), QStringLiteral("业务员")},
-                           {QStringLiteral("czy"), QStringLiteral("操作员")}};
+    static const Columns c{
+        {QStringLiteral("bj_no"), QStringLiteral("报价单号")},    {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+        {QStringLiteral("bjdjine"), QStringLiteral("金额")},      {QStringLiteral("she"), QStringLiteral("税额")},
+        {QStringLiteral("bjdjine_hs"), QStringLiteral("含税额")}, {QStringLiteral("bj_date"), QStringLiteral("日期")},
+        {QStringLiteral("jbr"), QStringLiteral("业务员")},        {QStringLiteral("czy"), QStringLiteral("操作员")}};
     return c;
 }
 
 const Columns& lineColumns() {
-    static const Columns c{{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-                           {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-                           {QStringLiteral("parea"), QStringLiteral("产地")},
-                           {QStringLiteral("bjprice"), QStringLiteral("单价")},
-                           {QStringLiteral("bjqty"), QStringLiteral("数量")},
-                           {QStringLiteral("units"), QStringLiteral("单位")},
-                           {QStringLiteral("bjjine"), QStringLiteral("金额")},
-                           {QStringLiteral("chexi"), QStringLiteral("车系")},
-                           {QStringLiteral("chexing"), QStringLiteral("车型")},
-                           {QStringLiteral("hplace"), QStringLiteral("货位")}};
+    static const Columns c{
+        {QStringLiteral("pjcode"), QStringLiteral("配件编号")}, {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+        {QStringLiteral("parea"), QStringLiteral("产地")},      {QStringLiteral("bjprice"), QStringLiteral("单价")},
+        {QStringLiteral("bjqty"), QStringLiteral("数量")},      {QStringLiteral("units"), QStringLiteral("单位")},
+        {QStringLiteral("bjjine"), QStringLiteral("金额")},     {QStringLiteral("chexi"), QStringLiteral("车系")},
+        {QStringLiteral("chexing"), QStringLiteral("车型")},    {QStringLiteral("hplace"), QStringLiteral("货位")}};
     return c;
 }
 

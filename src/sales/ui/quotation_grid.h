@@ -10,7 +10,6 @@
 #include <QString>
 #include <optional>
 
-
 class QDateEdit;
 class QTableView;
 class QWidget;
