@@ -1,0 +1,559 @@
+#include "sales/sales.h"
+
+#include "data/numbering.h"
+#include "data/posting.h"
+#include "data/text_helpers.h"
+#include "stock/stock_service.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace sales {
+
+namespace {
+
+QVariant dec(Decimal d) { return QVariant::fromValue(d); }
+
+QString t(const QVariantMap& row, const char* column) { return row.value(QLatin1String(column)).toString().trimmed(); }
+
+QString partKey(const QString& pjcode, const QString& parea) {
+    return pjcode.trimmed() + QChar(0x1f) + parea.trimmed();
+}
+
+const QString stockShortage = QStringLiteral("库存数小于销售数，请修正后销售。");
+
+}  // namespace
+
+Decimal Line::amount() const { return (qty * price).round2e(); }
+
+Decimal lineTax(const Line& line, Decimal rate) { return (rate * line.amount()).round2(); }
+
+Totals saleTotals(const Header& header, const QList<Line>& lines) {
+    Totals t;
+    t.lines = int(lines.size());
+    Decimal cost;
+    for (const Line& l : lines) {
+        t.amount += l.amount();
+        cost += (l.qty * Decimal::fromDouble(l.costprice)).round2e();
+    }
+    t.cost = cost.toDouble();
+    t.tax = (header.taxRate.value_or(Decimal()) * t.amount).round2();
+    t.total = t.amount + t.tax;
+    return t;
+}
+
+Totals returnTotals(const Header& header, const QList<Line>& lines) {
+    Totals t;
+    t.lines = int(lines.size());
+    for (const Line& l : lines) {
+        t.amount += l.amount();
+        t.cost += l.qty.toDouble() * l.costprice;
+    }
+    t.tax = (header.taxRate.value_or(Decimal()) * t.amount).round2();
+    t.total = t.amount + t.tax;
+    return t;
+}
+
+bool sameLine(const Line& a, const Line& b) {
+    return a.kfcode == b.kfcode && a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed() &&
+           a.costLayer == b.costLayer;
+}
+
+namespace {
+QString totalsText(const QString& kind, const Totals& t) {
+    return kind + QStringLiteral("配件记录数：%1条，合计金额：%2元，税额：%3元，总金额：%4元。")
+                      .arg(t.lines)
+                      .arg(t.amount.toString(), t.tax.toString(), t.total.toString());
+}
+}  // namespace
+
+QString saleTotalsText(const Totals& totals) { return totalsText(QStringLiteral("销售"), totals); }
+QString returnTotalsText(const Totals& totals) { return totalsText(QStringLiteral("退货"), totals); }
+
+// ---------------------------------------------------------------- customers
+
+Customer customerFromRow(const QVariantMap& row) {
+    Customer c{t(row, "khcode"), t(row, "khmc"), t(row, "lxr1"), t(row, "lxphone1"), t(row, "qqcode")};
+    if (c.phone.isEmpty())
+        c.phone = t(row, "handset1");
+    return c;
+}
+
+bool isCommandEntry(const QString& text) {
+    const QString s = text.trimmed();
+    return s == newCustomerEntry.trimmed() || s == findCustomerEntry.trimmed();
+}
+
+Posted<Customer> customerByName(const Db& db, const QString& name) {
+    const QString n = name.trimmed();
+    if (n.isEmpty() || isCommandEntry(n))
+        return Posted<Customer>::failure(QStringLiteral("请选择客户。"));
+    const SqlTable rows =
+        db.select(QStringLiteral("select khcode,khmc,lxr1,lxphone1,handset1,qqcode from khinfo where khmc=:n"),
+                  {{QStringLiteral("n"), n}});
+    if (rows.isEmpty())
+        return Posted<Customer>::failure(QStringLiteral("客户“%1”不存在，请通过“查询客户”选择。").arg(n));
+    if (rows.rowCount() > 1)
+        return Posted<Customer>::failure(QStringLiteral("名称为“%1”的客户有多个，请通过“查询客户”选择。").arg(n));
+    return Posted<Customer>::success(customerFromRow(rows.rowMap(0)));
+}
+
+QStringList customerNames(const Db& db) {
+    QStringList names;
+    const SqlTable rows = db.select(QStringLiteral("select khmc from khinfo order by khcode limit 100"));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.text(r, QStringLiteral("khmc"));
+    return names;
+}
+
+ListQuery customerPickerQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select khcode,khmc,khysk,lxr1,lxphone1,handset1,qqcode,khpinyin from khinfo");
+    const QString like = QStringLiteral(" like :t escape '\\'");
+    q.filters = {ListFilter::text(QStringLiteral("edtkh"), QStringLiteral("客户名称："),
+                                  QStringLiteral("(khcode") + like + QStringLiteral(" or khmc") + like +
+                                      QStringLiteral(" or khpinyin") + like + QStringLiteral(")"),
+                                  {QStringLiteral("t")})};
+    q.keyColumns = {QStringLiteral("khcode")};
+    return q;
+}
+
+QStringList salesmen(const Db& db) {
+    QStringList names;
+    const SqlTable rows = db.select(QStringLiteral("select ryname from employee order by rycode"));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.text(r, QStringLiteral("ryname"));
+    return names;
+}
+
+// ---------------------------------------------------------------- lines of a sale
+
+ListQuery partSearchQuery(int kfcode) {
+    ListQuery q;
+    q.from = QStringLiteral(
+        "select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,b.qty,b.costprice,b.xsprice,b.llprice,"
+        "b.pfprice,b.dlprice,a.hplace,b.rk_no,a.tongyong,a.pjnamepy from pjdata a "
+        "join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea where b.kfcode=:kfid");
+    q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
+    const QString like = QStringLiteral(" like :tj escape '\\'");
+    q.filters = {
+        ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("配件车系："),
+                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
+        ListFilter::textChoice(QStringLiteral("cbcxing"), QStringLiteral("配件车型："),
+                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
+        ListFilter::text(QStringLiteral("edtqttj"), QStringLiteral("其他条件："),
+                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
+                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(")"),
+                         {QStringLiteral("tj")}),
+        // Unticked: only rows that hold something.
+        ListFilter::check(QStringLiteral("chc0"), QStringLiteral("包括库存数量为零的"), QStringLiteral("qty>0"), true),
+    };
+    q.filters[2].toolTip = QStringLiteral("条件可以是：配件编号、名称、型号、规格。");
+    q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("costprice")};
+    q.sortableColumns = {QStringLiteral("pjcode"),  QStringLiteral("pjname"),  QStringLiteral("parea"),
+                         QStringLiteral("qty"),     QStringLiteral("xsprice"), QStringLiteral("pfprice"),
+                         QStringLiteral("chexing"), QStringLiteral("chexi"),   QStringLiteral("hplace")};
+    return q;
+}
+
+Decimal lastPrice(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
+    const SqlTable rows =
+        db.select(QStringLiteral("select a.xsprice from pjxsmx a,pjxsmxsum b where a.xs_no=b.xs_no and "
+                                 "b.khcode=:khh and a.pjcode=:pjh and a.parea=:cd and a.xsqty>0 "
+                                 "order by b.xs_date desc,b.xs_no desc limit 1"),
+                  {{QStringLiteral("khh"), khcode.trimmed()},
+                   {QStringLiteral("pjh"), pjcode.trimmed()},
+                   {QStringLiteral("cd"), parea.trimmed()}});
+    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("xsprice"));
+}
+
+int operatorDeviation(const Db& db, const QString& operatorNumber) {
+    return db.scalar(QStringLiteral("select pjfd from czytab where xh=:xh"), {{QStringLiteral("xh"), operatorNumber}})
+        .toInt();
+}
+
+std::optional<Decimal> priceFloor(double costprice, int deviationPercent) {
+    if (deviationPercent == 0)
+        return std::nullopt;
+    const Decimal cost = Decimal::fromDouble(costprice);
+    // percent / 100 exactly: deviationPercent hundredths.
+    const Decimal factor = Decimal::fromUnits(std::int64_t(deviationPercent) * 100);
+    return (factor * cost + cost).round2e();
+}
+
+Outcome checkSaleLine(Decimal qty, Decimal price, double stockQty, std::optional<Decimal> floor) {
+    const bool priceOk = !floor || price + Decimal::fromUnits(100) >= *floor;
+    if (qty <= Decimal() || qty > Decimal::fromDouble(stockQty) || !priceOk)
+        return Outcome::failure(QStringLiteral("数量不能为零、且不能大于库存数，单价不能低于") +
+                                (floor ? floor->toString() : QStringLiteral("0")));
+    return Outcome::success();
+}
+
+Line lineFromStockRow(const QVariantMap& row, int kfcode, bool wholesale, bool costLayers) {
+    Line l;
+    l.kfcode = kfcode;
+    l.pjcode = t(row, "pjcode");
+    l.pjname = t(row, "pjname");
+    l.parea = t(row, "parea");
+    l.units = t(row, "units");
+    l.chexi = t(row, "chexi");
+    l.chexing = t(row, "chexing");
+    l.hplace = t(row, "hplace");
+    l.rk_no = t(row, "rk_no");
+    l.price = Decimal::fromVariant(row.value(wholesale ? QStringLiteral("pfprice") : QStringLiteral("xsprice")));
+    l.costprice = row.value(QStringLiteral("costprice")).toDouble();
+    if (costLayers)
+        l.costLayer = l.costprice;
+    return l;
+}
+
+QuotationImport loadQuotation(const Db& db, const QString& number) {
+    QuotationImport q;
+    const SqlParams p{{QStringLiteral("bjh"), number.trimmed()}};
+    const SqlTable header = db.select(QStringLiteral("select a.czy,b.khcode,b.khmc,b.lxr1,b.lxphone1,b.handset1,"
+                                                     "b.qqcode from bjmxsum a,khinfo b where a.khcode=b.khcode "
+                                                     "and a.bj_no=:bjh"),
+                                      p);
+    if (header.isEmpty())
+        return q;
+    q.found = true;
+    q.czy = header.text(0, QStringLiteral("czy"));
+    q.customer = customerFromRow(header.rowMap(0));
+    const SqlTable lines =
+        db.select(QStringLiteral("select * from bjmx where bj_no=:bjh order by pjcode,parea,kfcode"), p);
+    const bool layers = stock::costLayers(db);
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QVariantMap row = lines.rowMap(r);
+        Line l;
+        l.kfcode = row.value(QStringLiteral("kfcode")).toInt();
+        l.pjcode = t(row, "pjcode");
+        l.pjname = t(row, "pjname");
+        l.parea = t(row, "parea");
+        l.units = t(row, "units");
+        l.chexi = t(row, "chexi");
+        l.chexing = t(row, "chexing");
+        l.hplace = t(row, "hplace");
+        l.rk_no = t(row, "rk_no");
+        l.qty = Decimal::fromVariant(row.value(QStringLiteral("bjqty")));
+        l.price = Decimal::fromVariant(row.value(QStringLiteral("bjprice")));
+        l.costprice = row.value(QStringLiteral("costprice")).toDouble();
+        if (layers)
+            l.costLayer = l.costprice;
+        q.lines << l;
+    }
+    return q;
+}
+
+// ---------------------------------------------------------------- completion
+
+namespace {
+
+Outcome checkLines(const QList<Line>& lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines.at(i);
+        const QString label = QStringLiteral("第%1行（%2）：").arg(i + 1).arg(l.pjcode.trimmed());
+        if (l.pjcode.trimmed().isEmpty())
+            return Outcome::failure(label + QStringLiteral("配件编号不能为空。"));
+        if (l.qty <= Decimal())
+            return Outcome::failure(label + QStringLiteral("数量必须大于0。"));
+        if (l.price < Decimal())
+            return Outcome::failure(label + QStringLiteral("单价不能小于0。"));
+        for (int j = 0; j < i; ++j)
+            if (sameLine(lines.at(j), l))
+                return Outcome::failure(label + QStringLiteral("配件重复。"));
+    }
+    return Outcome::success();
+}
+
+// The customer still on file (another operator may have deleted it).
+bool customerExists(const Db& db, const QString& khcode) {
+    return db.exists(QStringLiteral("select khcode from khinfo where khcode=:k"), {{QStringLiteral("k"), khcode}});
+}
+
+const QString customerGone = QStringLiteral("客户已不存在，可能已被其他操作员删除，请重新选择。");
+
+void insertHeader(const Db& db, const Header& h, const Totals& t, const QString& number, const QString& op, int sign) {
+    const Decimal s = Decimal::fromInt(sign);
+    db.exec(QStringLiteral("insert into pjxsmxsum(xs_no,xs_date,khmc,khcode,lxr1,lxphone1,fplx,shl,she,xsdjine,\n"
+                           " xscbe,xsdjine_hs,jbr,xsremark,czy,hy_no) values(:dh,:rq,:khm,:khh,:lxr,:lxdh,:fp,\n"
+                           " :sl,:se,:je,:cb,:jehs,:js,:bz,:cz,:hy)"),
+            {{QStringLiteral("dh"), number},
+             {QStringLiteral("rq"), sqltext::dateText(h.date)},
+             {QStringLiteral("khm"), h.khmc.trimmed()},
+             {QStringLiteral("khh"), h.khcode.trimmed()},
+             {QStringLiteral("lxr"), h.lxr1.trimmed()},
+             {QStringLiteral("lxdh"), h.phone.trimmed()},
+             {QStringLiteral("fp"), h.fplx.trimmed()},
+             {QStringLiteral("sl"), dec(*h.taxRate)},
+             {QStringLiteral("se"), dec(s * t.tax)},
+             {QStringLiteral("je"), dec(s * t.amount)},
+             {QStringLiteral("cb"), t.cost},
+             {QStringLiteral("jehs"), dec(s * t.total)},
+             {QStringLiteral("js"), h.jbr.trimmed()},
+             {QStringLiteral("bz"), h.remark.trimmed()},
+             {QStringLiteral("cz"), op},
+             {QStringLiteral("hy"), QString()}});
+}
+
+void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate, int sign) {
+    const Decimal s = Decimal::fromInt(sign);
+    const Decimal tax = lineTax(l, rate);
+    db.exec(QStringLiteral("insert into pjxsmx(xs_no,kfcode,pjcode,pjname,parea,units,chexi,chexing,xsqty,xsprice,"
+                           "xsjine,costprice,hplace,rk_no,sl,se,xsjine_hs) values(:dh,:kfh,:pjh,:pjm,:cd,:dw,:cx,"
+                           ":cxing,:qty,:dj,:je,:cb,:hw,:rk,:sl,:se,:jehs)"),
+            {{QStringLiteral("dh"), number},
+             {QStringLiteral("kfh"), l.kfcode},
+             {QStringLiteral("pjh"), l.pjcode.trimmed()},
+             {QStringLiteral("pjm"), l.pjname.trimmed()},
+             {QStringLiteral("cd"), l.parea.trimmed()},
+             {QStringLiteral("dw"), l.units.trimmed()},
+             {QStringLiteral("cx"), l.chexi.trimmed()},
+             {QStringLiteral("cxing"), l.chexing.trimmed()},
+             {QStringLiteral("qty"), dec(s * l.qty)},
+             {QStringLiteral("dj"), dec(l.price)},
+             {QStringLiteral("je"), dec(s * l.amount())},
+             {QStringLiteral("cb"), l.costprice},
+             {QStringLiteral("hw"), l.hplace.trimmed()},
+             {QStringLiteral("rk"), l.rk_no.trimmed()},
+             {QStringLiteral("sl"), dec(rate)},
+             {QStringLiteral("se"), dec(tax)},
+             {QStringLiteral("jehs"), dec(l.amount() + tax)}});
+}
+
+}  // namespace
+
+Outcome checkSale(const Header& h, const QList<Line>& lines) {
+    if (h.khcode.trimmed().isEmpty() || h.khmc.trimmed().isEmpty() || isCommandEntry(h.khmc) ||
+        h.fplx.trimmed().isEmpty() || !h.taxRate || !h.kfcode || lines.isEmpty() || !h.date.isValid())
+        return Outcome::failure(QStringLiteral("名称、发票类型、销售日期、仓库、销售数据不能为空。"));
+    return checkLines(lines);
+}
+
+Posted<QString> completeSale(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
+    if (Outcome o = checkSale(h, lines); !o)
+        return Posted<QString>::failure(o.message);
+    return posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
+        if (!customerExists(db, h.khcode.trimmed()))
+            return Posted<QString>::failure(customerGone);
+        const QString number = takeDocumentNumber(db, QStringLiteral("XS"));
+        const bool layers = stock::costLayers(db);
+        for (const Line& l : lines) {
+            stock::Issue issue{l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, std::nullopt, stockShortage};
+            if (layers)
+                issue.costLayer = l.costLayer.value_or(l.costprice);
+            // The stock is checked again here, under the lock: another
+            // workstation may have sold it since the line was typed.
+            const Posted<stock::Issued> issued = stock::issue(db, issue);
+            if (!issued)
+                return Posted<QString>::failure(issued.message);
+        }
+        insertHeader(db, h, saleTotals(h, lines), number, operatorName, 1);
+        for (const Line& l : lines)
+            insertLine(db, l, number, *h.taxRate, 1);
+        return Posted<QString>::success(number);
+    });
+}
+
+// ---------------------------------------------------------------- returns
+
+ListQuery returnSearchQuery(const QString& khcode) {
+    ListQuery q;
+    q.from = QStringLiteral(
+        "select a.pjcode,a.pjname,a.parea,a.xsprice,a.xsqty,a.units,a.xsjine,a.chexing,a.costprice,a.rk_no,"
+        "a.chexi,a.hplace,b.xs_no,b.khmc,b.xs_date,b.jbr,a.kfcode,b.khcode,b.hy_no,b.czy,"
+        "coalesce(c.kfname,'') as kfname from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no "
+        "left join (select kfcode,min(kfname) as kfname from depot group by kfcode) c on a.kfcode=c.kfcode "
+        "where b.khcode=:khh");
+    q.fixedParams = {{QStringLiteral("khh"), khcode.trimmed()}};
+    const QString like = QStringLiteral(" like :tj escape '\\'");
+    q.filters = {
+        ListFilter::dateRange(QStringLiteral("derq1"), QStringLiteral("销售日期："), QStringLiteral("derq2"),
+                              QStringLiteral("至"), QStringLiteral("substr(xs_date,1,10) between :ksrq and :jsrq"),
+                              QStringLiteral("ksrq"), QStringLiteral("jsrq")),
+        ListFilter::choice(QStringLiteral("cbck"), QStringLiteral("仓库名称："), QStringLiteral("kfname=:kfm"),
+                           {QStringLiteral("kfm")}, {}),
+        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
+                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like + QStringLiteral(")"),
+                         {QStringLiteral("tj")}),
+    };
+    q.filters[2].toolTip = QStringLiteral("输入配件编号、名称、拼音码查询");
+    q.keyColumns = {QStringLiteral("xs_no"), QStringLiteral("kfcode"), QStringLiteral("pjcode"),
+                    QStringLiteral("parea"), QStringLiteral("costprice")};
+    q.defaultSort = {QStringLiteral("xs_date"), true};
+    q.sortableColumns = {QStringLiteral("kfname"), QStringLiteral("pjcode"),  QStringLiteral("pjname"),
+                         QStringLiteral("parea"),  QStringLiteral("xsprice"), QStringLiteral("xsqty"),
+                         QStringLiteral("xsjine"), QStringLiteral("xs_no"),   QStringLiteral("xs_date")};
+    return q;
+}
+
+Decimal netBought(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
+    const SqlTable rows = db.select(QStringLiteral("select sum(a.xsqty) as ck_qty from pjxsmx a,pjxsmxsum b "
+                                                   "where a.xs_no=b.xs_no and a.pjcode=:pjh and a.parea=:cd "
+                                                   "and b.khcode=:khh"),
+                                    {{QStringLiteral("pjh"), pjcode.trimmed()},
+                                     {QStringLiteral("cd"), parea.trimmed()},
+                                     {QStringLiteral("khh"), khcode.trimmed()}});
+    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("ck_qty"));
+}
+
+Line lineFromSaleRow(const QVariantMap& row) {
+    Line l;
+    l.kfcode = row.value(QStringLiteral("kfcode")).toInt();
+    l.pjcode = t(row, "pjcode");
+    l.pjname = t(row, "pjname");
+    l.parea = t(row, "parea");
+    l.units = t(row, "units");
+    l.chexi = t(row, "chexi");
+    l.chexing = t(row, "chexing");
+    l.hplace = t(row, "hplace");
+    l.rk_no = t(row, "rk_no");
+    l.price = Decimal::fromVariant(row.value(QStringLiteral("xsprice")));
+    l.costprice = row.value(QStringLiteral("costprice")).toDouble();
+    return l;
+}
+
+QString overReturnMessage(Decimal bought) {
+    return QStringLiteral("数量不能为零，且退货数量不能大于客户总购买数量：") + bought.toString();
+}
+
+Outcome checkReturnLine(Decimal qty, Decimal alreadyInDocument, Decimal bought) {
+    if (qty <= Decimal() || qty + alreadyInDocument > bought)
+        return Outcome::failure(overReturnMessage(bought - alreadyInDocument));
+    return Outcome::success();
+}
+
+Decimal returnedInDocument(const QList<Line>& lines, const QString& pjcode, const QString& parea) {
+    Decimal sum;
+    for (const Line& l : lines)
+        if (partKey(l.pjcode, l.parea) == partKey(pjcode, parea))
+            sum += l.qty;
+    return sum;
+}
+
+Outcome checkReturn(const Header& h, const QList<Line>& lines) {
+    if (h.khcode.trimmed().isEmpty() || h.khmc.trimmed().isEmpty() || isCommandEntry(h.khmc) ||
+        h.fplx.trimmed().isEmpty() || !h.taxRate || lines.isEmpty() || !h.date.isValid())
+        return Outcome::failure(QStringLiteral("名称、发票类型、退货日期、退货数据不能为空。"));
+    if (lines.size() > 1)
+        for (const Line& l : lines)
+            if (l.kfcode == -1)
+                return Outcome::failure(QStringLiteral("随进随销配件需单独退货。"));
+    return checkLines(lines);
+}
+
+Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
+    if (Outcome o = checkReturn(h, lines); !o)
+        return Posted<QString>::failure(o.message);
+    return posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
+        if (!customerExists(db, h.khcode.trimmed()))
+            return Posted<QString>::failure(customerGone);
+        // Each part at most what the customer bought net, over every
+        // warehouse and every line of this return; another workstation may
+        // have taken a return of the same part back meanwhile.
+        QHash<QString, Decimal> returned;
+        for (const Line& l : lines)
+            returned[partKey(l.pjcode, l.parea)] += l.qty;
+        for (const Line& l : lines) {
+            const QString key = partKey(l.pjcode, l.parea);
+            if (!returned.contains(key))
+                continue;
+            const Decimal bought = netBought(db, h.khcode, l.pjcode, l.parea);
+            if (returned.value(key) > bought)
+                return Posted<QString>::failure(QStringLiteral("配件编号：") + l.pjcode.trimmed() +
+                                                QStringLiteral("\r配件产地：") + l.parea.trimmed() +
+                                                QStringLiteral("\r") + overReturnMessage(bought));
+            returned.remove(key);
+        }
+        const QString number = takeDocumentNumber(db, QStringLiteral("XS"));
+        const bool layers = stock::costLayers(db);
+        for (const Line& l : lines) {
+            // A part sold without passing through stock goes back to none.
+            if (l.kfcode == -1)
+                continue;
+            // A row made again takes the prices the part has in another row.
+            std::optional<stock::Prices> prices;
+            const SqlTable other = db.select(
+                QStringLiteral("select xsprice,pfprice,llprice,dlprice from pjkctabx where pjcode=:pjh and parea=:cd"),
+                {{QStringLiteral("pjh"), l.pjcode.trimmed()}, {QStringLiteral("cd"), l.parea.trimmed()}});
+            if (!other.isEmpty())
+                prices = stock::Prices{
+                    other.decimal(0, QStringLiteral("xsprice")), other.decimal(0, QStringLiteral("pfprice")),
+                    other.decimal(0, QStringLiteral("llprice")), other.decimal(0, QStringLiteral("dlprice"))};
+            const Outcome back = stock::giveBack(
+                db, {l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, l.costprice, prices, layers});
+            if (!back)
+                return Posted<QString>::failure(back.message);
+        }
+        insertHeader(db, h, returnTotals(h, lines), number, operatorName, -1);
+        for (const Line& l : lines)
+            insertLine(db, l, number, *h.taxRate, -1);
+        return Posted<QString>::success(number);
+    });
+}
+
+// ---------------------------------------------------------------- part information
+
+SqlTable partRecord(const Db& db, const QString& pjcode, const QString& parea) {
+    return db.select(QStringLiteral("select * from pjdata where pjcode=:pjh and parea=:cd"),
+                     {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}});
+}
+
+SqlTable partReceipts(const Db& db, const QString& pjcode, const QString& parea) {
+    return db.select(
+        QStringLiteral("select a.rk_no,b.gname,b.rk_date,a.rkqty,a.rkdj,"
+                       "round(cast(case when a.rkdj*a.sl=0 then a.rkdj else a.rkdj+a.rkdj*a.sl end as numeric),2) "
+                       "as hsdj from rkmx a,rkmxsum b where a.rk_no=b.rk_no and a.pjcode=:pjh and a.parea=:cd "
+                       "order by b.rk_date,a.rk_no"),
+        {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}});
+}
+
+SqlTable partIssues(const Db& db, const QString& pjcode, const QString& parea, const QString& customer) {
+    return db.select(
+        QStringLiteral("select * from (select a.xs_no as ck_no,b.khmc,b.xs_date as ck_date,a.xsqty as ckqty,"
+                       "a.xsprice as ckdj from pjxsmx a,pjxsmxsum b where a.xs_no=b.xs_no and a.pjcode=:pjh "
+                       "and a.parea=:cd and b.khmc like :khm escape '\\' union all "
+                       "select a.ll_no as ck_no,b.khmc,b.ll_date as ck_date,a.llqty as ckqty,a.llprice as ckdj "
+                       "from pjllmx a,pjllmxsum b where a.ll_no=b.ll_no and a.pjcode=:pjh and a.parea=:cd "
+                       "and b.khmc like :khm escape '\\') c order by c.ck_date,c.ck_no"),
+        {{QStringLiteral("pjh"), pjcode.trimmed()},
+         {QStringLiteral("cd"), parea.trimmed()},
+         {QStringLiteral("khm"), sqltext::likeContains(customer.trimmed())}});
+}
+
+// ---------------------------------------------------------------- stored documents
+
+Stored load(const Db& db, const QString& number) {
+    Stored s;
+    const SqlParams p{{QStringLiteral("xsh"), number.trimmed()}};
+    s.header = db.select(QStringLiteral("select * from pjxsmxsum where xs_no=:xsh"), p);
+    s.lines = db.select(QStringLiteral("select * from pjxsmx where xs_no=:xsh order by pjcode,parea,kfcode"), p);
+    s.isReturn = !s.header.isEmpty() && s.header.number(0, QStringLiteral("xsdjine")) < 0;
+    if (!s.lines.isEmpty() && s.lines.number(0, QStringLiteral("xsqty")) < 0)
+        s.isReturn = true;
+    return s;
+}
+
+QString storedTotalsText(const Stored& s) {
+    const QString kind = s.isReturn ? QStringLiteral("退货") : QStringLiteral("销售");
+    if (s.header.isEmpty())
+        return kind + QStringLiteral("配件记录数：0条，合计金额：0元，税额：0元，总金额：0元。");
+    auto n = [&](const char* c) { return numberText(s.header.number(0, QLatin1String(c))); };
+    return kind + QStringLiteral("配件记录数：%1条，合计金额：%2元，税额：%3元，总金额：%4元。")
+                      .arg(s.lines.rowCount())
+                      .arg(n("xsdjine"), n("she"), n("xsdjine_hs"));
+}
+
+printing::PrintRequest printRequest(const Stored& s) {
+    printing::PrintRequest r;
+    r.templateName = QStringLiteral("销售单");
+    r.taxRate = s.header.isEmpty() ? 0.0 : s.header.number(0, QStringLiteral("shl"));
+    r.data.dataSets.insert(QStringLiteral("frxsum"), s.header);
+    r.data.dataSets.insert(QStringLiteral("frxmx"), s.lines);
+    r.data.texts.insert(QStringLiteral("Memo1"), s.isReturn ? QStringLiteral("退 货 单") : QStringLiteral("销 售 单"));
+    // The amount in words is that of the total with tax, positive for a return.
+    const Decimal total = s.header.isEmpty() ? Decimal() : s.header.decimal(0, QStringLiteral("xsdjine_hs"));
+    r.data.texts.insert(QStringLiteral("Memo28"), printing::amountInWordsText(total.isNegative() ? -total : total));
+    return r;
+}
+
+}  // namespace sales
