@@ -1,0 +1,159 @@
+#include "repair/ui/repair_item_grid.h"
+#include "data/money.h"
+#include "data/table_model.h"
+#include "repair/order_states.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The mechanic cell: an editable list of the employees' names.
+class MechanicDelegate : public QStyledItemDelegate {
+public:
+    MechanicDelegate(const QStringList* names, QObject* parent) : QStyledItemDelegate(parent), m_names(names) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("wx_man_editor"));
+        box->setEditable(true);
+        box->addItems(*m_names);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
+    }
+
+private:
+    const QStringList* m_names;
+};
+
+QColor progressColour(const QString& dxwxjd) {
+    switch (repair::itemStateFromText(dxwxjd)) {
+    case repair::ItemState::Working: return QColor(Qt::blue);
+    case repair::ItemState::Completed: return QColor(Qt::darkGreen);
+    case repair::ItemState::NotDispatched:
+    case repair::ItemState::Stopped: break;
+    }
+    return QColor(Qt::red);
+}
+
+}  // namespace
+
+RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridColumn>& columns, QWidget* parent)
+    : QTableWidget(parent), m_columns(columns) {
+    setObjectName(objectName);
+    setColumnCount(int(columns.size()));
+    QStringList captions;
+    for (const ItemGridColumn& c : columns)
+        captions << c.caption;
+    setHorizontalHeaderLabels(captions);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        setColumnHidden(i, columns[i].hidden);
+        if (columns[i].column == QStringLiteral("wx_man"))
+            setItemDelegateForColumn(i, new MechanicDelegate(&m_mechanics, this));
+    }
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    setToolTip(QStringLiteral("单击右键调出菜单"));
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+        if (m_loading || !cell || cell->row() >= m_items.rowCount())
+            return;
+        emit itemEdited(m_items.text(cell->row(), QStringLiteral("xmdm")), work(cell->row()));
+    });
+}
+
+void RepairItemGrid::setMechanics(const QStringList& names) { m_mechanics = names; }
+
+void RepairItemGrid::setItems(const SqlTable& items) {
+    const QString current = currentCode();
+    m_loading = true;
+    m_items = items;
+    clearContents();
+    setRowCount(items.rowCount());
+    for (int r = 0; r < items.rowCount(); ++r) {
+        const QColor colour = progressColour(items.text(r, QStringLiteral("dxwxjd")));
+        for (int c = 0; c < int(m_columns.size()); ++c) {
+            const QVariant v = items.value(r, m_columns[c].column);
+            auto* cell = new QTableWidgetItem(v.isNull() ? QString() : displayText(v));
+            if (!m_columns[c].editable)
+                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+            cell->setForeground(colour);
+            setItem(r, c, cell);
+        }
+    }
+    m_loading = false;
+    if (!current.isEmpty())
+        selectCode(current);
+    if (currentRow() < 0 && rowCount() > 0)
+        selectRow(0);
+}
+
+int RepairItemGrid::columnOf(const QString& name) const {
+    for (int i = 0; i < int(m_columns.size()); ++i)
+        if (m_columns[i].column == name)
+            return i;
+    return -1;
+}
+
+QString RepairItemGrid::cellText(int row, const QString& column) const {
+    const int c = columnOf(column);
+    if (c < 0)
+        return m_items.text(row, column);
+    const QTableWidgetItem* cell = item(row, c);
+    return cell ? cell->text().trimmed() : QString();
+}
+
+int RepairItemGrid::currentItem() const {
+    const int r = currentRow();
+    return r >= 0 && r < m_items.rowCount() ? r : -1;
+}
+
+QString RepairItemGrid::currentCode() const {
+    const int r = currentItem();
+    return r < 0 ? QString() : m_items.text(r, QStringLiteral("xmdm"));
+}
+
+void RepairItemGrid::selectCode(const QString& code) {
+    for (int r = 0; r < m_items.rowCount(); ++r)
+        if (m_items.text(r, QStringLiteral("xmdm")) == code) {
+            selectRow(r);
+            return;
+        }
+}
+
+dispatch::ItemWork RepairItemGrid::work(int row) const {
+    dispatch::ItemWork w;
+    const QString hours = cellText(row, QStringLiteral("man_haur"));
+    if (!hours.isEmpty())
+        w.hours = Decimal::parse(hours);
+    const QString rate = cellText(row, QStringLiteral("gsfl"));
+    w.rate = Decimal::parse(rate).value_or(m_items.decimal(row, QStringLiteral("gsfl")));
+    w.mechanic = cellText(row, QStringLiteral("wx_man"));
+    w.remark = cellText(row, QStringLiteral("wxremark"));
+    w.name = cellText(row, QStringLiteral("xmmc"));
+    return w;
+}
+
+void RepairItemGrid::keyPressEvent(QKeyEvent* event) {
+    // Enter moves on to the next cell, as typing down a paper form.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        const int next = currentColumn() + 1;
+        for (int c = next; c < columnCount(); ++c)
+            if (!isColumnHidden(c)) {
+                setCurrentCell(currentRow(), c);
+                return;
+            }
+        if (currentRow() + 1 < rowCount())
+            setCurrentCell(currentRow() + 1, 0);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
