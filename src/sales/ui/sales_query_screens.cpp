@@ -1,0 +1,178 @@
+#include "sales/ui/sales_query_screens.h"
+#include "app/ui/guard.h"
+#include "app/ui/modal.h"
+#include "data/database.h"
+#include "data/log.h"
+#include "data/seams.h"
+#include "masterdata/parts.h"
+#include "purchase/stock_in.h"
+#include "sales/sales_queries.h"
+#include "sales/ui/sale_viewer.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+// Colours a line by its quantity and whether it passed through stock:
+// returns red (blue without stock), sales without stock green.
+class LineColourDelegate : public QStyledItemDelegate {
+public:
+    LineColourDelegate(ListModel* model, QString qtyColumn, bool colourDirect, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model), m_qty(std::move(qtyColumn)), m_direct(colourDirect) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const double qty = m_model->value(index.row(), m_qty).toDouble();
+        const bool direct = m_model->value(index.row(), QStringLiteral("kfcode")).toInt() == -1;
+        QColor colour;
+        if (qty < 0)
+            colour = direct && m_direct ? QColor(Qt::blue) : (direct ? QColor() : QColor(Qt::red));
+        else if (direct && m_direct)
+            colour = QColor(Qt::darkGreen);
+        if (colour.isValid())
+            option->palette.setColor(QPalette::Text, colour);
+    }
+
+private:
+    ListModel* m_model;
+    QString m_qty;
+    bool m_direct;
+};
+
+QLabel* statusPane(QWidget* screen) { return screen->findChild<QLabel*>(QStringLiteral("StatusPanel0")); }
+
+bool rangeChosen(const ListScreen* screen) {
+    const auto* from = qobject_cast<QDateEdit*>(screen->filterField(QStringLiteral("derq1")));
+    const auto* to = qobject_cast<QDateEdit*>(screen->filterField(QStringLiteral("derq2")));
+    return from && to && salesquery::validRange(from->date(), to->date());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sales
+
+SalesQueryScreen::SalesQueryScreen(QWidget* parent) : ListScreen(parent) {
+    setObjectName(QStringLiteral("TXH_xscxFrm"));
+    setWindowTitle(QStringLiteral("配件销售/退货查询"));
+    setQuery(salesquery::salesQuery());
+    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + stockin::warehouseNames(dm()); });
+    setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
+    setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
+    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                                        {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                                        {QStringLiteral("parea"), QStringLiteral("产地")},
+                                        {QStringLiteral("xsprice"), QStringLiteral("单价")},
+                                        {QStringLiteral("xsqty"), QStringLiteral("数量")},
+                                        {QStringLiteral("units"), QStringLiteral("单位")},
+                                        {QStringLiteral("xsjine"), QStringLiteral("金额")},
+                                        {QStringLiteral("xs_no"), QStringLiteral("单号")},
+                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                        {QStringLiteral("xs_date"), QStringLiteral("日期")},
+                                        {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                        {QStringLiteral("chexing"), QStringLiteral("车型")},
+                                        {QStringLiteral("jbr"), QStringLiteral("业务员")},
+                                        {QStringLiteral("czy"), QStringLiteral("操作员")}});
+    setCountText(QStringLiteral("查询到记录数："));
+    setHintText(QStringLiteral("点击标题排序，红色表示正常退货"));
+    addButton(QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); });
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据查看"), [this] { viewDocument(); });
+    addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
+    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出查询"));
+    grid()->setItemDelegate(new LineColourDelegate(model(), QStringLiteral("xsqty"), true, this));
+    connect(this, &ListScreen::recordCountChanged, this, [this] { showTotal(); });
+}
+
+void SalesQueryScreen::startQuery() {
+    if (!rangeChosen(this)) {
+        seams::inform(salesquery::missingRange);
+        return;
+    }
+    requery();
+}
+
+void SalesQueryScreen::showTotal() {
+    Decimal total;
+    try {
+        total = salesquery::totalAmount(dm(), model()->query(), model()->filterValues(), QStringLiteral("xsjine"));
+        m_result = salesquery::resultText(model()->totalCount(), total);
+    } catch (const SqlError& e) {
+        applog::sqlFailure(windowTitle(), e);
+        m_result = salesquery::resultText(0, Decimal());
+    }
+    if (QLabel* pane = statusPane(this))
+        pane->setText(m_result);
+}
+
+QString SalesQueryScreen::resultText() const { return m_result; }
+
+void SalesQueryScreen::viewDocument() {
+    if (!hasRows())
+        return;
+    SaleViewer viewer(this);
+    if (viewer.load(currentText(QStringLiteral("xs_no"))))
+        modal::run(viewer);
+}
+
+// ---------------------------------------------------------------- requisitions
+
+RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : ListScreen(parent) {
+    setObjectName(QStringLiteral("TXH_llcxFrm"));
+    setWindowTitle(QStringLiteral("维修领料查询"));
+    setQuery(salesquery::requisitionQuery());
+    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + stockin::warehouseNames(dm()); });
+    setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
+    setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
+    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                                        {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                                        {QStringLiteral("parea"), QStringLiteral("产地")},
+                                        {QStringLiteral("llprice"), QStringLiteral("单价")},
+                                        {QStringLiteral("llqty"), QStringLiteral("数量")},
+                                        {QStringLiteral("units"), QStringLiteral("单位")},
+                                        {QStringLiteral("lljine"), QStringLiteral("金额")},
+                                        {QStringLiteral("ll_no"), QStringLiteral("领料单号")},
+                                        {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                        {QStringLiteral("ll_date"), QStringLiteral("日期")},
+                                        {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                        {QStringLiteral("chexing"), QStringLiteral("车型")},
+                                        {QStringLiteral("jbr"), QStringLiteral("业务员")},
+                                        {QStringLiteral("czy"), QStringLiteral("操作员")}});
+    setCountText(QStringLiteral("查询到记录数："));
+    setHintText(QStringLiteral("红色表示退料     点击标题排序"));
+    addButton(QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); });
+    // The requisition viewer comes with the requisitions; until then there
+    // is no requisition to view.
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据查看"), [] {})->setEnabled(false);
+    addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
+    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出查询"));
+    grid()->setItemDelegate(new LineColourDelegate(model(), QStringLiteral("llqty"), false, this));
+    connect(this, &ListScreen::recordCountChanged, this, [this] { showTotal(); });
+}
+
+void RequisitionQueryScreen::startQuery() {
+    if (!rangeChosen(this)) {
+        seams::inform(salesquery::missingRange);
+        return;
+    }
+    requery();
+}
+
+void RequisitionQueryScreen::showTotal() {
+    Decimal total;
+    try {
+        total = salesquery::totalAmount(dm(), model()->query(), model()->filterValues(), QStringLiteral("lljine"));
+        m_result = salesquery::resultText(model()->totalCount(), total);
+    } catch (const SqlError& e) {
+        applog::sqlFailure(windowTitle(), e);
+        m_result = salesquery::resultText(0, Decimal());
+    }
+    if (QLabel* pane = statusPane(this))
+        pane->setText(m_result);
+}
+
+QString RequisitionQueryScreen::resultText() const { return m_result; }

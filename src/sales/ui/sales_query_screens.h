@@ -1,0 +1,44 @@
+#pragma once
+// The query tabs of the parts counter, on ListScreen:
+//   SalesQueryScreen (`TXH_xscxFrm`, "配件销售/退货查询", action pjxstkcx):
+//     sale and sales-return lines with their headers; "单据查看" opens the
+//     current line's document in SaleViewer (titled "退 货 单" for a return).
+//   RequisitionQueryScreen (`TXH_llcxFrm`, "维修领料查询", action lltlcx):
+//     requisition and requisition-return lines; empty until requisitions
+//     are posted.
+// Both filter by warehouse, document, customer, people, part and a date
+// range, show "查询到记录数：N 条，总金额：X 元。", draw return lines red (lines of
+// parts that did not pass through stock blue, or green when sold), sort by
+// a column title and export the rows to a spreadsheet.
+
+#include "app/ui/list_screen.h"
+
+class QLabel;
+
+class SalesQueryScreen : public ListScreen {
+    Q_OBJECT
+public:
+    explicit SalesQueryScreen(QWidget* parent = nullptr);
+    // "开始查询": refused without a valid date range.
+    void startQuery();
+    // "单据查看".
+    void viewDocument();
+    // The result text with the total amount of the rows found.
+    QString resultText() const;
+
+private:
+    void showTotal();
+    QString m_result;
+};
+
+class RequisitionQueryScreen : public ListScreen {
+    Q_OBJECT
+public:
+    explicit RequisitionQueryScreen(QWidget* parent = nullptr);
+    void startQuery();
+    QString resultText() const;
+
+private:
+    void showTotal();
+    QString m_result;
+};
