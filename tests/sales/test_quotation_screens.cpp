@@ -5,8 +5,11 @@
 // shows and deletes (only the author's, after two questions).
 
 #include "app/session.h"
+#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
+#include "app/ui/screen_registry.h"
 #include "data/table_model.h"
+#include "masterdata/ui/customer_screens.h"
 #include "sales/quotations.h"
 #include "sales/ui/quotation_document_dialog.h"
 #include "sales/ui/quotation_line_editor.h"
@@ -15,10 +18,12 @@
 #include "sales/ui/quotation_screen.h"
 #include "support/test_support.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
@@ -102,6 +107,8 @@ private slots:
     void editorRefusals();
     void reopenChangeAndStoreUnderItsNumber();
     void queryViewAndDelete();
+    void customerPickedOrAddedNeverACommand();
+    void menuItemsFollowTheSaleRights();
 };
 
 void QuotationScreensTest::composeCompleteAndStore() {
@@ -301,6 +308,59 @@ void QuotationScreensTest::queryViewAndDelete() {
     QCOMPARE(countRows(world.db(), QStringLiteral("bjmxsum")), 1);
     QCOMPARE(countRows(world.db(), QStringLiteral("bjmx")), 0);
     QCOMPARE(screen.grid()->model()->rowCount(), 1);
+}
+
+void QuotationScreensTest::customerPickedOrAddedNeverACommand() {
+    TestWorld world;
+    world.signIn();
+    setUpShop(world);
+    QuotationScreen screen;
+    screen.show();
+    quote(world, screen, QStringLiteral("总库"), QStringLiteral("P1"), enter("1", "15"));
+    world.dialogs.expect<QuotationDocumentDialog>(QStringLiteral("TXH_bjdFrm"), [&](QuotationDocumentDialog& d) {
+        QComboBox* customers = box(&d, "cbkh");
+        choose(box(&d, "cbfp"), QStringLiteral("普通发票"));
+        // The picker: the customer picked keeps its code, though another
+        // customer's name starts the same.
+        world.dialogs.expect<CustomerPicker>(QStringLiteral("TJB_carkhcxFrm"), [](CustomerPicker& p) {
+            p.setSearchText(QStringLiteral("张三丰"));
+            p.choose();
+        });
+        choose(customers, QuotationDocumentDialog::findCustomerEntry);
+        QCOMPARE(customers->currentText(), QStringLiteral("张三丰"));
+        QCOMPARE(screen.document()->header().khcode, QStringLiteral("K2"));
+        // A new customer abandoned: no customer, and the command entry is
+        // never stored as a name.
+        world.dialogs.expect(QStringLiteral("TGX_khbjFrm"), [](QDialog& e) { e.reject(); });
+        choose(customers, QuotationDocumentDialog::newCustomerEntry);
+        QVERIFY(screen.document()->header().khcode.isEmpty());
+        click(&d, QStringLiteral("SpeedButton1"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("客户名称、发票类型不能为空。"));
+        click(&d, QStringLiteral("SpeedButton2"));
+    });
+    click(&screen, QStringLiteral("ToolButton1"));
+    QCOMPARE(countRows(world.db(), QStringLiteral("bjmxsum")), 0);
+    QCOMPARE(screen.document()->lineCount(), 1);  // cancelled: the lines stay
+}
+
+void QuotationScreensTest::menuItemsFollowTheSaleRights() {
+    TestWorld world;
+    world.signIn();
+    registerAllScreens();
+    MainWindow frame;
+    frame.operatorSignedIn();
+    frame.applyPermissions({QStringLiteral("B00"), QStringLiteral("B03")});
+    QVERIFY(frame.isMenuItemAvailable(QStringLiteral("bjd")));
+    QVERIFY(!frame.isMenuItemAvailable(QStringLiteral("bjdcx")));
+    frame.applyPermissions({QStringLiteral("B00"), QStringLiteral("B06")});
+    QVERIFY(!frame.isMenuItemAvailable(QStringLiteral("bjd")));
+    QVERIFY(frame.isMenuItemAvailable(QStringLiteral("bjdcx")));
+    frame.triggerMenuItem(QStringLiteral("bjdcx"));
+    QWidget* query = frame.tabScreen(QStringLiteral("bjdcx"));
+    QVERIFY(query);
+    QCOMPARE(query->objectName(), QStringLiteral("TXH_bjdcxFrm"));
+    QCOMPARE(frame.menuItem(QStringLiteral("bjdcx"))->text(), QStringLiteral("报价单查询"));
+    QCOMPARE(frame.menuItem(QStringLiteral("bjd"))->text(), QStringLiteral("报价单"));
 }
 
 int main(int argc, char* argv[]) { return runOnScreen<QuotationScreensTest>(argc, argv, 1366, 768); }

@@ -473,6 +473,11 @@ void QuotationsTest::printTakesTheTotalWithTax() {
     QCOMPARE(r.data.texts.value(QStringLiteral("Memo1")), QStringLiteral("报 价 单"));
     QCOMPARE(r.data.texts.value(QStringLiteral("Memo28")), printing::amountInWordsText(d("117")));
     QCOMPARE(r.data.dataSets.value(QStringLiteral("frxmx")).rowCount(), 1);
+    // The delivered template takes the quotation's data.
+    const printing::PreparedPrint p = printing::prepare(world.db(), r);
+    QVERIFY2(p.ok, qPrintable(p.message));
+    QVERIFY(p.html.contains(posted.value));
+    QVERIFY(p.html.contains(QStringLiteral("壹佰壹拾柒")));
 }
 
 QTEST_MAIN(QuotationsTest)
