@@ -556,4 +556,20 @@ SqlTable settledParts(const Db& db, const QString& wxNo) {
                      {{QStringLiteral("wxdh"), wxNo.trimmed()}});
 }
 
+printing::PrintRequest receptionPrint(const Db& db, const QString& wxNo) {
+    printing::PrintRequest r;
+    r.templateName = QStringLiteral("接待单");
+    const SqlTable order =
+        db.select(QStringLiteral("select * from wx_receive where wx_no=:wx"), {{QStringLiteral("wx"), wxNo.trimmed()}});
+    const SqlTable items = storedItems(db, wxNo);
+    Decimal labour;
+    for (int row = 0; row < items.rowCount(); ++row)
+        labour += items.decimal(row, QStringLiteral("wxgsjine"));
+    r.data.dataSets.insert(QStringLiteral("frxwxz"), order);
+    r.data.dataSets.insert(QStringLiteral("frxwxxm"), items);
+    r.data.texts.insert(QStringLiteral("Memo1"), QStringLiteral("维 修 接 待 单"));
+    r.data.texts.insert(QStringLiteral("Memo28"), printing::amountInWordsText(labour));
+    return r;
+}
+
 }  // namespace repairorder

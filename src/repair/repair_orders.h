@@ -21,6 +21,7 @@
 #include "data/money.h"
 #include "data/outcome.h"
 #include "repair/order_states.h"
+#include "reports/print_data.h"
 
 #include <QDateTime>
 #include <QList>
@@ -183,5 +184,9 @@ Item itemFromCatalogue(const QVariantMap& row, Decimal rate);
 SqlTable settledOrders(const Db& db, const QString& cpcode);
 SqlTable storedItems(const Db& db, const QString& wxNo);
 SqlTable settledParts(const Db& db, const QString& wxNo);
+
+// The reception slip of a stored order: the template "接待单" with the order
+// (frxwxz) and its items (frxwxxm); the labour total in words.
+printing::PrintRequest receptionPrint(const Db& db, const QString& wxNo);
 
 }  // namespace repairorder

@@ -219,7 +219,9 @@ private slots:
         QFETCH(QList<ItemFacts>, items);
         QFETCH(int, failingItem);
         QFETCH(QString, message);
-        const WalkCheck c = checkWholeOrderWalk(itemActionByName(action), items);
+        // 完全派工 dispatches every item as 单项派工 does one.
+        const ItemAction a = action == QStringLiteral("完全派工") ? ItemAction::Dispatch : itemActionByName(action);
+        const WalkCheck c = checkWholeOrderWalk(a, items);
         QCOMPARE(c.failingItem, failingItem);
         QCOMPARE(c.message, message);
         QCOMPARE(c.ok, failingItem < 0 && message.isEmpty() && !items.isEmpty());

@@ -1,0 +1,379 @@
+#include "repair/ui/repair_order_dialogs.h"
+
+#include "app/ui/dialog_buttons.h"
+#include "app/ui/guard.h"
+#include "app/ui/list_screen.h"
+#include "app/ui/modal.h"
+#include "app/ui/read_only_grid.h"
+#include "data/seams.h"
+#include "data/table_model.h"
+#include "masterdata/ui/vehicle_screens.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, const QString& text = {}) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> f) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    QObject::connect(b, &QPushButton::clicked, parent, [f] { ui::guarded(f); });
+    return b;
+}
+
+}  // namespace
+
+// --- vehicle query ---
+
+VehicleQueryDialog::VehicleQueryDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TWX_clcxFrm"));
+    setWindowTitle(QStringLiteral("车辆查询"));
+    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QGridLayout;
+    const std::pair<const char*, const char*> names[] = {{"edtcp", "车牌号码："},   {"edtfdj", "发动机号："},
+                                                         {"edtkhdm", "客户代码："}, {"edtkhmc", "客户名称："},
+                                                         {"edtdp", "底盘号码："},   {"edtlxr", "联 系 人："}};
+    int i = 0;
+    for (const auto& [name, caption] : names) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        filters->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
+        filters->addWidget(e, i / 3, (i % 3) * 2 + 1);
+        connect(e, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { search(); }); });
+        ++i;
+    }
+    layout->addLayout(filters);
+    m_model = new SqlTableModel(this);
+    m_model->setCaptions({{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
+                          {QStringLiteral("khcode"), QStringLiteral("客户代码")},
+                          {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                          {QStringLiteral("fdjcode"), QStringLiteral("发动机号")},
+                          {QStringLiteral("vincode"), QStringLiteral("VIN码")},
+                          {QStringLiteral("model"), QStringLiteral("车型")}});
+    m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { choose(); }); });
+    layout->addWidget(m_grid, 1);
+    auto* hint = new QLabel(QStringLiteral("提示：双击记录或按回车或单击确定进行记录的选定并返回。"), this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(hint, 1);
+    row->addWidget(pushButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("增加"), [this] { addVehicle(); }));
+    row->addWidget(pushButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("取消"), [this] { reject(); }));
+    row->addWidget(pushButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"), [this] { choose(); }));
+    layout->addLayout(row);
+    resize(760, 420);
+}
+
+QLineEdit* VehicleQueryDialog::filter(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
+
+void VehicleQueryDialog::setPlateFilter(const QString& plate) {
+    const QSignalBlocker block(filter("edtcp"));
+    filter("edtcp")->setText(plate);
+    search();
+}
+
+void VehicleQueryDialog::search() {
+    repairorder::VehicleFilter f;
+    f.cpcode = filter("edtcp")->text();
+    f.fdjcode = filter("edtfdj")->text();
+    f.khcode = filter("edtkhdm")->text();
+    f.khmc = filter("edtkhmc")->text();
+    f.vincode = filter("edtdp")->text();
+    f.lxr1 = filter("edtlxr")->text();
+    m_model->setTable(repairorder::lookupVehicles(dm(), f));
+    const QStringList shown{QStringLiteral("cpcode"),  QStringLiteral("khcode"),  QStringLiteral("khmc"),
+                            QStringLiteral("fdjcode"), QStringLiteral("vincode"), QStringLiteral("model")};
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_grid->setColumnHidden(c, !shown.contains(m_model->table().columns.at(c), Qt::CaseInsensitive));
+    if (m_model->rowCount() > 0 && !m_grid->currentIndex().isValid())
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void VehicleQueryDialog::choose() {
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid())
+        return;
+    const QVariantMap row = m_model->table().rowMap(current.row());
+    if (row.value(QStringLiteral("cpcode")).toString().trimmed().isEmpty()) {
+        // A vehicle without plate gets one first; the query stays open.
+        PlateDialog plate(row, this);
+        if (modal::run(plate) == QDialog::Accepted) {
+            search();
+            for (int r = 0; r < m_model->rowCount(); ++r)
+                if (m_model->table().text(r, QStringLiteral("vincode")) ==
+                    row.value(QStringLiteral("vincode")).toString().trimmed())
+                    m_grid->setCurrentIndex(m_model->index(r, 0));
+        }
+        return;
+    }
+    m_chosen = row;
+    accept();
+}
+
+void VehicleQueryDialog::addVehicle() {
+    VehicleEditor editor(this);
+    editor.setMode(VehicleEditor::Mode::RepairOrderNew);
+    editor.setRepairOrderWriteBack([this](const vehicles::RepairOrderVehicle& v) { m_added = v; });
+    if (modal::run(editor) == QDialog::Accepted && m_added)
+        accept();
+}
+
+// --- plate prompt ---
+
+PlateDialog::PlateDialog(const QVariantMap& vehicle, QWidget* parent) : QDialog(parent), m_vehicle(vehicle) {
+    setObjectName(QStringLiteral("TWX_wxdcpFrm"));
+    setWindowTitle(QStringLiteral("请输入车牌号"));
+    auto* form = new QFormLayout;
+    auto t = [&](const char* c) { return vehicle.value(QLatin1String(c)).toString().trimmed(); };
+    form->addRow(QStringLiteral("客户代码："), readOnlyEdit(this, QStringLiteral("edtkhdm"), t("khcode")));
+    form->addRow(QStringLiteral("客户名称："), readOnlyEdit(this, QStringLiteral("edtkhmc"), t("khmc")));
+    form->addRow(QStringLiteral("VIN码："), readOnlyEdit(this, QStringLiteral("edtvin"), t("vincode")));
+    form->addRow(QStringLiteral("发动机号："), readOnlyEdit(this, QStringLiteral("edtfdj"), t("fdjcode")));
+    m_plate = new QLineEdit(this);
+    m_plate->setObjectName(QStringLiteral("edtcp"));
+    form->addRow(QStringLiteral("车牌号："), m_plate);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
+                                              QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+    connect(b.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { confirm(); }); });
+    connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(b.row);
+}
+
+QString PlateDialog::plate() const { return m_plate->text().trimmed(); }
+
+void PlateDialog::confirm() {
+    const Outcome o = repairorder::assignPlate(dm(), m_vehicle.value(QStringLiteral("vincode")).toString(),
+                                               m_vehicle.value(QStringLiteral("khcode")).toString(), m_plate->text());
+    if (!o) {
+        seams::inform(o.message);
+        return;
+    }
+    accept();
+}
+
+// --- open orders ---
+
+OpenOrdersPicker::OpenOrdersPicker(QWidget* parent) : PickerDialog(parent) {
+    setObjectName(QStringLiteral("TWX_dkwxdFrm"));
+    setWindowTitle(QStringLiteral("维修单列表"));
+    setQuery(repairorder::openOrdersQuery());
+    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                        {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
+                                        {QStringLiteral("model"), QStringLiteral("车型")},
+                                        {QStringLiteral("wxcolor"), QStringLiteral("颜色")},
+                                        {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
+                                        {QStringLiteral("recname"), QStringLiteral("接待人员")},
+                                        {QStringLiteral("wxjd"), QStringLiteral("维修进度")}});
+    addChooseButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
+                     QStringLiteral("取消"));
+}
+
+// --- item chooser ---
+
+RepairItemPicker::RepairItemPicker(Decimal rate, Take take, QWidget* parent)
+    : PickerDialog(parent), m_rate(rate), m_take(std::move(take)) {
+    setObjectName(QStringLiteral("TWX_wxxmlbFrm"));
+    setWindowTitle(QStringLiteral("维修项目选择"));
+    setQuery(repairorder::catalogueQuery());
+    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("xmdm"), QStringLiteral("维修项目代码")},
+                                        {QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
+                                        {QStringLiteral("man_haur"), QStringLiteral("工时")}});
+    // A double click takes the item and keeps the chooser open.
+    disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
+    connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded([this] { pick(false); }); });
+    addButton(QStringLiteral("tooldkdj"), QStringLiteral("新增项目"), [this] { addCatalogueItem(); });
+    addButton(QStringLiteral("tooldjqx"), QStringLiteral("项目选中"), [this] { pick(false); });
+    addButton(QStringLiteral("tooldjzf"), QStringLiteral("选中返回"), [this] { pick(true); });
+    addButton(QStringLiteral("toolwczd"), QStringLiteral("取消返回"), [this] { reject(); });
+}
+
+void RepairItemPicker::pick(bool andReturn) {
+    QModelIndex current = grid()->currentIndex();
+    if (!current.isValid() && model()->rowCount() > 0)
+        current = model()->index(0, 0);
+    if (!current.isValid())
+        return;
+    const repairorder::Item item = repairorder::itemFromCatalogue(model()->rowMap(current.row()), m_rate);
+    const bool taken = m_take && m_take(item, andReturn);
+    if (andReturn && taken)
+        accept();
+}
+
+void RepairItemPicker::addCatalogueItem() {
+    NewRepairItemDialog dialog(this);
+    if (modal::run(dialog) != QDialog::Accepted)
+        return;
+    setSearchText(dialog.code());
+}
+
+bool RepairItemPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::guarded([this] { pick(false); });
+            return true;
+        }
+    }
+    return PickerDialog::eventFilter(watched, event);
+}
+
+// --- new catalogue item ---
+
+NewRepairItemDialog::NewRepairItemDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TWX_xmxzFrm"));
+    setWindowTitle(QStringLiteral("维修项目新增"));
+    auto* form = new QFormLayout;
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("edtdm"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("edtmc"));
+    m_hours = new QLineEdit(QStringLiteral("0"), this);
+    m_hours->setObjectName(QStringLiteral("edtgs"));
+    // Hours take digits and one decimal point only.
+    m_hours->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_hours));
+    m_hours->installEventFilter(this);
+    form->addRow(QStringLiteral("项目代码："), m_code);
+    form->addRow(QStringLiteral("项目名称："), m_name);
+    form->addRow(QStringLiteral("工    时："), m_hours);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("增加"),
+                                              QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
+    connect(b.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { add(); }); });
+    connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(b.row);
+}
+
+QString NewRepairItemDialog::code() const { return m_code->text().trimmed(); }
+
+bool NewRepairItemDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_hours) {
+        if (event->type() == QEvent::FocusIn && m_hours->text() == QStringLiteral("0"))
+            m_hours->clear();
+        else if (event->type() == QEvent::FocusOut && m_hours->text().trimmed().isEmpty())
+            m_hours->setText(QStringLiteral("0"));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void NewRepairItemDialog::add() {
+    const Decimal hours = Decimal::parse(m_hours->text().trimmed()).value_or(Decimal());
+    const Outcome o = repairorder::addCatalogueItem(dm(), m_code->text(), m_name->text(), hours);
+    if (!o) {
+        seams::inform(o.message);
+        if (o.message == QStringLiteral("代码重复。"))
+            m_code->setFocus();
+        return;
+    }
+    accept();
+}
+
+// --- history ---
+
+RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TWX_wxdaFrm"));
+    setWindowTitle(QStringLiteral("历史维修档案"));
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QGridLayout;
+    const std::pair<const char*, const char*> fields[] = {
+        {"edtdacp", "车牌号："}, {"edtdavin", "VIN码："}, {"edtdakhmc", "客户名称："}, {"edtdalxr", "联系人："}};
+    int i = 0;
+    for (const auto& [name, caption] : fields) {
+        head->addWidget(new QLabel(QString::fromUtf8(caption), this), 0, i * 2);
+        head->addWidget(readOnlyEdit(this, QLatin1String(name)), 0, i * 2 + 1);
+        ++i;
+    }
+    layout->addLayout(head);
+    m_orders = new SqlTableModel(this);
+    m_orders->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                           {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
+                           {QStringLiteral("sy_date"), QStringLiteral("结算日期")}});
+    m_ordersGrid = makeReadOnlyGrid(this, m_orders, QStringLiteral("dbgwxlb"));
+    connect(m_ordersGrid, &QTableView::clicked, this, [this](const QModelIndex& i) { showOrder(i.row()); });
+    m_items = new SqlTableModel(this);
+    m_items->setCaptions({{QStringLiteral("xmdm"), QStringLiteral("项目代码")},
+                          {QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
+                          {QStringLiteral("man_haur"), QStringLiteral("收费工时")},
+                          {QStringLiteral("wxgsjine"), QStringLiteral("金额")},
+                          {QStringLiteral("wx_man"), QStringLiteral("维修人")}});
+    m_parts = new SqlTableModel(this);
+    m_parts->setCaptions({{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                          {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                          {QStringLiteral("sl"), QStringLiteral("数量")},
+                          {QStringLiteral("units"), QStringLiteral("单位")},
+                          {QStringLiteral("wxpjdj"), QStringLiteral("单价")},
+                          {QStringLiteral("wxpjjine"), QStringLiteral("金额")}});
+    layout->addWidget(m_ordersGrid, 1);
+    layout->addWidget(makeReadOnlyGrid(this, m_items, QStringLiteral("dbgdawxxm")), 1);
+    layout->addWidget(makeReadOnlyGrid(this, m_parts, QStringLiteral("dbgdawxll")), 1);
+    resize(760, 560);
+}
+
+namespace {
+// Shows only the named columns of a grid over a SqlTableModel, in its order.
+void showOnly(QTableView* grid, const SqlTableModel* model, const QStringList& columns) {
+    for (int c = 0; c < model->columnCount(); ++c)
+        grid->setColumnHidden(c, !columns.contains(model->table().columns.at(c), Qt::CaseInsensitive));
+}
+}  // namespace
+
+bool RepairHistoryViewer::load(const QString& plate) {
+    const SqlTable orders = repairorder::settledOrders(dm(), plate);
+    if (orders.isEmpty())
+        return false;
+    m_orders->setTable(orders);
+    showOnly(m_ordersGrid, m_orders, {QStringLiteral("wx_no"), QStringLiteral("wx_date"), QStringLiteral("sy_date")});
+    auto set = [&](const char* name, const char* column) {
+        findChild<QLineEdit*>(QLatin1String(name))->setText(orders.text(0, QLatin1String(column)));
+    };
+    set("edtdacp", "cpcode");
+    set("edtdavin", "vincode");
+    set("edtdakhmc", "khmc");
+    set("edtdalxr", "lxr1");
+    m_ordersGrid->setCurrentIndex(m_orders->index(0, 0));
+    showOrder(0);
+    return true;
+}
+
+void RepairHistoryViewer::showOrder(int row) {
+    if (row < 0 || row >= m_orders->rowCount())
+        return;
+    const QString wxNo = m_orders->table().text(row, QStringLiteral("wx_no"));
+    m_items->setTable(repairorder::storedItems(dm(), wxNo));
+    m_parts->setTable(repairorder::settledParts(dm(), wxNo));
+    auto* items = findChild<QTableView*>(QStringLiteral("dbgdawxxm"));
+    auto* parts = findChild<QTableView*>(QStringLiteral("dbgdawxll"));
+    showOnly(items, m_items,
+             {QStringLiteral("xmdm"), QStringLiteral("xmmc"), QStringLiteral("man_haur"), QStringLiteral("wxgsjine"),
+              QStringLiteral("wx_man")});
+    showOnly(parts, m_parts,
+             {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("sl"), QStringLiteral("units"),
+              QStringLiteral("wxpjdj"), QStringLiteral("wxpjjine")});
+}
+
+void openRepairHistory(QWidget* parent, const QString& plate) {
+    RepairHistoryViewer viewer(parent);
+    if (viewer.load(plate))
+        modal::run(viewer);
+}

@@ -1,0 +1,840 @@
+#include "repair/ui/repair_order_screen.h"
+
+#include "app/contact_links.h"
+#include "app/session.h"
+#include "app/ui/dialog_buttons.h"
+#include "app/ui/guard.h"
+#include "app/ui/modal.h"
+#include "app/ui/read_only_grid.h"
+#include "data/numbering.h"
+#include "data/seams.h"
+#include "data/table_model.h"
+#include "masterdata/ui/vehicle_screens.h"
+#include "repair/ui/repair_order_dialogs.h"
+#include "reports/ui/document_printer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using repairorder::Item;
+
+namespace {
+
+RepairOrderScreen::AfterSave& afterSave() {
+    static RepairOrderScreen::AfterSave f;
+    return f;
+}
+
+QString decimalText(const std::optional<Decimal>& d) { return d ? d->toString() : QString(); }
+
+// The 维修人 column: an editable list of the employees.
+class MechanicDelegate : public QStyledItemDelegate {
+public:
+    explicit MechanicDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+    QStringList names;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItems(names);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+
+}  // namespace
+
+// --- the item model ---
+
+void RepairItemTableModel::setItems(const QList<Item>& items) {
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+}
+
+void RepairItemTableModel::append(const Item& item) {
+    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
+    m_items << item;
+    endInsertRows();
+}
+
+void RepairItemTableModel::removeItem(int row) {
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+}
+
+void RepairItemTableModel::resetLabour() {
+    repairorder::resetLabour(m_items, m_rate);
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_items.size()) - 1, Count - 1));
+}
+
+int RepairItemTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+int RepairItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count; }
+
+QVariant RepairItemTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const Item& i = m_items.at(index.row());
+    switch (index.column()) {
+    case Code: return i.xmdm;
+    case Name: return i.xmmc;
+    case Hours: return decimalText(i.hours);
+    case Rate: return decimalText(i.rate);
+    case Amount: return i.amount.toString();
+    case Mechanic: return i.mechanic;
+    case DispatchTime: return i.dispatchTime;
+    case Remark: return i.remark;
+    case CompletionTime: return i.completionTime;
+    }
+    return {};
+}
+
+bool RepairItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !m_editable)
+        return false;
+    Item& i = m_items[index.row()];
+    const QString text = value.toString().trimmed();
+    switch (index.column()) {
+    case Name: i.xmmc = text; break;
+    case Hours:
+    case Rate: {
+        std::optional<Decimal> number;
+        if (!text.isEmpty()) {
+            number = Decimal::parse(text);
+            if (!number || number->isNegative())
+                return false;
+        }
+        if (index.column() == Hours) {
+            i.hours = number;
+        } else {
+            i.rate = number;
+            i.mechanic = m_defaultMechanic;
+        }
+        if (!i.xmmc.trimmed().isEmpty())
+            repairorder::recomputeLabour(i, m_rate);
+        break;
+    }
+    case Mechanic:
+        i.mechanic = text;
+        if (!text.isEmpty())
+            m_defaultMechanic = text;
+        break;
+    case Remark: i.remark = text; break;
+    default: return false;
+    }
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Count - 1));
+    return true;
+}
+
+Qt::ItemFlags RepairItemTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    const int c = index.column();
+    if (m_editable && (c == Name || c == Hours || c == Rate || c == Mechanic || c == Remark))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant RepairItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* captions[] = {"项目代码", "维修项目名称", "工时", "收费标准", "金额",
+                                     "维修人",   "派工时间",     "备注", "完工时间"};
+    return section >= 0 && section < Count ? QString::fromUtf8(captions[section]) : QVariant();
+}
+
+// --- the screen ---
+
+void RepairOrderScreen::setAfterSave(AfterSave f) { afterSave() = std::move(f); }
+
+std::optional<RepairOrderScreen::Mode> RepairOrderScreen::modeFromCode(const QString& code) {
+    if (code == QStringLiteral("WXD"))
+        return Mode::New;
+    if (code == QStringLiteral("WXDXG"))
+        return Mode::Modify;
+    if (code == QStringLiteral("CKWXD"))
+        return Mode::View;
+    return std::nullopt;
+}
+
+RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TWX_wxdFrm"));
+    setWindowTitle(QStringLiteral("维修单"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* bar = new QHBoxLayout;
+    auto tool = [&](const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
+        QToolButton* b =
+            makeToolButton(this, QLatin1String(name), QString::fromUtf8(caption), [this, f] { (this->*f)(); });
+        bar->addWidget(b);
+        return b;
+    };
+    m_open = tool("tooldkdj", "打开单据", &RepairOrderScreen::openOrder);
+    m_cancel = tool("tooldjqx", "单据取消", &RepairOrderScreen::setUp);
+    m_void = tool("tooldjzf", "单据作废", &RepairOrderScreen::voidOrder);
+    m_completeNew = tool("toolwczd", "完成制单", &RepairOrderScreen::completeNew);
+    m_completeModify = tool("toolwcxg", "完成修改", &RepairOrderScreen::completeModify);
+    m_print = tool("toolprint", "打印接待单", &RepairOrderScreen::print);
+    tool("tooltc", "退出制单", &RepairOrderScreen::reject);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    auto* head = new QHBoxLayout;
+    auto readOnly = [&](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    head->addWidget(new QLabel(QStringLiteral("维修单号："), this));
+    head->addWidget(readOnly("edtwxdh"));
+    head->addWidget(new QLabel(QStringLiteral("接待日期："), this));
+    head->addWidget(readOnly("edtjdrq"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lbzt"));
+    m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    head->addWidget(m_status);
+    head->addStretch(1);
+    layout->addLayout(head);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(m_tabs, 1);
+    auto* reception = new QWidget;
+    m_tabs->addTab(reception, QStringLiteral("维修接待"));
+    auto* rl = new QVBoxLayout(reception);
+
+    auto field = [&](QGridLayout* g, int row, int col, const char* name, const char* caption, bool ro) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(ro);
+        g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, col * 2);
+        g->addWidget(e, row, col * 2 + 1);
+        return e;
+    };
+    auto* vehicle = new QGroupBox(QStringLiteral("车辆信息"), this);
+    auto* vg = new QGridLayout(vehicle);
+    QLineEdit* plate = field(vg, 0, 0, "edtcp", "*车牌号：", false);
+    auto* lookup = new QPushButton(QStringLiteral("查询"), this);
+    lookup->setObjectName(QStringLiteral("spbclcx"));
+    vg->addWidget(lookup, 0, 2);
+    field(vg, 0, 2, "edtvin", "VIN码：", true);
+    field(vg, 1, 0, "edtfdj", "发动机号：", true);
+    field(vg, 1, 2, "edtys", "颜色：", true);
+    field(vg, 2, 0, "edtcx", "车型：", true);
+    field(vg, 2, 2, "edtpp", "品牌：", true);
+    auto* change = new QPushButton(QStringLiteral("修改"), this);
+    change->setObjectName(QStringLiteral("btnxg"));
+    auto* add = new QPushButton(QStringLiteral("新增"), this);
+    add->setObjectName(QStringLiteral("BitBtn2"));
+    vg->addWidget(change, 3, 1);
+    vg->addWidget(add, 3, 3);
+    connect(lookup, &QPushButton::clicked, this, [this] { ui::guarded([this] { lookupVehicle(); }); });
+    connect(plate, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { lookupVehicle(); }); });
+    plate->installEventFilter(this);
+    connect(change, &QPushButton::clicked, this, [this] { ui::guarded([this] { editVehicle(); }); });
+    connect(add, &QPushButton::clicked, this, [this] { ui::guarded([this] { newVehicle(); }); });
+
+    auto* customer = new QGroupBox(QStringLiteral("客户信息"), this);
+    auto* cg = new QGridLayout(customer);
+    field(cg, 0, 0, "edtkhdm", "客户代码：", true);
+    field(cg, 0, 1, "edtkhmc", "*客户名称：", false);
+    field(cg, 1, 0, "edtkhdz", "客户地址：", false);
+    field(cg, 1, 1, "edtyb", "联系QQ号：", false);
+    field(cg, 2, 0, "edtlxr", "联系人：", false);
+    field(cg, 2, 1, "edtdh", "联系电话：", false);
+    auto* contactButton = new QPushButton(QStringLiteral("联系"), this);
+    contactButton->setObjectName(QStringLiteral("SpeedButton1"));
+    cg->addWidget(contactButton, 1, 4);
+    connect(contactButton, &QPushButton::clicked, this, [this] { ui::guarded([this] { contact(); }); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(vehicle, 1);
+    top->addWidget(customer, 1);
+    rl->addLayout(top);
+
+    auto* other = new QGroupBox(QStringLiteral("其它信息"), this);
+    auto* og = new QGridLayout(other);
+    field(og, 0, 0, "edtsclc", "上次里程：", true);
+    field(og, 0, 1, "edtbclc", "*本次里程：", false);
+    auto combo = [&](int row, int col, const char* name, const char* caption, bool editable) {
+        auto* b = new QComboBox(this);
+        b->setObjectName(QLatin1String(name));
+        b->setEditable(editable);
+        og->addWidget(new QLabel(QString::fromUtf8(caption), this), row, col * 2);
+        og->addWidget(b, row, col * 2 + 1);
+        return b;
+    };
+    m_fuel = combo(0, 2, "cbyl", "油箱油量：", false);
+    m_fuel->addItems({QString(), QStringLiteral("空"), QStringLiteral("1/4"), QStringLiteral("1/2"),
+                      QStringLiteral("3/4"), QStringLiteral("满")});
+    field(og, 0, 3, "edtsj", "*送车来人：", false);
+    field(og, 1, 0, "edtzjh", "证件号码：", false);
+    m_category = combo(1, 1, "cbwxfl", "*派单分类：", false);
+    m_business = combo(1, 2, "cbywfl", "业务类别：", false);
+    m_standard = combo(1, 3, "cbsfbz", "*收费标准：", false);
+    field(og, 2, 0, "edtjdy", "接待人员：", true);
+    m_salesperson = combo(2, 1, "cbywy", "业务人员：", true);
+    m_rework = new QCheckBox(QStringLiteral("返修车辆"), this);
+    m_rework->setObjectName(QStringLiteral("CheckBox1"));
+    m_modified = new QCheckBox(QStringLiteral("改装车辆"), this);
+    m_modified->setObjectName(QStringLiteral("gzyz"));
+    og->addWidget(m_rework, 2, 4);
+    og->addWidget(m_modified, 2, 5);
+    rl->addWidget(other);
+    connect(m_standard, &QComboBox::activated, this, [this] { ui::guarded([this] { chooseStandard(); }); });
+    connect(m_modified, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && edit("edtvin")->text().trimmed().isEmpty()) {
+            seams::inform(QStringLiteral("改装车辆必须输入地盘号（VIN码），请将信息补充完整。"));
+            const QSignalBlocker block(m_modified);
+            m_modified->setChecked(false);
+        }
+    });
+
+    m_items = new RepairItemTableModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("dbgwxxm"));
+    m_grid->setModel(m_items);
+    m_grid->setColumnHidden(RepairItemTableModel::Code, true);
+    m_grid->setColumnHidden(RepairItemTableModel::CompletionTime, true);
+    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setItemDelegateForColumn(RepairItemTableModel::Mechanic, new MechanicDelegate(m_grid));
+    m_grid->installEventFilter(this);
+    rl->addWidget(m_grid, 1);
+    auto* itemButtons = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, [this, f] { ui::guarded([this, f] { (this->*f)(); }); });
+        itemButtons->addWidget(b);
+    };
+    itemButtons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
+    button("SpeedButton6", "添加项目", &RepairOrderScreen::addItems);
+    button("SpeedButton4", "删除项目", &RepairOrderScreen::deleteItem);
+    button("SpeedButton5", "重置工时", &RepairOrderScreen::resetLabour);
+    rl->addLayout(itemButtons);
+
+    // The vehicle's history of settled orders.
+    auto* history = new QWidget;
+    m_tabs->addTab(history, QStringLiteral("维修档案"));
+    auto* hl = new QVBoxLayout(history);
+    auto* hg = new QGridLayout;
+    field(hg, 0, 0, "edtdacp", "车牌号：", true);
+    field(hg, 0, 1, "edtdavin", "VIN码：", true);
+    field(hg, 0, 2, "edtdakhmc", "客户名称：", true);
+    field(hg, 0, 3, "edtdalxr", "联系人：", true);
+    hl->addLayout(hg);
+    m_history = new SqlTableModel(this);
+    m_history->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                            {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
+                            {QStringLiteral("js_date"), QStringLiteral("结算日期")}});
+    m_historyGrid = makeReadOnlyGrid(this, m_history, QStringLiteral("dbgwxlb"));
+    m_historyItems = new SqlTableModel(this);
+    m_historyItems->setCaptions({{QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
+                                 {QStringLiteral("man_haur"), QStringLiteral("收费工时")},
+                                 {QStringLiteral("wxgsjine"), QStringLiteral("金额")},
+                                 {QStringLiteral("wx_man"), QStringLiteral("维修人")}});
+    m_historyParts = new SqlTableModel(this);
+    m_historyParts->setCaptions({{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                                 {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                                 {QStringLiteral("sl"), QStringLiteral("数量")},
+                                 {QStringLiteral("units"), QStringLiteral("单位")},
+                                 {QStringLiteral("wxpjdj"), QStringLiteral("单价")},
+                                 {QStringLiteral("wxpjjine"), QStringLiteral("金额")}});
+    hl->addWidget(m_historyGrid, 1);
+    hl->addWidget(makeReadOnlyGrid(this, m_historyItems, QStringLiteral("dbgdawxxm")), 1);
+    hl->addWidget(makeReadOnlyGrid(this, m_historyParts, QStringLiteral("dbgdawxll")), 1);
+    connect(m_historyGrid, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        ui::guarded([this, i] {
+            const QString wxNo = m_history->table().text(i.row(), QStringLiteral("wx_no"));
+            m_historyItems->setTable(repairorder::storedItems(dm(), wxNo));
+            m_historyParts->setTable(repairorder::settledParts(dm(), wxNo));
+        });
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            ui::guarded([this] { showHistory(); });
+    });
+    resize(1000, 680);
+}
+
+QLineEdit* RepairOrderScreen::edit(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
+
+void RepairOrderScreen::setMode(Mode mode, const QString& wxNo) {
+    m_mode = mode;
+    m_orderNo = wxNo.trimmed();
+}
+
+void RepairOrderScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        ui::guarded([this] { setUp(); });
+    }
+}
+
+QString RepairOrderScreen::statusText() const { return m_status->text(); }
+
+void RepairOrderScreen::setModifyControls(bool modify) {
+    m_completeNew->setVisible(!modify);
+    m_completeModify->setVisible(modify);
+}
+
+void RepairOrderScreen::setReadOnly(bool readOnly) {
+    for (QToolButton* b : {m_open, m_cancel, m_void, m_completeNew, m_completeModify})
+        if (readOnly)
+            b->setVisible(false);
+    m_items->setEditable(!readOnly);
+    for (const char* name : {"SpeedButton6", "SpeedButton4", "SpeedButton5", "spbclcx", "btnxg", "BitBtn2"})
+        findChild<QPushButton*>(QLatin1String(name))->setEnabled(!readOnly);
+}
+
+void RepairOrderScreen::setUp() {
+    m_tabs->setCurrentIndex(0);
+    switch (m_mode) {
+    case Mode::New: setUpNew(); break;
+    case Mode::Modify: loadOrder(m_orderNo); break;
+    case Mode::View: {
+        loadOrder(m_orderNo);
+        setReadOnly(true);
+        const repairorder::Loaded l = repairorder::load(dm(), m_orderNo);
+        m_status->setText(l.wxjd);
+        m_print->setVisible(true);
+        break;
+    }
+    }
+}
+
+void RepairOrderScreen::fillLists() {
+    const QStringList employees = repairorder::employees(dm());
+    for (QComboBox* b : {m_category, m_business, m_standard, m_salesperson}) {
+        const QSignalBlocker block(b);
+        b->clear();
+    }
+    m_category->addItems(repairorder::categories(dm()));
+    m_business->addItems(repairorder::businessCategories(dm()));
+    m_standard->addItems(repairorder::chargeStandards(dm()));
+    m_salesperson->addItems(employees);
+    for (QComboBox* b : {m_category, m_business, m_standard, m_salesperson})
+        b->setCurrentIndex(-1);
+    static_cast<MechanicDelegate*>(m_grid->itemDelegateForColumn(RepairItemTableModel::Mechanic))->names = employees;
+    m_items->setDefaultMechanic(employees.isEmpty() ? QString() : employees.first().trimmed());
+}
+
+void RepairOrderScreen::setUpNew() {
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (e->parent() == this || !qobject_cast<QComboBox*>(e->parentWidget()))
+            e->clear();
+    m_fuel->setCurrentIndex(-1);
+    fillLists();
+    m_status->setText(QStringLiteral("新建"));
+    edit("edtjdy")->setText(session::current().czy);
+    edit("edtwxdh")->setText(nextDocumentNumber(dm(), QStringLiteral("WX")));
+    edit("edtjdrq")->setText(seams::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    m_items->setOrderRate(Decimal());
+    m_items->setItems({});
+    m_lookedUpPlate.clear();
+    m_orderNo.clear();
+    setModifyControls(false);
+    m_print->setVisible(false);
+    edit("edtbclc")->setEnabled(true);
+    edit("edtcp")->setFocus();
+}
+
+void RepairOrderScreen::selectText(QComboBox* box, const QString& text) {
+    const QSignalBlocker block(box);
+    const int at = box->findText(text.trimmed());
+    if (at >= 0 || !box->isEditable())
+        box->setCurrentIndex(at);
+    else
+        box->setCurrentText(text.trimmed());
+}
+
+void RepairOrderScreen::loadOrder(const QString& wxNo) {
+    const repairorder::Loaded l = repairorder::load(dm(), wxNo);
+    if (!l.found) {
+        seams::inform(QStringLiteral("维修单不存在。"));
+        return;
+    }
+    fillLists();
+    const repairorder::Header& h = l.header;
+    const std::pair<const char*, QString> texts[] = {
+        {"edtwxdh", h.wx_no},  {"edtjdrq", h.wx_date},  {"edtcp", h.cpcode},     {"edtvin", h.vincode},
+        {"edtfdj", h.fdjcode}, {"edtys", h.wxcolor},    {"edtcx", h.model},      {"edtpp", h.pinpai},
+        {"edtkhdm", h.khcode}, {"edtkhmc", h.khmc},     {"edtkhdz", h.kaddress}, {"edtyb", h.kpostalcode},
+        {"edtlxr", h.lxr1},    {"edtdh", h.lxphone1},   {"edtsclc", h.sclc},     {"edtbclc", h.bclc},
+        {"edtsj", h.motorman}, {"edtzjh", h.papercode}, {"edtjdy", h.recname}};
+    for (const auto& [name, value] : texts)
+        edit(name)->setText(value);
+    {
+        const QSignalBlocker block(m_modified);
+        m_modified->setChecked(h.modifiedVehicle);
+    }
+    selectText(m_fuel, h.yxyl);
+    selectText(m_category, h.flmc);
+    selectText(m_business, h.ywflmc);
+    selectText(m_standard, h.sfbzmc);
+    selectText(m_salesperson, h.ywname);
+    m_items->setOrderRate(repairorder::standardRate(dm(), h.sfbzmc).value_or(h.gsfl));
+    m_items->setItems(l.items);
+    m_nextItemCode = repairorder::nextItemCode(dm(), h.wx_no);
+    m_orderNo = h.wx_no;
+    m_lookedUpPlate = h.cpcode;
+    if (m_mode != Mode::View) {
+        m_status->setText(QStringLiteral("修改"));
+        setModifyControls(true);
+    }
+    m_print->setVisible(true);
+}
+
+void RepairOrderScreen::chooseStandard() {
+    const std::optional<Decimal> rate = repairorder::standardRate(dm(), m_standard->currentText());
+    m_items->setOrderRate(rate.value_or(Decimal()));
+}
+
+repairorder::Header RepairOrderScreen::header() const {
+    repairorder::Header h;
+    auto t = [&](const char* n) { return edit(n)->text().trimmed(); };
+    h.wx_no = t("edtwxdh");
+    h.wx_date = t("edtjdrq");
+    h.cpcode = t("edtcp");
+    h.vincode = t("edtvin");
+    h.fdjcode = t("edtfdj");
+    h.wxcolor = t("edtys");
+    h.model = t("edtcx");
+    h.pinpai = t("edtpp");
+    h.khcode = t("edtkhdm");
+    h.khmc = t("edtkhmc");
+    h.kaddress = t("edtkhdz");
+    h.kpostalcode = t("edtyb");
+    h.lxr1 = t("edtlxr");
+    h.lxphone1 = t("edtdh");
+    h.yxyl = m_fuel->currentText().trimmed();
+    h.motorman = t("edtsj");
+    h.papercode = t("edtzjh");
+    h.flmc = m_category->currentText().trimmed();
+    h.ywflmc = m_business->currentText().trimmed();
+    h.sfbzmc = m_standard->currentText().trimmed();
+    h.gsfl = repairorder::standardRate(dm(), h.sfbzmc).value_or(Decimal());
+    h.recname = t("edtjdy");
+    h.ywname = m_salesperson->currentText().trimmed();
+    h.sclc = t("edtsclc");
+    h.bclc = t("edtbclc");
+    h.modifiedVehicle = m_modified->isChecked();
+    h.rework = m_rework->isChecked();
+    return h;
+}
+
+void RepairOrderScreen::takeVehicle(const QVariantMap& row) {
+    repairorder::Header h;
+    repairorder::takeVehicle(h, row);
+    const std::pair<const char*, QString> texts[] = {
+        {"edtcp", h.cpcode},     {"edtvin", h.vincode},    {"edtfdj", h.fdjcode}, {"edtys", h.wxcolor},
+        {"edtcx", h.model},      {"edtpp", h.pinpai},      {"edtkhdm", h.khcode}, {"edtkhmc", h.khmc},
+        {"edtkhdz", h.kaddress}, {"edtyb", h.kpostalcode}, {"edtlxr", h.lxr1},    {"edtdh", h.lxphone1},
+        {"edtsclc", h.sclc},     {"edtbclc", h.bclc}};
+    for (const auto& [name, value] : texts)
+        edit(name)->setText(value);
+    m_lookedUpPlate = h.cpcode;
+}
+
+void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
+    const std::pair<const char*, QString> texts[] = {{"edtcp", v.cpcode},
+                                                     {"edtvin", v.vincode},
+                                                     {"edtfdj", v.fdjcode},
+                                                     {"edtys", v.wxcolor},
+                                                     {"edtcx", v.model},
+                                                     {"edtpp", v.pinpai},
+                                                     {"edtkhdm", v.khcode},
+                                                     {"edtkhmc", v.khmc},
+                                                     {"edtkhdz", v.kaddress},
+                                                     {"edtyb", v.kpostalcode},
+                                                     {"edtlxr", v.lxr1},
+                                                     {"edtdh", v.lxphone1},
+                                                     {"edtsclc", v.previousMileage},
+                                                     {"edtbclc", v.currentMileage}};
+    for (const auto& [name, value] : texts)
+        edit(name)->setText(value);
+    m_lookedUpPlate = v.cpcode;
+}
+
+void RepairOrderScreen::lookupVehicle() {
+    if (m_mode == Mode::View)
+        return;
+    if (m_status->text() == QStringLiteral("修改")) {
+        seams::inform(QStringLiteral("请先取消当前单据。"));
+        return;
+    }
+    const QString plate = edit("edtcp")->text().trimmed();
+    m_lookedUpPlate = plate;
+    repairorder::VehicleFilter f;
+    f.cpcode = plate;
+    const SqlTable rows = repairorder::lookupVehicles(dm(), f);
+    if (rows.isEmpty()) {
+        if (seams::confirm(QStringLiteral("repairorder.addVehicle"),
+                           QStringLiteral("输入的信息档案中不存在，确定增加吗？")))
+            newVehicle();
+        return;
+    }
+    if (rows.rowCount() == 1) {
+        takeVehicle(rows.rowMap(0));
+        return;
+    }
+    VehicleQueryDialog query(this);
+    query.setPlateFilter(plate);
+    if (modal::run(query) != QDialog::Accepted)
+        return;
+    if (query.addedVehicle())
+        takeHandedOver(*query.addedVehicle());
+    else
+        takeVehicle(query.chosenVehicle());
+    edit("edtbclc")->setEnabled(true);
+    edit("edtbclc")->setFocus();
+}
+
+void RepairOrderScreen::newVehicle() {
+    VehicleEditor editor(this);
+    editor.setMode(VehicleEditor::Mode::RepairOrderAdd);
+    editor.setRepairOrderWriteBack([this](const vehicles::RepairOrderVehicle& v) { takeHandedOver(v); });
+    modal::run(editor);
+}
+
+void RepairOrderScreen::editVehicle() {
+    if (edit("edtcp")->text().trimmed().isEmpty() || edit("edtkhdm")->text().trimmed().isEmpty()) {
+        seams::inform(QStringLiteral("请首先查询要修改的车辆。"), MessageIcon::Warning);
+        return;
+    }
+    VehicleEditor editor(this);
+    editor.setMode(VehicleEditor::Mode::RepairOrderEdit);
+    editor.setRepairPlate(edit("edtcp")->text().trimmed());
+    editor.setRepairOrderWriteBack([this](const vehicles::RepairOrderVehicle& v) { takeHandedOver(v); });
+    modal::run(editor);
+}
+
+void RepairOrderScreen::contact() {
+    const QString link = contactlinks::qqChatLink(edit("edtyb")->text());
+    if (link.isEmpty()) {
+        seams::inform(QStringLiteral("QQ号不存在。"), MessageIcon::Warning);
+        return;
+    }
+    seams::shell().openDocument(link);
+}
+
+bool RepairOrderScreen::itemsReady(bool newOrder) {
+    QList<Item> items = m_items->items();
+    const repairorder::CodeResult r = repairorder::assignItemCodes(items, newOrder, m_nextItemCode);
+    if (!r.ok) {
+        seams::inform(r.message);
+        m_grid->setCurrentIndex(m_items->index(r.failingRow, RepairItemTableModel::Rate));
+        return false;
+    }
+    m_items->setItems(items);
+    return true;
+}
+
+void RepairOrderScreen::completeNew() {
+    edit("edtjdrq")->setFocus();
+    m_grid->setCurrentIndex({});
+    if (Outcome o = repairorder::checkRequired(header(), m_items->items()); !o) {
+        seams::inform(o.message);
+        return;
+    }
+    if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
+        return;
+    if (!itemsReady(true))
+        return;
+    const Posted<QString> saved = repairorder::saveNew(dm(), header(), m_items->items(), seams::clock().now());
+    if (!saved) {
+        seams::inform(saved.message);
+        return;
+    }
+    edit("edtwxdh")->setText(saved.value);
+    if (seams::askYesNo(QStringLiteral("repairorder.print"), QStringLiteral("是否打印接待单?")))
+        printing::printDocument(dm(), repairorder::receptionPrint(dm(), saved.value), printing::PrintAction::Print,
+                                this);
+    notifySaved(saved.value);
+    accept();
+}
+
+void RepairOrderScreen::completeModify() {
+    edit("edtjdrq")->setFocus();
+    if (Outcome o = repairorder::checkRequired(header(), m_items->items()); !o) {
+        seams::inform(o.message);
+        return;
+    }
+    if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
+        return;
+    if (!itemsReady(false))
+        return;
+    const Outcome saved = repairorder::saveModified(dm(), header(), m_items->items(), seams::clock().now());
+    if (!saved) {
+        seams::inform(saved.message);
+        return;
+    }
+    notifySaved(m_orderNo);
+    accept();
+}
+
+void RepairOrderScreen::voidOrder() {
+    if (!repairorder::mayVoid(dm(), session::current().xh)) {
+        seams::inform(QStringLiteral("没有维修单作废权限。"));
+        return;
+    }
+    if (m_orderNo.isEmpty()) {
+        seams::inform(QStringLiteral("请先打开要作废的维修单。"));
+        return;
+    }
+    if (!seams::confirm(QStringLiteral("repairorder.void"), QStringLiteral("维修单作废后将不能恢复，确定作废吗？")))
+        return;
+    const Outcome o =
+        repairorder::voidOrder(dm(), m_orderNo, repairorder::VoidFrom::OrderScreen, m_items->rowCount() > 0);
+    if (!o) {
+        seams::inform(o.message);
+        return;
+    }
+    notifySaved(m_orderNo);
+    accept();
+}
+
+void RepairOrderScreen::openOrder() {
+    OpenOrdersPicker picker(this);
+    if (modal::run(picker) != QDialog::Accepted)
+        return;
+    const QString wxNo = picker.chosenRecord().value(QStringLiteral("wx_no")).toString();
+    if (!wxNo.isEmpty())
+        loadOrder(wxNo);
+}
+
+void RepairOrderScreen::addItems() {
+    if (m_standard->currentIndex() < 0) {
+        seams::inform(QStringLiteral("请选择收费标准。"));
+        m_standard->setFocus();
+        return;
+    }
+    chooseStandard();
+    const Decimal rate = repairorder::standardRate(dm(), m_standard->currentText()).value_or(Decimal());
+    RepairItemPicker picker(
+        rate,
+        [this](const Item& item, bool andReturn) {
+            const QList<Item>& held = m_items->items();
+            for (const Item& h : held) {
+                // "项目选中" keeps one row per name, "选中返回" one per code.
+                if (!andReturn && h.xmmc.trimmed() == item.xmmc.trimmed())
+                    return false;
+                if (andReturn && h.xmdm.trimmed() == item.xmdm.trimmed())
+                    return false;
+            }
+            m_items->append(item);
+            return true;
+        },
+        this);
+    modal::run(picker);
+}
+
+void RepairOrderScreen::deleteItem() {
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid())
+        return;
+    if (!seams::confirm(QStringLiteral("repairorder.deleteItem"), QStringLiteral("确实删除吗？")))
+        return;
+    m_items->removeItem(current.row());
+}
+
+void RepairOrderScreen::resetLabour() {
+    chooseStandard();
+    m_items->resetLabour();
+}
+
+void RepairOrderScreen::print() {
+    if (m_orderNo.isEmpty())
+        return;
+    printing::printDocument(dm(), repairorder::receptionPrint(dm(), m_orderNo), printing::PrintAction::Preview, this);
+}
+
+void RepairOrderScreen::showHistory() {
+    const QString plate = edit("edtcp")->text().trimmed();
+    if (plate.isEmpty()) {
+        m_tabs->setCurrentIndex(0);
+        return;
+    }
+    const SqlTable orders = repairorder::settledOrders(dm(), plate);
+    if (orders.isEmpty()) {
+        m_tabs->setCurrentIndex(0);
+        seams::inform(QStringLiteral("此车没有维修档案。"));
+        return;
+    }
+    edit("edtdacp")->setText(plate);
+    edit("edtdakhmc")->setText(edit("edtkhmc")->text().trimmed());
+    edit("edtdavin")->setText(edit("edtvin")->text().trimmed());
+    edit("edtdalxr")->setText(edit("edtlxr")->text().trimmed());
+    m_history->setTable(orders);
+    const QString first = orders.text(0, QStringLiteral("wx_no"));
+    m_historyItems->setTable(repairorder::storedItems(dm(), first));
+    m_historyParts->setTable(repairorder::settledParts(dm(), first));
+}
+
+void RepairOrderScreen::notifySaved(const QString& wxNo) {
+    if (afterSave())
+        afterSave()(wxNo);
+}
+
+bool RepairOrderScreen::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* plate = edit("edtcp");
+    if (watched == plate && event->type() == QEvent::FocusOut && m_mode == Mode::New &&
+        m_status->text() == QStringLiteral("新建")) {
+        // Leaving a typed plate before the vehicle was looked up looks it up.
+        const QString text = plate->text().trimmed();
+        if (!text.isEmpty() && text != m_lookedUpPlate && edit("edtkhdm")->text().trimmed().isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this] { ui::guarded([this] { lookupVehicle(); }); }, Qt::QueuedConnection);
+    }
+    if (watched == m_grid && event->type() == QEvent::FocusIn && m_mode != Mode::View &&
+        m_standard->currentIndex() < 0 && isVisible()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                seams::inform(QStringLiteral("请选择收费标准。"));
+                m_standard->setFocus();
+            },
+            Qt::QueuedConnection);
+    }
+    if (watched == m_grid && event->type() == QEvent::KeyPress && m_mode != Mode::View) {
+        // Moving down from the last row (or into an empty grid) starts a new typed row.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = m_grid->currentIndex().row();
+        if ((key == Qt::Key_Down || key == Qt::Key_Insert) &&
+            (m_items->rowCount() == 0 || row == m_items->rowCount() - 1) && m_standard->currentIndex() >= 0) {
+            Item blank;
+            blank.mechanic = m_items->defaultMechanic();
+            m_items->append(blank);
+            m_grid->setCurrentIndex(m_items->index(m_items->rowCount() - 1, RepairItemTableModel::Name));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The repair order dialog (TWX_wxdFrm, "维修单"): reception of a vehicle - its
+// lookup by plate, the owner's details, the repair items with hours, rate
+// and mechanic - and the order's save, modify, void and print. Its modes:
+// a new order ("WXD"), an order in 在修 opened for modify ("WXDXG") and an
+// order only shown ("CKWXD"). Nothing of an order is written before a save;
+// the items are held in memory (ItemTableModel) until then.
+
+#include "masterdata/vehicles.h"
+#include "repair/repair_orders.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class SqlTableModel;
+
+// The order's items as the grid edits them. Changing hours or rate of a
+// named row recomputes its amount (an empty rate takes the order's rate);
+// a changed rate also gives the row the default mechanic; a mechanic typed
+// becomes the default one.
+class RepairItemTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Code, Name, Hours, Rate, Amount, Mechanic, DispatchTime, Remark, CompletionTime, Count };
+    explicit RepairItemTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setItems(const QList<repairorder::Item>& items);
+    const QList<repairorder::Item>& items() const { return m_items; }
+    void append(const repairorder::Item& item);
+    void removeItem(int row);
+    void setOrderRate(Decimal rate) { m_rate = rate; }
+    void setDefaultMechanic(const QString& name) { m_defaultMechanic = name; }
+    QString defaultMechanic() const { return m_defaultMechanic; }
+    void setEditable(bool on) { m_editable = on; }
+    void resetLabour();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<repairorder::Item> m_items;
+    Decimal m_rate;
+    QString m_defaultMechanic;
+    bool m_editable = true;
+};
+
+class RepairOrderScreen : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { New, Modify, View };
+    explicit RepairOrderScreen(QWidget* parent = nullptr);
+
+    // The mode and, for modify and view, the order; set before showing.
+    void setMode(Mode mode, const QString& wxNo = {});
+    Mode mode() const { return m_mode; }
+    static std::optional<Mode> modeFromCode(const QString& code);  // "WXD", "WXDXG", "CKWXD"
+
+    // Actions of the tool bar and the buttons, callable by tests.
+    void setUp();          // the showing logic of the mode (also "单据取消")
+    void lookupVehicle();  // "查询", Enter in the plate field
+    void openOrder();      // "打开单据"
+    void loadOrder(const QString& wxNo);
+    void completeNew();     // "完成制单"
+    void completeModify();  // "完成修改"
+    void voidOrder();       // "单据作废"
+    void addItems();        // "添加项目"
+    void deleteItem();      // "删除项目"
+    void resetLabour();     // "重置工时"
+    void editVehicle();     // "修改"
+    void newVehicle();      // "新增"
+    void contact();         // "联系"
+    void print();           // "打印"
+    void showHistory();     // the tab "维修档案"
+
+    repairorder::Header header() const;
+    RepairItemTableModel* itemModel() const { return m_items; }
+    QTableView* itemGrid() const { return m_grid; }
+    QString statusText() const;
+
+    // Where a saved, modified or voided order is shown afterwards (the repair
+    // ledger installs it: it searches again and chooses the order).
+    using AfterSave = std::function<void(const QString& wxNo)>;
+    static void setAfterSave(AfterSave f);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* edit(const char* name) const;
+    void setUpNew();
+    void fillLists();
+    void chooseStandard();
+    void takeVehicle(const QVariantMap& row);
+    void takeHandedOver(const vehicles::RepairOrderVehicle& v);
+    void setModifyControls(bool modify);
+    void setReadOnly(bool readOnly);
+    bool itemsReady(bool newOrder);
+    void selectText(QComboBox* box, const QString& text);
+    void notifySaved(const QString& wxNo);
+
+    Mode m_mode = Mode::New;
+    QString m_orderNo;  // the order loaded for modify or view
+    bool m_shownOnce = false;
+    QString m_lookedUpPlate;
+    int m_nextItemCode = 1001;
+    QLabel* m_status;
+    QTabWidget* m_tabs;
+    QComboBox* m_fuel;
+    QComboBox* m_category;
+    QComboBox* m_business;
+    QComboBox* m_standard;
+    QComboBox* m_salesperson;
+    QCheckBox* m_rework;
+    QCheckBox* m_modified;
+    RepairItemTableModel* m_items;
+    QTableView* m_grid;
+    SqlTableModel* m_history;
+    SqlTableModel* m_historyItems;
+    SqlTableModel* m_historyParts;
+    QTableView* m_historyGrid;
+    QToolButton* m_open;
+    QToolButton* m_cancel;
+    QToolButton* m_void;
+    QToolButton* m_completeNew;
+    QToolButton* m_completeModify;
+    QToolButton* m_print;
+};
