@@ -129,6 +129,9 @@ void QuotationScreensTest::composeCompleteAndStore() {
         enter("1", "10")(e);
     });
     QCOMPARE(screen.document()->lineCount(), 2);
+    // A part never received nor issued has no information to show.
+    click(&screen, QStringLiteral("ToolButton6"));
+    QVERIFY(!world.dialogs.opened.contains(QStringLiteral("TXH_pjxxFrm")));
 
     world.dialogs.expect<QuotationDocumentDialog>(QStringLiteral("TXH_bjdFrm"), [&](QuotationDocumentDialog& d) {
         QVERIFY(fieldText(&d, QStringLiteral("edtbjdh")).startsWith(QStringLiteral("BJ")));

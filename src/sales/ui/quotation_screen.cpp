@@ -9,6 +9,7 @@
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "purchase/stock_in.h"
+#include "sales/ui/part_information_dialog.h"
 #include "sales/ui/quotation_document_dialog.h"
 #include "sales/ui/quotation_grid.h"
 #include "sales/ui/quotation_line_editor.h"
@@ -64,6 +65,7 @@ QuotationScreen::QuotationScreen(QWidget* parent) : DocumentScreen(parent) {
 
     addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("开始查询"), [this] { searchParts(); });
     addToolButton(QStringLiteral("ToolButton7"), QStringLiteral("单据打开"), [this] { openStored(); });
+    addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("配件信息"), [this] { showPartInformation(); });
     addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("入错删除"), [this] { deleteCurrentLine(); });
     addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("完成报价"), [this] { finish(); });
     addToolButton(QStringLiteral("ToolButton2"), QStringLiteral("退出查询"), [this] { closeScreen(); });
@@ -225,6 +227,16 @@ void QuotationScreen::addLineFromSearch() {
     editor.setSeed(line, row.value(QStringLiteral("qty")).toDouble(), m_warehouse->currentText().trimmed(), floor);
     if (modal::run(editor) == QDialog::Accepted)
         setCurrentLine(m_doc->lineCount() - 1);
+}
+
+void QuotationScreen::showPartInformation() {
+    if (m_search->rowCount() == 0)
+        return;
+    const QModelIndex current = m_searchGrid->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    PartInformationDialog dialog(this);
+    if (dialog.load(m_search->text(row, QStringLiteral("pjcode")), m_search->text(row, QStringLiteral("parea"))))
+        modal::run(dialog);
 }
 
 void QuotationScreen::openStored() {

@@ -37,6 +37,8 @@ public:
     void searchParts();
     // The line editor for the current stock row.
     void addLineFromSearch();
+    // "配件信息": the receipts and issues of the current stock row's part.
+    void showPartInformation();
     // "单据打开".
     void openStored();
     // "完成报价".
