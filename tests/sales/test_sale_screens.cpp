@@ -5,7 +5,10 @@
 // a sale raising stock back; the sales query with its total and viewer.
 
 #include "app/session.h"
+#include "app/ui/main_window.h"
+#include "app/ui/screen_registry.h"
 #include "sales/ui/parts_sale_screen.h"
+#include "sales/ui/quotation_open_dialog.h"
 #include "sales/ui/sale_customer_picker.h"
 #include "sales/ui/sale_line_editors.h"
 #include "sales/ui/sale_viewer.h"
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
@@ -269,6 +273,99 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("pjxsmx"), QStringLiteral("xsqty<0")), 1);
         QVERIFY(box(&screen, QStringLiteral("cbkh"))->isEnabled());
         QVERIFY(screen.document()->header().khcode.isEmpty());
+    }
+
+    // A quotation by this operator brings its customer (code and name, not
+    // the one shown before) and its lines with the sale's rounding; one by
+    // another operator is refused in the dialog.
+    void quotationImport() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        for (const auto& [number, author] :
+             {std::pair{"BJ2024070001", "管理员"}, std::pair{"BJ2024070002", "其他人"}}) {
+            insertRow(world.db(), QStringLiteral("bjmxsum"),
+                      {{QStringLiteral("bj_no"), QLatin1String(number)},
+                       {QStringLiteral("bj_date"), QStringLiteral("2024-07-10 10:00:00")},
+                       {QStringLiteral("khcode"), QStringLiteral("K2")},
+                       {QStringLiteral("khmc"), QStringLiteral("张三丰")},
+                       {QStringLiteral("czy"), QString::fromUtf8(author)}});
+            insertRow(world.db(), QStringLiteral("bjmx"),
+                      {{QStringLiteral("bj_no"), QLatin1String(number)},
+                       {QStringLiteral("pjcode"), QStringLiteral("P1")},
+                       {QStringLiteral("parea"), QStringLiteral("北京")},
+                       {QStringLiteral("kfcode"), 1},
+                       {QStringLiteral("bjqty"), 1},
+                       {QStringLiteral("bjprice"), 2.345},
+                       {QStringLiteral("bjjine"), 2.345},
+                       {QStringLiteral("costprice"), 5}});
+        }
+        PartsSaleScreen screen;
+        prepare(screen);
+        addLine(world, screen, enter(QStringLiteral("1"), QStringLiteral("9")));
+        world.prompter.expect(QStringLiteral("sale.importQuotation"), true);
+        world.dialogs.expect<QuotationOpenDialog>(QStringLiteral("TXH_bjddkFrm"), [&](QuotationOpenDialog& d) {
+            // The sale's customer is 张三: his quotations only, and he has none.
+            QCOMPARE(d.grid()->model()->rowCount(), 0);
+            d.setCustomer(QString());
+            d.refresh();
+            QCOMPARE(d.grid()->model()->rowCount(), 2);
+            for (int row = 0; row < 2; ++row) {
+                d.grid()->setCurrentIndex(d.grid()->model()->index(row, 0));
+                d.chooseCurrent();
+            }
+        });
+        screen.importQuotation();
+        QCOMPARE(world.prompter.texts().count(QStringLiteral("非本操作员。")), 1);
+        QCOMPARE(screen.document()->header().khcode, QStringLiteral("K2"));
+        QCOMPARE(screen.document()->header().khmc, QStringLiteral("张三丰"));
+        QCOMPARE(box(&screen, QStringLiteral("cbkh"))->currentText(), QStringLiteral("张三丰"));
+        QCOMPARE(screen.document()->lineCount(), 1);
+        QCOMPARE(screen.document()->line(0).amount(), *Decimal::parse(QStringLiteral("2.34")));
+        world.prompter.expect(QStringLiteral("sale.complete"), true);
+        world.prompter.expect(QStringLiteral("sale.print"), false);
+        screen.complete();
+        QCOMPARE(world.db()
+                     .select(QStringLiteral("select khcode,khmc,xsdjine from pjxsmxsum"))
+                     .text(0, QStringLiteral("khmc")),
+                 QStringLiteral("张三丰"));
+        QCOMPARE(stockQty(world), 9.0);
+    }
+
+    // The menu items of "销货管理" open the tabs.
+    void tabsFromTheMainWindow_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("sale") << "B03"
+                              << "pjxs"
+                              << "TXH_pjxsFrm";
+        QTest::newRow("return") << "B04"
+                                << "pjth"
+                                << "TXH_pjthFrm";
+        QTest::newRow("sales query") << "B06"
+                                     << "pjxstkcx"
+                                     << "TXH_xscxFrm";
+        QTest::newRow("requisition query") << "B07"
+                                           << "lltlcx"
+                                           << "TXH_llcxFrm";
+    }
+    void tabsFromTheMainWindow() {
+        QFETCH(QString, item);
+        QFETCH(QString, action);
+        QFETCH(QString, form);
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        registerAllScreens();
+        MainWindow frame;
+        frame.operatorSignedIn();
+        frame.show();
+        QVERIFY(frame.isMenuItemAvailable(item));
+        frame.triggerMenuItem(item);
+        QWidget* screen = frame.tabScreen(action);
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), form);
     }
 
     void salesQueryTotalsAndViewer() {
