@@ -356,6 +356,30 @@ private slots:
         QCOMPARE(r.data.texts.value(QStringLiteral("Memo28")), printing::amountInWordsText(d("113")));
     }
 
+    // The template follows the invoice: plain at a rate of 0, VAT above.
+    void printVariantByRate_data() {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("templateName");
+        QTest::newRow("rate 0") << "0"
+                                << "销售单（普通票）";
+        QTest::newRow("rate 0.13") << "0.13"
+                                   << "销售单（增值票）";
+    }
+    void printVariantByRate() {
+        QFETCH(QString, rate);
+        QFETCH(QString, templateName);
+        TestWorld world;
+        shop(world.db());
+        stockRow(world.db(), QStringLiteral("P1"), 5, 2);
+        const auto out = sales::completeSale(world.db(), header(rate.toLatin1()),
+                                             {line(QStringLiteral("P1"), "1", "100")}, QStringLiteral("管理员"));
+        QVERIFY2(out.ok, qPrintable(out.message));
+        const printing::PreparedPrint p =
+            printing::prepare(world.db(), sales::printRequest(sales::load(world.db(), out.value)));
+        QVERIFY2(p.ok, qPrintable(p.message));
+        QCOMPARE(p.templateName, templateName);
+    }
+
     // A quotation brings its customer (code and name) and its lines, with
     // amounts rounded as the sale rounds.
     void quotationImport() {
