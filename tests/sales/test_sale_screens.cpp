@@ -18,7 +18,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -366,6 +368,38 @@ private slots:
         QWidget* screen = frame.tabScreen(action);
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), form);
+    }
+
+    // The tabs fit a 1366x768 screen with room for the grids' rows.
+    void layoutOnASmallScreen_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("sale") << "pjxs";
+        QTest::newRow("return") << "pjth";
+        QTest::newRow("sales query") << "pjxstkcx";
+        QTest::newRow("requisition query") << "lltlcx";
+    }
+    void layoutOnASmallScreen() {
+        QFETCH(QString, action);
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        registerAllScreens();
+        MainWindow frame;
+        frame.operatorSignedIn();
+        frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        frame.show();
+        QWidget* screen = frame.runAction(action);
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        const QSize needed = screen->minimumSizeHint();
+        QVERIFY2(needed.width() <= screen->width() && needed.height() <= screen->height(),
+                 qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(screen->width())
+                                .arg(screen->height())));
+        for (QTableView* grid : screen->findChildren<QTableView*>())
+            QVERIFY2(grid->height() >= 100, qPrintable(grid->objectName()));
     }
 
     void salesQueryTotalsAndViewer() {
