@@ -77,6 +77,7 @@ private slots:
     void dispatchScreenCompletesAnOrder();
     void completeAllAsksFirst();
     void mainWindowOpensTheLedgerFirst();
+    void ledgerVoid();
 };
 
 void DispatchLedgerScreensTest::ledgerBoxesAndDetails() {
@@ -228,6 +229,55 @@ void DispatchLedgerScreensTest::mainWindowOpensTheLedgerFirst() {
     QVERIFY(entry && entry->isEnabled());
     entry->trigger();
     QCOMPARE(world.dialogs.opened, (QStringList{QStringLiteral("TWX_wxpgFrm"), QStringLiteral("TWX_wxpgFrm")}));
+}
+
+// 单据作废 from the ledger: asked first, refused while a part is still
+// issued to the order, and the voided order's items go with it.
+void DispatchLedgerScreensTest::ledgerVoid() {
+    TestWorld world;
+    world.signIn();
+    Db& db = world.db();
+    const QString wx = QStringLiteral("WX2024070001");
+    addOrder(db, wx, QStringLiteral("在修"));
+    addItem(db, wx, QStringLiteral("1001"), QStringLiteral("正在修理"), QStringLiteral("李四"));
+    insertRow(db, QStringLiteral("pjllmxsum"),
+              {{QStringLiteral("ll_no"), "LL2024070001"}, {QStringLiteral("wx_no"), wx}});
+    insertRow(db, QStringLiteral("pjllmx"),
+              {{QStringLiteral("ll_no"), "LL2024070001"},
+               {QStringLiteral("pjcode"), "P1"},
+               {QStringLiteral("llqty"), 1},
+               {QStringLiteral("lljine"), 0}});  // issued free of charge: still issued
+
+    RepairLedgerScreen ledger;
+    ledger.show();
+    QVERIFY(ledger.showOrder(wx));
+    world.prompter.expect(QStringLiteral("ledger.void"), false);
+    click(&ledger, QStringLiteral("ToolButton3"));
+    QCOMPARE(progress(db, wx), QStringLiteral("在修"));
+
+    world.prompter.expect(QStringLiteral("ledger.void"), true);
+    click(&ledger, QStringLiteral("ToolButton3"));
+    QCOMPARE(progress(db, wx), QStringLiteral("在修"));
+    QVERIFY(!world.prompter.lastText().isEmpty());
+
+    // The part comes back: the order may go.
+    insertRow(db, QStringLiteral("pjllmxsum"),
+              {{QStringLiteral("ll_no"), "LL2024070002"}, {QStringLiteral("wx_no"), wx}});
+    insertRow(db, QStringLiteral("pjllmx"),
+              {{QStringLiteral("ll_no"), "LL2024070002"},
+               {QStringLiteral("pjcode"), "P1"},
+               {QStringLiteral("llqty"), -1},
+               {QStringLiteral("lljine"), 0}});
+    QVERIFY(ledger.showOrder(wx));
+    world.prompter.expect(QStringLiteral("ledger.void"), true);
+    click(&ledger, QStringLiteral("ToolButton3"));
+    QCOMPARE(progress(db, wx), QStringLiteral("作废"));
+    QCOMPARE(countRows(db, QStringLiteral("wx_xmtab")), 0);
+
+    // A void order is refused a second time.
+    QVERIFY(ledger.showOrder(wx));
+    click(&ledger, QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择维修状态为 在修 单据。"));
 }
 
 int main(int argc, char* argv[]) { return runOnScreen<DispatchLedgerScreensTest>(argc, argv, 1366, 768); }

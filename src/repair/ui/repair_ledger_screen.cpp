@@ -9,6 +9,7 @@
 #include "data/table_model.h"
 #include "repair/dispatch.h"
 #include "repair/order_states.h"
+#include "repair/repair_orders.h"
 #include "repair/ui/repair_item_grid.h"
 
 #include <QCheckBox>
@@ -29,10 +30,6 @@ namespace {
 RepairLedgerScreen::OrderOpener& opener() {
     static RepairLedgerScreen::OrderOpener o;
     return o;
-}
-RepairLedgerScreen::OrderVoider& voider() {
-    static RepairLedgerScreen::OrderVoider v;
-    return v;
 }
 
 QColor toColor(unsigned rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
@@ -62,7 +59,6 @@ using repair::OrderAction;
 }  // namespace
 
 void RepairLedgerScreen::setOrderOpener(OrderOpener o) { opener() = std::move(o); }
-void RepairLedgerScreen::setOrderVoider(OrderVoider v) { voider() = std::move(v); }
 
 RepairLedgerScreen* openRepairLedger() {
     MainWindow* main = mainWindow();
@@ -110,7 +106,6 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     dispatchScreen->setEnabled(screens::find(QStringLiteral("wxdpg")) != nullptr);
     viewMenu->actions().first()->setEnabled(bool(opener()));
     settleButton->setEnabled(screens::find(QStringLiteral("wxdjs")) != nullptr);
-    voidButton->setEnabled(bool(voider()));
 
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                                         {QStringLiteral("wxjd"), QStringLiteral("维修进度")},
@@ -337,13 +332,22 @@ void RepairLedgerScreen::settle() {
 }
 
 void RepairLedgerScreen::voidOrder() {
-    if (!voider() || refusedFor(int(OrderAction::VoidOnLedger)))
+    if (refusedFor(int(OrderAction::VoidOnLedger)))
         return;
-    const Outcome result = voider()(selectedOrder());
+    if (!repairorder::mayVoid(dm(), session::current().xh)) {
+        seams::inform(QStringLiteral("没有维修单作废权限。"));
+        return;
+    }
+    if (!seams::confirm(QStringLiteral("ledger.void"),
+                        QStringLiteral("维修单作废，将清空当前单号的维修项目信息，且不能恢复，\n\n确定作废吗？")))
+        return;
+    // The order's rules decide again under the lock: still 在修, no part
+    // left issued to it.
+    const Outcome result = repairorder::voidOrder(dm(), selectedOrder().value(QStringLiteral("wx_no")).toString(),
+                                                  repairorder::VoidFrom::Ledger);
     if (!result.message.isEmpty())
         seams::inform(result.message);
-    if (result)
-        search();
+    search();
 }
 
 void RepairLedgerScreen::addItem() {

@@ -39,10 +39,6 @@ public:
     // "CKWXD" view); without it those actions are unavailable.
     using OrderOpener = std::function<void(QWidget* parent, const QString& mode, const QVariantMap& order)>;
     static void setOrderOpener(OrderOpener opener);
-    // Voids an order from the ledger (the order's own rules); without it
-    // the action is unavailable.
-    using OrderVoider = std::function<Outcome(const QVariantMap& order)>;
-    static void setOrderVoider(OrderVoider voider);
 
 protected:
     void firstShow() override;
