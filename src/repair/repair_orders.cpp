@@ -1,5 +1,6 @@
 #include "repair/repair_orders.h"
 
+#include "app/permissions.h"
 #include "data/log.h"
 #include "data/numbering.h"
 #include "data/posting.h"
@@ -167,8 +168,7 @@ CodeResult assignItemCodes(QList<Item>& items, bool newOrder, int next) {
         if (item.xmmc.trimmed().isEmpty())
             continue;
         if (newOrder || item.xmdm.trimmed().isEmpty())
-            item.xmdm = QString::number(number);
-        ++number;
+            item.xmdm = QString::number(number++);
         kept << item;
     }
     items = kept;
@@ -300,8 +300,7 @@ Outcome storeItems(Database& db, const QString& wxNo, const QList<Item>& items) 
 }
 
 bool mayVoid(const Db& db, const QString& operatorNumber) {
-    return db.exists(QStringLiteral("select * from czy_qx where xh=:czyh and qxh=:qx"),
-                     {{QStringLiteral("czyh"), operatorNumber}, {QStringLiteral("qx"), QStringLiteral("T04")}});
+    return permissions::holds(db, operatorNumber, QStringLiteral("T04"));
 }
 
 QStringList partsStillIssued(const Db& db, const QString& wxNo) {
@@ -414,7 +413,7 @@ QStringList businessCategories(const Db& db) {
     return column(db, QStringLiteral("select ywflmc from wxywfl order by rowid"), QStringLiteral("ywflmc"));
 }
 QStringList employees(const Db& db) {
-    return column(db, QStringLiteral("select ryname from employee order by rowid"), QStringLiteral("ryname"));
+    return column(db, QStringLiteral("select ryname from employee order by rycode"), QStringLiteral("ryname"));
 }
 
 std::optional<Decimal> standardRate(const Db& db, const QString& sfbzmc) {

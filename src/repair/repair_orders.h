@@ -86,7 +86,7 @@ int nextItemCode(const Db& db, const QString& wxNo);
 // name are dropped. Every remaining row must have a mechanic and hours,
 // otherwise nothing changes and the result names the first such row. On a
 // new order every row is numbered from 1001; on an order being modified only
-// rows without a code get one, from `next`, which advances on every row.
+// rows without a code get one, counting on from `next`.
 struct CodeResult {
     bool ok = true;
     int failingRow = -1;  // index in the list as given

@@ -186,7 +186,7 @@ private slots:
             << false << 1003
             << QList<Item>{item(QStringLiteral("a"), "1", QStringLiteral("李"), QStringLiteral("1001")),
                            item(QStringLiteral("b"), "1", QStringLiteral("李"), QStringLiteral("1002")), typed, picked1}
-            << QStringList{"1001", "1002", "1005", "XM01"} << -1;
+            << QStringList{"1001", "1002", "1003", "XM01"} << -1;
         QTest::newRow("no mechanic: nothing changes")
             << true << 1001 << QList<Item>{picked1, item(QStringLiteral("x"), "1", QString())} << QStringList{} << 1;
         QTest::newRow("no hours: nothing changes")

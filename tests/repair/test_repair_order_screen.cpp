@@ -1,0 +1,280 @@
+// The repair order dialog driven through its widgets: an order typed from
+// the main window (the ledger opens first) is saved with its number and
+// shown in the ledger; the plate lookup with none, one and several
+// vehicles; an open order loaded for modify gets the next item code; the
+// void on the screen asks for the right and refuses while items remain.
+
+#include "app/ui/main_window.h"
+#include "app/ui/screen_registry.h"
+#include "repair/ui/repair_ledger_screen.h"
+#include "repair/ui/repair_order_dialogs.h"
+#include "repair/ui/repair_order_screen.h"
+#include "support/test_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+void registerAppScreens();
+void registerRepairScreens();
+
+namespace {
+
+void workshop(Db& db) {
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"),
+                {{QStringLiteral("handset1"), QStringLiteral("13800000000")},
+                 {QStringLiteral("qqcode"), QStringLiteral("12345")}});
+    addVehicle(db, QStringLiteral("粤A12345"), QStringLiteral("K1"),
+               {{QStringLiteral("mileage"), 5000}, {QStringLiteral("vincode"), QStringLiteral("VIN1")}});
+    insertRow(db, QStringLiteral("gssfbz"),
+              {{QStringLiteral("sfbzmc"), QStringLiteral("标准")}, {QStringLiteral("gsfl"), 40}});
+    insertRow(db, QStringLiteral("wxdfl"),
+              {{QStringLiteral("fldm"), 1}, {QStringLiteral("flmc"), QStringLiteral("保养")}});
+    addEmployee(db, 1, QStringLiteral("李师傅"));
+    insertRow(db, QStringLiteral("wxxm"),
+              {{QStringLiteral("xmdm"), QStringLiteral("XM01")},
+               {QStringLiteral("xmmc"), QStringLiteral("换机油")},
+               {QStringLiteral("man_haur"), 0.5}});
+    insertRow(db, QStringLiteral("wxxm"),
+              {{QStringLiteral("xmdm"), QStringLiteral("XM02")},
+               {QStringLiteral("xmmc"), QStringLiteral("换刹车片")},
+               {QStringLiteral("man_haur"), 1.5}});
+}
+
+void storeOrder(Db& db, const QString& wxNo, const QString& wxjd, const QStringList& codes) {
+    insertRow(db, QStringLiteral("wx_receive"),
+              {{QStringLiteral("wx_no"), wxNo},
+               {QStringLiteral("wx_date"), QStringLiteral("2024-07-15 08:00:00")},
+               {QStringLiteral("cpcode"), QStringLiteral("粤A12345")},
+               {QStringLiteral("khcode"), QStringLiteral("K1")},
+               {QStringLiteral("khmc"), QStringLiteral("张三")},
+               {QStringLiteral("motorman"), QStringLiteral("王五")},
+               {QStringLiteral("flmc"), QStringLiteral("保养")},
+               {QStringLiteral("sfbzmc"), QStringLiteral("标准")},
+               {QStringLiteral("gsfl"), 40},
+               {QStringLiteral("bclc"), QStringLiteral("5001")},
+               {QStringLiteral("wxjd"), wxjd}});
+    for (const QString& code : codes)
+        insertRow(db, QStringLiteral("wx_xmtab"),
+                  {{QStringLiteral("wx_no"), wxNo},
+                   {QStringLiteral("xmdm"), code},
+                   {QStringLiteral("xmmc"), QStringLiteral("项目") + code},
+                   {QStringLiteral("man_haur"), 1},
+                   {QStringLiteral("gsfl"), 40},
+                   {QStringLiteral("wxgsjine"), 40},
+                   {QStringLiteral("wx_man"), QStringLiteral("李师傅")},
+                   {QStringLiteral("wxpg_date"), QStringLiteral("2024-07-15 08:00:00")},
+                   {QStringLiteral("dxwxjd"), QStringLiteral("正在修理")}});
+}
+
+template <class W>
+W* child(QWidget* root, const QString& name) {
+    W* w = root->findChild<W*>(name);
+    if (!w)
+        QTest::qFail(qPrintable(QStringLiteral("no widget %1").arg(name)), __FILE__, __LINE__);
+    return w;
+}
+
+repairorder::Item typedItem(const QString& name, const char* hours) {
+    repairorder::Item i;
+    i.xmmc = name;
+    i.hours = Decimal::parse(QString::fromLatin1(hours));
+    i.mechanic = QStringLiteral("李师傅");
+    return i;
+}
+
+}  // namespace
+
+class RepairOrderScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void orderTypedFromTheMenuIsSavedAndShownInTheLedger() {
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        screens::clear();
+        registerAppScreens();
+        registerRepairScreens();
+        MainWindow frame;
+        frame.operatorSignedIn();
+        frame.show();
+
+        QString shownNumber;
+        world.dialogs.expect<RepairOrderScreen>(QStringLiteral("TWX_wxdFrm"), [&](RepairOrderScreen& s) {
+            QCOMPARE(s.statusText(), QStringLiteral("新建"));
+            shownNumber = fieldText(&s, QStringLiteral("edtwxdh"));
+            QCOMPARE(fieldText(&s, QStringLiteral("edtjdy")), QStringLiteral("管理员"));
+            setText(&s, QStringLiteral("edtcp"), QStringLiteral("A123"));
+            click(&s, QStringLiteral("spbclcx"));
+            // One vehicle: filled without a dialog; the mobile behind a blank.
+            QCOMPARE(fieldText(&s, QStringLiteral("edtcp")), QStringLiteral("粤A12345"));
+            QCOMPARE(fieldText(&s, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
+            QCOMPARE(fieldText(&s, QStringLiteral("edtdh")), QStringLiteral(" 13800000000"));
+            QCOMPARE(fieldText(&s, QStringLiteral("edtsclc")), QStringLiteral("5000"));
+            QCOMPARE(fieldText(&s, QStringLiteral("edtbclc")), QStringLiteral("5001"));
+            setText(&s, QStringLiteral("edtsj"), QStringLiteral("王五"));
+            child<QComboBox>(&s, QStringLiteral("cbwxfl"))->setCurrentIndex(0);
+            child<QComboBox>(&s, QStringLiteral("cbsfbz"))->setCurrentIndex(0);
+            click(&s, QStringLiteral("SpeedButton6"));  // the chooser, scripted below
+            // Picked items come without mechanic; the person names one.
+            for (int row = 0; row < 2; ++row)
+                QVERIFY(s.itemModel()->setData(s.itemModel()->index(row, RepairItemTableModel::Mechanic),
+                                               QStringLiteral("李师傅")));
+            s.itemModel()->append(typedItem(QStringLiteral("检查底盘"), "1"));
+            click(&s, QStringLiteral("toolwczd"));
+        });
+        world.dialogs.expect<RepairItemPicker>(QStringLiteral("TWX_wxxmlbFrm"), [](RepairItemPicker& p) {
+            QCOMPARE(p.model()->rowCount(), 2);
+            p.grid()->setCurrentIndex(p.model()->index(0, 0));
+            click(&p, QStringLiteral("tooldjqx"));  // 项目选中: taken, stays open
+            click(&p, QStringLiteral("tooldjqx"));  // the same name again: not taken
+            p.grid()->setCurrentIndex(p.model()->index(1, 0));
+            click(&p, QStringLiteral("tooldjzf"));  // 选中返回: taken and closed
+            QVERIFY(!p.isVisible() || p.result() == QDialog::Accepted);
+        });
+        world.prompter.expect(QStringLiteral("repairorder.complete"), true);
+        world.prompter.expect(QStringLiteral("repairorder.print"), false);
+        frame.runAction(QStringLiteral("wxd"));
+        world.dialogs.verifyFinished();
+
+        Db& db = world.db();
+        QCOMPARE(countRows(db, QStringLiteral("wx_receive")), 1);
+        const QString wxNo = db.scalar(QStringLiteral("select wx_no from wx_receive")).toString();
+        QCOMPARE(wxNo, shownNumber);
+        QCOMPARE(db.scalar(QStringLiteral("select wxjd from wx_receive")).toString(), QStringLiteral("在修"));
+        const SqlTable items = repairorder::storedItems(db, wxNo);
+        QCOMPARE(items.rowCount(), 3);
+        QCOMPARE(items.text(0, QStringLiteral("xmdm")), QStringLiteral("1001"));
+        QCOMPARE(items.text(1, QStringLiteral("xmdm")), QStringLiteral("1002"));
+        QCOMPARE(items.text(2, QStringLiteral("xmdm")), QStringLiteral("1003"));
+        QCOMPARE(items.text(0, QStringLiteral("xmmc")), QStringLiteral("换机油"));
+        QCOMPARE(items.decimal(1, QStringLiteral("wxgsjine")).toString(), QStringLiteral("60"));  // 1.5 h x 40
+        // The ledger opened first and now shows the new order.
+        RepairLedgerScreen* ledger = openRepairLedger();
+        QVERIFY(ledger);
+        QCOMPARE(ledger->selectedOrder().value(QStringLiteral("wx_no")).toString(), wxNo);
+    }
+
+    void plateLookup_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("dialog");  // the dialog that opens, or none
+        QTest::addColumn<QString>("filled");  // the plate filled in
+        QTest::newRow("one vehicle") << "12345"
+                                     << ""
+                                     << "粤A12345";
+        QTest::newRow("two vehicles: the query") << "粤A"
+                                                 << "TWX_clcxFrm"
+                                                 << "粤A99999";
+        QTest::newRow("none: asked to add, declined") << "京B"
+                                                      << ""
+                                                      << "京B";
+    }
+    void plateLookup() {
+        QFETCH(QString, typed);
+        QFETCH(QString, dialog);
+        QFETCH(QString, filled);
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        addVehicle(world.db(), QStringLiteral("粤A99999"), QStringLiteral("K1"));
+        RepairOrderScreen screen;
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+        setText(&screen, QStringLiteral("edtcp"), typed);
+        if (!dialog.isEmpty())
+            world.dialogs.expect<VehicleQueryDialog>(dialog, [](VehicleQueryDialog& q) {
+                QCOMPARE(q.grid()->model()->rowCount(), 2);
+                q.grid()->setCurrentIndex(q.grid()->model()->index(1, 0));
+                click(&q, QStringLiteral("SpeedButton1"));
+            });
+        if (filled == typed)
+            world.prompter.expect(QStringLiteral("repairorder.addVehicle"), false);
+        click(&screen, QStringLiteral("spbclcx"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtcp")), filled);
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtkhdm")), filled == typed ? QString() : QStringLiteral("K1"));
+        world.dialogs.verifyFinished();
+    }
+
+    void openOrderForModify() {
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        storeOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("在修"),
+                   {QStringLiteral("1001"), QStringLiteral("1002")});
+        storeOrder(world.db(), QStringLiteral("WX2024070002"), QStringLiteral("已结"), {QStringLiteral("1001")});
+        RepairOrderScreen screen;
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+        world.dialogs.expect<OpenOrdersPicker>(QStringLiteral("TWX_dkwxdFrm"), [](OpenOrdersPicker& p) {
+            QCOMPARE(p.model()->rowCount(), 1);  // only the order in 在修
+            click(&p, QStringLiteral("SpeedButton1"));
+        });
+        click(&screen, QStringLiteral("tooldkdj"));
+        QCOMPARE(screen.statusText(), QStringLiteral("修改"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtwxdh")), QStringLiteral("WX2024070001"));
+        QVERIFY(child<QToolButton>(&screen, QStringLiteral("toolwcxg"))->isVisibleTo(&screen));
+        QVERIFY(!child<QToolButton>(&screen, QStringLiteral("toolwczd"))->isVisibleTo(&screen));
+        click(&screen, QStringLiteral("spbclcx"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("请先取消当前单据。"));
+
+        screen.itemModel()->append(typedItem(QStringLiteral("加项"), "2"));
+        world.prompter.expect(QStringLiteral("repairorder.complete"), true);
+        click(&screen, QStringLiteral("toolwcxg"));
+        const SqlTable items = repairorder::storedItems(world.db(), QStringLiteral("WX2024070001"));
+        QCOMPARE(items.rowCount(), 3);
+        QCOMPARE(items.text(2, QStringLiteral("xmdm")), QStringLiteral("1003"));
+        QCOMPARE(items.text(2, QStringLiteral("wxpg_date")), QString());
+        QCOMPARE(screen.result(), int(QDialog::Accepted));
+    }
+
+    void voidOnTheScreen() {
+        TestWorld world;
+        world.signIn(QStringLiteral("7"), QStringLiteral("小王"));
+        workshop(world.db());
+        storeOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("在修"), {QStringLiteral("1001")});
+        RepairOrderScreen screen;
+        screen.setMode(RepairOrderScreen::Mode::Modify, QStringLiteral("WX2024070001"));
+        screen.show();
+        QCOMPARE(screen.itemModel()->rowCount(), 1);
+        click(&screen, QStringLiteral("tooldjzf"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("没有维修单作废权限。"));
+
+        insertRow(world.db(), QStringLiteral("czy_qx"),
+                  {{QStringLiteral("xh"), QStringLiteral("7")}, {QStringLiteral("qxh"), QStringLiteral("T04")}});
+        world.prompter.expect(QStringLiteral("repairorder.void"), true);
+        click(&screen, QStringLiteral("tooldjzf"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("存在领料或维修项目不能作废。"));
+
+        screen.itemGrid()->setCurrentIndex(screen.itemModel()->index(0, 1));
+        world.prompter.expect(QStringLiteral("repairorder.deleteItem"), true);
+        click(&screen, QStringLiteral("SpeedButton4"));
+        world.prompter.expect(QStringLiteral("repairorder.void"), true);
+        click(&screen, QStringLiteral("tooldjzf"));
+        QCOMPARE(world.db().scalar(QStringLiteral("select wxjd from wx_receive")).toString(), QStringLiteral("作废"));
+        // The item deleted on the screen was never written: it stays stored.
+        QCOMPARE(countRows(world.db(), QStringLiteral("wx_xmtab")), 1);
+    }
+
+    void viewModeOnlyShows() {
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        storeOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("已结"), {QStringLiteral("1001")});
+        RepairOrderScreen screen;
+        screen.setMode(*RepairOrderScreen::modeFromCode(QStringLiteral("CKWXD")), QStringLiteral("WX2024070001"));
+        screen.show();
+        QCOMPARE(screen.statusText(), QStringLiteral("已结"));
+        for (const char* hidden : {"tooldkdj", "tooldjqx", "tooldjzf", "toolwczd", "toolwcxg"})
+            QVERIFY2(!child<QToolButton>(&screen, QLatin1String(hidden))->isVisibleTo(&screen), hidden);
+        QVERIFY(!screen.itemModel()
+                     ->flags(screen.itemModel()->index(0, RepairItemTableModel::Hours))
+                     .testFlag(Qt::ItemIsEditable));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
+    }
+};
+
+QTEST_MAIN(RepairOrderScreenTest)
+#include "test_repair_order_screen.moc"
