@@ -10,6 +10,7 @@
 #include "repair/ui/repair_dispatch_screen.h"
 #include "repair/ui/repair_item_grid.h"
 #include "repair/ui/repair_ledger_screen.h"
+#include "repair/ui/repair_order_dialogs.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -135,16 +136,25 @@ void DispatchLedgerScreensTest::ledgerDispatchFromTheGrid() {
     QCOMPARE(db.scalar(QStringLiteral("select wxpg_date from wx_xmtab")).toString(),
              QStringLiteral("2024-07-15 10:30:00"));
 
-    // A nameless new line is dropped; a line without hours stops the dispatch.
+    // A catalogue item without a mechanic stops the dispatch; picked twice it is held once.
+    insertRow(db, QStringLiteral("wxxm"),
+              {{QStringLiteral("xmdm"), QStringLiteral("XM01")},
+               {QStringLiteral("xmmc"), QStringLiteral("补胎")},
+               {QStringLiteral("man_haur"), 1}});
+    world.dialogs.expect<RepairItemPicker>(QStringLiteral("TWX_wxxmlbFrm"), [](RepairItemPicker& picker) {
+        picker.pick(false);
+        picker.pick(false);
+        picker.reject();
+    });
     click(&ledger, QStringLiteral("tzxmzj"));
     QCOMPARE(items->rowCount(), 2);
-    items->item(1, columnOf(items, QStringLiteral("维修项目名称")))->setText(QStringLiteral("补胎"));
+    QCOMPARE(db.scalar(QStringLiteral("select wxgsjine from wx_xmtab where xmdm='XM01'")).toDouble(), 30.0);
     click(&ledger, QStringLiteral("tzgsxg"));
     QCOMPARE(world.prompter.lastText(), QStringLiteral("请输入工时，并指定维修人员、状态。"));
     QCOMPARE(countRows(db, QStringLiteral("wx_xmtab"), QStringLiteral("dxwxjd='正在修理'")), 1);
+    items->selectCode(QStringLiteral("XM01"));
 
     world.prompter.expect(QStringLiteral("ledger.deleteItem"), true);
-    items->selectRow(1);
     click(&ledger, QStringLiteral("tzxmsc"));
     QCOMPARE(countRows(db, QStringLiteral("wx_xmtab")), 1);
     QCOMPARE(countRows(db, QStringLiteral("wx_del")), 1);

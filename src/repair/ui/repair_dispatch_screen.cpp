@@ -2,6 +2,7 @@
 #include "app/session.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
+#include "app/ui/list_screen.h"  // the column type the item picker's header needs
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
 #include "data/database.h"
@@ -10,6 +11,7 @@
 #include "repair/dispatch.h"
 #include "repair/ledger.h"
 #include "repair/ui/repair_item_grid.h"
+#include "repair/ui/repair_order_dialogs.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -250,17 +252,30 @@ void RepairDispatchScreen::addItem() {
     const QString wxNo = currentOrder();
     if (wxNo.isEmpty())
         return;
-    // A new line priced at the order's rate, for the person to fill in.
+    // Catalogue items at the order's rate, each code once per order; stored
+    // at once, not yet dispatched.
     const int row = m_orders->currentIndex().row();
     const Decimal rate = Decimal::fromVariant(m_orderModel->value(row, QStringLiteral("gsfl")));
-    const Posted<QString> added =
-        dispatch::addItem(dm(), wxNo, QString(), {std::nullopt, rate, QString(), QString(), QString()});
-    if (!added) {
-        seams::inform(added.message);
-        return;
-    }
+    QString last;
+    RepairItemPicker picker(
+        rate,
+        [&](const repairorder::Item& item, bool) {
+            const Posted<QString> added = dispatch::addItem(
+                dm(), wxNo, item.xmdm, {item.hours, item.rate.value_or(rate), QString(), QString(), item.xmmc});
+            if (!added) {
+                if (added.message != dispatch::msg::codeOnOrder())
+                    seams::inform(added.message);
+                return false;
+            }
+            last = added.value;
+            reloadItems();
+            return true;
+        },
+        this);
+    modal::run(picker);
     reloadItems();
-    m_items->selectCode(added.value);
+    if (!last.isEmpty())
+        m_items->selectCode(last);
 }
 
 void RepairDispatchScreen::dispatchAll() {

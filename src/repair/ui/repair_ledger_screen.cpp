@@ -2,6 +2,7 @@
 #include "app/session.h"
 #include "app/ui/guard.h"
 #include "app/ui/main_window.h"
+#include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
@@ -11,6 +12,7 @@
 #include "repair/order_states.h"
 #include "repair/repair_orders.h"
 #include "repair/ui/repair_item_grid.h"
+#include "repair/ui/repair_order_dialogs.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -353,17 +355,35 @@ void RepairLedgerScreen::voidOrder() {
 void RepairLedgerScreen::addItem() {
     if (m_shownOrder.isEmpty())
         return;
-    // A new line for the person to fill in the grid; it is numbered now and
-    // dispatched with the ledger's 维修派工.
+    // Items come from the catalogue, each work once per order (by name), at
+    // the order's rate; they are stored at once and dispatched with 维修派工.
+    const QString wxNo = m_shownOrder;
     const Decimal rate = Decimal::fromVariant(selectedOrder().value(QStringLiteral("gsfl")));
-    const Posted<QString> added =
-        dispatch::addItem(dm(), m_shownOrder, QString(), {std::nullopt, rate, m_defaultMechanic, QString(), QString()});
-    if (!added) {
-        seams::inform(added.message);
-        return;
-    }
+    QString last;
+    RepairItemPicker picker(
+        rate,
+        [&](const repairorder::Item& item, bool) {
+            const SqlTable& held = m_items->items();
+            for (int r = 0; r < held.rowCount(); ++r)
+                if (held.text(r, QStringLiteral("xmmc")) == item.xmmc.trimmed())
+                    return false;
+            const dispatch::ItemWork work{item.hours, item.rate.value_or(rate), QString(), QString(), item.xmmc};
+            Posted<QString> added = dispatch::addItem(dm(), wxNo, item.xmdm, work);
+            if (!added && added.message == dispatch::msg::codeOnOrder())
+                added = dispatch::addItem(dm(), wxNo, QString(), work);  // the next item number instead
+            if (!added) {
+                seams::inform(added.message);
+                return false;
+            }
+            last = added.value;
+            reloadItems();
+            return true;
+        },
+        this);
+    modal::run(picker);
     reloadItems();
-    m_items->selectCode(added.value);
+    if (!last.isEmpty())
+        m_items->selectCode(last);
 }
 
 void RepairLedgerScreen::deleteItem() {
