@@ -174,7 +174,7 @@ void QuotationScreen::priceListChosen() {
                                   {QStringLiteral("parea"), QStringLiteral("产地")},
                                   {QStringLiteral("qty"), QStringLiteral("数量")},
                                   {QStringLiteral("units"), QStringLiteral("单位")}};
-    if (m_showCost->isVisible() && m_showCost->isChecked())
+    if (!m_showCost->isHidden() && m_showCost->isChecked())
         columns.append({QStringLiteral("costprice"), QStringLiteral("成本价")});
     const QString price = priceColumn();
     columns.append({price, m_priceList->currentText()});
