@@ -36,11 +36,18 @@ RepairLedgerScreen::OrderOpener& opener() {
 
 QColor toColor(unsigned rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
 
-// Draws each order in the colour of its progress.
+// Draws each order in the colour of its progress; the grid's own delegate
+// keeps showing a cut value whole as its tool tip.
 class StateColourDelegate : public QStyledItemDelegate {
 public:
-    StateColourDelegate(const ledger::StateColours* colours, QObject* parent)
-        : QStyledItemDelegate(parent), m_colours(colours) {}
+    StateColourDelegate(const ledger::StateColours* colours, QAbstractItemDelegate* cells, QObject* parent)
+        : QStyledItemDelegate(parent), m_colours(colours), m_cells(cells) {}
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        return m_cells ? m_cells->helpEvent(event, view, option, index)
+                       : QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -54,6 +61,7 @@ protected:
 
 private:
     const ledger::StateColours* m_colours;
+    QPointer<QAbstractItemDelegate> m_cells;
 };
 
 using repair::OrderAction;
@@ -128,7 +136,7 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     setCountText(QStringLiteral("查询到记录："), QStringLiteral(" 条。"));
     setHintText(QStringLiteral("点击右键选择与客户联系方式"));
     addContactMenu(QStringLiteral("qqcode"));
-    grid()->setItemDelegate(new StateColourDelegate(&m_colours, grid()));
+    grid()->setItemDelegate(new StateColourDelegate(&m_colours, grid()->itemDelegate(), grid()));
 
     // The pick-up reminder goes through the text-message gateway, which this
     // installation does not have yet: the button says so and sends nothing.
