@@ -270,8 +270,8 @@ SellingPrices pricesFromCost(const Db& db, int kfcode, double cost) {
     return prices;
 }
 
-StockInLineSeed stockInLineSeed(const PartDraft& d, const QString& warehouseText) {
-    StockInLineSeed s;
+NewPartLine newPartLine(const PartDraft& d, const QString& warehouseText) {
+    NewPartLine s;
     s.warehouse = warehouseText.trimmed();
     s.chexi = t(d.chexi);
     s.chexing = t(d.chexing);

@@ -118,14 +118,14 @@ double priceFromFactor(double cost, double factor);
 
 // What a part created from the stock-in screen hands to its line editor
 // ("入库配件编辑"): the part's fields, quantity 0 and the cost as the price.
-struct StockInLineSeed {
+struct NewPartLine {
     QString warehouse, chexi, chexing, pjcode, pjname, parea, units;
     QString safetyStock;  // edtkc
     QString wholesale, requisition, retail, claim, tongyong, wdprice;
     QString quantity = QStringLiteral("0");
     QString price;
 };
-StockInLineSeed stockInLineSeed(const PartDraft& draft, const QString& warehouseText);
+NewPartLine newPartLine(const PartDraft& draft, const QString& warehouseText);
 
 // Catalogue search: fragments of code, name, series, model and origin,
 // matched literally; only parts in use unless showAll.

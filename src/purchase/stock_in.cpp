@@ -132,10 +132,10 @@ ListQuery partSearchQuery(int kfcode) {
     return q;
 }
 
-LineSeed lineSeed(const Db& db, const QVariantMap& row) {
+LineStart lineStart(const Db& db, const QVariantMap& row) {
     auto t = [&](const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toString().trimmed(); };
     auto d = [&](const QVariantMap& m, const char* c) { return Decimal::fromVariant(m.value(QLatin1String(c))); };
-    LineSeed s;
+    LineStart s;
     s.line.pjcode = t(row, "pjcode");
     s.line.pjname = t(row, "pjname");
     s.line.parea = t(row, "parea");

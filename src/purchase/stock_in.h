@@ -96,7 +96,7 @@ ListQuery supplierPickerQuery();
 ListQuery partSearchQuery(int kfcode);
 
 // What the line editor opens with for a part of the grid.
-struct LineSeed {
+struct LineStart {
     Line line;            // texts of the part; prices filled; qty 0
     double stockQty = 0;  // edtkc
     QString tongyong;
@@ -105,7 +105,7 @@ struct LineSeed {
 // From the part's stock row in the warehouse when it has one (the grid row's
 // columns), otherwise from its catalogue row (found by code and origin alone,
 // so a part without a reference price is found as well).
-LineSeed lineSeed(const Db& db, const QVariantMap& gridRow);
+LineStart lineStart(const Db& db, const QVariantMap& gridRow);
 
 // The line editor's check of its input: quantity above 0, price above 0
 // ("入库数量、入库单价不能为0。"), prices 0 or above.

@@ -61,8 +61,8 @@ private slots:
         PartEditor editor;
         editor.setMode(PartEditor::Mode::StockInNew);
         editor.setStockInWarehouse(3, QStringLiteral("总库"));
-        parts::StockInLineSeed handed;
-        editor.setStockInLineWriteBack([&](const parts::StockInLineSeed& s) { handed = s; });
+        parts::NewPartLine handed;
+        editor.setStockInLineWriteBack([&](const parts::NewPartLine& s) { handed = s; });
         editor.show();
         QCOMPARE(fieldText(&editor, QStringLiteral("edtcbj")), QStringLiteral("0"));
         auto* origin = editor.findChild<QComboBox*>(QStringLiteral("cbcd"));

@@ -371,7 +371,7 @@ private slots:
 
     // The line editor's starting prices: the stock row's, else the
     // catalogue's - also for a part whose reference price is not set.
-    void lineSeedPrices() {
+    void lineEditorOpensWithStockOrCataloguePrices() {
         TestWorld world;
         addPart(world.db(), QStringLiteral("P9"), QStringLiteral("广州"),
                 {{QStringLiteral("lsj"), 30},
@@ -382,7 +382,7 @@ private slots:
                             {QStringLiteral("parea"), QStringLiteral("广州")},
                             {QStringLiteral("qty"), QVariant()},
                             {QStringLiteral("wdprice"), QVariant()}};
-        stockin::LineSeed s = stockin::lineSeed(world.db(), gridRow);
+        stockin::LineStart s = stockin::lineStart(world.db(), gridRow);
         QCOMPARE(s.line.rkdj, d("18"));
         QCOMPARE(s.line.prices.xsprice, d("30"));
         QCOMPARE(s.line.prices.pfprice, d("25"));
@@ -390,7 +390,7 @@ private slots:
         gridRow.insert(QStringLiteral("qty"), 4.0);
         gridRow.insert(QStringLiteral("costprice"), 5.85);
         gridRow.insert(QStringLiteral("xsprice"), 11.0);
-        s = stockin::lineSeed(world.db(), gridRow);
+        s = stockin::lineStart(world.db(), gridRow);
         QCOMPARE(s.line.rkdj, d("5.85"));
         QCOMPARE(s.line.prices.xsprice, d("11"));
         QCOMPARE(s.stockQty, 4.0);
@@ -398,7 +398,7 @@ private slots:
 
     // The parts grid lists every part in use with its stock in the chosen
     // warehouse, once per cost layer, and matches the search text literally.
-    void partSearch() {
+    void partSearchListsPartsInUseOncePerCostLayer() {
         TestWorld world;
         addPart(world.db(), QStringLiteral("A1"), QStringLiteral("广州"),
                 {{QStringLiteral("pjname"), QStringLiteral("机油50%")}});

@@ -478,11 +478,11 @@ private slots:
         std::unique_ptr<stockin::Document> owner(doc);
         StockInLineEditor editor;
         editor.setDocument(doc);
-        stockin::LineSeed seed;
-        seed.line.pjcode = QStringLiteral("P9");
-        seed.line.parea = QStringLiteral("北京");
-        seed.line.rkdj = Decimal::fromInt(5);
-        editor.setSeed(seed, QStringLiteral("总库"));
+        stockin::LineStart opening;
+        opening.line.pjcode = QStringLiteral("P9");
+        opening.line.parea = QStringLiteral("北京");
+        opening.line.rkdj = Decimal::fromInt(5);
+        editor.setOpening(opening, QStringLiteral("总库"));
         editor.show();
         QStringList order;
         QWidget* w = editor.findChild<QLineEdit*>(QStringLiteral("edtrks"));

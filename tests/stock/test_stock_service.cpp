@@ -34,7 +34,7 @@ class StockServiceTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void issue_data() {
+    void issueTakesOnlyWhatTheRowHolds_data() {
         QTest::addColumn<double>("held");
         QTest::addColumn<QString>("wanted");
         QTest::addColumn<bool>("ok");
@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("a sum held as a double") << 0.1 + 0.2 << "0.3" << true << 0.0;
         QTest::newRow("a negative row") << -1.0 << "1" << false << -1.0;
     }
-    void issue() {
+    void issueTakesOnlyWhatTheRowHolds() {
         QFETCH(double, held);
         QFETCH(QString, wanted);
         QFETCH(bool, ok);
@@ -75,7 +75,7 @@ private slots:
     }
 
     // In the cost-layer mode only the layer the goods came from changes.
-    void costLayers() {
+    void issueAndGiveBackStayInTheirCostLayer() {
         TestWorld world;
         stockRow(world.db(), 2, 5);
         stockRow(world.db(), 3, 6);

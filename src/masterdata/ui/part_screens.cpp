@@ -304,7 +304,7 @@ bool PartEditor::save() {
     if (m_partWriteBack)
         m_partWriteBack(d.pjcode.trimmed(), d.parea.trimmed(), d.costprice.trimmed());
     if (m_mode == Mode::StockInNew && m_stockInWriteBack)
-        m_stockInWriteBack(parts::stockInLineSeed(d, m_warehouseText));
+        m_stockInWriteBack(parts::newPartLine(d, m_warehouseText));
     if (m_mode == Mode::ListNew)
         resetForNew();
     return true;

@@ -49,7 +49,7 @@ public:
     void setPartWriteBack(std::function<void(const QString& code, const QString& area, const QString& cost)> f) {
         m_partWriteBack = std::move(f);
     }
-    void setStockInLineWriteBack(std::function<void(const parts::StockInLineSeed&)> f) {
+    void setStockInLineWriteBack(std::function<void(const parts::NewPartLine&)> f) {
         m_stockInWriteBack = std::move(f);
     }
 
@@ -82,7 +82,7 @@ private:
     int m_kfcode = -1;
     QString m_warehouseText;
     std::function<void(const QString&, const QString&, const QString&)> m_partWriteBack;
-    std::function<void(const parts::StockInLineSeed&)> m_stockInWriteBack;
+    std::function<void(const parts::NewPartLine&)> m_stockInWriteBack;
     Mode m_mode = Mode::ListNew;
 };
 

@@ -49,19 +49,19 @@ StockInLineEditor::StockInLineEditor(QWidget* parent) : RecordEditor(parent) {
                QStringLiteral("取消"));
 }
 
-void StockInLineEditor::setSeed(const stockin::LineSeed& seed, const QString& warehouse) {
-    m_seed = seed;
-    const stockin::Line& l = seed.line;
+void StockInLineEditor::setOpening(const stockin::LineStart& opening, const QString& warehouse) {
+    m_opening = opening;
+    const stockin::Line& l = opening.line;
     setValue(QStringLiteral("chexi"), l.chexi);
     setValue(QStringLiteral("chexing"), l.chexing);
     setValue(QStringLiteral("pjcode"), l.pjcode);
     setValue(QStringLiteral("pjname"), l.pjname);
     setValue(QStringLiteral("parea"), l.parea);
     setValue(QStringLiteral("units"), l.units);
-    setValue(QStringLiteral("qty"), numberText(seed.stockQty));
-    setValue(QStringLiteral("tongyong"), seed.tongyong);
+    setValue(QStringLiteral("qty"), numberText(opening.stockQty));
+    setValue(QStringLiteral("tongyong"), opening.tongyong);
     setValue(QStringLiteral("kfname"), warehouse);
-    setValue(QStringLiteral("wdprice"), seed.wdprice);
+    setValue(QStringLiteral("wdprice"), opening.wdprice);
     setValue(QStringLiteral("rkqty"), QStringLiteral("0"));
     setValue(QStringLiteral("rkdj"), l.rkdj.toString());
     setValue(QStringLiteral("xsprice"), l.prices.xsprice.toString());
@@ -70,8 +70,8 @@ void StockInLineEditor::setSeed(const stockin::LineSeed& seed, const QString& wa
     setValue(QStringLiteral("dlprice"), l.prices.dlprice.toString());
 }
 
-stockin::LineSeed StockInLineEditor::seedFromNewPart(const parts::StockInLineSeed& p) {
-    stockin::LineSeed s;
+stockin::LineStart StockInLineEditor::startFromNewPart(const parts::NewPartLine& p) {
+    stockin::LineStart s;
     s.line.chexi = p.chexi.trimmed();
     s.line.chexing = p.chexing.trimmed();
     s.line.pjcode = p.pjcode.trimmed();
@@ -110,7 +110,7 @@ bool StockInLineEditor::save() {
         const QString caption = QString::fromUtf8(inputs[i][2]).chopped(1);
         return refuse(QStringLiteral("%1“%2”不是有效的数字。").arg(caption, value(QLatin1String(inputs[i][0]))));
     }
-    stockin::Line line = m_seed.line;
+    stockin::Line line = m_opening.line;
     line.rkqty = *numbers[0];
     line.rkdj = *numbers[1];
     line.prices = {*numbers[2], *numbers[3], *numbers[4], *numbers[5]};

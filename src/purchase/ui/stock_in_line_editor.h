@@ -10,7 +10,7 @@
 // order and presses "确定" from the last; Escape closes.
 //   StockInLineEditor editor(this);
 //   editor.setDocument(doc);
-//   editor.setSeed(stockin::lineSeed(dm(), row), warehouseName);
+//   editor.setOpening(stockin::lineStart(dm(), row), warehouseName);
 //   if (modal::run(editor) == QDialog::Accepted) { editor.line(); ... }
 
 #include "app/ui/record_editor.h"
@@ -24,13 +24,13 @@ public:
 
     void setDocument(stockin::Document* document) { m_document = document; }
     // What the editor opens with, and the warehouse's name it shows.
-    void setSeed(const stockin::LineSeed& seed, const QString& warehouse);
+    void setOpening(const stockin::LineStart& opening, const QString& warehouse);
     // The line added by the last "确定".
     const stockin::Line& line() const { return m_line; }
 
     // The editor's start for a part the part editor has just created: its
     // fields, no stock, quantity 0 and its cost as the unit price.
-    static stockin::LineSeed seedFromNewPart(const parts::StockInLineSeed& part);
+    static stockin::LineStart startFromNewPart(const parts::NewPartLine& part);
 
 protected:
     void prepare() override;
@@ -39,6 +39,6 @@ protected:
 
 private:
     stockin::Document* m_document = nullptr;
-    stockin::LineSeed m_seed;
+    stockin::LineStart m_opening;
     stockin::Line m_line;
 };

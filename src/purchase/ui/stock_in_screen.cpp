@@ -408,13 +408,13 @@ void StockInScreen::addLineFromGrid() {
         return;
     const QModelIndex current = m_partsGrid->currentIndex();
     const QVariantMap row = m_parts->rowMap(current.isValid() ? current.row() : 0);
-    openLineEditor(stockin::lineSeed(dm(), row));
+    openLineEditor(stockin::lineStart(dm(), row));
 }
 
-void StockInScreen::openLineEditor(const stockin::LineSeed& seed) {
+void StockInScreen::openLineEditor(const stockin::LineStart& opening) {
     StockInLineEditor editor(this);
     editor.setDocument(m_doc);
-    editor.setSeed(seed, m_warehouse->currentText().trimmed());
+    editor.setOpening(opening, m_warehouse->currentText().trimmed());
     modal::run(editor);
 }
 
@@ -430,7 +430,7 @@ void StockInScreen::newPart() {
     // Each part created opens the line editor on it; the part editor stays
     // open behind it for the next part.
     editor.setStockInLineWriteBack(
-        [this](const parts::StockInLineSeed& part) { openLineEditor(StockInLineEditor::seedFromNewPart(part)); });
+        [this](const parts::NewPartLine& part) { openLineEditor(StockInLineEditor::startFromNewPart(part)); });
     modal::run(editor);
     searchParts();
 }

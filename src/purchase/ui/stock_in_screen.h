@@ -59,7 +59,7 @@ private:
     void invoiceTypeChosen();
     void setSupplier(const std::optional<stockin::Supplier>& supplier);
     void followLines();
-    void openLineEditor(const stockin::LineSeed& seed);
+    void openLineEditor(const stockin::LineStart& opening);
     bool print(const QString& number);
     void locatePart(const QString& code, const QString& area);
 

@@ -453,8 +453,8 @@ void PartsSaleScreen::addLineFromGrid() {
         sales::priceFloor(line.costprice, sales::operatorDeviation(dm(), session::current().xh));
     SaleLineEditor editor(this);
     editor.setDocument(m_doc);
-    editor.setSeed(line, row.value(QStringLiteral("qty")).toDouble(), m_doc->header().kfname,
-                   sales::lastPrice(dm(), m_doc->header().khcode, line.pjcode, line.parea), floor);
+    editor.setOpening(line, row.value(QStringLiteral("qty")).toDouble(), m_doc->header().kfname,
+                      sales::lastPrice(dm(), m_doc->header().khcode, line.pjcode, line.parea), floor);
     modal::run(editor);
 }
 

@@ -27,9 +27,9 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent) : RecordEditor(parent)
                QStringLiteral("取消"));
 }
 
-void QuotationLineEditor::setSeed(const quotation::Line& line, double stockQty, const QString& warehouse,
-                                  std::optional<Decimal> floor) {
-    m_seed = line;
+void QuotationLineEditor::setOpening(const quotation::Line& line, double stockQty, const QString& warehouse,
+                                     std::optional<Decimal> floor) {
+    m_opening = line;
     m_stock = stockQty;
     m_floor = floor;
     setValue(QStringLiteral("kfname"), warehouse);
@@ -68,7 +68,7 @@ bool QuotationLineEditor::save() {
         return refuse(QStringLiteral("报价数量、报价单价须为数字。"));
     if (const Outcome check = quotation::checkLine(*qty, *price, m_stock, m_floor); !check)
         return refuse(check.message);
-    quotation::Line line = m_seed;
+    quotation::Line line = m_opening;
     line.qty = *qty;
     line.price = *price;
     if (m_document && !m_document->addLine(line))

@@ -9,7 +9,7 @@
 // the editor left open and nothing added.
 //   QuotationLineEditor editor(this);
 //   editor.setDocument(doc);
-//   editor.setSeed(line, stockQty, warehouseName, floor);
+//   editor.setOpening(line, stockQty, warehouseName, floor);
 //   modal::run(editor);
 
 #include "app/ui/record_editor.h"
@@ -23,7 +23,8 @@ public:
     void setDocument(quotation::Document* document) { m_document = document; }
     // The line to start from (its price the default price, quantity ignored),
     // the stock shown, the warehouse's name and the operator's price floor.
-    void setSeed(const quotation::Line& line, double stockQty, const QString& warehouse, std::optional<Decimal> floor);
+    void setOpening(const quotation::Line& line, double stockQty, const QString& warehouse,
+                    std::optional<Decimal> floor);
     const quotation::Line& line() const { return m_line; }
 
 protected:
@@ -33,7 +34,7 @@ protected:
 
 private:
     quotation::Document* m_document = nullptr;
-    quotation::Line m_seed;
+    quotation::Line m_opening;
     double m_stock = 0;
     std::optional<Decimal> m_floor;
     quotation::Line m_line;

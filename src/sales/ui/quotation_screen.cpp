@@ -224,7 +224,7 @@ void QuotationScreen::addLineFromSearch() {
     const auto floor = quotation::priceFloor(line.costprice, quotation::operatorMargin(dm(), session::current().xh));
     QuotationLineEditor editor(this);
     editor.setDocument(m_doc);
-    editor.setSeed(line, row.value(QStringLiteral("qty")).toDouble(), m_warehouse->currentText().trimmed(), floor);
+    editor.setOpening(line, row.value(QStringLiteral("qty")).toDouble(), m_warehouse->currentText().trimmed(), floor);
     if (modal::run(editor) == QDialog::Accepted)
         setCurrentLine(m_doc->lineCount() - 1);
 }

@@ -74,8 +74,8 @@ SaleLineEditor::SaleLineEditor(QWidget* parent) : RecordEditor(parent) {
                QStringLiteral("取消"));
 }
 
-void SaleLineEditor::setSeed(const sales::Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
-                             std::optional<Decimal> floor) {
+void SaleLineEditor::setOpening(const sales::Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
+                                std::optional<Decimal> floor) {
     m_line = line;
     m_stock = stockQty;
     m_floor = floor;
@@ -137,7 +137,7 @@ ReturnLineEditor::ReturnLineEditor(QWidget* parent) : RecordEditor(parent) {
                QStringLiteral("取消"));
 }
 
-void ReturnLineEditor::setSeed(const sales::Line& line, const QString& warehouse, Decimal bought) {
+void ReturnLineEditor::setOpening(const sales::Line& line, const QString& warehouse, Decimal bought) {
     m_line = line;
     m_bought = bought;
     showPart(this, line, warehouse);

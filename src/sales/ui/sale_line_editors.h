@@ -24,8 +24,8 @@ public:
     void setDocument(sales::Document* document) { m_document = document; }
     // The line to be (quantity 0, the default price), the stock shown, the
     // warehouse's name, the customer's last price and the price floor.
-    void setSeed(const sales::Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
-                 std::optional<Decimal> floor);
+    void setOpening(const sales::Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
+                    std::optional<Decimal> floor);
     const sales::Line& line() const { return m_line; }
 
 protected:
@@ -48,7 +48,7 @@ public:
     void setDocument(sales::Document* document) { m_document = document; }
     // The sale line returned from (quantity 0, its price), the warehouse's
     // name and what the customer bought of the part net.
-    void setSeed(const sales::Line& line, const QString& warehouse, Decimal bought);
+    void setOpening(const sales::Line& line, const QString& warehouse, Decimal bought);
     const sales::Line& line() const { return m_line; }
 
 protected:

@@ -329,8 +329,8 @@ void SalesReturnScreen::addLineFromGrid() {
     }
     ReturnLineEditor editor(this);
     editor.setDocument(m_doc);
-    editor.setSeed(line, row.value(QStringLiteral("kfname")).toString().trimmed(),
-                   sales::netBought(dm(), m_doc->header().khcode, line.pjcode, line.parea));
+    editor.setOpening(line, row.value(QStringLiteral("kfname")).toString().trimmed(),
+                      sales::netBought(dm(), m_doc->header().khcode, line.pjcode, line.parea));
     modal::run(editor);
 }
 
