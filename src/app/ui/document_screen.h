@@ -53,11 +53,11 @@ struct DocumentQuestion {
 
 // What a document does in the shared flows.
 struct DocumentFlows {
-    DocumentQuestion deleteLine;  // "确定删除吗？"
-    DocumentQuestion discard;     // "取消将清除当前…已编辑数据，确定取消吗？"
-    DocumentQuestion close;       // asked only while the document holds lines
-    DocumentQuestion complete;    // "确定完成吗？"
-    DocumentQuestion print;       // "是否打印?"
+    DocumentQuestion deleteLine{};  // "确定删除吗？"
+    DocumentQuestion discard{};     // "取消将清除当前…已编辑数据，确定取消吗？"
+    DocumentQuestion close{};       // asked only while the document holds lines
+    DocumentQuestion complete{};    // "确定完成吗？"
+    DocumentQuestion print{};       // "是否打印?"
     // A fresh document: the header fields, their lists, no lines.
     std::function<void()> reset{};
     // Refusals decided before the completion question (empty message: go on).
