@@ -16,6 +16,21 @@ QVariant dec(Decimal d) { return QVariant::fromValue(d); }
 
 QString t(const QVariantMap& row, const char* column) { return row.value(QLatin1String(column)).toString().trimmed(); }
 
+// A line's part, warehouse and origin document as a stored sale or quotation line holds them.
+Line partOfRow(const QVariantMap& row) {
+    Line l;
+    l.kfcode = row.value(QStringLiteral("kfcode")).toInt();
+    l.pjcode = t(row, "pjcode");
+    l.pjname = t(row, "pjname");
+    l.parea = t(row, "parea");
+    l.units = t(row, "units");
+    l.chexi = t(row, "chexi");
+    l.chexing = t(row, "chexing");
+    l.hplace = t(row, "hplace");
+    l.rk_no = t(row, "rk_no");
+    return l;
+}
+
 QString partKey(const QString& pjcode, const QString& parea) {
     return pjcode.trimmed() + QChar(0x1f) + parea.trimmed();
 }
@@ -224,16 +239,7 @@ QuotationImport loadQuotation(const Db& db, const QString& number) {
     const bool layers = stock::costLayers(db);
     for (int r = 0; r < lines.rowCount(); ++r) {
         const QVariantMap row = lines.rowMap(r);
-        Line l;
-        l.kfcode = row.value(QStringLiteral("kfcode")).toInt();
-        l.pjcode = t(row, "pjcode");
-        l.pjname = t(row, "pjname");
-        l.parea = t(row, "parea");
-        l.units = t(row, "units");
-        l.chexi = t(row, "chexi");
-        l.chexing = t(row, "chexing");
-        l.hplace = t(row, "hplace");
-        l.rk_no = t(row, "rk_no");
+        Line l = partOfRow(row);
         l.qty = Decimal::fromVariant(row.value(QStringLiteral("bjqty")));
         l.price = Decimal::fromVariant(row.value(QStringLiteral("bjprice")));
         l.costprice = row.value(QStringLiteral("costprice")).toDouble();
@@ -397,16 +403,7 @@ Decimal netBought(const Db& db, const QString& khcode, const QString& pjcode, co
 }
 
 Line lineFromSaleRow(const QVariantMap& row) {
-    Line l;
-    l.kfcode = row.value(QStringLiteral("kfcode")).toInt();
-    l.pjcode = t(row, "pjcode");
-    l.pjname = t(row, "pjname");
-    l.parea = t(row, "parea");
-    l.units = t(row, "units");
-    l.chexi = t(row, "chexi");
-    l.chexing = t(row, "chexing");
-    l.hplace = t(row, "hplace");
-    l.rk_no = t(row, "rk_no");
+    Line l = partOfRow(row);
     l.price = Decimal::fromVariant(row.value(QStringLiteral("xsprice")));
     l.costprice = row.value(QStringLiteral("costprice")).toDouble();
     return l;
