@@ -13,7 +13,7 @@ struct WorkbenchButton {
 };
 
 namespace workbench {
-// The 35 buttons in their order.
+// The 38 buttons in their order.
 const QList<WorkbenchButton>& buttons();
 // upred.ini [red] gxsm = "1" hides the notes panel.
 bool notesHidden();

@@ -243,6 +243,30 @@ bool createServerSchema(Database& db, const QDateTime& now, QString* error) {
     }
 }
 
+namespace {
+
+// The finance menu came after the first databases were delivered: in a
+// database where nobody holds any of its keys yet, the operators who manage
+// permissions get them once, so somebody can reach the cashier and grant it on.
+void grantFinanceMenu(Database& db, QStringList& failures) {
+    static const char* const keys[] = {"K00", "K01", "K02", "K03", "K04", "K05", "K06"};
+    try {
+        if (db.exists(QStringLiteral("select xh from czy_qx where qxh='K00'")))
+            return;
+        const SqlTable managers =
+            db.select(QStringLiteral("select distinct xh from czy_qx where qxh='H04' order by xh"));
+        for (int r = 0; r < managers.rowCount(); ++r)
+            for (const char* key : keys)
+                db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:xh,:qx)"),
+                        {{QStringLiteral("xh"), managers.text(r, QStringLiteral("xh"))},
+                         {QStringLiteral("qx"), QLatin1String(key)}});
+    } catch (const SqlError& e) {
+        failures << QStringLiteral("czy_qx: ") + e.driverText();
+    }
+}
+
+}  // namespace
+
 QStringList upgrade(Database& db) {
     struct Column {
         const char* table;
@@ -292,6 +316,7 @@ QStringList upgrade(Database& db) {
     }
     makeKeysUnique(db);
     addSortIndexes(db);
+    grantFinanceMenu(db, failures);
     try {
         db.exec(QStringLiteral("update softsetup set ver=:bb"),
                 {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});

@@ -114,14 +114,14 @@ private slots:
         screen.findChild<QToolButton*>("ToolButton1")->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改成功。"));
         QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));
-        QCOMPARE(storedKeys(world.db(), "7").size(), 47);
+        QCOMPARE(storedKeys(world.db(), "7").size(), 54);
         QVERIFY(!permissions::holds(world.db(), "7", "D00"));
         screen.findChild<QToolButton*>("ToolButton3")->click();  // 全部取消
         QVERIFY(screen.checkedKeys().isEmpty());
         // Reselecting the operator shows the stored rights again.
         screen.selectOperator("100");
         screen.selectOperator("7");
-        QCOMPARE(screen.checkedKeys().size(), 47);
+        QCOMPARE(screen.checkedKeys().size(), 54);
     }
 
     void parametersScreenLoadsAndSaves() {

@@ -171,6 +171,27 @@ private slots:
         QCOMPARE(db.select(QStringLiteral("select * from pjdata where 1=0")).columns.size(), before + 4);
     }
 
+    void upgradeGrantsTheFinanceMenuOnceToPermissionManagers() {
+        TestWorld world;
+        Database& db = world.db();
+        // A database from before the finance menu: nobody holds its keys.
+        QVERIFY_SQL(db.exec(QStringLiteral("delete from czy_qx where qxh like 'K%'")));
+        QVERIFY_SQL(db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values('7','B03')")));
+        QCOMPARE(schema::upgrade(db), QStringList());
+        const auto keysOf = [&](const char* xh) {
+            return db
+                .scalar(QStringLiteral("select count(*) from czy_qx where xh=:xh and qxh like 'K%'"),
+                        {{QStringLiteral("xh"), QLatin1String(xh)}})
+                .toInt();
+        };
+        QCOMPARE(keysOf("100"), 7);  // holds 权限管理
+        QCOMPARE(keysOf("7"), 0);
+        // Taken away again by the administrator, they stay away.
+        QVERIFY_SQL(db.exec(QStringLiteral("delete from czy_qx where xh='100' and qxh<>'K00' and qxh like 'K%'")));
+        QCOMPARE(schema::upgrade(db), QStringList());
+        QCOMPARE(keysOf("100"), 1);
+    }
+
     void upgradeReportsRealFailures() {
         TestWorld world;
         // A view in the place of a table cannot take a new column: a real failure.

@@ -2,6 +2,7 @@
 
 // Each subsystem's screens register themselves here.
 void registerAppScreens();
+void registerFinanceScreens();
 void registerMasterdataScreens();
 void registerPurchaseScreens();
 void registerRepairScreens();
@@ -15,6 +16,7 @@ void registerAllScreens() {
         return;
     done = true;
     registerAppScreens();
+    registerFinanceScreens();
     registerMasterdataScreens();
     registerPurchaseScreens();
     registerRepairScreens();

@@ -1,8 +1,11 @@
-// The workshop's screens: the repair order, its dispatch and the ledger.
+// The workshop's screens: the repair order, its dispatch, the ledger and
+// the settlement bill.
 void registerRepairOrderScreens();
 void registerDispatchAndLedgerScreens();
+void registerSettlementScreens();
 
 void registerRepairScreens() {
     registerRepairOrderScreens();
     registerDispatchAndLedgerScreens();
+    registerSettlementScreens();
 }
