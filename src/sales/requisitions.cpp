@@ -1,0 +1,383 @@
+#include "sales/requisitions.h"
+
+#include "data/numbering.h"
+#include "data/posting.h"
+#include "data/text_helpers.h"
+#include "repair/order_states.h"
+#include "sales/sales.h"
+#include "stock/stock_service.h"
+
+#include <QHash>
+
+namespace requisition {
+
+namespace {
+
+QVariant dec(Decimal d) { return QVariant::fromValue(d); }
+
+QString t(const QVariantMap& row, const char* column) { return row.value(QLatin1String(column)).toString().trimmed(); }
+
+QString partKey(const QString& pjcode, const QString& parea) {
+    return pjcode.trimmed() + QChar(0x1f) + parea.trimmed();
+}
+
+Line partOfRow(const QVariantMap& row) {
+    Line l;
+    l.pjcode = t(row, "pjcode");
+    l.pjname = t(row, "pjname");
+    l.parea = t(row, "parea");
+    l.units = t(row, "units");
+    l.chexi = t(row, "chexi");
+    l.chexing = t(row, "chexing");
+    l.hplace = t(row, "hplace");
+    l.rk_no = t(row, "rk_no");
+    l.costprice = row.value(QStringLiteral("costprice")).toDouble();
+    return l;
+}
+
+const QString stockShortage = QStringLiteral("库存数小于领料数，请修正后领料。");
+
+}  // namespace
+
+Decimal Line::amount() const { return (qty * price).round2e(); }
+
+Order orderFromRow(const QVariantMap& row) {
+    return {t(row, "wx_no"), t(row, "khcode"), t(row, "khmc"), t(row, "lxr1"), t(row, "cpcode")};
+}
+
+Totals totals(const Header&, const QList<Line>& lines) {
+    Totals s;
+    s.lines = int(lines.size());
+    for (const Line& l : lines)
+        s.amount += l.amount();
+    return s;
+}
+
+bool sameLine(const Line& a, const Line& b) {
+    return a.kfcode == b.kfcode && a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed() &&
+           a.costLayer == b.costLayer;
+}
+
+namespace {
+QString totalsText(const QString& kind, const Totals& s) {
+    return kind + QStringLiteral("配件记录数：%1 条，金额合计：%2 元。").arg(s.lines).arg(s.amount.toString());
+}
+}  // namespace
+
+QString requisitionTotalsText(const Totals& s) { return totalsText(QStringLiteral("领料"), s); }
+QString returnTotalsText(const Totals& s) { return totalsText(QStringLiteral("退料"), s); }
+
+// ---------------------------------------------------------------- lines of a requisition
+
+ListQuery partSearchQuery(int kfcode) {
+    ListQuery q;
+    q.from = QStringLiteral(
+        "select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,b.qty,b.costprice,b.xsprice,b.llprice,"
+        "b.pfprice,b.dlprice,a.hplace,b.rk_no,a.tongyong,a.pjnamepy from pjdata a "
+        "join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea where b.kfcode=:kfid");
+    q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
+    const QString like = QStringLiteral(" like :tj escape '\\'");
+    q.filters = {
+        ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("车系："),
+                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
+        ListFilter::textChoice(QStringLiteral("cbcxing"), QStringLiteral("车型："),
+                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
+        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("其他条件："),
+                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
+                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(")"),
+                         {QStringLiteral("tj")}),
+        // Unticked: only rows that hold something.
+        ListFilter::check(QStringLiteral("chc0"), QStringLiteral("查询包括库存数量为零的"), QStringLiteral("qty>0"),
+                          true),
+    };
+    q.filters[2].toolTip = QStringLiteral("其他条件可以是：配件编号、名称、助记码。");
+    q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("costprice")};
+    q.sortableColumns = {QStringLiteral("pjcode"),  QStringLiteral("pjname"),  QStringLiteral("parea"),
+                         QStringLiteral("qty"),     QStringLiteral("llprice"), QStringLiteral("dlprice"),
+                         QStringLiteral("chexing"), QStringLiteral("chexi"),   QStringLiteral("hplace")};
+    return q;
+}
+
+Line lineFromStockRow(const QVariantMap& row, int kfcode, bool claim, bool costLayers) {
+    Line l = partOfRow(row);
+    l.kfcode = kfcode;
+    l.price = Decimal::fromVariant(row.value(claim ? QStringLiteral("dlprice") : QStringLiteral("llprice")));
+    if (costLayers)
+        l.costLayer = l.costprice;
+    return l;
+}
+
+Decimal lastPrice(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
+    const SqlTable rows =
+        db.select(QStringLiteral("select a.llprice from pjllmx a,pjllmxsum b where a.ll_no=b.ll_no and "
+                                 "b.khcode=:khh and a.pjcode=:pjh and a.parea=:cd and a.llqty>0 "
+                                 "order by b.ll_date desc,b.ll_no desc limit 1"),
+                  {{QStringLiteral("khh"), khcode.trimmed()},
+                   {QStringLiteral("pjh"), pjcode.trimmed()},
+                   {QStringLiteral("cd"), parea.trimmed()}});
+    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("llprice"));
+}
+
+Outcome checkRequisitionLine(Decimal qty, Decimal price, double stockQty, std::optional<Decimal> floor) {
+    // The same rule and message as the counter sale.
+    return sales::checkSaleLine(qty, price, stockQty, floor);
+}
+
+// ---------------------------------------------------------------- completion
+
+namespace {
+
+Outcome checkLines(const QList<Line>& lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines.at(i);
+        const QString label = QStringLiteral("第%1行（%2）：").arg(i + 1).arg(l.pjcode.trimmed());
+        if (l.pjcode.trimmed().isEmpty())
+            return Outcome::failure(label + QStringLiteral("配件编号不能为空。"));
+        if (l.qty <= Decimal())
+            return Outcome::failure(label + QStringLiteral("数量必须大于0。"));
+        if (l.price < Decimal())
+            return Outcome::failure(label + QStringLiteral("单价不能小于0。"));
+        for (int j = 0; j < i; ++j)
+            if (sameLine(lines.at(j), l))
+                return Outcome::failure(label + QStringLiteral("配件重复。"));
+    }
+    return Outcome::success();
+}
+
+// The order must still be 在修: another workstation may have settled or
+// voided it since the screen was opened.
+Outcome orderStillInRepair(const Db& db, const QString& wxNo) {
+    const SqlTable rows = db.select(QStringLiteral("select wxjd from wx_receive where wx_no=:wxh"),
+                                    {{QStringLiteral("wxh"), wxNo.trimmed()}});
+    if (rows.isEmpty())
+        return Outcome::failure(QStringLiteral("维修单%1已不存在。").arg(wxNo.trimmed()));
+    const repair::OrderTransition allowed =
+        repair::orderTransition(repair::OrderAction::Requisition, rows.text(0, QStringLiteral("wxjd")));
+    return allowed.allowed ? Outcome::success() : Outcome::failure(allowed.refusal);
+}
+
+void insertHeader(const Db& db, const Header& h, Decimal amount, const QString& number, const QString& op) {
+    db.exec(QStringLiteral("insert into pjllmxsum(ll_no,ll_date,khmc,khcode,cpcode,wx_no,lldjine,jbr,llremark,czy)\n"
+                           " values(:dh,:rq,:khm,:khh,:cp,:wxh,:je,:jbr,:bz,:cz)"),
+            {{QStringLiteral("dh"), number},
+             {QStringLiteral("rq"), sqltext::dateText(h.date)},
+             {QStringLiteral("khm"), h.order.khmc.trimmed()},
+             {QStringLiteral("khh"), h.order.khcode.trimmed()},
+             {QStringLiteral("cp"), h.order.cpcode.trimmed()},
+             {QStringLiteral("wxh"), h.order.wx_no.trimmed()},
+             {QStringLiteral("je"), dec(amount)},
+             {QStringLiteral("jbr"), h.jbr.trimmed()},
+             {QStringLiteral("bz"), h.remark.trimmed()},
+             {QStringLiteral("cz"), op}});
+}
+
+// Stores a line as given (a return passes it negated) and gives its amount.
+Decimal insertLine(const Db& db, const Line& l, const QString& number, int sign, double cost) {
+    const Decimal s = Decimal::fromInt(sign);
+    const Decimal amount = s * l.amount();
+    db.exec(QStringLiteral("insert into pjllmx(ll_no,kfcode,pjcode,pjname,parea,units,chexi,chexing,llqty,llprice,"
+                           "lljine,costprice,hplace,rk_no) values(:dh,:kfh,:pjh,:pjm,:cd,:dw,:cx,:cxing,:qty,:dj,"
+                           ":je,:cb,:hw,:rk)"),
+            {{QStringLiteral("dh"), number},
+             {QStringLiteral("kfh"), l.kfcode},
+             {QStringLiteral("pjh"), l.pjcode.trimmed()},
+             {QStringLiteral("pjm"), l.pjname.trimmed()},
+             {QStringLiteral("cd"), l.parea.trimmed()},
+             {QStringLiteral("dw"), l.units.trimmed()},
+             {QStringLiteral("cx"), l.chexi.trimmed()},
+             {QStringLiteral("cxing"), l.chexing.trimmed()},
+             {QStringLiteral("qty"), dec(s * l.qty)},
+             {QStringLiteral("dj"), dec(l.price)},
+             {QStringLiteral("je"), dec(amount)},
+             {QStringLiteral("cb"), cost},
+             {QStringLiteral("hw"), l.hplace.trimmed()},
+             {QStringLiteral("rk"), l.rk_no.trimmed()}});
+    return amount;
+}
+
+}  // namespace
+
+Outcome checkRequisition(const Header& h, const QList<Line>& lines) {
+    if (h.order.wx_no.trimmed().isEmpty() || h.jbr.trimmed().isEmpty() || lines.isEmpty() || !h.date.isValid())
+        return Outcome::failure(QStringLiteral("维修单号、领料人、领料日期、领料数据不能为空。"));
+    return checkLines(lines);
+}
+
+Posted<QString> completeRequisition(Database& db, const Header& h, const QList<Line>& lines,
+                                    const QString& operatorName) {
+    if (Outcome o = checkRequisition(h, lines); !o)
+        return Posted<QString>::failure(o.message);
+    return posting::run(db, QStringLiteral("领料失败，单据未保存。"), [&]() -> Posted<QString> {
+        if (Outcome o = orderStillInRepair(db, h.order.wx_no); !o)
+            return Posted<QString>::failure(o.message);
+        const QString number = takeDocumentNumber(db, QStringLiteral("LL"));
+        const bool layers = stock::costLayers(db);
+        QList<double> costs;
+        for (const Line& l : lines) {
+            stock::Issue issue{l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, std::nullopt, stockShortage};
+            if (layers)
+                issue.costLayer = l.costLayer.value_or(l.costprice);
+            // Checked again here, under the lock: another workstation may
+            // have taken the stock since the line was typed.
+            const Posted<stock::Issued> issued = stock::issue(db, issue);
+            if (!issued)
+                return Posted<QString>::failure(issued.message);
+            costs << issued.value.costprice;
+        }
+        Decimal amount;
+        for (int i = 0; i < lines.size(); ++i)
+            amount += insertLine(db, lines.at(i), number, 1, costs.at(i));
+        insertHeader(db, h, amount, number, operatorName);
+        return Posted<QString>::success(number);
+    });
+}
+
+// ---------------------------------------------------------------- returns
+
+ListQuery returnSearchQuery(const QString& wxNo) {
+    ListQuery q;
+    q.from = QStringLiteral(
+        "select coalesce(d.kfname,'') as kfname,a.pjcode,a.pjname,a.parea,a.llprice,a.llqty,a.units,a.lljine,"
+        "a.ll_no,b.wx_no,b.khmc,b.ll_date,b.khcode,a.chexing,a.chexi,b.jbr,b.czy,a.kfcode,b.cpcode,"
+        "a.costprice,a.hplace,a.rk_no from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no "
+        "left join (select kfcode,min(kfname) as kfname from depot group by kfcode) d on a.kfcode=d.kfcode "
+        "where b.wx_no=:wxdh");
+    q.fixedParams = {{QStringLiteral("wxdh"), wxNo.trimmed()}};
+    const QString like = QStringLiteral(" like :tj escape '\\'");
+    q.filters = {
+        ListFilter::dateRange(QStringLiteral("derq1"), QStringLiteral("领料日期："), QStringLiteral("derq2"),
+                              QStringLiteral("至"), QStringLiteral("substr(ll_date,1,10) between :ksrq and :jsrq"),
+                              QStringLiteral("ksrq"), QStringLiteral("jsrq")),
+        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
+                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like + QStringLiteral(")"),
+                         {QStringLiteral("tj")}),
+    };
+    q.filters[1].toolTip = QStringLiteral("输入配件编号、名称查询");
+    q.keyColumns = {QStringLiteral("ll_no"), QStringLiteral("kfcode"), QStringLiteral("pjcode"),
+                    QStringLiteral("parea"), QStringLiteral("costprice")};
+    q.defaultSort = {QStringLiteral("ll_date"), true};
+    q.sortableColumns = {QStringLiteral("kfname"), QStringLiteral("pjcode"),  QStringLiteral("pjname"),
+                         QStringLiteral("parea"),  QStringLiteral("llprice"), QStringLiteral("llqty"),
+                         QStringLiteral("lljine"), QStringLiteral("ll_no"),   QStringLiteral("ll_date")};
+    return q;
+}
+
+Decimal netIssued(const Db& db, const QString& wxNo, const QString& pjcode, const QString& parea) {
+    const SqlTable rows = db.select(QStringLiteral("select sum(a.llqty) as llqty from pjllmx a,pjllmxsum b "
+                                                   "where a.ll_no=b.ll_no and a.pjcode=:pjh and a.parea=:cd "
+                                                   "and b.wx_no=:wxh"),
+                                    {{QStringLiteral("pjh"), pjcode.trimmed()},
+                                     {QStringLiteral("cd"), parea.trimmed()},
+                                     {QStringLiteral("wxh"), wxNo.trimmed()}});
+    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("llqty"));
+}
+
+Line lineFromRequisitionRow(const QVariantMap& row) {
+    Line l = partOfRow(row);
+    l.kfcode = row.value(QStringLiteral("kfcode")).toInt();
+    l.price = Decimal::fromVariant(row.value(QStringLiteral("llprice")));
+    return l;
+}
+
+Decimal returnedInDocument(const QList<Line>& lines, const QString& pjcode, const QString& parea) {
+    Decimal sum;
+    for (const Line& l : lines)
+        if (partKey(l.pjcode, l.parea) == partKey(pjcode, parea))
+            sum += l.qty;
+    return sum;
+}
+
+Outcome checkReturnLine(Decimal qty, Decimal alreadyInDocument, Decimal issued) {
+    if (qty <= Decimal() || qty + alreadyInDocument > issued)
+        return Outcome::failure(overReturn);
+    return Outcome::success();
+}
+
+Outcome checkReturn(const Header& h, const QList<Line>& lines) {
+    if (h.order.wx_no.trimmed().isEmpty() || h.jbr.trimmed().isEmpty() || lines.isEmpty() || !h.date.isValid())
+        return Outcome::failure(QStringLiteral("退料人、退料日期、退料配件不能为空。"));
+    return checkLines(lines);
+}
+
+Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
+    if (Outcome o = checkReturn(h, lines); !o)
+        return Posted<QString>::failure(o.message);
+    return posting::run(db, QStringLiteral("退料失败，单据未保存。"), [&]() -> Posted<QString> {
+        if (Outcome o = orderStillInRepair(db, h.order.wx_no); !o)
+            return Posted<QString>::failure(o.message);
+        // Each part at most what was issued to the order net, over every
+        // warehouse and every line of this return; another workstation may
+        // have brought some of it back meanwhile.
+        QHash<QString, Decimal> returned;
+        for (const Line& l : lines)
+            returned[partKey(l.pjcode, l.parea)] += l.qty;
+        for (const Line& l : lines) {
+            const QString key = partKey(l.pjcode, l.parea);
+            if (!returned.contains(key))
+                continue;
+            const Decimal issued = netIssued(db, h.order.wx_no, l.pjcode, l.parea);
+            if (returned.value(key) > issued)
+                return Posted<QString>::failure(
+                    QStringLiteral("配件编号：") + l.pjcode.trimmed() + QStringLiteral("\r配件产地：") +
+                    l.parea.trimmed() + QStringLiteral("\r") + overReturn + QStringLiteral("：") + issued.toString());
+            returned.remove(key);
+        }
+        const QString number = takeDocumentNumber(db, QStringLiteral("LL"));
+        const bool layers = stock::costLayers(db);
+        for (const Line& l : lines) {
+            // A row made again takes the prices the part has in another row.
+            std::optional<stock::Prices> prices;
+            const SqlTable other = db.select(
+                QStringLiteral("select xsprice,pfprice,llprice,dlprice from pjkctabx where pjcode=:pjh and parea=:cd"),
+                {{QStringLiteral("pjh"), l.pjcode.trimmed()}, {QStringLiteral("cd"), l.parea.trimmed()}});
+            if (!other.isEmpty())
+                prices = stock::Prices{
+                    other.decimal(0, QStringLiteral("xsprice")), other.decimal(0, QStringLiteral("pfprice")),
+                    other.decimal(0, QStringLiteral("llprice")), other.decimal(0, QStringLiteral("dlprice"))};
+            const Outcome back = stock::giveBack(
+                db, {l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, l.costprice, prices, layers});
+            if (!back)
+                return Posted<QString>::failure(back.message);
+        }
+        Decimal amount;
+        for (const Line& l : lines)
+            amount += insertLine(db, l, number, -1, l.costprice);
+        insertHeader(db, h, amount, number, operatorName);
+        return Posted<QString>::success(number);
+    });
+}
+
+// ---------------------------------------------------------------- stored documents
+
+Stored load(const Db& db, const QString& number) {
+    Stored s;
+    const SqlParams p{{QStringLiteral("llh"), number.trimmed()}};
+    s.header = db.select(QStringLiteral("select * from pjllmxsum where ll_no=:llh"), p);
+    s.lines = db.select(QStringLiteral("select * from pjllmx where ll_no=:llh order by pjcode,parea,kfcode"), p);
+    s.isReturn = !s.header.isEmpty() && s.header.number(0, QStringLiteral("lldjine")) < 0;
+    if (!s.lines.isEmpty() && s.lines.number(0, QStringLiteral("llqty")) < 0)
+        s.isReturn = true;
+    return s;
+}
+
+QString storedTitle(const Stored& s) { return s.isReturn ? QStringLiteral("退 料 单") : QStringLiteral("领 料 单"); }
+
+QString storedTotalsText(const Stored& s) {
+    const QString kind = s.isReturn ? QStringLiteral("退料") : QStringLiteral("领料");
+    const double amount = s.header.isEmpty() ? 0.0 : s.header.number(0, QStringLiteral("lldjine"));
+    return kind + QStringLiteral("配件记录数：%1条，合计金额：%2元。").arg(s.lines.rowCount()).arg(numberText(amount));
+}
+
+printing::PrintRequest printRequest(const Stored& s) {
+    printing::PrintRequest r;
+    r.templateName = QStringLiteral("领料单");
+    r.data.dataSets.insert(QStringLiteral("frxllsum"), s.header);
+    r.data.dataSets.insert(QStringLiteral("frxllmx"), s.lines);
+    r.data.texts.insert(QStringLiteral("Memo1"), storedTitle(s));
+    // The amount in words is positive for a return too.
+    const Decimal amount = s.header.isEmpty() ? Decimal() : s.header.decimal(0, QStringLiteral("lldjine"));
+    r.data.texts.insert(QStringLiteral("Memo28"), printing::amountInWordsText(amount.isNegative() ? -amount : amount));
+    return r;
+}
+
+}  // namespace requisition
