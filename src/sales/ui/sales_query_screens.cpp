@@ -7,6 +7,7 @@
 #include "masterdata/parts.h"
 #include "purchase/stock_in.h"
 #include "sales/sales_queries.h"
+#include "sales/ui/requisition_viewer.h"
 #include "sales/ui/sale_viewer.h"
 
 #include <QDateEdit>
@@ -145,9 +146,13 @@ RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : ListScreen(par
     setCountText(QStringLiteral("查询到记录数："));
     setHintText(QStringLiteral("红色表示退料     点击标题排序"));
     addButton(QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); });
-    // The requisition viewer comes with the requisitions; until then there
-    // is no requisition to view.
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据查看"), [] {})->setEnabled(false);
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据查看"), [this] {
+        if (!hasRows())
+            return;
+        RequisitionViewer viewer(this);
+        if (viewer.load(currentText(QStringLiteral("ll_no"))))
+            modal::run(viewer);
+    });
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出查询"));
     grid()->setItemDelegate(new LineColourDelegate(model(), QStringLiteral("llqty"), false, this));

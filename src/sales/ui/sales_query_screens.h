@@ -4,8 +4,8 @@
 //     sale and sales-return lines with their headers; "单据查看" opens the
 //     current line's document in SaleViewer (titled "退 货 单" for a return).
 //   RequisitionQueryScreen (`TXH_llcxFrm`, "维修领料查询", action lltlcx):
-//     requisition and requisition-return lines; empty until requisitions
-//     are posted.
+//     requisition and requisition-return lines; "单据查看" opens the current
+//     line's document in RequisitionViewer (titled "退 料 单" for a return).
 // Both filter by warehouse, document, customer, people, part and a date
 // range, show "查询到记录数：N 条，总金额：X 元。", draw return lines red (lines of
 // parts that did not pass through stock blue, or green when sold), sort by

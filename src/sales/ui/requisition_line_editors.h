@@ -1,0 +1,67 @@
+#pragma once
+// The line editors of the workshop requisition, members of the record
+// editor family:
+//   RequisitionLineEditor (`TXH_llbjFrm`, "领料编辑"): a stock row of the
+//     requisition's parts grid with its stock and the customer's last
+//     requisition price; takes the quantity and the unit price. "确定"
+//     refuses a quantity of 0 or above the stock, a price below the floor of
+//     the operator's price deviation, and a part the requisition already
+//     holds; otherwise the line joins the document.
+//   RequisitionReturnLineEditor (`TXH_tlbjFrm`, "退料编辑"): a requisition
+//     line of the order with what was issued of the part to the order net
+//     of its returns (all warehouses, "领料总量"); takes the quantity and
+//     price brought back. "确定" refuses a part the return already holds
+//     from that warehouse, and a quantity of 0 or one that, with the
+//     return's other lines of the part, exceeds what was issued.
+// Enter moves from the quantity to the price and from the price presses
+// "确定". An entry that is not a number stores nothing: the requisition
+// editor says "录入有误，请检查。", the return editor stays silent.
+
+#include "app/ui/record_editor.h"
+#include "sales/requisitions.h"
+
+class RequisitionLineEditor : public RecordEditor {
+    Q_OBJECT
+public:
+    explicit RequisitionLineEditor(QWidget* parent = nullptr);
+
+    void setDocument(requisition::Document* document) { m_document = document; }
+    // The line to be (quantity 0, the default price), the stock shown, the
+    // warehouse's name, the customer's last price and the price floor.
+    void setOpening(const requisition::Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
+                    std::optional<Decimal> floor);
+    const requisition::Line& line() const { return m_line; }
+
+protected:
+    void prepare() override;
+    bool save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    requisition::Document* m_document = nullptr;
+    requisition::Line m_line;
+    double m_stock = 0;
+    std::optional<Decimal> m_floor;
+};
+
+class RequisitionReturnLineEditor : public RecordEditor {
+    Q_OBJECT
+public:
+    explicit RequisitionReturnLineEditor(QWidget* parent = nullptr);
+
+    void setDocument(requisition::Document* document) { m_document = document; }
+    // The requisition line returned from (quantity 0, its price), the
+    // warehouse's name and what was issued of the part to the order net.
+    void setOpening(const requisition::Line& line, const QString& warehouse, Decimal issued);
+    const requisition::Line& line() const { return m_line; }
+
+protected:
+    void prepare() override;
+    bool save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    requisition::Document* m_document = nullptr;
+    requisition::Line m_line;
+    Decimal m_issued;
+};
