@@ -127,6 +127,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
 
     QVariant data(const QModelIndex& index, int role) const override {
+        if (index.isValid() && role == Qt::TextAlignmentRole && index.column() >= Owed)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
         const Row& row = m_rows.at(index.row());
@@ -265,6 +267,7 @@ SettlementDialog::SettlementDialog(const SettlementDescription& description, QWi
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
+    m_grid->setWordWrap(false);
     outer->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -307,6 +310,7 @@ void SettlementDialog::showPartner(const QString& code, const QString& name, Dec
     m_balance = balance;
     m_name->setText(name.trimmed());
     m_balanceField->setText(numberText(balance.toDouble()));
+    m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, SettlementEntryModel::Payment));
 }
@@ -396,15 +400,17 @@ SettlementQueryScreen::SettlementQueryScreen(QWidget* parent) : QWidget(parent) 
         QTableView* partnerGrid = makeReadOnlyGrid(page, partners, p.partnerGrid);
         QTableView* entryGrid = makeReadOnlyGrid(page, entries, p.entryGrid);
         entryGrid->setSortingEnabled(false);  // the count row stays last
-        auto showEntries = [partners, entries, side](const QModelIndex& index) {
+        auto showEntries = [partners, entries, entryGrid, side](const QModelIndex& index) {
             if (!index.isValid())
                 return;
             entries->setTable(
                 receivables::entryStatement(dm(), *side, partners->text(index.row(), side->partnerColumn)));
+            fitColumns(entryGrid, 240);
         };
         auto query = [filter, partners, entries, partnerGrid, side] {
             entries->setTable({});
             partners->setTable(receivables::partnersWithEntries(dm(), *side, filter->text()));
+            fitColumns(partnerGrid, 240);
             if (partners->rowCount() > 0)
                 partnerGrid->selectRow(0);
         };
