@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -187,6 +189,45 @@ private slots:
         // The screen's work is done; the ledger shows the issued part.
         QVERIFY(!openScreen<RequisitionScreen>(QStringLiteral("TXH_pjllFrm")));
         QCOMPARE(ledger->partsGrid()->model()->rowCount(), partRowsBefore + 1);
+    }
+
+    // Opened by the ledger on the smallest display the program is made for,
+    // each screen fits and its grids keep room for rows.
+    void fitsASmallScreen_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("objectName");
+        QTest::newRow("requisition") << "tzwxll"
+                                     << "TXH_pjllFrm";
+        QTest::newRow("return") << "tzwxtl"
+                                << "TXH_pjtlFrm";
+    }
+    void fitsASmallScreen() {
+        QFETCH(QString, button);
+        QFETCH(QString, objectName);
+        TestWorld world;
+        world.signIn();
+        setUpWorkshop(world);
+        screens::clear();
+        registerRepairScreens();
+        registerRequisitionScreens();
+        MainWindow frame;
+        frame.operatorSignedIn();
+        frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        frame.show();
+        frame.runAction(QStringLiteral("wxywcx"));
+        QVERIFY(openRepairLedger()->showOrder(wx));
+        click(openRepairLedger(), button);
+        QWidget* screen = openScreen<DocumentScreen>(objectName);
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        const QSize needed = screen->minimumSizeHint();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(needed.width() <= available.width() && needed.height() <= available.height(),
+                 qPrintable(QStringLiteral("needs %1x%2").arg(needed.width()).arg(needed.height())));
+        QVERIFY(available.contains(screen->frameGeometry()));
+        for (QTableView* grid : screen->findChildren<QTableView*>())
+            QVERIFY2(grid->height() >= 100, qPrintable(grid->objectName()));
+        screen->close();
     }
 
     // "确定" keeps the editor open and says why for every refused entry.

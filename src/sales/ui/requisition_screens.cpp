@@ -119,6 +119,13 @@ private:
     ListModel* m_model;
 };
 
+// A screen opened as a window (by the ledger) places itself like every
+// dialog; as a tab it is laid out by the main window.
+void placeWindow(QWidget* screen, bool visible) {
+    if (visible && !screen->isVisible() && screen->isWindow())
+        placement::fitAndCentre(screen);
+}
+
 void showOrderInLedger(const QString& wxNo) {
     if (RepairLedgerScreen* ledger = openRepairLedger())
         ledger->showOrder(wxNo);
@@ -375,6 +382,11 @@ void RequisitionScreen::showPartInformation() {
         modal::run(dialog);
 }
 
+void RequisitionScreen::setVisible(bool visible) {
+    placeWindow(this, visible);
+    DocumentScreen::setVisible(visible);
+}
+
 void RequisitionScreen::closeEvent(QCloseEvent* event) {
     // Closes without a question: an unfinished requisition is only on screen.
     m_doc->reset(m_doc->header());
@@ -515,6 +527,11 @@ void RequisitionReturnScreen::resetDocument() {
     m_search->clear();
     fillPeople(m_person);
     searchRequisitions();
+}
+
+void RequisitionReturnScreen::setVisible(bool visible) {
+    placeWindow(this, visible);
+    DocumentScreen::setVisible(visible);
 }
 
 void RequisitionReturnScreen::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,9 @@ public:
     void searchParts();
     void addLineFromGrid();
     void showPartInformation();  // "配件信息"
+    // Opened as a window of its own: sized to its content within the
+    // screen and centred on the main window.
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +90,7 @@ public:
     // Without a date range "请选择要查询的日期段。".
     void searchRequisitions();
     void addLineFromGrid();
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
