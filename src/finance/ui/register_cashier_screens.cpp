@@ -1,4 +1,13 @@
 #include "app/ui/screen_registry.h"
+#include "finance/ui/cashier_query_screens.h"
+#include "finance/ui/cashier_screen.h"
 
 // Registers the repair cashier, its receipt query and the settlement query.
-void registerCashierScreens() {}
+void registerCashierScreens() {
+    screens::registerScreen({QStringLiteral("wxjssy"), QStringLiteral("TCW_wxsyFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new CashierScreen(parent); }});
+    screens::registerScreen({QStringLiteral("wxjssrcx"), QStringLiteral("TCW_wxsycxFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new ReceiptQueryScreen(parent); }});
+    screens::registerScreen({QStringLiteral("wxcxjs"), QStringLiteral("TCW_wxdjscxFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new OrderSettlementQueryScreen(parent); }});
+}

@@ -1,0 +1,516 @@
+#include "finance/cashier.h"
+
+#include "data/numbering.h"
+#include "data/posting.h"
+#include "data/seams.h"
+#include "data/stored_queries.h"
+#include "repair/order_states.h"
+
+namespace cashier {
+
+namespace {
+
+const QString awaiting = QStringLiteral("待结");
+const QString settledText = QStringLiteral("已结");
+const QString open = QStringLiteral("未结");
+
+QVariant money(Decimal d) { return QVariant::fromValue(d); }
+QString fragment(const QString& text) { return sqltext::likeContains(text); }
+
+// trunc(a / b) of two amounts, exact: both hold the same scale.
+qint64 wholeTimes(Decimal a, Decimal b) { return b.units() == 0 ? 0 : a.units() / b.units(); }
+
+}  // namespace
+
+void defineStatements() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Orders handed to the cashier: progress 待结 and a settlement row 未结.
+    // :allcards = 1 lists every order, otherwise only those of card :hyh.
+    storedqueries::define(
+        QStringLiteral("wxjscx_js"),
+        QStringLiteral("select a.wx_no,a.cpcode,a.khmc,a.khcode,b.sjjine,a.wx_date,a.recname,a.vincode,"
+                       "coalesce(a.hy_no,'') as hy_no,a.flmc,b.gsf,b.cbe "
+                       "from wx_receive a join wx_expense b on a.wx_no=b.wx_no "
+                       "where a.wxjd='待结' and b.jszt='未结' "
+                       "and a.wx_no like :wxdh escape '\\' and coalesce(a.cpcode,'') like :cph escape '\\' "
+                       "and coalesce(a.khmc,'') like :khm escape '\\' and coalesce(a.gsdm,'')=coalesce(:qy,'') "
+                       "and (:allcards=1 or a.hy_no=:hyh) "
+                       "order by a.wx_no"));
+    storedqueries::define(QStringLiteral("hy_jscx"),
+                          QStringLiteral("select b.hy_no,b.hykje,b.hyljjf,b.hyye from wx_receive a "
+                                         "join hykjl b on a.hy_no=b.hy_no where a.wx_no=:wxdh and a.hy_no<>''"));
+    // Settled orders with their charges and cashier receipt. :jsbj 1: orders
+    // with a receivable still open, 2: orders with none open, 0: all. The
+    // date pairs apply when their flag is 1; the end is the day after the
+    // last date.
+    storedqueries::define(
+        QStringLiteral("wxdjscx"),
+        QStringLiteral(
+            "select a.wx_no,a.cpcode,a.khmc,b.gsf,b.llf,b.wjgf,b.qtfy,b.she,b.yhjine,b.sjjine,"
+            "coalesce(c.khssk,b.sjjine) as khssk,coalesce(c.khqk,0) as khqk,a.wx_date,a.recname,"
+            "coalesce(c.sy_date,b.js_date) as sy_date,c.czy,a.khcode,b.cbe,coalesce(a.hy_no,'') as hy_no "
+            "from wx_receive a join wx_expense b on a.wx_no=b.wx_no left join wx_sygl c on a.wx_no=c.wx_no "
+            "where a.wxjd='已结' and b.jszt='已结' "
+            "and a.wx_no like :wxdh escape '\\' and coalesce(a.cpcode,'') like :cph escape '\\' "
+            "and coalesce(a.khmc,'') like :khm escape '\\' and coalesce(a.gsdm,'')=coalesce(:qy,'') "
+            "and (:jsbj=0 "
+            " or (:jsbj1=1 and exists(select 1 from cw_yskmx d where d.ys_no=a.wx_no "
+            "     and d.qkjine>coalesce(d.yjjine,0))) "
+            " or (:jsbj2=2 and not exists(select 1 from cw_yskmx d where d.ys_no=a.wx_no "
+            "     and d.qkjine>coalesce(d.yjjine,0)))) "
+            "and (:jdrq=0 or (a.wx_date>=:jdksrq and a.wx_date<:jdjsrq)) "
+            "and (:jsrq=0 or (coalesce(c.sy_date,b.js_date)>=:jsksrq and coalesce(c.sy_date,b.js_date)<:jsjsrq)) "
+            "order by a.wx_no"));
+}
+
+SqlTable waitingOrders(const Db& db, const QString& wxdh, const QString& cph, const QString& khm, const QString& hyh) {
+    defineStatements();
+    return storedqueries::call(db, QStringLiteral("wxjscx_js"),
+                               {{QStringLiteral("wxdh"), fragment(wxdh)},
+                                {QStringLiteral("cph"), fragment(cph)},
+                                {QStringLiteral("khm"), fragment(khm)},
+                                {QStringLiteral("qy"), QString()},
+                                {QStringLiteral("allcards"), hyh.trimmed().isEmpty() ? 1 : 0},
+                                {QStringLiteral("hyh"), hyh.trimmed()}});
+}
+
+SqlTable orderCard(const Db& db, const QString& wxdh) {
+    defineStatements();
+    return storedqueries::call(db, QStringLiteral("hy_jscx"), {{QStringLiteral("wxdh"), wxdh}});
+}
+
+SqlTable settledOrders(const Db& db, const SettlementFilter& f) {
+    defineStatements();
+    const int jsbj = f.open == SettlementFilter::Open::Unsettled ? 1
+                     : f.open == SettlementFilter::Open::Settled ? 2
+                                                                 : 0;
+    SqlParams p{{QStringLiteral("wxdh"), fragment(f.wxdh)},
+                {QStringLiteral("cph"), fragment(f.cph)},
+                {QStringLiteral("khm"), fragment(f.khm)},
+                {QStringLiteral("qy"), QString()},
+                {QStringLiteral("jsbj"), jsbj},
+                {QStringLiteral("jsbj1"), jsbj},
+                {QStringLiteral("jsbj2"), jsbj},
+                {QStringLiteral("jdrq"), f.receptionDates ? 1 : 0},
+                {QStringLiteral("jdksrq"), f.receptionDates ? sqltext::dateText(f.receptionDates->first) : QString()},
+                {QStringLiteral("jdjsrq"),
+                 f.receptionDates ? sqltext::dateText(f.receptionDates->second.addDays(1)) : QString()},
+                {QStringLiteral("jsrq"), f.settlementDates ? 1 : 0},
+                {QStringLiteral("jsksrq"), f.settlementDates ? sqltext::dateText(f.settlementDates->first) : QString()},
+                {QStringLiteral("jsjsrq"),
+                 f.settlementDates ? sqltext::dateText(f.settlementDates->second.addDays(1)) : QString()}};
+    return storedqueries::call(db, QStringLiteral("wxdjscx"), p);
+}
+
+SqlTable receipts(const Db& db, const QString& sydh, const QString& wxdh, const QString& khm, const QDate& from,
+                  const QDate& to) {
+    return db.select(QStringLiteral("select b.* from wx_receive a,wx_sygl b where a.wx_no=b.wx_no "
+                                    "and coalesce(a.gsdm,'')=coalesce(:qy,'') and b.sy_no like :syh escape '\\' "
+                                    "and b.wx_no like :wxh escape '\\' and coalesce(b.khmc,'') like :khm escape '\\' "
+                                    "and b.sy_date>=:ksrq and b.sy_date<:jsrq order by b.sy_no"),
+                     {{QStringLiteral("qy"), QString()},
+                      {QStringLiteral("syh"), fragment(sydh)},
+                      {QStringLiteral("wxh"), fragment(wxdh)},
+                      {QStringLiteral("khm"), fragment(khm)},
+                      {QStringLiteral("ksrq"), sqltext::dateText(from)},
+                      {QStringLiteral("jsrq"), sqltext::dateText(to.addDays(1))}});
+}
+
+// ---------------------------------------------------------------- card
+
+CardRules readCardRules(const Db& db) {
+    CardRules r;
+    const SqlTable t = db.select(QStringLiteral("select * from hysz"));
+    if (t.isEmpty())
+        return r;
+    r.earnsPoints = t.value(0, QStringLiteral("jf_or_ye")).toInt() == 1;
+    r.carryRemainder = t.value(0, QStringLiteral("jf_lj")).toInt() == 1;
+    r.amountPerUnit = t.decimal(0, QStringLiteral("jf_je"));
+    r.pointsPerUnit = t.value(0, QStringLiteral("jf_fz")).toLongLong();
+    r.wholeUnits = t.value(0, QStringLiteral("xfxz")).toInt() == 1;
+    r.unit = t.decimal(0, QStringLiteral("xze"));
+    return r;
+}
+
+std::optional<CategoryRule> categoryRule(const Db& db, const QString& flmc) {
+    const SqlTable t =
+        db.select(QStringLiteral("select xfe,jfz from jffs where jfxm=:xm"), {{QStringLiteral("xm"), flmc}});
+    if (t.isEmpty())
+        return std::nullopt;
+    return CategoryRule{t.value(0, QStringLiteral("xfe")).toLongLong(), t.value(0, QStringLiteral("jfz")).toLongLong()};
+}
+
+Points pointsFor(const CardRules& rules, Decimal due, Decimal cardRemainder,
+                 const std::optional<CategoryRule>& category) {
+    Points p;
+    p.remainder = cardRemainder;
+    if (!rules.earnsPoints)
+        return p;
+    if (rules.carryRemainder) {
+        const Decimal total = due + cardRemainder;
+        p.points = wholeTimes(total, rules.amountPerUnit);
+        p.remainder = total - Decimal::fromInt(p.points) * rules.amountPerUnit;
+        return p;
+    }
+    if (category)
+        p.points = wholeTimes(due, Decimal::fromInt(category->amountPerUnit)) * category->points;
+    else
+        p.points = wholeTimes(due, rules.amountPerUnit) * rules.pointsPerUnit;
+    return p;
+}
+
+namespace {
+// A card that pays whole units only needs a unit; without one it pays any amount.
+bool paysWholeUnits(const CardRules& r) { return r.wholeUnits && r.unit > Decimal(); }
+// The part of `due` the card can take in whole units.
+Decimal wholeUnitPart(const CardRules& r, Decimal due) { return Decimal::fromInt(wholeTimes(due, r.unit)) * r.unit; }
+Decimal selfPaidPart(const CardRules& r, Decimal due) { return due > r.unit ? due - wholeUnitPart(r, due) : due; }
+}  // namespace
+
+CardSplit splitCardPayment(const CardRules& rules, Decimal due, Decimal balance) {
+    const Decimal b = balance.isNegative() ? Decimal() : balance;
+    CardSplit s;
+    if (paysWholeUnits(rules)) {
+        const Decimal p = selfPaidPart(rules, due);
+        if (b < due - p) {
+            s = {b, due - b, Decimal()};
+        } else {
+            s = {due - p, p, b - (due - p)};
+        }
+    } else if (b < due) {
+        s = {b, due - b, Decimal()};
+    } else {
+        s = {due, Decimal(), b - due};
+    }
+    return s;
+}
+
+QString cardNotice(const CardRules& rules, Decimal due, Decimal balance) {
+    if (balance.isZero())
+        return {};
+    if (paysWholeUnits(rules)) {
+        const Decimal p = selfPaidPart(rules, due);
+        const Decimal multiple = wholeUnitPart(rules, due);
+        const Decimal shortfall = balance < multiple ? multiple - balance : Decimal();
+        if (p > Decimal())
+            return QStringLiteral("请注意收取：") + (p + shortfall).toString() + QStringLiteral(" 元的会员自费金额。");
+        return {};
+    }
+    if (balance < due)
+        return QStringLiteral("会员卡金额不足，请注意收取：") + (due - balance).toString() +
+               QStringLiteral(" 元的差额。");
+    return {};
+}
+
+// ---------------------------------------------------------------- vehicles
+
+VehicleSettings readVehicleSettings(const Db& db) {
+    VehicleSettings s;
+    const SqlTable t = db.select(QStringLiteral("select gz_cb_lr,gz_cb_gs,gz_je_lr,gz_je_gs from softsetup"));
+    if (t.isEmpty())
+        return s;
+    s.costWholeAmount = t.value(0, QStringLiteral("gz_cb_lr")).toInt() == 1;
+    s.costWithLabour = t.value(0, QStringLiteral("gz_cb_gs")).toInt() == 1;
+    s.priceWholeAmount = t.value(0, QStringLiteral("gz_je_lr")).toInt() == 1;
+    s.priceWithLabour = t.value(0, QStringLiteral("gz_je_gs")).toInt() == 1;
+    return s;
+}
+
+VehicleAddition vehicleAddition(const VehicleSettings& s, Decimal due, Decimal labour, Decimal partsCost) {
+    VehicleAddition a;
+    a.cost = s.costWholeAmount ? due : s.costWithLabour ? partsCost + labour : partsCost;
+    a.price = s.priceWholeAmount ? due : s.priceWithLabour ? partsCost + labour : partsCost;
+    return a;
+}
+
+namespace {
+
+// Adds (sign 1) or takes back (sign -1) a repair on one vehicle row.
+void adjustVehicle(Database& db, const QVariant& rowKey, const VehicleAddition& a, int sign) {
+    const Decimal cost = sign > 0 ? a.cost : -a.cost;
+    const Decimal price = sign > 0 ? a.price : -a.price;
+    db.exec(QStringLiteral("update c_kctab set kjj=kjj+:cb,kxsprice=kxsprice+:je,modi_jg=modi_jg+:cb2+:je2,"
+                           "kgzbj=1 where ") +
+                db.rowKeyCondition(),
+            {{QStringLiteral("cb"), money(cost)},
+             {QStringLiteral("je"), money(price)},
+             {QStringLiteral("cb2"), money(cost)},
+             {QStringLiteral("je2"), money(price)},
+             {QStringLiteral("row_key"), rowKey}});
+}
+
+struct StoredOrder {
+    bool found = false;
+    QString wxjd, khcode, khmc, cpcode, vincode, hyNo, flmc;
+    bool hasSettlement = false;
+    QString jszt;
+    Decimal due, labour, partsCost;
+};
+
+StoredOrder readOrder(Database& db, const QString& wxdh) {
+    StoredOrder o;
+    const SqlTable r = db.select(QStringLiteral("select wxjd,khcode,khmc,cpcode,vincode,hy_no,flmc from wx_receive "
+                                                "where wx_no=:wxh"),
+                                 {{QStringLiteral("wxh"), wxdh}});
+    if (r.isEmpty())
+        return o;
+    o.found = true;
+    o.wxjd = r.text(0, QStringLiteral("wxjd"));
+    o.khcode = r.text(0, QStringLiteral("khcode"));
+    o.khmc = r.text(0, QStringLiteral("khmc"));
+    o.cpcode = r.text(0, QStringLiteral("cpcode"));
+    o.vincode = r.text(0, QStringLiteral("vincode"));
+    o.hyNo = r.text(0, QStringLiteral("hy_no"));
+    o.flmc = r.text(0, QStringLiteral("flmc"));
+    const SqlTable e = db.select(QStringLiteral("select jszt,sjjine,gsf,cbe from wx_expense where wx_no=:wxh"),
+                                 {{QStringLiteral("wxh"), wxdh}});
+    if (!e.isEmpty()) {
+        o.hasSettlement = true;
+        o.jszt = e.text(0, QStringLiteral("jszt"));
+        o.due = e.decimal(0, QStringLiteral("sjjine"));
+        o.labour = e.decimal(0, QStringLiteral("gsf"));
+        o.partsCost = e.decimal(0, QStringLiteral("cbe"));
+    }
+    return o;
+}
+
+const QString orderMissing = QStringLiteral("找不到此维修单。");
+const QString noSettlement = QStringLiteral("此维修单没有待收银的结算记录。");
+
+}  // namespace
+
+// ---------------------------------------------------------------- postings
+
+Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
+    if (d.fplx.trimmed().isEmpty() || d.jsfs.trimmed().isEmpty())
+        return Outcome::failure(QStringLiteral("请选择发票类型、付款方式。"));
+    if (d.received.isNegative())
+        return Outcome::failure(QStringLiteral("实收金额不能小于0。"));
+    if (d.received > due)
+        return Outcome::failure(QStringLiteral("实收金额不能大于应收金额。"));
+    if (owedAmount(due, d.received) > Decimal() && d.khjbr.trimmed().isEmpty())
+        return Outcome::failure(QStringLiteral("请填写客户经办人。"));
+    return Outcome::success();
+}
+
+Posted<Payment> pay(Database& db, const PaymentDraft& d) {
+    return posting::run(db, paymentFailed, [&]() -> Posted<Payment> {
+        if (db.exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), d.wxdh}}))
+            return Posted<Payment>::failure(alreadyPaid);
+        const StoredOrder o = readOrder(db, d.wxdh);
+        if (!o.found)
+            return Posted<Payment>::failure(orderMissing);
+        const repair::OrderTransition t = repair::orderTransition(repair::OrderAction::PayAtCashier, o.wxjd);
+        if (!t.allowed)
+            return Posted<Payment>::failure(o.wxjd == settledText ? alreadyPaid : t.refusal);
+        if (!o.hasSettlement || o.jszt != open)
+            return Posted<Payment>::failure(o.jszt == settledText ? alreadyPaid : noSettlement);
+        if (Outcome c = checkReceipt(d, o.due); !c)
+            return Posted<Payment>::failure(c.message);
+
+        Payment result;
+        result.syDate = sqltext::dateTimeText(seams::clock().now());
+        result.owed = owedAmount(o.due, d.received);
+
+        // A vehicle held in stock with this VIN takes the repair into its
+        // cost and price. An order without a VIN matches no vehicle.
+        bool vehicle = false;
+        if (!o.vincode.isEmpty()) {
+            const SqlTable v = db.select(QStringLiteral("select ") + db.rowKeyColumn() +
+                                             QStringLiteral(",kvin from c_kctab where kvin=:vinm and ksl>0"),
+                                         {{QStringLiteral("vinm"), o.vincode}});
+            if (v.rowCount() > 1)
+                return Posted<Payment>::failure(twoVehicles);
+            if (v.rowCount() == 1) {
+                vehicle = true;
+                adjustVehicle(db, v.value(0, QStringLiteral("row_key")),
+                              vehicleAddition(readVehicleSettings(db), o.due, o.labour, o.partsCost), 1);
+                db.exec(QStringLiteral("delete from c_modi where wx_no=:wxdh"), {{QStringLiteral("wxdh"), d.wxdh}});
+                db.exec(QStringLiteral("insert into c_modi(mvin,wx_no) values(:vim,:wxh)"),
+                        {{QStringLiteral("vim"), v.text(0, QStringLiteral("kvin"))}, {QStringLiteral("wxh"), d.wxdh}});
+            }
+        }
+
+        result.syNo = takeDocumentNumber(db, QStringLiteral("SY"));
+        db.exec(
+            QStringLiteral("insert into wx_sygl(sy_no,wx_no,cpcode,khcode,khmc,khjbr,fplx,jsfs,sy_date,"
+                           "khysk,khssk,khqk,czy) values(:syh,:wxh,:cph,:khh,:khm,:jbr,:fp,:js,:rq,:ysk,:ssk,:qk,:cz)"),
+            {{QStringLiteral("syh"), result.syNo},
+             {QStringLiteral("wxh"), d.wxdh},
+             {QStringLiteral("cph"), o.cpcode},
+             {QStringLiteral("khh"), o.khcode},
+             {QStringLiteral("khm"), o.khmc},
+             {QStringLiteral("jbr"), d.khjbr.trimmed()},
+             {QStringLiteral("fp"), d.fplx},
+             {QStringLiteral("js"), d.jsfs},
+             {QStringLiteral("rq"), result.syDate},
+             {QStringLiteral("ysk"), money(o.due)},
+             {QStringLiteral("ssk"), money(d.received)},
+             {QStringLiteral("qk"), money(result.owed)},
+             {QStringLiteral("cz"), d.czy}});
+        if (result.owed > Decimal()) {
+            db.exec(QStringLiteral("insert into cw_yskmx(ys_no,khcode,khmc,qk_date,qkjine,yjjine) "
+                                   "values(:ysh,:khh,:khm,:qkrq,:qkje,0)"),
+                    {{QStringLiteral("ysh"), d.wxdh},
+                     {QStringLiteral("khh"), o.khcode},
+                     {QStringLiteral("khm"), o.khmc},
+                     {QStringLiteral("qkrq"), result.syDate},
+                     {QStringLiteral("qkje"), money(result.owed)}});
+            if (db.exec(QStringLiteral("update khinfo set khysk=coalesce(khysk,0)+:ysk where khcode=:khh"),
+                        {{QStringLiteral("ysk"), money(result.owed)}, {QStringLiteral("khh"), o.khcode}}) == 0)
+                return Posted<Payment>::failure(QStringLiteral("找不到此维修单的客户，欠款无法记账。"));
+        }
+        db.exec(QStringLiteral("update wx_receive set wxjd=:jd,hfbj=:bj,gzbj=:gbj where wx_no=:wxh"),
+                {{QStringLiteral("jd"), repair::orderStateText(t.to)},
+                 {QStringLiteral("bj"), 1},
+                 {QStringLiteral("gbj"), vehicle ? 1 : 0},
+                 {QStringLiteral("wxh"), d.wxdh}});
+        db.exec(QStringLiteral("update wx_expense set jszt=:zt where wx_no=:dh"),
+                {{QStringLiteral("zt"), settledText}, {QStringLiteral("dh"), d.wxdh}});
+
+        // The card as it stands now, under the lock: a balance shown on the
+        // receipt earlier may already have been spent.
+        if (!o.hyNo.isEmpty()) {
+            const SqlTable card = db.select(QStringLiteral("select hykje,hyljjf,hyye from hykjl where hy_no=:hyh"),
+                                            {{QStringLiteral("hyh"), o.hyNo}});
+            if (!card.isEmpty()) {
+                const CardRules rules = readCardRules(db);
+                const Points points = pointsFor(rules, o.due, card.decimal(0, QStringLiteral("hyye")),
+                                                rules.carryRemainder ? std::nullopt : categoryRule(db, o.flmc));
+                const CardSplit split = splitCardPayment(rules, o.due, card.decimal(0, QStringLiteral("hykje")));
+                db.exec(QStringLiteral("update hykjl set hykje=:kye,hylje=coalesce(hylje,0)+:xfe,"
+                                       "hyljjf=coalesce(hyljjf,0)+:jf,hyye=:ye where hy_no=:hyh"),
+                        {{QStringLiteral("kye"), money(split.newBalance)},
+                         {QStringLiteral("xfe"), money(o.due)},
+                         {QStringLiteral("jf"), points.points},
+                         {QStringLiteral("ye"), money(points.remainder)},
+                         {QStringLiteral("hyh"), o.hyNo}});
+                db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
+                                       "values(:hyh,:ckh,:rq,:xfe,:kje,:zfe,:jf,:fl,'',:cz,'')"),
+                        {{QStringLiteral("hyh"), o.hyNo},
+                         {QStringLiteral("ckh"), d.wxdh},
+                         {QStringLiteral("rq"), result.syDate},
+                         {QStringLiteral("xfe"), money(o.due)},
+                         {QStringLiteral("kje"), money(split.cardPart)},
+                         {QStringLiteral("zfe"), money(split.selfPaid)},
+                         {QStringLiteral("jf"), points.points},
+                         {QStringLiteral("fl"), o.flmc},
+                         {QStringLiteral("cz"), d.czy}});
+                result.cardPart = split.cardPart;
+                result.points = points.points;
+            }
+        }
+        return Posted<Payment>::success(result);
+    });
+}
+
+Outcome returnToSettlement(Database& db, const QString& wxdh) {
+    return posting::run(db, returnFailed, [&]() -> Outcome {
+        const StoredOrder o = readOrder(db, wxdh);
+        if (!o.found)
+            return Outcome::failure(orderMissing);
+        const repair::OrderTransition t = repair::orderTransition(repair::OrderAction::ReturnToSettlement, o.wxjd);
+        if (!t.allowed)
+            return Outcome::failure(t.refusal);
+        if (db.exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}}))
+            return Outcome::failure(alreadyPaid);
+        db.exec(QStringLiteral("update wx_receive set wxjd=:jd where wx_no=:dh"),
+                {{QStringLiteral("jd"), repair::orderStateText(t.to)}, {QStringLiteral("dh"), wxdh}});
+        db.exec(QStringLiteral("delete from wx_expense where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
+        db.exec(QStringLiteral("delete from wx_pjmx where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
+        return Outcome::success();
+    });
+}
+
+Outcome reverse(Database& db, const QString& wxdh) {
+    return posting::run(db, reverseFailed, [&]() -> Outcome {
+        const StoredOrder o = readOrder(db, wxdh);
+        if (!o.found)
+            return Outcome::failure(orderMissing);
+        const repair::OrderTransition t = repair::orderTransition(repair::OrderAction::Resettle, o.wxjd);
+        if (!t.allowed)
+            return Outcome::failure(t.refusal);
+
+        // The receivable: taken back by the amount the entry holds, and only
+        // while nothing was collected on it - deleting a partly settled
+        // entry would erase the cash taken.
+        const SqlTable debt = db.select(QStringLiteral("select khcode,qkjine,yjjine from cw_yskmx where ys_no=:wxdh"),
+                                        {{QStringLiteral("wxdh"), wxdh}});
+        for (int i = 0; i < debt.rowCount(); ++i) {
+            if (debt.decimal(i, QStringLiteral("yjjine")) > Decimal())
+                return Outcome::failure(QStringLiteral("此维修单的欠款已收回部分款项，不能重新结算；请先核对应收款。"));
+        }
+
+        // The card: refunded from its movement. Points already spent below
+        // what this payment earned refuse the reversal.
+        SqlTable movement;
+        if (!o.hyNo.isEmpty()) {
+            movement = db.select(QStringLiteral("select kje,bcjf,bcxfe from hyxfmx where hy_no=:hyh and ck_no=:ckh"),
+                                 {{QStringLiteral("hyh"), o.hyNo}, {QStringLiteral("ckh"), wxdh}});
+            if (movement.rowCount() > 1)
+                return Outcome::failure(QStringLiteral("此维修单有多条会员卡消费记录，请核实。"));
+            if (movement.rowCount() == 1) {
+                const SqlTable card = db.select(QStringLiteral("select hyljjf,hyye from hykjl where hy_no=:hyh"),
+                                                {{QStringLiteral("hyh"), o.hyNo}});
+                if (card.isEmpty())
+                    return Outcome::failure(QStringLiteral("找不到此维修单的会员卡，不能重新结算。"));
+                const qint64 points = movement.value(0, QStringLiteral("bcjf")).toLongLong();
+                if (card.value(0, QStringLiteral("hyljjf")).toLongLong() < points)
+                    return Outcome::failure(QStringLiteral("会员卡积分已少于本次消费所得积分，不能重新结算。"));
+                const CardRules rules = readCardRules(db);
+                Decimal remainder = card.decimal(0, QStringLiteral("hyye"));
+                if (rules.earnsPoints && rules.carryRemainder) {
+                    remainder = remainder + Decimal::fromInt(points) * rules.amountPerUnit -
+                                movement.decimal(0, QStringLiteral("bcxfe"));
+                    if (remainder.isNegative())
+                        remainder = Decimal();
+                }
+                db.exec(QStringLiteral("update hykjl set hykje=coalesce(hykje,0)+:kje,hyljjf=hyljjf-:jf,"
+                                       "hylje=coalesce(hylje,0)-:xfe,hyye=:ye where hy_no=:hyh"),
+                        {{QStringLiteral("kje"), money(movement.decimal(0, QStringLiteral("kje")))},
+                         {QStringLiteral("jf"), points},
+                         {QStringLiteral("xfe"), money(movement.decimal(0, QStringLiteral("bcxfe")))},
+                         {QStringLiteral("ye"), money(remainder)},
+                         {QStringLiteral("hyh"), o.hyNo}});
+                db.exec(QStringLiteral("delete from hyxfmx where hy_no=:hyh and ck_no=:ckh"),
+                        {{QStringLiteral("hyh"), o.hyNo}, {QStringLiteral("ckh"), wxdh}});
+            }
+        }
+
+        // The vehicle in stock the payment added this repair to.
+        bool vehicleTakenBack = false;
+        const SqlTable link =
+            db.select(QStringLiteral("select mvin from c_modi where wx_no=:wxh"), {{QStringLiteral("wxh"), wxdh}});
+        if (!link.isEmpty()) {
+            const SqlTable v = db.select(QStringLiteral("select ") + db.rowKeyColumn() +
+                                             QStringLiteral(" from c_kctab where kvin=:vinm"),
+                                         {{QStringLiteral("vinm"), link.text(0, QStringLiteral("mvin"))}});
+            if (v.rowCount() > 1)
+                return Outcome::failure(twoVehicles);
+            if (v.rowCount() == 1) {
+                adjustVehicle(db, v.value(0, QStringLiteral("row_key")),
+                              vehicleAddition(readVehicleSettings(db), o.due, o.labour, o.partsCost), -1);
+                vehicleTakenBack = true;
+            }
+            db.exec(QStringLiteral("delete from c_modi where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
+        }
+
+        for (int i = 0; i < debt.rowCount(); ++i)
+            db.exec(QStringLiteral("update khinfo set khysk=coalesce(khysk,0)-:qkjine where khcode=:khh"),
+                    {{QStringLiteral("qkjine"), money(debt.decimal(i, QStringLiteral("qkjine")))},
+                     {QStringLiteral("khh"), debt.text(i, QStringLiteral("khcode"))}});
+        db.exec(QStringLiteral("delete from cw_yskmx where ys_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
+        db.exec(QStringLiteral("delete from wx_sygl where wx_no=:wxdh1"), {{QStringLiteral("wxdh1"), wxdh}});
+        db.exec(QStringLiteral("delete from wx_expense where wx_no=:wxdh2"), {{QStringLiteral("wxdh2"), wxdh}});
+        db.exec(QStringLiteral("delete from wx_pjmx where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
+        db.exec(vehicleTakenBack ? QStringLiteral("update wx_receive set wxjd=:jd,hfbj=0,gzbj=0 where wx_no=:wxdh3")
+                                 : QStringLiteral("update wx_receive set wxjd=:jd,hfbj=0 where wx_no=:wxdh3"),
+                {{QStringLiteral("jd"), repair::orderStateText(t.to)}, {QStringLiteral("wxdh3"), wxdh}});
+        return Outcome::success();
+    });
+}
+
+}  // namespace cashier

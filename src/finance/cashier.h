@@ -1,0 +1,154 @@
+#pragma once
+// The repair cashier: orders the settlement bill handed over (progress 待结,
+// settlement row 未结) are paid here. A payment writes the cashier receipt
+// (wx_sygl), turns an unpaid rest into a receivable of the customer
+// (cw_yskmx and khinfo.khysk), charges the order's membership card and adds
+// its points (hykjl, hyxfmx), and adds the repair to the cost and price of a
+// vehicle held in stock (c_kctab, linked in c_modi). A payment can be
+// reversed (重新结算) and a waiting order sent back to the settlement bill
+// (返回结算).
+//
+// Every check that reads the database runs under the posting's write lock,
+// so two cashiers paying the same order at once cannot both pass it, and the
+// card is charged from its row as read under that lock, so one card read is
+// charged once. The lists are named statements (storedqueries): wxjscx_js
+// (orders waiting for payment), hy_jscx (the card of one order) and wxdjscx
+// (settled orders, the settlement query).
+
+#include "data/database.h"
+#include "data/money.h"
+#include "data/outcome.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace cashier {
+
+// Registers wxjscx_js, hy_jscx and wxdjscx (once; later calls do nothing).
+void defineStatements();
+
+// --- lists -------------------------------------------------------------
+
+// Orders waiting for payment, filtered by fragments of the order number,
+// plate and customer name and by the exact card number (empty: any). Columns:
+// wx_no, cpcode, khmc, khcode, sjjine, wx_date, recname, vincode, hy_no,
+// flmc, gsf, cbe.
+SqlTable waitingOrders(const Db& db, const QString& wxdh, const QString& cph, const QString& khm, const QString& hyh);
+// The card of one order: hy_no, hykje, hyljjf, hyye (no row without a card).
+SqlTable orderCard(const Db& db, const QString& wxdh);
+
+// The settlement query: settled orders with their charges and receipt.
+struct SettlementFilter {
+    enum class Open { All, Unsettled, Settled };  // 未结清 = an open receivable on the order
+    Open open = Open::All;
+    QString wxdh, cph, khm;
+    std::optional<std::pair<QDate, QDate>> receptionDates;   // both ends included
+    std::optional<std::pair<QDate, QDate>> settlementDates;  // the same
+};
+SqlTable settledOrders(const Db& db, const SettlementFilter& filter);
+
+// The receipt query: receipts whose number, order number and customer name
+// contain the fragments, paid between the two dates (both included).
+SqlTable receipts(const Db& db, const QString& sydh, const QString& wxdh, const QString& khm, const QDate& from,
+                  const QDate& to);
+
+// --- card arithmetic ----------------------------------------------------
+
+// The card rules of hysz.
+struct CardRules {
+    bool earnsPoints = false;     // jf_or_ye = 1
+    bool carryRemainder = false;  // jf_lj = 1
+    Decimal amountPerUnit;        // jf_je
+    qint64 pointsPerUnit = 0;     // jf_fz
+    bool wholeUnits = false;      // xfxz = 1: the card pays whole multiples of `unit` only
+    Decimal unit;                 // xze
+};
+CardRules readCardRules(const Db& db);
+
+// The points rule of an order category (jffs): consumption per unit, points per unit.
+struct CategoryRule {
+    qint64 amountPerUnit = 0;  // xfe
+    qint64 points = 0;         // jfz
+};
+std::optional<CategoryRule> categoryRule(const Db& db, const QString& flmc);
+
+struct Points {
+    qint64 points = 0;
+    Decimal remainder;  // the card's new hyye when remainders are carried
+};
+// Points a payment of `due` earns (all truncated toward zero): carried
+// remainders add the card's remainder to the amount and keep what is left;
+// otherwise the category's rule, or without one the general rule.
+Points pointsFor(const CardRules& rules, Decimal due, Decimal cardRemainder,
+                 const std::optional<CategoryRule>& category);
+
+// How a payment of `due` divides between the card (balance `balance`) and
+// the customer.
+struct CardSplit {
+    Decimal cardPart;    // kje
+    Decimal selfPaid;    // zfe
+    Decimal newBalance;  // hykje afterwards (never below zero)
+};
+CardSplit splitCardPayment(const CardRules& rules, Decimal due, Decimal balance);
+// The reminder the cashier sees before a card payment that is not free
+// service, or empty when the card covers the payment.
+QString cardNotice(const CardRules& rules, Decimal due, Decimal balance);
+
+// --- vehicles in stock --------------------------------------------------
+
+// The settings of softsetup that decide what a repair adds to a vehicle.
+struct VehicleSettings {
+    bool costWholeAmount = false;   // gz_cb_lr
+    bool costWithLabour = false;    // gz_cb_gs
+    bool priceWholeAmount = false;  // gz_je_lr
+    bool priceWithLabour = false;   // gz_je_gs
+};
+VehicleSettings readVehicleSettings(const Db& db);
+struct VehicleAddition {
+    Decimal cost;   // added to kjj (and modi_jg)
+    Decimal price;  // added to kxsprice (and modi_jg)
+};
+VehicleAddition vehicleAddition(const VehicleSettings& s, Decimal due, Decimal labour, Decimal partsCost);
+
+// --- postings -----------------------------------------------------------
+
+// What the receipt hands to the payment. The amount due, the customer, the
+// card and the vehicle come from the stored order, read under the lock.
+struct PaymentDraft {
+    QString wxdh;
+    Decimal received;  // 实收金额
+    QString fplx;      // invoice type
+    QString jsfs;      // payment method
+    QString khjbr;     // the customer's agent (needed when something is owed)
+    QString czy;       // operator name
+};
+struct Payment {
+    QString syNo;
+    QString syDate;
+    Decimal owed;
+    Decimal cardPart;
+    qint64 points = 0;
+};
+// Amount owed: due − received.
+inline Decimal owedAmount(Decimal due, Decimal received) { return due - received; }
+// Checks of the receipt that need no database.
+Outcome checkReceipt(const PaymentDraft& d, Decimal due);
+Posted<Payment> pay(Database& db, const PaymentDraft& d);
+
+// Sends a waiting order back to the settlement bill: 竣工, settlement row and
+// its part lines deleted.
+Outcome returnToSettlement(Database& db, const QString& wxdh);
+
+// Reverses the payment of a settled order: the receipt, settlement row and
+// part lines are deleted and the order is 竣工 again; the receivable, card
+// and vehicle are put back exactly as the payment changed them.
+Outcome reverse(Database& db, const QString& wxdh);
+
+inline const QString alreadyPaid = QStringLiteral("此维修单已结算。");
+inline const QString paymentFailed = QStringLiteral("收银失败。");
+inline const QString returnFailed = QStringLiteral("返结算失败。");
+inline const QString reverseFailed = QStringLiteral("重新结算失败。");
+inline const QString twoVehicles = QStringLiteral("符合条件的改装车辆超过一辆，请核实。");
+
+}  // namespace cashier

@@ -1,0 +1,454 @@
+#include "finance/ui/cashier_screen.h"
+
+#include "app/session.h"
+#include "app/ui/dialog_buttons.h"
+#include "app/ui/guard.h"
+#include "app/ui/modal.h"
+#include "app/ui/read_only_grid.h"
+#include "data/database.h"
+#include "data/numbering.h"
+#include "data/seams.h"
+#include "data/table_model.h"
+#include "finance/card_reader.h"
+#include "reports/ui/document_printer.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString cardCaption = QStringLiteral("刷卡查询");
+
+QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column, const char* name, const char* caption,
+                        bool readOnly = false) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(readOnly);
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, column * 2, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(edit, row, column * 2 + 1);
+    return edit;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- cashier screen
+
+CashierScreen::CashierScreen(QWidget* parent) : QWidget(parent), m_reader(std::make_unique<cardreader::CardReader>()) {
+    setObjectName(QStringLiteral("TCW_wxsyFrm"));
+    setWindowTitle(QStringLiteral("维修收银"));
+    auto* outer = new QVBoxLayout(this);
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(
+        makeToolButton(this, QStringLiteral("ToolButton3"), QStringLiteral("数据刷新"), [this] { refresh(); }));
+    tools->addWidget(
+        makeToolButton(this, QStringLiteral("ToolButton5"), QStringLiteral("结算收银"), [this] { payOrder(); }));
+    tools->addWidget(
+        makeToolButton(this, QStringLiteral("ToolButton6"), QStringLiteral("返回结算"), [this] { returnOrder(); }));
+    tools->addWidget(
+        makeToolButton(this, QStringLiteral("ToolButton7"), QStringLiteral("端口设置"), [this] { choosePort(); }));
+    tools->addWidget(
+        makeToolButton(this, QStringLiteral("ToolButton2"), QStringLiteral("退出收银"), [this] { closeScreen(); }));
+    tools->addStretch();
+    outer->addLayout(tools);
+
+    auto* filters = new QGridLayout;
+    m_wxdh = labelledEdit(this, filters, 0, 0, "edtwxdh", "维修单号：");
+    m_cp = labelledEdit(this, filters, 0, 1, "edtcp", "车 牌 号：");
+    m_khmc = labelledEdit(this, filters, 0, 2, "edtkhmc", "客户名称：");
+    m_hyk = labelledEdit(this, filters, 0, 3, "edthyk", "会员卡号：");
+    m_cardLabel = new QLabel(cardCaption, this);
+    m_cardLabel->setObjectName(QStringLiteral("Label5"));
+    m_cardLabel->setCursor(Qt::PointingHandCursor);
+    m_cardLabel->installEventFilter(this);
+    filters->addWidget(m_cardLabel, 0, 8);
+    outer->addLayout(filters);
+    for (QLineEdit* e : {m_wxdh, m_cp, m_khmc})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!m_filling)
+                ui::guarded([this] { runList(); });
+        });
+
+    m_model = new SqlTableModel(this);
+    m_model->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                          {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
+                          {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                          {QStringLiteral("sjjine"), QStringLiteral("结算金额")},
+                          {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
+                          {QStringLiteral("recname"), QStringLiteral("接待员")},
+                          {QStringLiteral("vincode"), QStringLiteral("底盘号码")}});
+    m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
+    outer->addWidget(m_grid, 1);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { payOrder(); }); });
+
+    m_cardTimer = new QTimer(this);
+    m_cardTimer->setSingleShot(true);
+    m_cardTimer->setInterval(500);
+    connect(m_cardTimer, &QTimer::timeout, this, [this] { ui::guarded([this] { readCardNow(); }); });
+}
+
+CashierScreen::~CashierScreen() = default;
+
+void CashierScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        ui::guarded([this] { refresh(); });
+    }
+}
+
+void CashierScreen::refresh() {
+    m_filling = true;
+    for (QLineEdit* e : {m_wxdh, m_cp, m_khmc, m_hyk})
+        e->clear();
+    m_filling = false;
+    runList();
+}
+
+void CashierScreen::runList() {
+    SqlTable rows;
+    try {
+        rows = cashier::waitingOrders(dm(), m_wxdh->text(), m_cp->text(), m_khmc->text(), m_hyk->text());
+    } catch (const SqlError&) {
+        m_model->setTable({});
+        throw;
+    }
+    m_model->setTable(rows);
+    static const QStringList shown{QStringLiteral("wx_no"),  QStringLiteral("cpcode"),  QStringLiteral("khmc"),
+                                   QStringLiteral("sjjine"), QStringLiteral("wx_date"), QStringLiteral("recname"),
+                                   QStringLiteral("vincode")};
+    for (int c = 0; c < rows.columns.size(); ++c)
+        m_grid->setColumnHidden(c, !shown.contains(rows.columns[c].toLower()));
+    if (!rows.isEmpty())
+        m_grid->selectRow(0);
+}
+
+QVariantMap CashierScreen::selectedOrder() const {
+    const QModelIndex current = m_grid->currentIndex();
+    const int row = current.isValid() ? current.row() : (m_model->rowCount() > 0 ? 0 : -1);
+    if (row < 0)
+        return {};
+    return m_model->table().rowMap(row);
+}
+
+void CashierScreen::startCardRead() {
+    m_cardLabel->setText(QStringLiteral("ESC 取消"));
+    m_cardTimer->start();
+}
+
+bool CashierScreen::cardReadPending() const { return m_cardTimer->isActive(); }
+
+void CashierScreen::readCardNow() {
+    m_cardTimer->stop();
+    const cardreader::ReadResult r = m_reader->read(m_readWait);
+    m_cardLabel->setText(cardCaption);
+    switch (r.kind) {
+    case cardreader::ReadResult::Kind::Failure: seams::inform(r.message, MessageIcon::Error); return;
+    case cardreader::ReadResult::Kind::Nothing: m_hyk->clear(); return;
+    case cardreader::ReadResult::Kind::Card: m_hyk->setText(r.card); break;
+    }
+    QString error;
+    const QString number = cardreader::cardNumberText(m_hyk->text(), &error);
+    if (!error.isEmpty()) {
+        seams::inform(error, MessageIcon::Error);
+        return;
+    }
+    m_hyk->setText(number);
+    if (number.size() != 6)
+        return;
+    runList();
+    if (m_model->rowCount() == 1) {
+        m_hyk->clear();
+        m_grid->selectRow(0);
+        payOrder();
+    }
+}
+
+void CashierScreen::payOrder() {
+    const QVariantMap order = selectedOrder();
+    if (order.isEmpty())
+        return;
+    CashierReceiptDialog receipt(this);
+    receipt.load(order);
+    modal::run(receipt);
+    if (receipt.paid()) {
+        runList();
+        if (seams::confirm(QStringLiteral("cashier.print"), QStringLiteral("是否打印?"), QStringLiteral("提示"),
+                           MessageIcon::Warning))
+            printPaidOrder(order.value(QStringLiteral("wx_no")).toString(), this);
+    }
+}
+
+void CashierScreen::returnOrder() {
+    const QVariantMap order = selectedOrder();
+    if (order.isEmpty())
+        return;
+    const QString number = order.value(QStringLiteral("wx_no")).toString();
+    if (!seams::confirm(QStringLiteral("cashier.return"),
+                        QStringLiteral("确定将维修单：") + number + QStringLiteral(" 重新结算吗？")))
+        return;
+    const Outcome out = cashier::returnToSettlement(dm(), number);
+    if (!out) {
+        seams::inform(out.message, MessageIcon::Error);
+        return;
+    }
+    runList();
+}
+
+void CashierScreen::choosePort() {
+    CardPortDialog dialog(this);
+    if (modal::run(dialog) == QDialog::Accepted)
+        m_reader->close();
+}
+
+void CashierScreen::closeScreen() {
+    m_cardTimer->stop();
+    m_reader->close();
+    emit closeRequested();
+    const bool deletes = testAttribute(Qt::WA_DeleteOnClose);
+    close();
+    if (!deletes)
+        deleteLater();
+}
+
+void CashierScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_cardTimer->isActive()) {
+        m_cardTimer->stop();
+        m_cardLabel->setText(cardCaption);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CashierScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cardLabel && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        startCardRead();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- receipt
+
+CashierReceiptDialog::CashierReceiptDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TCW_sydFrm"));
+    setWindowTitle(QStringLiteral("收银单"));
+    auto* outer = new QVBoxLayout(this);
+
+    auto* head = new QGridLayout;
+    labelledEdit(this, head, 0, 0, "edtsydh", "收银单号：", true);
+    labelledEdit(this, head, 0, 1, "edtsyrq", "收银日期：", true);
+    outer->addLayout(head);
+
+    auto* orderBox = new QGroupBox(QStringLiteral("维修单信息"), this);
+    auto* og = new QGridLayout(orderBox);
+    labelledEdit(orderBox, og, 0, 0, "edtwxdh", "维修单号：", true);
+    labelledEdit(orderBox, og, 0, 1, "edtcp", "车 牌 号：", true);
+    labelledEdit(orderBox, og, 1, 0, "edtkhmc", "客户名称：", true);
+    labelledEdit(orderBox, og, 1, 1, "edtyse", "应收金额：", true);
+    labelledEdit(orderBox, og, 2, 0, "edthyk", "会员卡号：", true);
+    labelledEdit(orderBox, og, 2, 1, "edtkye", "卡 余 额：", true);
+    labelledEdit(orderBox, og, 3, 0, "edtjf", "卡积分：", true);
+    m_notice = new QLabel(orderBox);
+    m_notice->setObjectName(QStringLiteral("Label24"));
+    m_notice->setWordWrap(true);
+    og->addWidget(m_notice, 4, 0, 1, 4);
+    outer->addWidget(orderBox);
+
+    auto* payBox = new QGroupBox(QStringLiteral("收款编辑"), this);
+    auto* pg = new QGridLayout(payBox);
+    QLineEdit* received = labelledEdit(payBox, pg, 0, 0, "edtsse", "实收金额：");
+    m_invoice = new QComboBox(payBox);
+    m_invoice->setObjectName(QStringLiteral("cbfplx"));
+    pg->addWidget(new QLabel(QStringLiteral("发票类型："), payBox), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    pg->addWidget(m_invoice, 0, 3);
+    m_method = new QComboBox(payBox);
+    m_method->setObjectName(QStringLiteral("cbfkfs"));
+    pg->addWidget(new QLabel(QStringLiteral("付款方式："), payBox), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+    pg->addWidget(m_method, 1, 3);
+    labelledEdit(payBox, pg, 1, 0, "edtqke", "欠款余额：", true);
+    labelledEdit(payBox, pg, 2, 0, "edtqkdw", "欠款单位：", true);
+    labelledEdit(payBox, pg, 2, 1, "edtjbr", "客户经办人：");
+    outer->addWidget(payBox);
+    connect(received, &QLineEdit::textChanged, this, [this] { updateOwed(); });
+
+    m_wait = new QLabel(QStringLiteral("正在为收银整理数据，请稍后……"), this);
+    m_wait->setObjectName(QStringLiteral("Panel3"));
+    m_wait->setAlignment(Qt::AlignCenter);
+    m_wait->hide();
+    outer->addWidget(m_wait);
+
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("收银"),
+                                                    QStringLiteral("BitBtn2"), QStringLiteral("取消"));
+    outer->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { pay(); }); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* CashierReceiptDialog::field(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
+
+void CashierReceiptDialog::load(const QVariantMap& order) {
+    m_order = order;
+    m_due = Decimal::fromVariant(order.value(QStringLiteral("sjjine")));
+    const QString wxdh = order.value(QStringLiteral("wx_no")).toString();
+    const QString card = order.value(QStringLiteral("hy_no")).toString().trimmed();
+    qint64 points = 0;
+    m_hasCard = false;
+    if (!card.isEmpty()) {
+        const SqlTable row = cashier::orderCard(dm(), wxdh);
+        if (!row.isEmpty()) {
+            m_hasCard = true;
+            m_rules = cashier::readCardRules(dm());
+            m_balance = row.decimal(0, QStringLiteral("hykje"));
+            const cashier::Points earned = cashier::pointsFor(
+                m_rules, m_due, row.decimal(0, QStringLiteral("hyye")),
+                m_rules.carryRemainder ? std::nullopt
+                                       : cashier::categoryRule(dm(), order.value(QStringLiteral("flmc")).toString()));
+            points = row.value(0, QStringLiteral("hyljjf")).toLongLong() + earned.points;
+        }
+    }
+    field("edtsydh")->setText(nextDocumentNumber(dm(), QStringLiteral("SY")));
+    field("edtsyrq")->setText(sqltext::dateTimeText(seams::clock().now()));
+    field("edtwxdh")->setText(wxdh);
+    field("edtcp")->setText(order.value(QStringLiteral("cpcode")).toString());
+    field("edtkhmc")->setText(order.value(QStringLiteral("khmc")).toString());
+    field("edtyse")->setText(m_due.toString());
+    field("edtsse")->setText(m_due.toString());
+    m_invoice->clear();
+    m_invoice->addItem(QString());
+    const SqlTable invoices = dm().select(QStringLiteral("select fplb from fplbxx"));
+    for (int i = 0; i < invoices.rowCount(); ++i)
+        m_invoice->addItem(invoices.text(i, QStringLiteral("fplb")));
+    m_method->clear();
+    m_method->addItem(QString());
+    const SqlTable methods = dm().select(QStringLiteral("select jsfs from jsfsxx"));
+    for (int i = 0; i < methods.rowCount(); ++i)
+        m_method->addItem(methods.text(i, QStringLiteral("jsfs")));
+    if (m_hasCard) {
+        m_notice->setText(QStringLiteral("此客户为会员，点击查看本次结算后，此会员可享受的增值服务。"));
+        m_notice->show();
+        field("edthyk")->setText(card);
+        field("edtkye")->setText(m_balance.toString());
+        field("edtjf")->setText(QString::number(points));
+    } else {
+        m_notice->hide();
+        field("edthyk")->clear();
+        field("edtkye")->setText(QStringLiteral("0"));
+        field("edtjf")->setText(QStringLiteral("0"));
+    }
+    updateOwed();
+}
+
+void CashierReceiptDialog::updateOwed() {
+    const std::optional<Decimal> received = Decimal::parse(field("edtsse")->text().trimmed());
+    const Decimal owed = received ? cashier::owedAmount(m_due, *received) : m_due;
+    field("edtqke")->setText(owed.toString());
+    field("edtqkdw")->setText(owed > Decimal() ? m_order.value(QStringLiteral("khmc")).toString() : QString());
+}
+
+void CashierReceiptDialog::pay() {
+    const QString wxdh = m_order.value(QStringLiteral("wx_no")).toString();
+    if (dm().exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}})) {
+        seams::inform(cashier::alreadyPaid);
+        return;
+    }
+    if (m_hasCard && !seams::askYesNo(QStringLiteral("cashier.freeService"),
+                                      QStringLiteral("客户本次是否为免费维修业务（如：首保、索赔等免费业务）。"))) {
+        const QString notice = cashier::cardNotice(m_rules, m_due, m_balance);
+        if (!notice.isEmpty())
+            seams::inform(notice);
+    }
+    const std::optional<Decimal> received = Decimal::parse(field("edtsse")->text().trimmed());
+    if (!received) {
+        seams::warn(QStringLiteral("请输入实收金额。"));
+        return;
+    }
+    cashier::PaymentDraft d;
+    d.wxdh = wxdh;
+    d.received = *received;
+    d.fplx = m_invoice->currentText();
+    d.jsfs = m_method->currentText();
+    d.khjbr = field("edtjbr")->text();
+    d.czy = session::current().czy;
+    if (Outcome c = cashier::checkReceipt(d, m_due); !c) {
+        seams::inform(c.message);
+        return;
+    }
+    m_wait->show();
+    m_wait->repaint();
+    const Posted<cashier::Payment> out = cashier::pay(dm(), d);
+    m_wait->hide();
+    if (!out) {
+        seams::inform(out.message, MessageIcon::Error);
+        reject();
+        return;
+    }
+    m_paid = true;
+    m_payment = out.value;
+    field("edtsydh")->setText(out.value.syNo);
+    accept();
+}
+
+// ---------------------------------------------------------------- port
+
+CardPortDialog::CardPortDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TCW_dkszFrm"));
+    setWindowTitle(QStringLiteral("读卡器端口设置"));
+    auto* outer = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    m_port = new QComboBox(this);
+    m_port->setObjectName(QStringLiteral("cbdk"));
+    m_port->setEditable(true);
+    m_port->addItems(cardreader::availablePorts());
+    m_port->setCurrentText(cardreader::configuredPort());
+    auto* label = new QLabel(QStringLiteral("读卡器端口："), this);
+    label->setBuddy(m_port);
+    row->addWidget(label);
+    row->addWidget(m_port, 1);
+    outer->addLayout(row);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("确定"),
+                                                    QStringLiteral("BitBtn2"), QStringLiteral("取消"));
+    outer->addLayout(buttons.row);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { save(); }); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CardPortDialog::save() {
+    cardreader::setConfiguredPort(m_port->currentText());
+    accept();
+}
+
+// ---------------------------------------------------------------- printing
+
+void printPaidOrder(const QString& wxdh, QWidget* parent) {
+    const SqlParams p{{QStringLiteral("dh"), wxdh}};
+    printing::PrintRequest request;
+    request.templateName = QStringLiteral("结算单");
+    const SqlTable header = dm().select(
+        QStringLiteral("select a.*,b.gsf,b.llf,b.wjgf,b.qtfy,b.she,b.sum_jine,b.yhjine,b.yhyy,b.sjjine,b.jszt,b.shl,"
+                       "b.cbe,b.js_date from wx_receive a,wx_expense b where a.wx_no=b.wx_no and a.wx_no=:dh"),
+        p);
+    request.data.dataSets[QStringLiteral("frxwxz")] = header;
+    request.data.dataSets[QStringLiteral("frxwxxm")] =
+        dm().select(QStringLiteral("select * from wx_xmtab where wx_no=:dh"), p);
+    request.data.dataSets[QStringLiteral("frxwxpj")] =
+        dm().select(QStringLiteral("select * from wx_pjmx where wx_no=:dh"), p);
+    request.data.texts[QStringLiteral("Memo28")] =
+        printing::amountInWordsText(header.isEmpty() ? Decimal() : header.decimal(0, QStringLiteral("sjjine")));
+    printing::printDocument(dm(), request, printing::PrintAction::Print, parent);
+}
