@@ -8,6 +8,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "repair/ui/repair_ledger_screen.h"
+#include "reports/ui/document_printer.h"
 #include "sales/requisitions.h"
 #include "sales/ui/requisition_line_editors.h"
 #include "sales/ui/requisition_screens.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -126,6 +128,12 @@ class RequisitionScreensTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // No printer here: a print offers a PDF instead.
+    void init() {
+        printing::setPrinterCheck([] { return QStringLiteral("没有安装打印机。"); });
+    }
+    void cleanup() { printing::setPrinterCheck({}); }
+
     void issuedFromTheLedgersOrder() {
         TestWorld world;
         world.signIn();
@@ -228,6 +236,46 @@ private slots:
         for (QTableView* grid : screen->findChildren<QTableView*>())
             QVERIFY2(grid->height() >= 100, qPrintable(grid->objectName()));
         screen->close();
+    }
+
+    // After the print question the screen closes, printed or not; a print
+    // that failed keeps it open on a fresh document, the stored one once.
+    void printAfterCompletion_data() {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("savePdf");
+        QTest::newRow("not printed") << false << false;
+        QTest::newRow("printed (as PDF)") << true << true;
+        QTest::newRow("printing failed") << true << false;
+    }
+    void printAfterCompletion() {
+        QFETCH(bool, print);
+        QFETCH(bool, savePdf);
+        TestWorld world;
+        world.signIn();
+        setUpWorkshop(world);
+        RequisitionScreen screen(theOrder());
+        screen.show();
+        world.dialogs.expect<RequisitionLineEditor>(QStringLiteral("TXH_llbjFrm"), enter("2", "15"));
+        doubleClickFirstRow(screen.partsGrid());
+        child<QComboBox>(&screen, QStringLiteral("cbllr"))->setEditText(QStringLiteral("李四"));
+        world.prompter.expect(QStringLiteral("requisition.complete"), true);
+        world.prompter.expect(QStringLiteral("requisition.print"), print);
+        if (print)
+            world.prompter.expect(QStringLiteral("print.offerPdf"), savePdf);
+        const QString pdf = world.file(QStringLiteral("领料单.pdf"));
+        if (savePdf)
+            world.files.answers.enqueue(pdf);
+        click(&screen, QStringLiteral("ToolButton5"));
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjllmxsum")), 1);
+        QCOMPARE(stockQty(world), 8.0);
+        QCOMPARE(QFileInfo::exists(pdf), savePdf);
+        const bool failed = print && !savePdf;
+        QCOMPARE(screen.isVisible(), failed);
+        if (failed) {
+            QVERIFY(!screen.document()->hasLines());
+            QCOMPARE(fieldText(&screen, QStringLiteral("edtlldh")), QStringLiteral("LL2024070002"));
+            QCOMPARE(fieldText(&screen, QStringLiteral("edtwxdh")), wx);
+        }
     }
 
     // "确定" keeps the editor open and says why for every refused entry.

@@ -263,6 +263,12 @@ private slots:
         QCOMPARE(r.data.texts.value(QStringLiteral("Memo28")), printing::amountInWordsText(d("0.84")));
         QVERIFY(r.data.dataSets.contains(QStringLiteral("frxllsum")));
         QCOMPARE(r.data.dataSets.value(QStringLiteral("frxllmx")).rowCount(), 2);
+        // The delivered template takes it: title, order and amount in words.
+        const printing::PreparedPrint prepared = printing::prepare(db, r);
+        QVERIFY2(prepared.ok, qPrintable(prepared.message));
+        QVERIFY(prepared.html.contains(QStringLiteral("退 料 单")));
+        QVERIFY(prepared.html.contains(QStringLiteral("维修单号：") + wx));
+        QVERIFY(prepared.html.contains(printing::amountInWordsText(d("0.84"))));
     }
 
     // The order left the workshop since the screen opened (settled or voided

@@ -30,6 +30,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -249,7 +250,11 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
                 return requisition::completeRequisition(dm(), m_doc->header(), m_doc->lines(), session::current().czy);
             },
         .posted = [this](const QString& number) { afterCompletion(number); },
-        .printDocument = [this](const QString& number) { return printRequisition(number, this); },
+        .printDocument =
+            [this](const QString& number) {
+                m_printFailed = !printRequisition(number, this);
+                return !m_printFailed;
+            },
     });
 
     // ---- what the fields change
@@ -270,10 +275,14 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
 }
 
 void RequisitionScreen::resetDocument() {
-    if (m_completed) {
-        // The document is stored: the screen's work is done.
-        close();
-        return;
+    if (std::exchange(m_completed, false)) {
+        // The document is stored: the screen's work is done. When its print
+        // failed the screen stays open, on a fresh document, so the failure
+        // is seen; the stored document prints again from the requisition query.
+        if (!std::exchange(m_printFailed, false)) {
+            close();
+            return;
+        }
     }
     requisition::Header header;
     header.date = seams::clock().now().date();
@@ -494,7 +503,11 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
                 m_completed = true;
                 showOrderInLedger(m_order.wx_no);
             },
-        .printDocument = [this](const QString& number) { return printRequisition(number, this); },
+        .printDocument =
+            [this](const QString& number) {
+                m_printFailed = !printRequisition(number, this);
+                return !m_printFailed;
+            },
     });
 
     connect(m_date, &QDateEdit::dateChanged, this,
@@ -508,9 +521,11 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
 }
 
 void RequisitionReturnScreen::resetDocument() {
-    if (m_completed) {
-        close();
-        return;
+    if (std::exchange(m_completed, false)) {
+        if (!std::exchange(m_printFailed, false)) {
+            close();
+            return;
+        }
     }
     requisition::Header header;
     header.date = seams::clock().now().date();

@@ -16,7 +16,8 @@
 //     requisition line (double click); completion posts through
 //     requisition::completeReturn.
 // After a completion the ledger shows the order's issued parts again, the
-// operator is asked "是否打印?" and the screen closes.
+// operator is asked "是否打印?" and the screen closes; when the print failed
+// it stays open on a fresh document for the same order.
 
 #include "app/ui/document_screen.h"
 #include "sales/requisitions.h"
@@ -61,6 +62,7 @@ private:
     std::optional<int> m_kfcode;
     QString m_kfname;
     bool m_completed = false;
+    bool m_printFailed = false;
     requisition::Document* m_doc;
     ListModel* m_parts;
     QTableView* m_partsGrid;
@@ -100,6 +102,7 @@ private:
 
     requisition::Order m_order;
     bool m_completed = false;
+    bool m_printFailed = false;
     requisition::Document* m_doc;
     ListModel* m_rows;
     QTableView* m_rowsGrid;
