@@ -12,8 +12,10 @@
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -97,6 +99,7 @@ private slots:
     void handOverAndRework();
     void refusedOrder();
     void leavingTheItemGrid();
+    void remarkReasonsAndCancel();
 };
 
 // 维修结算 on a completed order: the worked example, other charges and a
@@ -334,6 +337,48 @@ void SettlementScreensTest::leavingTheItemGrid() {
     bill.itemGrid()->item(1, 2)->setText(QString());
     QVERIFY(!bill.leaveItemGrid());
     QCOMPARE(world.prompter.lastText(), QStringLiteral("请输入工时。"));
+}
+
+// The remark printed on every bill: kept as the default (and then fixed)
+// by 保存为默认; the discount reasons come from their code table; 取消
+// discards typed fees.
+void SettlementScreensTest::remarkReasonsAndCancel() {
+    TestWorld world;
+    world.signIn();
+    Db& db = world.db();
+    exampleOrder(db);
+    insertRow(db, QStringLiteral("yhgl"), {{QStringLiteral("xh"), "1"}, {QStringLiteral("yhmc"), "老客户"}});
+    insertRow(db, QStringLiteral("yhgl"), {{QStringLiteral("xh"), "2"}, {QStringLiteral("yhmc"), "会员"}});
+    db.exec(QStringLiteral("update softsetup set jsxxbz='质保三个月',jsbzbj=0"));
+    SettlementBill bill;
+    bill.setOrder(wx1);
+    auto* remark = bill.findChild<QPlainTextEdit*>(QStringLiteral("membz"));
+    auto* fixed = bill.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    QCOMPARE(remark->toPlainText(), QStringLiteral("质保三个月"));
+    QVERIFY(!remark->isReadOnly());
+    QVERIFY(!fixed->isChecked());
+    auto* reasons = bill.findChild<QComboBox*>(QStringLiteral("cbyhyy"));
+    QCOMPARE(reasons->count(), 2);
+    QCOMPARE(reasons->itemText(0), QStringLiteral("老客户"));
+
+    remark->setPlainText(QStringLiteral("质保六个月"));
+    click(&bill, QStringLiteral("CheckBox1"));
+    QCOMPARE(db.scalar(QStringLiteral("select jsbzbj from softsetup")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select jsxxbz from softsetup")).toString(), QStringLiteral("质保六个月"));
+    QVERIFY(remark->isReadOnly());
+
+    setText(&bill, QStringLiteral("edtqtfy"), QStringLiteral("50"));
+    click(&bill, QStringLiteral("btnsse"));
+    QCOMPARE(fieldText(&bill, QStringLiteral("edthje")), QStringLiteral("424"));
+    click(&bill, QStringLiteral("ToolButton5"));
+    QCOMPARE(fieldText(&bill, QStringLiteral("edtqtfy")), QStringLiteral("0"));
+    QCOMPARE(fieldText(&bill, QStringLiteral("edthje")), QStringLiteral("371"));
+    QVERIFY(fixed->isChecked());
+    QVERIFY(remark->isReadOnly());
+
+    click(&bill, QStringLiteral("CheckBox1"));
+    QCOMPARE(db.scalar(QStringLiteral("select jsbzbj from softsetup")).toInt(), 0);
+    QVERIFY(!remark->isReadOnly());
 }
 
 int main(int argc, char* argv[]) { return runOnScreen<SettlementScreensTest>(argc, argv, 1366, 768); }
