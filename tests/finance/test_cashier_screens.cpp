@@ -289,6 +289,21 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_receive"), QStringLiteral("wxjd='竣工'")), 1);
     }
 
+    // A click on 刷卡查询 waits for the reader; Esc gives up the wait.
+    void cardReadCancelledWithEsc() {
+        TestWorld world;
+        CashierScreen screen;
+        screen.show();
+        auto* label = screen.findChild<QLabel*>(QStringLiteral("Label5"));
+        QTest::mouseClick(label, Qt::LeftButton);
+        QVERIFY(screen.cardReadPending());
+        QCOMPARE(label->text(), QStringLiteral("ESC 取消"));
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(!screen.cardReadPending());
+        QCOMPARE(label->text(), QStringLiteral("刷卡查询"));
+        QVERIFY(world.prompter.prompts.isEmpty());
+    }
+
     void choosePort() {
         TestWorld world;
         CashierScreen screen;

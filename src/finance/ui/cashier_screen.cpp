@@ -356,7 +356,7 @@ void CashierReceiptDialog::load(const QVariantMap& order) {
 
 void CashierReceiptDialog::updateOwed() {
     const std::optional<Decimal> received = Decimal::parse(field("edtsse")->text().trimmed());
-    const Decimal owed = received ? cashier::owedAmount(m_due, *received) : m_due;
+    const Decimal owed = received ? cashier::owedAmount(m_due, received->round2()) : m_due;
     field("edtqke")->setText(owed.toString());
     field("edtqkdw")->setText(owed > Decimal() ? m_order.value(QStringLiteral("khmc")).toString() : QString());
 }
@@ -380,7 +380,7 @@ void CashierReceiptDialog::pay() {
     }
     cashier::PaymentDraft d;
     d.wxdh = wxdh;
-    d.received = *received;
+    d.received = received->round2();
     d.fplx = m_invoice->currentText();
     d.jsfs = m_method->currentText();
     d.khjbr = field("edtjbr")->text();
