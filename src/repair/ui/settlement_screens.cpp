@@ -601,6 +601,7 @@ SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialo
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
         edit->setText(QStringLiteral("0"));
+        edit->installEventFilter(this);
         connect(edit, &QLineEdit::editingFinished, edit, [edit] {
             if (edit->text().trimmed().isEmpty())
                 edit->setText(QStringLiteral("0"));
@@ -615,6 +616,14 @@ SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialo
     layout->addLayout(buttons.row);
     connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { confirm(); }); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool SettlementPartDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Entering a quantity or price that shows 0 starts it empty.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->text() == QLatin1String("0"))
+            edit->clear();
+    return QDialog::eventFilter(watched, event);
 }
 
 void SettlementPartDialog::confirm() {

@@ -82,6 +82,9 @@ class SettlementPartDialog : public QDialog {
 public:
     SettlementPartDialog(settlement::Bill& bill, QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void confirm();
     settlement::Bill& m_bill;
