@@ -90,7 +90,8 @@ private slots:
     void feeLimits_data();
     void feeLimits();
     void typedFees();
-    void lineAmountsRoundHalvesAway();
+    void roundedFromTheExactValue_data();
+    void roundedFromTheExactValue();
     void loadsTheWorkedExample();
     void requisitionsSummedPerPart();
     void editingALineKeepsTheOthers();
@@ -162,6 +163,15 @@ void SettlementTest::arithmetic_data() {
                                           << "1.23"
                                           << "13.48"
                                           << "13.48";
+    QTest::newRow("tax just under half a cent") << "1.24"
+                                                << "0"
+                                                << "0"
+                                                << "0"
+                                                << "0"
+                                                << "0.004"
+                                                << "0"
+                                                << "1.24"
+                                                << "1.24";
     QTest::newRow("tax of odd cents") << "33.33"
                                       << "0"
                                       << "0"
@@ -257,10 +267,51 @@ void SettlementTest::typedFees() {
     QCOMPARE(bad.message, QStringLiteral("其它费用不是有效的数字。"));
 }
 
-void SettlementTest::lineAmountsRoundHalvesAway() {
-    QCOMPARE(settlement::lineAmount(d("3"), d("12.345")), d("37.04"));
-    QCOMPARE(settlement::lineAmount(d("0.5"), d("0.05")), d("0.03"));
-    QCOMPARE(settlement::lineAmount(d("1.5"), d("50")), d("75"));
+void SettlementTest::roundedFromTheExactValue_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("average");  // a / b
+    QTest::newRow("half a cent up") << "3"
+                                    << "12.345"
+                                    << "37.04"
+                                    << "0.24";
+    QTest::newRow("small half") << "0.5"
+                                << "0.05"
+                                << "0.03"
+                                << "10";
+    QTest::newRow("whole") << "1.5"
+                           << "50"
+                           << "75"
+                           << "0.03";
+    QTest::newRow("just under half a cent") << "1.24"
+                                            << "0.004"
+                                            << "0"
+                                            << "310";
+    QTest::newRow("negative half") << "-0.5"
+                                   << "0.05"
+                                   << "-0.03"
+                                   << "-10";
+    // 1030.51 / 103 = 10.004951...: 10.00, not 10.0050 rounded again to 10.01.
+    QTest::newRow("average just under half a cent") << "1030.51"
+                                                    << "103"
+                                                    << "106142.53"
+                                                    << "10";
+    QTest::newRow("no quantity") << "12"
+                                 << "0"
+                                 << "0"
+                                 << "0";
+}
+
+// Amounts, tax and average prices are rounded once, halves away from zero.
+void SettlementTest::roundedFromTheExactValue() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, product);
+    QFETCH(QString, average);
+    auto v = [](const QString& t) { return *Decimal::parse(t); };
+    QCOMPARE(settlement::lineAmount(v(a), v(b)), v(product));
+    QCOMPARE(settlement::averagePrice(v(a), v(b)), v(average));
 }
 
 void SettlementTest::loadsTheWorkedExample() {
