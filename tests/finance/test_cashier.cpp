@@ -4,6 +4,7 @@
 // and two cashiers paying the same order at once.
 
 #include "finance/cashier.h"
+#include "repair/settlement.h"
 #include "support/test_support.h"
 
 #include <QMutex>
@@ -695,6 +696,55 @@ private slots:
         QVERIFY(!back.ok);
         QCOMPARE(back.message, QStringLiteral("重新结算失败。"));
         QCOMPARE(text(world.db(), "select wxjd from wx_receive"), QStringLiteral("已结"));
+    }
+
+    // The settlement bill hands an order over; the cashier takes part of it,
+    // reverses the payment, and the bill hands it over again to be paid in full.
+    void handedOverByTheSettlementBill() {
+        TestWorld world;
+        Database& db = world.db();
+        addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+        insertRow(db, QStringLiteral("wx_receive"),
+                  {{QStringLiteral("wx_no"), order},
+                   {QStringLiteral("wx_date"), QStringLiteral("2024-07-14 08:00:00")},
+                   {QStringLiteral("cpcode"), QStringLiteral("京A12345")},
+                   {QStringLiteral("khcode"), QStringLiteral("K1")},
+                   {QStringLiteral("khmc"), QStringLiteral("张三")},
+                   {QStringLiteral("gsfl"), 50},
+                   {QStringLiteral("wxjd"), QStringLiteral("竣工")}});
+        insertRow(db, QStringLiteral("wx_xmtab"),
+                  {{QStringLiteral("wx_no"), order},
+                   {QStringLiteral("xmdm"), QStringLiteral("1001")},
+                   {QStringLiteral("xmmc"), QStringLiteral("保养")},
+                   {QStringLiteral("man_haur"), 2},
+                   {QStringLiteral("gsfl"), 50},
+                   {QStringLiteral("wxgsjine"), 100},
+                   {QStringLiteral("dxwxjd"), QStringLiteral("竣工")},
+                   {QStringLiteral("wxwg_date"), QStringLiteral("2024-07-14 11:00:00")}});
+        auto handOver = [&] {
+            const settlement::Bill bill = settlement::load(db, order, QDateTime(QDate(2024, 7, 15), QTime(10, 0, 0)));
+            const Outcome out = settlement::handToCashier(db, bill);
+            QVERIFY2(out.ok, qPrintable(out.message));
+        };
+        handOver();
+        const SqlTable waiting = cashier::waitingOrders(db, {}, {}, {}, {});
+        QCOMPARE(waiting.rowCount(), 1);
+        QCOMPARE(waiting.decimal(0, "sjjine"), d("100"));
+
+        cashier::PaymentDraft p = draft("60", QStringLiteral("王五"));
+        QVERIFY(cashier::pay(db, p).ok);
+        QCOMPARE(text(db, "select khysk from khinfo"), QStringLiteral("40"));
+        QVERIFY(cashier::reverse(db, order).ok);
+        QCOMPARE(text(db, "select khysk from khinfo"), QStringLiteral("0"));
+        QCOMPARE(countRows(db, "cw_yskmx"), 0);
+
+        handOver();
+        p.received = d("100");
+        const auto paid = cashier::pay(db, p);
+        QVERIFY2(paid.ok, qPrintable(paid.message));
+        QCOMPARE(paid.value.syNo, QStringLiteral("SY2024070001"));  // the reversed receipt's number is free again
+        QCOMPARE(text(db, "select wxjd from wx_receive"), QStringLiteral("已结"));
+        QCOMPARE(cashier::waitingOrders(db, {}, {}, {}, {}).rowCount(), 0);
     }
 
     // ------------------------------------------------------------ back to the bill
