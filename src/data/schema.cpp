@@ -278,6 +278,7 @@ QStringList upgrade(Database& db) {
         {"pjdata", "lsj", "NUMERIC(18,2) DEFAULT 0"},  {"pjdata", "pfj", "NUMERIC(18,2) DEFAULT 0"},
         {"pjdata", "llj", "NUMERIC(18,2) DEFAULT 0"},  {"pjdata", "spj", "NUMERIC(18,2) DEFAULT 0"},
         {"softsetup", "ver", "VARCHAR(6) DEFAULT ''"}, {"wx_receive", "dxdate", "TEXT"},
+        {"cw_yskmx", "ysremark", "TEXT DEFAULT ''"},   {"cw_yfkmx", "yfremark", "TEXT DEFAULT ''"},
     };
     QStringList failures;
     if (db.engine() == Engine::PostgreSQL) {

@@ -21,18 +21,20 @@ SqlParams partnerParam(const QString& code) { return {{QStringLiteral("p"), code
 }  // namespace
 
 const Side& customerSide() {
-    static const Side side{QStringLiteral("cw_yskmx"),      QStringLiteral("ys_no"),     QStringLiteral("khcode"),
-                           QStringLiteral("khmc"),          QStringLiteral("khinfo"),    QStringLiteral("khpinyin"),
-                           QStringLiteral("khysk"),         QStringLiteral("cw_khyslb"), QStringLiteral("khh"),
-                           QStringLiteral("此客户无欠款。")};
+    static const Side side{QStringLiteral("cw_yskmx"),       QStringLiteral("ys_no"),     QStringLiteral("khcode"),
+                           QStringLiteral("khmc"),           QStringLiteral("khinfo"),    QStringLiteral("khpinyin"),
+                           QStringLiteral("khysk"),          QStringLiteral("cw_khyslb"), QStringLiteral("khh"),
+                           QStringLiteral("此客户无欠款。"), QStringLiteral("ysremark")};
     return side;
 }
 
 const Side& supplierSide() {
-    static const Side side{QStringLiteral("cw_yfkmx"),        QStringLiteral("yf_no"),      QStringLiteral("gcode"),
-                           QStringLiteral("gname"),           QStringLiteral("gysinfo"),    QStringLiteral("gpinyin"),
-                           QStringLiteral("gysyfk"),          QStringLiteral("cw_gysyflb"), QStringLiteral("gysh"),
-                           QStringLiteral("此供应商无欠款。")};
+    static const Side side{QStringLiteral("cw_yfkmx"), QStringLiteral("yf_no"),
+                           QStringLiteral("gcode"),    QStringLiteral("gname"),
+                           QStringLiteral("gysinfo"),  QStringLiteral("gpinyin"),
+                           QStringLiteral("gysyfk"),   QStringLiteral("cw_gysyflb"),
+                           QStringLiteral("gysh"),     QStringLiteral("此供应商无欠款。"),
+                           QStringLiteral("yfremark")};
     return side;
 }
 
@@ -159,12 +161,14 @@ Posted<Settled> settle(Database& db, const Side& side, const SettlementDraft& dr
             if (settledBefore && hasDate && pay.isZero())
                 continue;  // fully settled with its date: left as it is
             const Decimal nowSettled = settled + pay;
-            QString statement = QStringLiteral("update %1 set yjjine=:y,jk_date=:d").arg(side.entryTable);
+            QString statement =
+                QStringLiteral("update %1 set yjjine=:y,jk_date=:d,%2=:r").arg(side.entryTable, side.remarkColumn);
             if (nowSettled == owed)
                 statement += QStringLiteral(",jqbj=0");
             statement += QStringLiteral(" where ") + db.rowKeyCondition();
             db.exec(statement, {{QStringLiteral("y"), QVariant::fromValue(nowSettled)},
                                 {QStringLiteral("d"), dateText},
+                                {QStringLiteral("r"), draft.remark.trimmed()},
                                 {QStringLiteral("row_key"), stored.value(r, QStringLiteral("row_key"))}});
             applied += pay;
         }

@@ -36,6 +36,7 @@ struct Side {
     QString listQuery;      // cw_khyslb / cw_gysyflb: the open entries of one partner
     QString listParameter;  // khh / gysh
     QString noDebtMessage;  // 此客户无欠款。 / 此供应商无欠款。
+    QString remarkColumn;   // ysremark / yfremark
 };
 
 const Side& customerSide();
@@ -70,6 +71,7 @@ struct SettlementDraft {
     QString partnerCode;
     QList<EntryPayment> entries;  // every listed entry, paid this time or not
     QDateTime settledAt;          // the settlement date stamped on the entries
+    QString remark;               // written on every entry the settlement touches
 };
 
 struct Settled {

@@ -245,6 +245,25 @@ private slots:
         QCOMPARE(balance(world.db(), s, QStringLiteral("P1")), d("50"));
     }
 
+    void theRemarkIsWrittenOnTheEntriesSettled_data() {
+        QTest::addColumn<bool>("suppliers");
+        QTest::newRow("receivables") << false;
+        QTest::newRow("payables") << true;
+    }
+    void theRemarkIsWrittenOnTheEntriesSettled() {
+        QFETCH(bool, suppliers);
+        TestWorld world;
+        const Side& s = suppliers ? supplierSide() : customerSide();
+        partner(world.db(), s, QStringLiteral("100"), {{"A", "60", {}, {}}, {"B", "40", {}, {}}});
+        SettlementDraft settlement = draft({pay("A", "60"), pay("B")});
+        settlement.remark = QStringLiteral("  七月月结 ");
+        QVERIFY(settle(world.db(), s, settlement).ok);
+        const SqlTable stored = world.db().select(
+            QStringLiteral("select %1 from %2 order by %3").arg(s.remarkColumn, s.entryTable, s.numberColumn));
+        QCOMPARE(stored.text(0, s.remarkColumn), QStringLiteral("七月月结"));
+        QCOMPARE(stored.text(1, s.remarkColumn), QStringLiteral("七月月结"));  // dated, not paid
+    }
+
     void aFailingWriteStoresNothing() {
         TestWorld world;
         const Side& s = supplierSide();

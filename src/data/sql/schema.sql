@@ -177,9 +177,9 @@ CREATE TABLE pjkctabx (pjcode TEXT DEFAULT '', parea TEXT DEFAULT '', kfcode INT
   qty REAL DEFAULT 0, costprice REAL DEFAULT 0, rk_no TEXT DEFAULT '', xsprice REAL DEFAULT 0,
   pfprice REAL DEFAULT 0, llprice REAL DEFAULT 0, dlprice REAL DEFAULT 0);
 CREATE TABLE cw_yskmx (ys_no TEXT DEFAULT '', khcode TEXT DEFAULT '', khmc TEXT DEFAULT '', qk_date TEXT,
-  qkjine REAL DEFAULT 0, yjjine REAL DEFAULT 0, jk_date TEXT, jqbj INTEGER DEFAULT 0);
+  qkjine REAL DEFAULT 0, yjjine REAL DEFAULT 0, jk_date TEXT, jqbj INTEGER DEFAULT 0, ysremark TEXT DEFAULT '');
 CREATE TABLE cw_yfkmx (yf_no TEXT DEFAULT '', gcode TEXT DEFAULT '', gname TEXT DEFAULT '', qk_date TEXT,
-  qkjine REAL DEFAULT 0, yjjine REAL DEFAULT 0, jk_date TEXT, jqbj INTEGER DEFAULT 0);
+  qkjine REAL DEFAULT 0, yjjine REAL DEFAULT 0, jk_date TEXT, jqbj INTEGER DEFAULT 0, yfremark TEXT DEFAULT '');
 
 -- Membership card and vehicles in stock
 CREATE TABLE hykjl (hy_no TEXT DEFAULT '', hykje REAL DEFAULT 0, hylje REAL DEFAULT 0,

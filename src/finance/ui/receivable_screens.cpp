@@ -336,7 +336,7 @@ void SettlementDialog::settle() {
                                                       QStringLiteral(" 元，确定结算吗？")))
         return;
     const Posted<receivables::Settled> out =
-        receivables::settle(dm(), *m_description.side, {m_partnerCode, payments, m_date->dateTime()});
+        receivables::settle(dm(), *m_description.side, {m_partnerCode, payments, m_date->dateTime(), m_remark->text()});
     if (!out.ok) {
         seams::warn(out.message);
         return;
