@@ -312,6 +312,7 @@ void SettlementScreensTest::refusedOrder() {
     QVERIFY(!world.prompter.lastText().isEmpty());
     QVERIFY(!tool(&bill, "ToolButton8")->isEnabled());
     QVERIFY(!tool(&bill, "ToolButton4")->isEnabled());
+    QVERIFY(!tool(&bill, "SpeedButton1")->isEnabled());
     QCOMPARE(fieldText(&bill, QStringLiteral("edtwxdh")), wx1);  // shown, not postable
 
     SettlementBill empty;

@@ -285,6 +285,8 @@ void SettlementBill::load(bool announceRefusal) {
         m_tools.value(QString::fromLatin1(name))->setEnabled(m_actionsAllowed);
     m_tools.value(QStringLiteral("ToolButton6"))
         ->setEnabled(m_actionsAllowed && permissions::currentHolds(QStringLiteral("T13")));
+    m_addPart->setEnabled(m_actionsAllowed);
+    m_deletePart->setEnabled(m_actionsAllowed);
     showBill();
 }
 
