@@ -1,6 +1,7 @@
 #include "data/money.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -165,6 +166,40 @@ QString Decimal::toString() const {
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+namespace {
+
+// value / divisor rounded to a whole number; divisor > 0.
+i128 divideRounded(i128 value, i128 divisor, Decimal::Halves halves) {
+    const bool negative = value < 0;
+    const i128 magnitude = negative ? -value : value;
+    i128 q = magnitude / divisor;
+    const i128 twice = (magnitude % divisor) * 2;
+    if (twice > divisor || (twice == divisor && (halves == Decimal::Halves::AwayFromZero || q % 2 == 1)))
+        ++q;
+    return negative ? -q : q;
+}
+
+}  // namespace
+
+Decimal Decimal::product(Decimal a, Decimal b, int decimals, Halves halves) {
+    const std::int64_t step = pow10(4 - std::clamp(decimals, 0, 4));
+    // a.units × b.units is the exact product in units of scale².
+    return fromUnits(std::int64_t(divideRounded(i128(a.m_units) * b.m_units, i128(scale) * step, halves)) * step);
+}
+
+Decimal Decimal::quotient(Decimal a, Decimal b, int decimals, Halves halves) {
+    if (b.m_units == 0)
+        return {};
+    const std::int64_t step = pow10(4 - std::clamp(decimals, 0, 4));
+    i128 numerator = i128(a.m_units) * scale;
+    i128 divisor = i128(b.m_units) * step;
+    if (divisor < 0) {
+        divisor = -divisor;
+        numerator = -numerator;
+    }
+    return fromUnits(std::int64_t(divideRounded(numerator, divisor, halves)) * step);
 }
 
 Decimal Decimal::operator*(Decimal o) const { return fromUnits(divideAway(i128(m_units) * o.m_units, scale)); }

@@ -63,6 +63,17 @@ public:
     Decimal operator-(Decimal o) const { return fromUnits(m_units - o.m_units); }
     Decimal operator*(Decimal o) const;  // result kept at four decimals, halves away
     Decimal operator/(Decimal o) const;  // same; division by zero gives zero
+
+    // The product or quotient rounded once, from its exact value, to the
+    // given decimals (0 to 4). (a * b).round2() rounds twice, first to four
+    // decimals: 0.0125 × 0.3999 = 0.00499875 would become 0.0050 and then
+    // 0.01, where one rounding gives 0.00. Division by zero gives zero.
+    enum class Halves { AwayFromZero, ToEven };
+    static Decimal product(Decimal a, Decimal b, int decimals, Halves halves = Halves::AwayFromZero);
+    static Decimal quotient(Decimal a, Decimal b, int decimals, Halves halves = Halves::AwayFromZero);
+    // Money amounts: Round2 (halves away) and Round2e (halves to even) of a product.
+    static Decimal productRound2(Decimal a, Decimal b) { return product(a, b, 2); }
+    static Decimal productRound2e(Decimal a, Decimal b) { return product(a, b, 2, Halves::ToEven); }
     Decimal& operator+=(Decimal o) {
         m_units += o.m_units;
         return *this;

@@ -16,14 +16,14 @@ QString lineLabel(int index, const Line& l) {
 
 }  // namespace
 
-Decimal Line::amount() const { return (rkqty * rkdj).round2(); }
+Decimal Line::amount() const { return Decimal::productRound2(rkqty, rkdj); }
 
 Totals totals(const Header& header, const QList<Line>& lines) {
     Totals t;
     t.lines = int(lines.size());
     for (const Line& l : lines)
         t.amount += l.amount();
-    t.tax = (header.taxRate.value_or(Decimal()) * t.amount).round2();
+    t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
     t.total = t.amount + t.tax;
     return t;
 }

@@ -102,7 +102,7 @@ QVariant hoursValue(const std::optional<Decimal>& hours) {
 
 }  // namespace
 
-Decimal labourAmount(Decimal hours, Decimal rate) { return (hours * rate).round2(); }
+Decimal labourAmount(Decimal hours, Decimal rate) { return Decimal::productRound2(hours, rate); }
 
 SqlTable items(const Db& db, const QString& wxNo) {
     return db.select(QStringLiteral("select * from wx_xmtab where wx_no=:wx order by xmdm"), {{"wx", wxNo}});

@@ -108,7 +108,7 @@ QStringList column(const Db& db, const QString& statement, const QString& name) 
 
 }  // namespace
 
-Decimal labourAmount(Decimal hours, Decimal rate) { return (hours * rate).round2(); }
+Decimal labourAmount(Decimal hours, Decimal rate) { return Decimal::productRound2(hours, rate); }
 
 void recomputeLabour(Item& item, Decimal orderRate) {
     if (!item.rate)

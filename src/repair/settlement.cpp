@@ -17,48 +17,14 @@ QString noOrder() { return QStringLiteral("请选择需结算的维修单。"); 
 
 }  // namespace
 
-namespace {
+Decimal averagePrice(Decimal amount, Decimal qty) { return Decimal::quotient(amount, qty, 2); }
 
-// n / d to the nearest whole number, halves away from zero (d > 0).
-std::int64_t divideAway(__int128 n, __int128 d) {
-    const bool negative = n < 0;
-    if (negative)
-        n = -n;
-    __int128 q = n / d;
-    if ((n % d) * 2 >= d)
-        ++q;
-    return std::int64_t(negative ? -q : q);
-}
-
-// Amounts are rounded to cents straight from the exact value: going
-// through four decimals first would round 0.00496 up to 0.01.
-constexpr std::int64_t unitsPerCent = Decimal::scale / 100;
-
-}  // namespace
-
-Decimal productRound2(Decimal a, Decimal b) {
-    const __int128 exact = __int128(a.units()) * b.units();  // scale²
-    return Decimal::fromUnits(divideAway(exact, __int128(Decimal::scale) * unitsPerCent) * unitsPerCent);
-}
-
-Decimal averagePrice(Decimal amount, Decimal qty) {
-    if (qty.isZero())
-        return {};
-    __int128 n = __int128(amount.units()) * 100;  // cents × qty units
-    __int128 d = qty.units();
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    return Decimal::fromUnits(divideAway(n, d) * unitsPerCent);
-}
-
-Decimal lineAmount(Decimal qty, Decimal price) { return productRound2(qty, price); }
+Decimal lineAmount(Decimal qty, Decimal price) { return Decimal::productRound2(qty, price); }
 
 Totals compute(const Fees& f) {
     const Decimal fees = f.labour + f.material + f.outsourced + f.other;
     Totals t;
-    t.tax = productRound2(fees, f.rate);
+    t.tax = Decimal::productRound2(fees, f.rate);
     t.total = (fees + t.tax).round2();
     t.due = (t.total - f.discount).round2();
     return t;

@@ -80,8 +80,6 @@ struct ParsedFee {
 };
 ParsedFee parseFee(const QString& text, const QString& fieldName);
 
-// Round2 of an exact product or quotient (halves away from zero).
-Decimal productRound2(Decimal a, Decimal b);
 // Round2(amount / quantity): the price of summed requisitions; 0 for no quantity.
 Decimal averagePrice(Decimal amount, Decimal qty);
 // Round2(quantity × price): the amount of a part line and of an item.

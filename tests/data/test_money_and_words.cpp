@@ -142,6 +142,57 @@ private slots:
         QCOMPARE(round2e(Decimal::fromDouble(value.toDouble())).toFixed(2), even);
     }
 
+    // Products and quotients round once from their exact value, never
+    // through the four decimals a Decimal holds.
+    void productsAndQuotientsRoundOnce_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("divide");
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<QString>("even");
+        QTest::newRow("product below a half cent") << "0.0125"
+                                                   << "0.3999" << false << "0.00"
+                                                   << "0.00";
+        QTest::newRow("product exactly a half cent") << "0.5"
+                                                     << "0.01" << false << "0.01"
+                                                     << "0.00";
+        QTest::newRow("negative product, half") << "-3"
+                                                << "0.125" << false << "-0.38"
+                                                << "-0.38";
+        QTest::newRow("negative half to even") << "-1"
+                                               << "0.125" << false << "-0.13"
+                                               << "-0.12";
+        QTest::newRow("three pieces at 38") << "3"
+                                            << "38" << false << "114.00"
+                                            << "114.00";
+        QTest::newRow("average just below a half") << "1030.51"
+                                                   << "103" << true << "10.00"
+                                                   << "10.00";
+        QTest::newRow("average of 10 and 12") << "22"
+                                              << "2" << true << "11.00"
+                                              << "11.00";
+        QTest::newRow("negative divisor") << "1"
+                                          << "-8" << true << "-0.13"
+                                          << "-0.12";
+        QTest::newRow("division by zero") << "5"
+                                          << "0" << true << "0.00"
+                                          << "0.00";
+    }
+    void productsAndQuotientsRoundOnce() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, divide);
+        QFETCH(QString, away);
+        QFETCH(QString, even);
+        const Decimal x = *Decimal::parse(a);
+        const Decimal y = *Decimal::parse(b);
+        using H = Decimal::Halves;
+        const Decimal r1 = divide ? Decimal::quotient(x, y, 2) : Decimal::productRound2(x, y);
+        const Decimal r2 = divide ? Decimal::quotient(x, y, 2, H::ToEven) : Decimal::productRound2e(x, y);
+        QCOMPARE(r1.toFixed(2), away);
+        QCOMPARE(r2.toFixed(2), even);
+    }
+
     void sqlRoundingsMatch_data() { roundings_data(); }
 
     void sqlRoundingsMatch() {
