@@ -123,15 +123,15 @@ SqlTable receipts(const Db& db, const QString& sydh, const QString& wxdh, const 
 
 CardRules readCardRules(const Db& db) {
     CardRules r;
-    const SqlTable t = db.select(QStringLiteral("select * from hysz"));
-    if (t.isEmpty())
+    const SqlTable settings = db.select(QStringLiteral("select * from hysz"));
+    if (settings.isEmpty())
         return r;
-    r.earnsPoints = t.value(0, QStringLiteral("jf_or_ye")).toInt() == 1;
-    r.carryRemainder = t.value(0, QStringLiteral("jf_lj")).toInt() == 1;
-    r.amountPerUnit = t.decimal(0, QStringLiteral("jf_je"));
-    r.pointsPerUnit = t.value(0, QStringLiteral("jf_fz")).toLongLong();
-    r.wholeUnits = t.value(0, QStringLiteral("xfxz")).toInt() == 1;
-    r.unit = t.decimal(0, QStringLiteral("xze"));
+    r.earnsPoints = settings.value(0, QStringLiteral("jf_or_ye")).toInt() == 1;
+    r.carryRemainder = settings.value(0, QStringLiteral("jf_lj")).toInt() == 1;
+    r.amountPerUnit = settings.decimal(0, QStringLiteral("jf_je"));
+    r.pointsPerUnit = settings.value(0, QStringLiteral("jf_fz")).toLongLong();
+    r.wholeUnits = settings.value(0, QStringLiteral("xfxz")).toInt() == 1;
+    r.unit = settings.decimal(0, QStringLiteral("xze"));
     return r;
 }
 
@@ -171,32 +171,29 @@ Decimal selfPaidPart(const CardRules& r, Decimal due) { return due > r.unit ? du
 }  // namespace
 
 CardSplit splitCardPayment(const CardRules& rules, Decimal due, Decimal balance) {
-    const Decimal b = balance.isNegative() ? Decimal() : balance;
-    CardSplit s;
+    const Decimal usable = balance.isNegative() ? Decimal() : balance;
     if (paysWholeUnits(rules)) {
-        const Decimal p = selfPaidPart(rules, due);
-        if (b < due - p) {
-            s = {b, due - b, Decimal()};
-        } else {
-            s = {due - p, p, b - (due - p)};
-        }
-    } else if (b < due) {
-        s = {b, due - b, Decimal()};
-    } else {
-        s = {due, Decimal(), b - due};
+        const Decimal selfPaid = selfPaidPart(rules, due);
+        const Decimal cardShare = due - selfPaid;
+        if (usable < cardShare)
+            return {usable, due - usable, Decimal()};
+        return {cardShare, selfPaid, usable - cardShare};
     }
-    return s;
+    if (usable < due)
+        return {usable, due - usable, Decimal()};
+    return {due, Decimal(), usable - due};
 }
 
 QString cardNotice(const CardRules& rules, Decimal due, Decimal balance) {
     if (balance.isZero())
         return {};
     if (paysWholeUnits(rules)) {
-        const Decimal p = selfPaidPart(rules, due);
+        const Decimal selfPaid = selfPaidPart(rules, due);
         const Decimal multiple = wholeUnitPart(rules, due);
         const Decimal shortfall = balance < multiple ? multiple - balance : Decimal();
-        if (p > Decimal())
-            return QStringLiteral("请注意收取：") + (p + shortfall).toString() + QStringLiteral(" 元的会员自费金额。");
+        if (selfPaid > Decimal())
+            return QStringLiteral("请注意收取：") + (selfPaid + shortfall).toString() +
+                   QStringLiteral(" 元的会员自费金额。");
         return {};
     }
     if (balance < due)
@@ -252,27 +249,28 @@ struct StoredOrder {
 
 StoredOrder readOrder(Database& db, const QString& wxdh) {
     StoredOrder o;
-    const SqlTable r = db.select(QStringLiteral("select wxjd,khcode,khmc,cpcode,vincode,hy_no,flmc from wx_receive "
-                                                "where wx_no=:wxh"),
-                                 {{QStringLiteral("wxh"), wxdh}});
-    if (r.isEmpty())
+    const SqlTable receive =
+        db.select(QStringLiteral("select wxjd,khcode,khmc,cpcode,vincode,hy_no,flmc from wx_receive "
+                                 "where wx_no=:wxh"),
+                  {{QStringLiteral("wxh"), wxdh}});
+    if (receive.isEmpty())
         return o;
     o.found = true;
-    o.wxjd = r.text(0, QStringLiteral("wxjd"));
-    o.khcode = r.text(0, QStringLiteral("khcode"));
-    o.khmc = r.text(0, QStringLiteral("khmc"));
-    o.cpcode = r.text(0, QStringLiteral("cpcode"));
-    o.vincode = r.text(0, QStringLiteral("vincode"));
-    o.hyNo = r.text(0, QStringLiteral("hy_no"));
-    o.flmc = r.text(0, QStringLiteral("flmc"));
-    const SqlTable e = db.select(QStringLiteral("select jszt,sjjine,gsf,cbe from wx_expense where wx_no=:wxh"),
-                                 {{QStringLiteral("wxh"), wxdh}});
-    if (!e.isEmpty()) {
+    o.wxjd = receive.text(0, QStringLiteral("wxjd"));
+    o.khcode = receive.text(0, QStringLiteral("khcode"));
+    o.khmc = receive.text(0, QStringLiteral("khmc"));
+    o.cpcode = receive.text(0, QStringLiteral("cpcode"));
+    o.vincode = receive.text(0, QStringLiteral("vincode"));
+    o.hyNo = receive.text(0, QStringLiteral("hy_no"));
+    o.flmc = receive.text(0, QStringLiteral("flmc"));
+    const SqlTable expense = db.select(QStringLiteral("select jszt,sjjine,gsf,cbe from wx_expense where wx_no=:wxh"),
+                                       {{QStringLiteral("wxh"), wxdh}});
+    if (!expense.isEmpty()) {
         o.hasSettlement = true;
-        o.jszt = e.text(0, QStringLiteral("jszt"));
-        o.due = e.decimal(0, QStringLiteral("sjjine"));
-        o.labour = e.decimal(0, QStringLiteral("gsf"));
-        o.partsCost = e.decimal(0, QStringLiteral("cbe"));
+        o.jszt = expense.text(0, QStringLiteral("jszt"));
+        o.due = expense.decimal(0, QStringLiteral("sjjine"));
+        o.labour = expense.decimal(0, QStringLiteral("gsf"));
+        o.partsCost = expense.decimal(0, QStringLiteral("cbe"));
     }
     return o;
 }
@@ -296,47 +294,59 @@ Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
     return Outcome::success();
 }
 
-Posted<Payment> pay(Database& db, const PaymentDraft& d) {
-    return posting::run(db, paymentFailed, [&]() -> Posted<Payment> {
-        if (db.exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), d.wxdh}}))
-            return Posted<Payment>::failure(alreadyPaid);
-        const StoredOrder o = readOrder(db, d.wxdh);
-        if (!o.found)
-            return Posted<Payment>::failure(orderMissing);
-        const repair::OrderTransition t = repair::orderTransition(repair::OrderAction::PayAtCashier, o.wxjd);
-        if (!t.allowed)
-            return Posted<Payment>::failure(o.wxjd == settledText ? alreadyPaid : t.refusal);
-        if (!o.hasSettlement || o.jszt != open)
-            return Posted<Payment>::failure(o.jszt == settledText ? alreadyPaid : noSettlement);
-        if (Outcome c = checkReceipt(d, o.due); !c)
-            return Posted<Payment>::failure(c.message);
+namespace {
 
-        Payment result;
-        result.syDate = sqltext::dateTimeText(seams::clock().now());
-        result.owed = owedAmount(o.due, d.received);
+// The order read under the lock and the move `action` makes from its state;
+// `refusal` says why the action may not run when it is not allowed.
+struct OrderMove {
+    StoredOrder order;
+    repair::OrderTransition transition;
+    bool allowed = false;
+    QString refusal;
+};
 
-        // A vehicle held in stock with this VIN takes the repair into its
-        // cost and price. An order without a VIN matches no vehicle.
-        bool vehicle = false;
-        if (!o.vincode.isEmpty()) {
-            const SqlTable v = db.select(QStringLiteral("select ") + db.rowKeyColumn() +
-                                             QStringLiteral(",kvin from c_kctab where kvin=:vinm and ksl>0"),
-                                         {{QStringLiteral("vinm"), o.vincode}});
-            if (v.rowCount() > 1)
-                return Posted<Payment>::failure(twoVehicles);
-            if (v.rowCount() == 1) {
-                vehicle = true;
-                adjustVehicle(db, v.value(0, QStringLiteral("row_key")),
-                              vehicleAddition(readVehicleSettings(db), o.due, o.labour, o.partsCost), 1);
-                db.exec(QStringLiteral("delete from c_modi where wx_no=:wxdh"), {{QStringLiteral("wxdh"), d.wxdh}});
-                db.exec(QStringLiteral("insert into c_modi(mvin,wx_no) values(:vim,:wxh)"),
-                        {{QStringLiteral("vim"), v.text(0, QStringLiteral("kvin"))}, {QStringLiteral("wxh"), d.wxdh}});
-            }
-        }
+OrderMove orderMove(Database& db, const QString& wxdh, repair::OrderAction action) {
+    OrderMove m;
+    m.order = readOrder(db, wxdh);
+    if (!m.order.found) {
+        m.refusal = orderMissing;
+        return m;
+    }
+    m.transition = repair::orderTransition(action, m.order.wxjd);
+    m.allowed = m.transition.allowed;
+    m.refusal = m.transition.refusal;
+    return m;
+}
 
-        result.syNo = takeDocumentNumber(db, QStringLiteral("SY"));
-        db.exec(
-            QStringLiteral("insert into wx_sygl(sy_no,wx_no,cpcode,khcode,khmc,khjbr,fplx,jsfs,sy_date,"
+bool hasReceipt(Database& db, const QString& wxdh) {
+    return db.exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
+}
+
+// A vehicle held in stock with the order's VIN takes the repair into its cost
+// and price, and the link to the order is kept for a reversal. An order
+// without a VIN matches no vehicle. Sets `added` when a vehicle took it.
+Outcome addRepairToVehicle(Database& db, const StoredOrder& o, const QString& wxdh, bool* added) {
+    *added = false;
+    if (o.vincode.isEmpty())
+        return Outcome::success();
+    const SqlTable vehicles = db.select(QStringLiteral("select ") + db.rowKeyColumn() +
+                                            QStringLiteral(",kvin from c_kctab where kvin=:vinm and ksl>0"),
+                                        {{QStringLiteral("vinm"), o.vincode}});
+    if (vehicles.rowCount() > 1)
+        return Outcome::failure(twoVehicles);
+    if (vehicles.rowCount() == 1) {
+        *added = true;
+        adjustVehicle(db, vehicles.value(0, QStringLiteral("row_key")),
+                      vehicleAddition(readVehicleSettings(db), o.due, o.labour, o.partsCost), 1);
+        db.exec(QStringLiteral("delete from c_modi where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
+        db.exec(QStringLiteral("insert into c_modi(mvin,wx_no) values(:vim,:wxh)"),
+                {{QStringLiteral("vim"), vehicles.text(0, QStringLiteral("kvin"))}, {QStringLiteral("wxh"), wxdh}});
+    }
+    return Outcome::success();
+}
+
+void insertReceipt(Database& db, const PaymentDraft& d, const StoredOrder& o, const Payment& result) {
+    db.exec(QStringLiteral("insert into wx_sygl(sy_no,wx_no,cpcode,khcode,khmc,khjbr,fplx,jsfs,sy_date,"
                            "khysk,khssk,khqk,czy) values(:syh,:wxh,:cph,:khh,:khm,:jbr,:fp,:js,:rq,:ysk,:ssk,:qk,:cz)"),
             {{QStringLiteral("syh"), result.syNo},
              {QStringLiteral("wxh"), d.wxdh},
@@ -351,88 +361,183 @@ Posted<Payment> pay(Database& db, const PaymentDraft& d) {
              {QStringLiteral("ssk"), money(d.received)},
              {QStringLiteral("qk"), money(result.owed)},
              {QStringLiteral("cz"), d.czy}});
-        if (result.owed > Decimal()) {
-            db.exec(QStringLiteral("insert into cw_yskmx(ys_no,khcode,khmc,qk_date,qkjine,yjjine) "
-                                   "values(:ysh,:khh,:khm,:qkrq,:qkje,0)"),
-                    {{QStringLiteral("ysh"), d.wxdh},
-                     {QStringLiteral("khh"), o.khcode},
-                     {QStringLiteral("khm"), o.khmc},
-                     {QStringLiteral("qkrq"), result.syDate},
-                     {QStringLiteral("qkje"), money(result.owed)}});
-            if (db.exec(QStringLiteral("update khinfo set khysk=coalesce(khysk,0)+:ysk where khcode=:khh"),
-                        {{QStringLiteral("ysk"), money(result.owed)}, {QStringLiteral("khh"), o.khcode}}) == 0)
-                return Posted<Payment>::failure(QStringLiteral("找不到此维修单的客户，欠款无法记账。"));
-        }
+}
+
+// The amount left owing becomes a receivable of the customer.
+Outcome recordDebt(Database& db, const QString& wxdh, const StoredOrder& o, const Payment& result) {
+    if (result.owed <= Decimal())
+        return Outcome::success();
+    db.exec(QStringLiteral("insert into cw_yskmx(ys_no,khcode,khmc,qk_date,qkjine,yjjine) "
+                           "values(:ysh,:khh,:khm,:qkrq,:qkje,0)"),
+            {{QStringLiteral("ysh"), wxdh},
+             {QStringLiteral("khh"), o.khcode},
+             {QStringLiteral("khm"), o.khmc},
+             {QStringLiteral("qkrq"), result.syDate},
+             {QStringLiteral("qkje"), money(result.owed)}});
+    if (db.exec(QStringLiteral("update khinfo set khysk=coalesce(khysk,0)+:ysk where khcode=:khh"),
+                {{QStringLiteral("ysk"), money(result.owed)}, {QStringLiteral("khh"), o.khcode}}) == 0)
+        return Outcome::failure(QStringLiteral("找不到此维修单的客户，欠款无法记账。"));
+    return Outcome::success();
+}
+
+// Charges the order's membership card and credits its points, from the card
+// as it stands now, under the lock: a balance shown on the receipt earlier
+// may already have been spent. Fills the card part and points of `result`.
+void chargeCard(Database& db, const PaymentDraft& d, const StoredOrder& o, Payment& result) {
+    if (o.hyNo.isEmpty())
+        return;
+    const SqlTable card = db.select(QStringLiteral("select hykje,hyljjf,hyye from hykjl where hy_no=:hyh"),
+                                    {{QStringLiteral("hyh"), o.hyNo}});
+    if (card.isEmpty())
+        return;
+    const CardRules rules = readCardRules(db);
+    const Points points = pointsFor(rules, o.due, card.decimal(0, QStringLiteral("hyye")),
+                                    rules.carryRemainder ? std::nullopt : categoryRule(db, o.flmc));
+    const CardSplit split = splitCardPayment(rules, o.due, card.decimal(0, QStringLiteral("hykje")));
+    db.exec(QStringLiteral("update hykjl set hykje=:kye,hylje=coalesce(hylje,0)+:xfe,"
+                           "hyljjf=coalesce(hyljjf,0)+:jf,hyye=:ye where hy_no=:hyh"),
+            {{QStringLiteral("kye"), money(split.newBalance)},
+             {QStringLiteral("xfe"), money(o.due)},
+             {QStringLiteral("jf"), points.points},
+             {QStringLiteral("ye"), money(points.remainder)},
+             {QStringLiteral("hyh"), o.hyNo}});
+    db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
+                           "values(:hyh,:ckh,:rq,:xfe,:kje,:zfe,:jf,:fl,'',:cz,'')"),
+            {{QStringLiteral("hyh"), o.hyNo},
+             {QStringLiteral("ckh"), d.wxdh},
+             {QStringLiteral("rq"), result.syDate},
+             {QStringLiteral("xfe"), money(o.due)},
+             {QStringLiteral("kje"), money(split.cardPart)},
+             {QStringLiteral("zfe"), money(split.selfPaid)},
+             {QStringLiteral("jf"), points.points},
+             {QStringLiteral("fl"), o.flmc},
+             {QStringLiteral("cz"), d.czy}});
+    result.cardPart = split.cardPart;
+    result.points = points.points;
+}
+
+}  // namespace
+
+Posted<Payment> pay(Database& db, const PaymentDraft& d) {
+    return posting::run(db, paymentFailed, [&]() -> Posted<Payment> {
+        if (hasReceipt(db, d.wxdh))
+            return Posted<Payment>::failure(alreadyPaid);
+        const OrderMove m = orderMove(db, d.wxdh, repair::OrderAction::PayAtCashier);
+        const StoredOrder& o = m.order;
+        if (!m.allowed)
+            return Posted<Payment>::failure(o.found && o.wxjd == settledText ? alreadyPaid : m.refusal);
+        if (!o.hasSettlement || o.jszt != open)
+            return Posted<Payment>::failure(o.jszt == settledText ? alreadyPaid : noSettlement);
+        if (Outcome c = checkReceipt(d, o.due); !c)
+            return Posted<Payment>::failure(c.message);
+
+        Payment result;
+        result.syDate = sqltext::dateTimeText(seams::clock().now());
+        result.owed = owedAmount(o.due, d.received);
+        bool vehicle = false;
+        if (Outcome v = addRepairToVehicle(db, o, d.wxdh, &vehicle); !v)
+            return Posted<Payment>::failure(v.message);
+        result.syNo = takeDocumentNumber(db, QStringLiteral("SY"));
+        insertReceipt(db, d, o, result);
+        if (Outcome debt = recordDebt(db, d.wxdh, o, result); !debt)
+            return Posted<Payment>::failure(debt.message);
         db.exec(QStringLiteral("update wx_receive set wxjd=:jd,hfbj=:bj,gzbj=:gbj where wx_no=:wxh"),
-                {{QStringLiteral("jd"), repair::orderStateText(t.to)},
+                {{QStringLiteral("jd"), repair::orderStateText(m.transition.to)},
                  {QStringLiteral("bj"), 1},
                  {QStringLiteral("gbj"), vehicle ? 1 : 0},
                  {QStringLiteral("wxh"), d.wxdh}});
         db.exec(QStringLiteral("update wx_expense set jszt=:zt where wx_no=:dh"),
                 {{QStringLiteral("zt"), settledText}, {QStringLiteral("dh"), d.wxdh}});
-
-        // The card as it stands now, under the lock: a balance shown on the
-        // receipt earlier may already have been spent.
-        if (!o.hyNo.isEmpty()) {
-            const SqlTable card = db.select(QStringLiteral("select hykje,hyljjf,hyye from hykjl where hy_no=:hyh"),
-                                            {{QStringLiteral("hyh"), o.hyNo}});
-            if (!card.isEmpty()) {
-                const CardRules rules = readCardRules(db);
-                const Points points = pointsFor(rules, o.due, card.decimal(0, QStringLiteral("hyye")),
-                                                rules.carryRemainder ? std::nullopt : categoryRule(db, o.flmc));
-                const CardSplit split = splitCardPayment(rules, o.due, card.decimal(0, QStringLiteral("hykje")));
-                db.exec(QStringLiteral("update hykjl set hykje=:kye,hylje=coalesce(hylje,0)+:xfe,"
-                                       "hyljjf=coalesce(hyljjf,0)+:jf,hyye=:ye where hy_no=:hyh"),
-                        {{QStringLiteral("kye"), money(split.newBalance)},
-                         {QStringLiteral("xfe"), money(o.due)},
-                         {QStringLiteral("jf"), points.points},
-                         {QStringLiteral("ye"), money(points.remainder)},
-                         {QStringLiteral("hyh"), o.hyNo}});
-                db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
-                                       "values(:hyh,:ckh,:rq,:xfe,:kje,:zfe,:jf,:fl,'',:cz,'')"),
-                        {{QStringLiteral("hyh"), o.hyNo},
-                         {QStringLiteral("ckh"), d.wxdh},
-                         {QStringLiteral("rq"), result.syDate},
-                         {QStringLiteral("xfe"), money(o.due)},
-                         {QStringLiteral("kje"), money(split.cardPart)},
-                         {QStringLiteral("zfe"), money(split.selfPaid)},
-                         {QStringLiteral("jf"), points.points},
-                         {QStringLiteral("fl"), o.flmc},
-                         {QStringLiteral("cz"), d.czy}});
-                result.cardPart = split.cardPart;
-                result.points = points.points;
-            }
-        }
+        chargeCard(db, d, o, result);
         return Posted<Payment>::success(result);
     });
 }
 
 Outcome returnToSettlement(Database& db, const QString& wxdh) {
     return posting::run(db, returnFailed, [&]() -> Outcome {
-        const StoredOrder o = readOrder(db, wxdh);
-        if (!o.found)
-            return Outcome::failure(orderMissing);
-        const repair::OrderTransition t = repair::orderTransition(repair::OrderAction::ReturnToSettlement, o.wxjd);
-        if (!t.allowed)
-            return Outcome::failure(t.refusal);
-        if (db.exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}}))
+        const OrderMove m = orderMove(db, wxdh, repair::OrderAction::ReturnToSettlement);
+        if (!m.allowed)
+            return Outcome::failure(m.refusal);
+        if (hasReceipt(db, wxdh))
             return Outcome::failure(alreadyPaid);
         db.exec(QStringLiteral("update wx_receive set wxjd=:jd where wx_no=:dh"),
-                {{QStringLiteral("jd"), repair::orderStateText(t.to)}, {QStringLiteral("dh"), wxdh}});
+                {{QStringLiteral("jd"), repair::orderStateText(m.transition.to)}, {QStringLiteral("dh"), wxdh}});
         db.exec(QStringLiteral("delete from wx_expense where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
         db.exec(QStringLiteral("delete from wx_pjmx where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
         return Outcome::success();
     });
 }
 
+namespace {
+
+// Gives the card back what the payment took, from its movement of this
+// order. Points already spent below what this payment earned refuse the
+// reversal.
+Outcome refundCard(Database& db, const StoredOrder& o, const QString& wxdh) {
+    if (o.hyNo.isEmpty())
+        return Outcome::success();
+    const SqlParams movementKey{{QStringLiteral("hyh"), o.hyNo}, {QStringLiteral("ckh"), wxdh}};
+    const SqlTable movement =
+        db.select(QStringLiteral("select kje,bcjf,bcxfe from hyxfmx where hy_no=:hyh and ck_no=:ckh"), movementKey);
+    if (movement.rowCount() > 1)
+        return Outcome::failure(QStringLiteral("此维修单有多条会员卡消费记录，请核实。"));
+    if (movement.rowCount() == 0)
+        return Outcome::success();
+    const SqlTable card =
+        db.select(QStringLiteral("select hyljjf,hyye from hykjl where hy_no=:hyh"), {{QStringLiteral("hyh"), o.hyNo}});
+    if (card.isEmpty())
+        return Outcome::failure(QStringLiteral("找不到此维修单的会员卡，不能重新结算。"));
+    const qint64 points = movement.value(0, QStringLiteral("bcjf")).toLongLong();
+    if (card.value(0, QStringLiteral("hyljjf")).toLongLong() < points)
+        return Outcome::failure(QStringLiteral("会员卡积分已少于本次消费所得积分，不能重新结算。"));
+    const CardRules rules = readCardRules(db);
+    Decimal remainder = card.decimal(0, QStringLiteral("hyye"));
+    if (rules.earnsPoints && rules.carryRemainder) {
+        remainder =
+            remainder + Decimal::fromInt(points) * rules.amountPerUnit - movement.decimal(0, QStringLiteral("bcxfe"));
+        if (remainder.isNegative())
+            remainder = Decimal();
+    }
+    db.exec(QStringLiteral("update hykjl set hykje=coalesce(hykje,0)+:kje,hyljjf=hyljjf-:jf,"
+                           "hylje=coalesce(hylje,0)-:xfe,hyye=:ye where hy_no=:hyh"),
+            {{QStringLiteral("kje"), money(movement.decimal(0, QStringLiteral("kje")))},
+             {QStringLiteral("jf"), points},
+             {QStringLiteral("xfe"), money(movement.decimal(0, QStringLiteral("bcxfe")))},
+             {QStringLiteral("ye"), money(remainder)},
+             {QStringLiteral("hyh"), o.hyNo}});
+    db.exec(QStringLiteral("delete from hyxfmx where hy_no=:hyh and ck_no=:ckh"), movementKey);
+    return Outcome::success();
+}
+
+// Takes the repair back off the vehicle in stock the payment added it to and
+// drops the link. Sets `takenBack` when a vehicle gave it back.
+Outcome takeRepairOffVehicle(Database& db, const StoredOrder& o, const QString& wxdh, bool* takenBack) {
+    *takenBack = false;
+    const SqlTable link =
+        db.select(QStringLiteral("select mvin from c_modi where wx_no=:wxh"), {{QStringLiteral("wxh"), wxdh}});
+    if (link.isEmpty())
+        return Outcome::success();
+    const SqlTable vehicles =
+        db.select(QStringLiteral("select ") + db.rowKeyColumn() + QStringLiteral(" from c_kctab where kvin=:vinm"),
+                  {{QStringLiteral("vinm"), link.text(0, QStringLiteral("mvin"))}});
+    if (vehicles.rowCount() > 1)
+        return Outcome::failure(twoVehicles);
+    if (vehicles.rowCount() == 1) {
+        adjustVehicle(db, vehicles.value(0, QStringLiteral("row_key")),
+                      vehicleAddition(readVehicleSettings(db), o.due, o.labour, o.partsCost), -1);
+        *takenBack = true;
+    }
+    db.exec(QStringLiteral("delete from c_modi where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
+    return Outcome::success();
+}
+
+}  // namespace
+
 Outcome reverse(Database& db, const QString& wxdh) {
     return posting::run(db, reverseFailed, [&]() -> Outcome {
-        const StoredOrder o = readOrder(db, wxdh);
-        if (!o.found)
-            return Outcome::failure(orderMissing);
-        const repair::OrderTransition t = repair::orderTransition(repair::OrderAction::Resettle, o.wxjd);
-        if (!t.allowed)
-            return Outcome::failure(t.refusal);
+        const OrderMove m = orderMove(db, wxdh, repair::OrderAction::Resettle);
+        if (!m.allowed)
+            return Outcome::failure(m.refusal);
 
         // The receivable: taken back by the amount the entry holds, and only
         // while nothing was collected on it - deleting a partly settled
@@ -443,60 +548,11 @@ Outcome reverse(Database& db, const QString& wxdh) {
             if (debt.decimal(i, QStringLiteral("yjjine")) > Decimal())
                 return Outcome::failure(QStringLiteral("此维修单的欠款已收回部分款项，不能重新结算；请先核对应收款。"));
         }
-
-        // The card: refunded from its movement. Points already spent below
-        // what this payment earned refuse the reversal.
-        SqlTable movement;
-        if (!o.hyNo.isEmpty()) {
-            movement = db.select(QStringLiteral("select kje,bcjf,bcxfe from hyxfmx where hy_no=:hyh and ck_no=:ckh"),
-                                 {{QStringLiteral("hyh"), o.hyNo}, {QStringLiteral("ckh"), wxdh}});
-            if (movement.rowCount() > 1)
-                return Outcome::failure(QStringLiteral("此维修单有多条会员卡消费记录，请核实。"));
-            if (movement.rowCount() == 1) {
-                const SqlTable card = db.select(QStringLiteral("select hyljjf,hyye from hykjl where hy_no=:hyh"),
-                                                {{QStringLiteral("hyh"), o.hyNo}});
-                if (card.isEmpty())
-                    return Outcome::failure(QStringLiteral("找不到此维修单的会员卡，不能重新结算。"));
-                const qint64 points = movement.value(0, QStringLiteral("bcjf")).toLongLong();
-                if (card.value(0, QStringLiteral("hyljjf")).toLongLong() < points)
-                    return Outcome::failure(QStringLiteral("会员卡积分已少于本次消费所得积分，不能重新结算。"));
-                const CardRules rules = readCardRules(db);
-                Decimal remainder = card.decimal(0, QStringLiteral("hyye"));
-                if (rules.earnsPoints && rules.carryRemainder) {
-                    remainder = remainder + Decimal::fromInt(points) * rules.amountPerUnit -
-                                movement.decimal(0, QStringLiteral("bcxfe"));
-                    if (remainder.isNegative())
-                        remainder = Decimal();
-                }
-                db.exec(QStringLiteral("update hykjl set hykje=coalesce(hykje,0)+:kje,hyljjf=hyljjf-:jf,"
-                                       "hylje=coalesce(hylje,0)-:xfe,hyye=:ye where hy_no=:hyh"),
-                        {{QStringLiteral("kje"), money(movement.decimal(0, QStringLiteral("kje")))},
-                         {QStringLiteral("jf"), points},
-                         {QStringLiteral("xfe"), money(movement.decimal(0, QStringLiteral("bcxfe")))},
-                         {QStringLiteral("ye"), money(remainder)},
-                         {QStringLiteral("hyh"), o.hyNo}});
-                db.exec(QStringLiteral("delete from hyxfmx where hy_no=:hyh and ck_no=:ckh"),
-                        {{QStringLiteral("hyh"), o.hyNo}, {QStringLiteral("ckh"), wxdh}});
-            }
-        }
-
-        // The vehicle in stock the payment added this repair to.
+        if (Outcome card = refundCard(db, m.order, wxdh); !card)
+            return card;
         bool vehicleTakenBack = false;
-        const SqlTable link =
-            db.select(QStringLiteral("select mvin from c_modi where wx_no=:wxh"), {{QStringLiteral("wxh"), wxdh}});
-        if (!link.isEmpty()) {
-            const SqlTable v = db.select(QStringLiteral("select ") + db.rowKeyColumn() +
-                                             QStringLiteral(" from c_kctab where kvin=:vinm"),
-                                         {{QStringLiteral("vinm"), link.text(0, QStringLiteral("mvin"))}});
-            if (v.rowCount() > 1)
-                return Outcome::failure(twoVehicles);
-            if (v.rowCount() == 1) {
-                adjustVehicle(db, v.value(0, QStringLiteral("row_key")),
-                              vehicleAddition(readVehicleSettings(db), o.due, o.labour, o.partsCost), -1);
-                vehicleTakenBack = true;
-            }
-            db.exec(QStringLiteral("delete from c_modi where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
-        }
+        if (Outcome vehicle = takeRepairOffVehicle(db, m.order, wxdh, &vehicleTakenBack); !vehicle)
+            return vehicle;
 
         for (int i = 0; i < debt.rowCount(); ++i)
             db.exec(QStringLiteral("update khinfo set khysk=coalesce(khysk,0)-:qkjine where khcode=:khh"),
@@ -508,7 +564,7 @@ Outcome reverse(Database& db, const QString& wxdh) {
         db.exec(QStringLiteral("delete from wx_pjmx where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
         db.exec(vehicleTakenBack ? QStringLiteral("update wx_receive set wxjd=:jd,hfbj=0,gzbj=0 where wx_no=:wxdh3")
                                  : QStringLiteral("update wx_receive set wxjd=:jd,hfbj=0 where wx_no=:wxdh3"),
-                {{QStringLiteral("jd"), repair::orderStateText(t.to)}, {QStringLiteral("wxdh3"), wxdh}});
+                {{QStringLiteral("jd"), repair::orderStateText(m.transition.to)}, {QStringLiteral("wxdh3"), wxdh}});
         return Outcome::success();
     });
 }
