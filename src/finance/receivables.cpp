@@ -109,69 +109,94 @@ QString totalRefusal(Decimal total, Decimal balanceShown) {
     return {};
 }
 
-Posted<Settled> settle(Database& db, const Side& side, const SettlementDraft& draft) {
+namespace {
+
+// Why the draft cannot be settled as typed; empty when it can.
+QString draftRefusal(const SettlementDraft& draft) {
     for (const EntryPayment& e : draft.entries)
         if (e.amount && e.amount->isNegative())
-            return Posted<Settled>::failure(refusedTotal());
-    const Decimal typed = paymentTotal(draft.entries);
-    if (typed <= Decimal())
-        return Posted<Settled>::failure(refusedTotal());
+            return refusedTotal();
+    if (paymentTotal(draft.entries) <= Decimal())
+        return refusedTotal();
     if (!draft.settledAt.isValid())
-        return Posted<Settled>::failure(QStringLiteral("结款日期不正确。"));
+        return QStringLiteral("结款日期不正确。");
+    return {};
+}
 
-    // What is still to be paid on each listed entry (by its number: a number
-    // that repeats is paid in the order of its entries).
+// What is still to be paid on each listed entry (by its number: a number
+// that repeats is paid in the order of its entries).
+struct PaymentPlan {
     QHash<QString, Decimal> toPay;
     QSet<QString> listed;
+};
+
+PaymentPlan planPayments(const SettlementDraft& draft) {
+    PaymentPlan plan;
     for (const EntryPayment& e : draft.entries) {
         const QString number = e.number.trimmed();
-        listed.insert(number);
+        plan.listed.insert(number);
         if (e.amount)
-            toPay[number] += *e.amount;
+            plan.toPay[number] += *e.amount;
     }
+    return plan;
+}
+
+// Pays the planned amounts onto the partner's stored entries, oldest first,
+// each at most what it still owes, and stamps the settlement date and remark
+// on every listed entry it touches. Returns the amount applied.
+Decimal payEntries(Database& db, const Side& side, const SettlementDraft& draft, PaymentPlan& plan) {
+    const SqlTable stored =
+        db.select(QStringLiteral("select %1,%2 as num,qkjine,coalesce(yjjine,0) as yjjine,jk_date from %3 "
+                                 "where %4=:p order by qk_date,%2")
+                      .arg(db.rowKeyColumn(), side.numberColumn, side.entryTable, side.partnerColumn),
+                  partnerParam(draft.partnerCode));
     const QString dateText = sqltext::dateTimeText(draft.settledAt);
+    Decimal applied;
+    for (int r = 0; r < stored.rowCount(); ++r) {
+        const QString number = stored.text(r, QStringLiteral("num"));
+        if (!plan.listed.contains(number))
+            continue;  // an entry made after the list was read is not part of this settlement
+        const Decimal owed = stored.decimal(r, QStringLiteral("qkjine"));
+        const Decimal settled = stored.decimal(r, QStringLiteral("yjjine"));
+        const bool settledBefore = settled >= owed;
+        const bool hasDate = !stored.text(r, QStringLiteral("jk_date")).isEmpty();
+        Decimal pay;
+        if (Decimal& left = plan.toPay[number]; left > Decimal()) {
+            pay = std::max(Decimal(), settlementPayment(owed, settled, left));
+            left -= pay;
+        }
+        if (settledBefore && hasDate && pay.isZero())
+            continue;  // fully settled with its date: left as it is
+        const Decimal nowSettled = settled + pay;
+        QString statement =
+            QStringLiteral("update %1 set yjjine=:y,jk_date=:d,%2=:r").arg(side.entryTable, side.remarkColumn);
+        if (nowSettled == owed)
+            statement += QStringLiteral(",jqbj=0");
+        statement += QStringLiteral(" where ") + db.rowKeyCondition();
+        db.exec(statement, {{QStringLiteral("y"), QVariant::fromValue(nowSettled)},
+                            {QStringLiteral("d"), dateText},
+                            {QStringLiteral("r"), draft.remark.trimmed()},
+                            {QStringLiteral("row_key"), stored.value(r, QStringLiteral("row_key"))}});
+        applied += pay;
+    }
+    return applied;
+}
+
+}  // namespace
+
+Posted<Settled> settle(Database& db, const Side& side, const SettlementDraft& draft) {
+    if (const QString refusal = draftRefusal(draft); !refusal.isEmpty())
+        return Posted<Settled>::failure(refusal);
+    const Decimal typed = paymentTotal(draft.entries);
+    PaymentPlan plan = planPayments(draft);
 
     return posting::run(db, QStringLiteral("结算失败。"), [&]() -> Posted<Settled> {
-        const SqlParams partner = partnerParam(draft.partnerCode);
-        const SqlTable stored =
-            db.select(QStringLiteral("select %1,%2 as num,qkjine,coalesce(yjjine,0) as yjjine,jk_date from %3 "
-                                     "where %4=:p order by qk_date,%2")
-                          .arg(db.rowKeyColumn(), side.numberColumn, side.entryTable, side.partnerColumn),
-                      partner);
         const SqlTable partnerRow = db.select(QStringLiteral("select %1 from %2 where %3=:p")
                                                   .arg(side.balanceColumn, side.partnerTable, side.partnerColumn),
-                                              partner);
+                                              partnerParam(draft.partnerCode));
         if (partnerRow.isEmpty())
             return Posted<Settled>::failure(QStringLiteral("往来单位已不存在，未结算。"));
-
-        Decimal applied;
-        for (int r = 0; r < stored.rowCount(); ++r) {
-            const QString number = stored.text(r, QStringLiteral("num"));
-            if (!listed.contains(number))
-                continue;  // an entry made after the list was read is not part of this settlement
-            const Decimal owed = stored.decimal(r, QStringLiteral("qkjine"));
-            const Decimal settled = stored.decimal(r, QStringLiteral("yjjine"));
-            const bool settledBefore = settled >= owed;
-            const bool hasDate = !stored.text(r, QStringLiteral("jk_date")).isEmpty();
-            Decimal pay;
-            if (Decimal& left = toPay[number]; left > Decimal()) {
-                pay = std::max(Decimal(), settlementPayment(owed, settled, left));
-                left -= pay;
-            }
-            if (settledBefore && hasDate && pay.isZero())
-                continue;  // fully settled with its date: left as it is
-            const Decimal nowSettled = settled + pay;
-            QString statement =
-                QStringLiteral("update %1 set yjjine=:y,jk_date=:d,%2=:r").arg(side.entryTable, side.remarkColumn);
-            if (nowSettled == owed)
-                statement += QStringLiteral(",jqbj=0");
-            statement += QStringLiteral(" where ") + db.rowKeyCondition();
-            db.exec(statement, {{QStringLiteral("y"), QVariant::fromValue(nowSettled)},
-                                {QStringLiteral("d"), dateText},
-                                {QStringLiteral("r"), draft.remark.trimmed()},
-                                {QStringLiteral("row_key"), stored.value(r, QStringLiteral("row_key"))}});
-            applied += pay;
-        }
+        const Decimal applied = payEntries(db, side, draft, plan);
         if (applied <= Decimal())
             return Posted<Settled>::failure(QStringLiteral("所选欠款已被结清，本次未结算。"));
         const Decimal before = partnerRow.decimal(0, side.balanceColumn);
