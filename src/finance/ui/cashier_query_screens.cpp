@@ -1,8 +1,6 @@
 #include "finance/ui/cashier_query_screens.h"
 
-#include "app/ui/dialog_buttons.h"
 #include "app/ui/grid_export.h"
-#include "app/ui/guard.h"
 #include "app/ui/read_only_grid.h"
 #include "data/database.h"
 #include "data/seams.h"
@@ -11,13 +9,11 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,66 +36,75 @@ QDateEdit* dateEdit(QWidget* parent, const char* name) {
     return date;
 }
 
-// Shows the table with only the listed columns, in their order, captioned.
-void showColumns(QTableView* grid, SqlTableModel* model, const SqlTable& rows,
-                 const QList<std::pair<QString, QString>>& columns) {
-    QHash<QString, QString> captions;
-    for (const auto& c : columns)
-        captions.insert(c.first, c.second);
-    model->setCaptions(captions);
-    model->setTable(rows);
-    for (int i = 0; i < rows.columns.size(); ++i)
-        grid->setColumnHidden(i, !captions.contains(rows.columns[i].toLower()));
-    for (int i = 0; i < columns.size(); ++i) {
-        const int logical = rows.columnIndex(columns[i].first);
-        if (logical >= 0)
-            grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(logical), i);
-    }
-    if (!rows.isEmpty())
-        grid->selectRow(0);
-}
-
-template <class Screen>
-void closeTab(Screen* screen) {
-    emit screen->closeRequested();
-    const bool deletes = screen->testAttribute(Qt::WA_DeleteOnClose);
-    screen->close();
-    if (!deletes)
-        screen->deleteLater();
-}
-
 }  // namespace
 
-// ---------------------------------------------------------------- receipts
+// ---------------------------------------------------------------- shared frame
 
-ReceiptQueryScreen::ReceiptQueryScreen(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TCW_wxsycxFrm"));
-    setWindowTitle(QStringLiteral("维修收银查询"));
+CashierQueryScreen::CashierQueryScreen(const QString& name, const QString& title, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    setWindowTitle(title);
+}
+
+void CashierQueryScreen::layOut(const QList<ToolSpec>& tools, const std::function<QList<QLayout*>()>& makeFilterRows) {
     auto* outer = new QVBoxLayout(this);
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton3"), QStringLiteral("数据导出"), [this] { exportGrid(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton2"), QStringLiteral("退出查询"), [this] { closeScreen(); }));
-    tools->addStretch();
-    outer->addLayout(tools);
-    auto* filters = new QHBoxLayout;
-    m_sydh = filterEdit(this, filters, "edtsydh", "收银单号：");
-    m_wxdh = filterEdit(this, filters, "edtwxdh", "维修单号：");
-    m_khm = filterEdit(this, filters, "edtkhm", "客户名称：");
-    filters->addWidget(new QLabel(QStringLiteral("结算日期："), this));
-    m_from = dateEdit(this, "jsDate1");
-    m_to = dateEdit(this, "jsDate2");
-    filters->addWidget(m_from);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(m_to);
-    filters->addStretch();
-    outer->addLayout(filters);
+    QList<ToolSpec> all{{QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); }}};
+    all += tools;
+    all += ToolSpec{QStringLiteral("ToolButton3"), QStringLiteral("数据导出"), [this] { exportGrid(); }};
+    all += ToolSpec{QStringLiteral("ToolButton2"), QStringLiteral("退出查询"), [this] { closeScreen(); }};
+    outer->addLayout(makeToolRow(this, all));
+    for (QLayout* row : makeFilterRows())
+        outer->addLayout(row);
     m_model = new SqlTableModel(this);
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     outer->addWidget(m_grid, 1);
+}
+
+void CashierQueryScreen::showColumns(const SqlTable& rows, const Columns& columns) {
+    QHash<QString, QString> captions;
+    for (const auto& c : columns)
+        captions.insert(c.first, c.second);
+    m_model->setCaptions(captions);
+    m_model->setTable(rows);
+    for (int i = 0; i < rows.columns.size(); ++i)
+        m_grid->setColumnHidden(i, !captions.contains(rows.columns[i].toLower()));
+    QHeaderView* header = m_grid->horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
+        const int logical = rows.columnIndex(columns[i].first);
+        if (logical >= 0)
+            header->moveSection(header->visualIndex(logical), i);
+    }
+    if (!rows.isEmpty())
+        m_grid->selectRow(0);
+}
+
+void CashierQueryScreen::exportGrid() { exportGridWithDialog(m_grid, windowTitle()); }
+
+void CashierQueryScreen::closeScreen() {
+    emit closeRequested();
+    const bool deletes = testAttribute(Qt::WA_DeleteOnClose);
+    close();
+    if (!deletes)
+        deleteLater();
+}
+
+// ---------------------------------------------------------------- receipts
+
+ReceiptQueryScreen::ReceiptQueryScreen(QWidget* parent)
+    : CashierQueryScreen(QStringLiteral("TCW_wxsycxFrm"), QStringLiteral("维修收银查询"), parent) {
+    layOut({}, [this]() -> QList<QLayout*> {
+        auto* filters = new QHBoxLayout;
+        m_sydh = filterEdit(this, filters, "edtsydh", "收银单号：");
+        m_wxdh = filterEdit(this, filters, "edtwxdh", "维修单号：");
+        m_khm = filterEdit(this, filters, "edtkhm", "客户名称：");
+        filters->addWidget(new QLabel(QStringLiteral("结算日期："), this));
+        m_from = dateEdit(this, "jsDate1");
+        m_to = dateEdit(this, "jsDate2");
+        filters->addWidget(m_from);
+        filters->addWidget(new QLabel(QStringLiteral("至"), this));
+        filters->addWidget(m_to);
+        filters->addStretch();
+        return {filters};
+    });
 }
 
 void ReceiptQueryScreen::startQuery() {
@@ -107,8 +112,7 @@ void ReceiptQueryScreen::startQuery() {
         seams::inform(QStringLiteral("请选择日期段。"), MessageIcon::Question);
         return;
     }
-    showColumns(m_grid, m_model,
-                cashier::receipts(dm(), m_sydh->text(), m_wxdh->text(), m_khm->text(), m_from->date(), m_to->date()),
+    showColumns(cashier::receipts(dm(), m_sydh->text(), m_wxdh->text(), m_khm->text(), m_from->date(), m_to->date()),
                 {{QStringLiteral("sy_no"), QStringLiteral("收银单号")},
                  {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                  {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
@@ -123,40 +127,30 @@ void ReceiptQueryScreen::startQuery() {
                  {QStringLiteral("czy"), QStringLiteral("操作员")}});
 }
 
-void ReceiptQueryScreen::exportGrid() { exportGridWithDialog(m_grid, windowTitle()); }
-
-void ReceiptQueryScreen::closeScreen() { closeTab(this); }
-
 // ---------------------------------------------------------------- settled orders
 
-OrderSettlementQueryScreen::OrderSettlementQueryScreen(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TCW_wxdjscxFrm"));
-    setWindowTitle(QStringLiteral("维修单结算查询"));
-    auto* outer = new QVBoxLayout(this);
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton4"), QStringLiteral("重新结算"), [this] { resettle(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton3"), QStringLiteral("数据导出"), [this] { exportGrid(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton2"), QStringLiteral("退出查询"), [this] { closeScreen(); }));
-    tools->addStretch();
-    outer->addLayout(tools);
+OrderSettlementQueryScreen::OrderSettlementQueryScreen(QWidget* parent)
+    : CashierQueryScreen(QStringLiteral("TCW_wxdjscxFrm"), QStringLiteral("维修单结算查询"), parent) {
+    layOut({{QStringLiteral("ToolButton4"), QStringLiteral("重新结算"), [this] { resettle(); }}},
+           [this]() -> QList<QLayout*> {
+               return {makeStateRow(), makeDateRow()};
+           });
+}
 
-    auto* first = new QHBoxLayout;
-    m_wxdh = filterEdit(this, first, "edtwxdh", "维修单号：");
-    m_cp = filterEdit(this, first, "edtcp", "车牌号：");
-    m_khm = filterEdit(this, first, "edtkhm", "客户名称：");
+// Order number, plate and customer, and the choice of orders with or without
+// an open receivable.
+QLayout* OrderSettlementQueryScreen::makeStateRow() {
+    auto* row = new QHBoxLayout;
+    m_wxdh = filterEdit(this, row, "edtwxdh", "维修单号：");
+    m_cp = filterEdit(this, row, "edtcp", "车牌号：");
+    m_khm = filterEdit(this, row, "edtkhm", "客户名称：");
     m_open = new QCheckBox(QStringLiteral("查询未结清单据"), this);
     m_open->setObjectName(QStringLiteral("wj"));
     m_closed = new QCheckBox(QStringLiteral("查询已结清单据"), this);
     m_closed->setObjectName(QStringLiteral("yj"));
-    first->addWidget(m_open);
-    first->addWidget(m_closed);
-    first->addStretch();
-    outer->addLayout(first);
+    row->addWidget(m_open);
+    row->addWidget(m_closed);
+    row->addStretch();
     // Ticking one of the two unticks the other.
     connect(m_open, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
@@ -166,8 +160,12 @@ OrderSettlementQueryScreen::OrderSettlementQueryScreen(QWidget* parent) : QWidge
         if (on)
             m_open->setChecked(false);
     });
+    return row;
+}
 
-    auto* second = new QHBoxLayout;
+// The reception and settlement date ranges, each applied only when ticked.
+QLayout* OrderSettlementQueryScreen::makeDateRow() {
+    auto* row = new QHBoxLayout;
     auto dateBox = [&](const char* name, const char* caption, const char* from, const char* to, QDateEdit** d1,
                        QDateEdit** d2) {
         auto* box = new QCheckBox(QString::fromUtf8(caption), this);
@@ -176,10 +174,10 @@ OrderSettlementQueryScreen::OrderSettlementQueryScreen(QWidget* parent) : QWidge
         *d2 = dateEdit(this, to);
         (*d1)->setEnabled(false);
         (*d2)->setEnabled(false);
-        second->addWidget(box);
-        second->addWidget(*d1);
-        second->addWidget(new QLabel(QStringLiteral("至"), this));
-        second->addWidget(*d2);
+        row->addWidget(box);
+        row->addWidget(*d1);
+        row->addWidget(new QLabel(QStringLiteral("至"), this));
+        row->addWidget(*d2);
         QDateEdit* a = *d1;
         QDateEdit* b = *d2;
         // Ticking sets both dates to today and enables them.
@@ -195,12 +193,8 @@ OrderSettlementQueryScreen::OrderSettlementQueryScreen(QWidget* parent) : QWidge
     };
     m_reception = dateBox("jdrq", "接待日期：", "jddate1", "jddate2", &m_jd1, &m_jd2);
     m_settlement = dateBox("jsrq", "结算日期：", "jsdate1", "jsdate2", &m_js1, &m_js2);
-    second->addStretch();
-    outer->addLayout(second);
-
-    m_model = new SqlTableModel(this);
-    m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
-    outer->addWidget(m_grid, 1);
+    row->addStretch();
+    return row;
 }
 
 void OrderSettlementQueryScreen::startQuery() {
@@ -215,31 +209,30 @@ void OrderSettlementQueryScreen::startQuery() {
         f.receptionDates = {m_jd1->date(), m_jd2->date()};
     if (m_settlement->isChecked())
         f.settlementDates = {m_js1->date(), m_js2->date()};
-    showColumns(m_grid, m_model, cashier::settledOrders(dm(), f),
-                {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                 {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                 {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                 {QStringLiteral("gsf"), QStringLiteral("工时费")},
-                 {QStringLiteral("llf"), QStringLiteral("材料费")},
-                 {QStringLiteral("wjgf"), QStringLiteral("外加工费")},
-                 {QStringLiteral("qtfy"), QStringLiteral("其它费用")},
-                 {QStringLiteral("she"), QStringLiteral("税额")},
-                 {QStringLiteral("yhjine"), QStringLiteral("优惠额")},
-                 {QStringLiteral("sjjine"), QStringLiteral("合计金额")},
-                 {QStringLiteral("khssk"), QStringLiteral("已结金额")},
-                 {QStringLiteral("khqk"), QStringLiteral("欠款金额")},
-                 {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                 {QStringLiteral("recname"), QStringLiteral("接待员")},
-                 {QStringLiteral("sy_date"), QStringLiteral("结算日期")},
-                 {QStringLiteral("czy"), QStringLiteral("收银员")}});
+    showColumns(cashier::settledOrders(dm(), f), {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                                                  {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
+                                                  {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                                  {QStringLiteral("gsf"), QStringLiteral("工时费")},
+                                                  {QStringLiteral("llf"), QStringLiteral("材料费")},
+                                                  {QStringLiteral("wjgf"), QStringLiteral("外加工费")},
+                                                  {QStringLiteral("qtfy"), QStringLiteral("其它费用")},
+                                                  {QStringLiteral("she"), QStringLiteral("税额")},
+                                                  {QStringLiteral("yhjine"), QStringLiteral("优惠额")},
+                                                  {QStringLiteral("sjjine"), QStringLiteral("合计金额")},
+                                                  {QStringLiteral("khssk"), QStringLiteral("已结金额")},
+                                                  {QStringLiteral("khqk"), QStringLiteral("欠款金额")},
+                                                  {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
+                                                  {QStringLiteral("recname"), QStringLiteral("接待员")},
+                                                  {QStringLiteral("sy_date"), QStringLiteral("结算日期")},
+                                                  {QStringLiteral("czy"), QStringLiteral("收银员")}});
 }
 
 void OrderSettlementQueryScreen::resettle() {
-    const QModelIndex current = m_grid->currentIndex();
-    if (m_model->rowCount() == 0)
+    const QModelIndex current = grid()->currentIndex();
+    if (model()->rowCount() == 0)
         return;
     const int row = current.isValid() ? current.row() : 0;
-    const QString number = m_model->text(row, QStringLiteral("wx_no"));
+    const QString number = model()->text(row, QStringLiteral("wx_no"));
     if (!seams::confirm(QStringLiteral("cashier.resettle"),
                         QStringLiteral("确定将维修单：") + number + QStringLiteral(" 重新结算吗？")))
         return;
@@ -250,7 +243,3 @@ void OrderSettlementQueryScreen::resettle() {
     }
     startQuery();
 }
-
-void OrderSettlementQueryScreen::exportGrid() { exportGridWithDialog(m_grid, windowTitle()); }
-
-void OrderSettlementQueryScreen::closeScreen() { closeTab(this); }

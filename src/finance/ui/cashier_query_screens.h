@@ -8,26 +8,59 @@
 //     selected order's payment.
 // Both export their grid to a spreadsheet.
 
+#include "finance/ui/tool_row.h"
+
+#include <QList>
+#include <QString>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 class QCheckBox;
 class QDateEdit;
+class QLayout;
 class QLineEdit;
 class QTableView;
+class SqlTable;
 class SqlTableModel;
 
-class ReceiptQueryScreen : public QWidget {
+// What the two queries share: the tool row (开始查询, the screen's own
+// buttons, 数据导出, 退出查询), the filter rows above a read-only grid, and
+// the grid showing only the captioned columns of a result.
+class CashierQueryScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ReceiptQueryScreen(QWidget* parent = nullptr);
-    void startQuery();  // 开始查询
-    void exportGrid();  // 数据导出
+    virtual void startQuery() = 0;  // 开始查询
+    void exportGrid();              // 数据导出
     void closeScreen();
     QTableView* grid() const { return m_grid; }
     SqlTableModel* model() const { return m_model; }
 
 signals:
     void closeRequested();
+
+protected:
+    using Columns = QList<std::pair<QString, QString>>;  // column, caption
+
+    CashierQueryScreen(const QString& name, const QString& title, QWidget* parent);
+    // Lays the screen out: the tool row, with `tools` between 开始查询 and
+    // 数据导出, then the filter rows (made after the tool row, so the focus
+    // moves from the tools to the filters), then the grid.
+    void layOut(const QList<ToolSpec>& tools, const std::function<QList<QLayout*>()>& makeFilterRows);
+    // Shows `rows` with only the listed columns, in their order, captioned,
+    // and selects the first row.
+    void showColumns(const SqlTable& rows, const Columns& columns);
+
+private:
+    QTableView* m_grid = nullptr;
+    SqlTableModel* m_model = nullptr;
+};
+
+class ReceiptQueryScreen : public CashierQueryScreen {
+    Q_OBJECT
+public:
+    explicit ReceiptQueryScreen(QWidget* parent = nullptr);
+    void startQuery() override;
 
 private:
     QLineEdit* m_sydh;
@@ -35,25 +68,18 @@ private:
     QLineEdit* m_khm;
     QDateEdit* m_from;
     QDateEdit* m_to;
-    QTableView* m_grid;
-    SqlTableModel* m_model;
 };
 
-class OrderSettlementQueryScreen : public QWidget {
+class OrderSettlementQueryScreen : public CashierQueryScreen {
     Q_OBJECT
 public:
     explicit OrderSettlementQueryScreen(QWidget* parent = nullptr);
-    void startQuery();  // 开始查询
-    void resettle();    // 重新结算
-    void exportGrid();  // 数据导出
-    void closeScreen();
-    QTableView* grid() const { return m_grid; }
-    SqlTableModel* model() const { return m_model; }
-
-signals:
-    void closeRequested();
+    void startQuery() override;
+    void resettle();  // 重新结算
 
 private:
+    QLayout* makeStateRow();
+    QLayout* makeDateRow();
     QLineEdit* m_wxdh;
     QLineEdit* m_cp;
     QLineEdit* m_khm;
@@ -65,6 +91,4 @@ private:
     QDateEdit* m_jd2;
     QDateEdit* m_js1;
     QDateEdit* m_js2;
-    QTableView* m_grid;
-    SqlTableModel* m_model;
 };

@@ -10,6 +10,7 @@
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "finance/card_reader.h"
+#include "finance/ui/tool_row.h"
 #include "reports/ui/document_printer.h"
 
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +43,15 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
     return edit;
 }
 
+// An empty first choice, then every value of `column` in `table`.
+void fillChoices(QComboBox* box, const QString& table, const QString& column) {
+    box->clear();
+    box->addItem(QString());
+    const SqlTable rows = dm().select(QStringLiteral("select %1 from %2").arg(column, table));
+    for (int i = 0; i < rows.rowCount(); ++i)
+        box->addItem(rows.text(i, column));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- cashier screen
@@ -52,19 +61,12 @@ CashierScreen::CashierScreen(QWidget* parent) : QWidget(parent), m_reader(std::m
     setWindowTitle(QStringLiteral("维修收银"));
     auto* outer = new QVBoxLayout(this);
 
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton3"), QStringLiteral("数据刷新"), [this] { refresh(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton5"), QStringLiteral("结算收银"), [this] { payOrder(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton6"), QStringLiteral("返回结算"), [this] { returnOrder(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton7"), QStringLiteral("端口设置"), [this] { choosePort(); }));
-    tools->addWidget(
-        makeToolButton(this, QStringLiteral("ToolButton2"), QStringLiteral("退出收银"), [this] { closeScreen(); }));
-    tools->addStretch();
-    outer->addLayout(tools);
+    outer->addLayout(
+        makeToolRow(this, {{QStringLiteral("ToolButton3"), QStringLiteral("数据刷新"), [this] { refresh(); }},
+                           {QStringLiteral("ToolButton5"), QStringLiteral("结算收银"), [this] { payOrder(); }},
+                           {QStringLiteral("ToolButton6"), QStringLiteral("返回结算"), [this] { returnOrder(); }},
+                           {QStringLiteral("ToolButton7"), QStringLiteral("端口设置"), [this] { choosePort(); }},
+                           {QStringLiteral("ToolButton2"), QStringLiteral("退出收银"), [this] { closeScreen(); }}}));
 
     auto* filters = new QGridLayout;
     m_wxdh = labelledEdit(this, filters, 0, 0, "edtwxdh", "维修单号：");
@@ -302,47 +304,43 @@ CashierReceiptDialog::CashierReceiptDialog(QWidget* parent) : QDialog(parent) {
 
 QLineEdit* CashierReceiptDialog::field(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
 
+// The membership card of the order as stored: its balance and rules, and
+// the points it will hold after this payment. Sets m_hasCard when the order
+// names a card that exists.
+qint64 CashierReceiptDialog::loadCard(const QVariantMap& order) {
+    m_hasCard = false;
+    if (order.value(QStringLiteral("hy_no")).toString().trimmed().isEmpty())
+        return 0;
+    const SqlTable row = cashier::orderCard(dm(), order.value(QStringLiteral("wx_no")).toString());
+    if (row.isEmpty())
+        return 0;
+    m_hasCard = true;
+    m_rules = cashier::readCardRules(dm());
+    m_balance = row.decimal(0, QStringLiteral("hykje"));
+    const cashier::Points earned = cashier::pointsFor(
+        m_rules, m_due, row.decimal(0, QStringLiteral("hyye")),
+        m_rules.carryRemainder ? std::nullopt
+                               : cashier::categoryRule(dm(), order.value(QStringLiteral("flmc")).toString()));
+    return row.value(0, QStringLiteral("hyljjf")).toLongLong() + earned.points;
+}
+
 void CashierReceiptDialog::load(const QVariantMap& order) {
     m_order = order;
     m_due = Decimal::fromVariant(order.value(QStringLiteral("sjjine")));
-    const QString wxdh = order.value(QStringLiteral("wx_no")).toString();
-    const QString card = order.value(QStringLiteral("hy_no")).toString().trimmed();
-    qint64 points = 0;
-    m_hasCard = false;
-    if (!card.isEmpty()) {
-        const SqlTable row = cashier::orderCard(dm(), wxdh);
-        if (!row.isEmpty()) {
-            m_hasCard = true;
-            m_rules = cashier::readCardRules(dm());
-            m_balance = row.decimal(0, QStringLiteral("hykje"));
-            const cashier::Points earned = cashier::pointsFor(
-                m_rules, m_due, row.decimal(0, QStringLiteral("hyye")),
-                m_rules.carryRemainder ? std::nullopt
-                                       : cashier::categoryRule(dm(), order.value(QStringLiteral("flmc")).toString()));
-            points = row.value(0, QStringLiteral("hyljjf")).toLongLong() + earned.points;
-        }
-    }
+    const qint64 points = loadCard(order);
     field("edtsydh")->setText(nextDocumentNumber(dm(), QStringLiteral("SY")));
     field("edtsyrq")->setText(sqltext::dateTimeText(seams::clock().now()));
-    field("edtwxdh")->setText(wxdh);
+    field("edtwxdh")->setText(order.value(QStringLiteral("wx_no")).toString());
     field("edtcp")->setText(order.value(QStringLiteral("cpcode")).toString());
     field("edtkhmc")->setText(order.value(QStringLiteral("khmc")).toString());
     field("edtyse")->setText(m_due.toString());
     field("edtsse")->setText(m_due.toString());
-    m_invoice->clear();
-    m_invoice->addItem(QString());
-    const SqlTable invoices = dm().select(QStringLiteral("select fplb from fplbxx"));
-    for (int i = 0; i < invoices.rowCount(); ++i)
-        m_invoice->addItem(invoices.text(i, QStringLiteral("fplb")));
-    m_method->clear();
-    m_method->addItem(QString());
-    const SqlTable methods = dm().select(QStringLiteral("select jsfs from jsfsxx"));
-    for (int i = 0; i < methods.rowCount(); ++i)
-        m_method->addItem(methods.text(i, QStringLiteral("jsfs")));
+    fillChoices(m_invoice, QStringLiteral("fplbxx"), QStringLiteral("fplb"));
+    fillChoices(m_method, QStringLiteral("jsfsxx"), QStringLiteral("jsfs"));
     if (m_hasCard) {
         m_notice->setText(QStringLiteral("此客户为会员，点击查看本次结算后，此会员可享受的增值服务。"));
         m_notice->show();
-        field("edthyk")->setText(card);
+        field("edthyk")->setText(order.value(QStringLiteral("hy_no")).toString().trimmed());
         field("edtkye")->setText(m_balance.toString());
         field("edtjf")->setText(QString::number(points));
     } else {

@@ -92,6 +92,7 @@ public:
 
 private:
     QLineEdit* field(const char* name) const;
+    qint64 loadCard(const QVariantMap& order);
     QVariantMap m_order;
     Decimal m_due;
     Decimal m_balance;

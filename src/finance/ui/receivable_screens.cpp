@@ -349,9 +349,7 @@ void SettlementDialog::settle() {
 
 // ---------------------------------------------------------------- query tab
 
-namespace {
-
-struct QueryPage {
+struct SettlementQueryScreen::Page {
     const Side* side;
     QString tabText;
     QString filterName;
@@ -362,8 +360,6 @@ struct QueryPage {
     QString suffix;  // of the button names: one set per page
 };
 
-}  // namespace
-
 SettlementQueryScreen::SettlementQueryScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TCW_ysyfcxFrm"));
     setWindowTitle(QStringLiteral("应收/应付结算情况查询"));
@@ -371,64 +367,67 @@ SettlementQueryScreen::SettlementQueryScreen(QWidget* parent) : QWidget(parent) 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("PageControl1"));
     outer->addWidget(tabs);
-    const QList<QueryPage> pages{{&receivables::customerSide(), QStringLiteral("          应收结算明细查询          "),
-                                  QStringLiteral("edtkhtj"), QStringLiteral("dbgys"), QStringLiteral("dbgysmx"),
-                                  QStringLiteral("客户名称"), QStringLiteral("剩余应收"), QStringLiteral("1")},
-                                 {&receivables::supplierSide(), QStringLiteral("          应付结算明细查询          "),
-                                  QStringLiteral("edtgystj"), QStringLiteral("dbgyf"), QStringLiteral("dbgyfmx"),
-                                  QStringLiteral("供应商名称"), QStringLiteral("剩余应付"), QStringLiteral("2")}};
-    for (const QueryPage& p : pages) {
-        const Side* side = p.side;
-        auto* page = new QWidget(tabs);
-        auto* layout = new QVBoxLayout(page);
-        auto* top = new QHBoxLayout;
-        auto* filter = new QLineEdit(page);
-        filter->setObjectName(p.filterName);
-        auto* filterLabel = new QLabel(QStringLiteral("查询条件："), page);
-        filterLabel->setBuddy(filter);
-        top->addWidget(filterLabel);
-        top->addWidget(filter, 1);
-        auto* partners = new SqlTableModel(page);
-        partners->setCaptions({{side->partnerColumn, QStringLiteral("代码")}, {side->nameColumn, p.partnerCaption}});
-        auto* entries = new SqlTableModel(page);
-        entries->setCaptions({{side->numberColumn, QStringLiteral("单号")},
-                              {QStringLiteral("qk_date"), QStringLiteral("欠款日期")},
-                              {QStringLiteral("qkjine"), QStringLiteral("应付金额")},
-                              {QStringLiteral("yjjine"), QStringLiteral("已结金额")},
-                              {QStringLiteral("jk_date"), QStringLiteral("结款日期")},
-                              {QStringLiteral("syqk"), p.restCaption}});
-        QTableView* partnerGrid = makeReadOnlyGrid(page, partners, p.partnerGrid);
-        QTableView* entryGrid = makeReadOnlyGrid(page, entries, p.entryGrid);
-        entryGrid->setSortingEnabled(false);  // the count row stays last
-        auto showEntries = [partners, entries, entryGrid, side](const QModelIndex& index) {
-            if (!index.isValid())
-                return;
-            entries->setTable(
-                receivables::entryStatement(dm(), *side, partners->text(index.row(), side->partnerColumn)));
-            fitColumns(entryGrid, 240);
-        };
-        auto query = [filter, partners, entries, partnerGrid, side] {
-            entries->setTable({});
-            partners->setTable(receivables::partnersWithEntries(dm(), *side, filter->text()));
-            fitColumns(partnerGrid, 240);
-            if (partners->rowCount() > 0)
-                partnerGrid->selectRow(0);
-        };
-        top->addWidget(button(page, QStringLiteral("spbcx") + p.suffix, QStringLiteral("查询"), query));
-        top->addWidget(button(page, QStringLiteral("spbdc") + p.suffix, QStringLiteral("导出"),
-                              [entryGrid, this] { exportGridWithDialog(entryGrid, windowTitle()); }));
-        top->addWidget(
-            button(page, QStringLiteral("spbtc") + p.suffix, QStringLiteral("退出"), [this] { closeScreen(); }));
-        layout->addLayout(top);
-        auto* grids = new QHBoxLayout;
-        grids->addWidget(partnerGrid, 1);
-        grids->addWidget(entryGrid, 3);
-        layout->addLayout(grids, 1);
-        connect(filter, &QLineEdit::returnPressed, page, [query] { ui::guarded(query); });
-        connect(partnerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, page,
-                [showEntries](const QModelIndex& current) { ui::guarded([&] { showEntries(current); }); });
-        tabs->addTab(page, p.tabText);
-    }
+    const QList<Page> pages{{&receivables::customerSide(), QStringLiteral("          应收结算明细查询          "),
+                             QStringLiteral("edtkhtj"), QStringLiteral("dbgys"), QStringLiteral("dbgysmx"),
+                             QStringLiteral("客户名称"), QStringLiteral("剩余应收"), QStringLiteral("1")},
+                            {&receivables::supplierSide(), QStringLiteral("          应付结算明细查询          "),
+                             QStringLiteral("edtgystj"), QStringLiteral("dbgyf"), QStringLiteral("dbgyfmx"),
+                             QStringLiteral("供应商名称"), QStringLiteral("剩余应付"), QStringLiteral("2")}};
+    for (const Page& p : pages)
+        addPage(tabs, p);
+}
+
+// One tab: the partners with entries matching the filter, and the selected
+// partner's entries with their count row.
+void SettlementQueryScreen::addPage(QTabWidget* tabs, const Page& p) {
+    const Side* side = p.side;
+    auto* page = new QWidget(tabs);
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* filter = new QLineEdit(page);
+    filter->setObjectName(p.filterName);
+    auto* filterLabel = new QLabel(QStringLiteral("查询条件："), page);
+    filterLabel->setBuddy(filter);
+    top->addWidget(filterLabel);
+    top->addWidget(filter, 1);
+    auto* partners = new SqlTableModel(page);
+    partners->setCaptions({{side->partnerColumn, QStringLiteral("代码")}, {side->nameColumn, p.partnerCaption}});
+    auto* entries = new SqlTableModel(page);
+    entries->setCaptions({{side->numberColumn, QStringLiteral("单号")},
+                          {QStringLiteral("qk_date"), QStringLiteral("欠款日期")},
+                          {QStringLiteral("qkjine"), QStringLiteral("应付金额")},
+                          {QStringLiteral("yjjine"), QStringLiteral("已结金额")},
+                          {QStringLiteral("jk_date"), QStringLiteral("结款日期")},
+                          {QStringLiteral("syqk"), p.restCaption}});
+    QTableView* partnerGrid = makeReadOnlyGrid(page, partners, p.partnerGrid);
+    QTableView* entryGrid = makeReadOnlyGrid(page, entries, p.entryGrid);
+    entryGrid->setSortingEnabled(false);  // the count row stays last
+    auto showEntries = [partners, entries, entryGrid, side](const QModelIndex& index) {
+        if (!index.isValid())
+            return;
+        entries->setTable(receivables::entryStatement(dm(), *side, partners->text(index.row(), side->partnerColumn)));
+        fitColumns(entryGrid, 240);
+    };
+    auto query = [filter, partners, entries, partnerGrid, side] {
+        entries->setTable({});
+        partners->setTable(receivables::partnersWithEntries(dm(), *side, filter->text()));
+        fitColumns(partnerGrid, 240);
+        if (partners->rowCount() > 0)
+            partnerGrid->selectRow(0);
+    };
+    top->addWidget(button(page, QStringLiteral("spbcx") + p.suffix, QStringLiteral("查询"), query));
+    top->addWidget(button(page, QStringLiteral("spbdc") + p.suffix, QStringLiteral("导出"),
+                          [entryGrid, this] { exportGridWithDialog(entryGrid, windowTitle()); }));
+    top->addWidget(button(page, QStringLiteral("spbtc") + p.suffix, QStringLiteral("退出"), [this] { closeScreen(); }));
+    layout->addLayout(top);
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(partnerGrid, 1);
+    grids->addWidget(entryGrid, 3);
+    layout->addLayout(grids, 1);
+    connect(filter, &QLineEdit::returnPressed, page, [query] { ui::guarded(query); });
+    connect(partnerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, page,
+            [showEntries](const QModelIndex& current) { ui::guarded([&] { showEntries(current); }); });
+    tabs->addTab(page, p.tabText);
 }
 
 void SettlementQueryScreen::closeScreen() {

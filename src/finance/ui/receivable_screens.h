@@ -26,6 +26,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QTableView;
+class QTabWidget;
 class SettlementEntryModel;
 
 struct SettlementDescription {
@@ -115,5 +116,7 @@ signals:
     void closeRequested();
 
 private:
+    struct Page;  // what differs between the receivables and payables tab
+    void addPage(QTabWidget* tabs, const Page& p);
     void closeScreen();
 };

@@ -1,0 +1,14 @@
+#include "finance/ui/tool_row.h"
+
+#include "app/ui/dialog_buttons.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+QHBoxLayout* makeToolRow(QWidget* parent, const QList<ToolSpec>& tools) {
+    auto* row = new QHBoxLayout;
+    for (const ToolSpec& tool : tools)
+        row->addWidget(makeToolButton(parent, tool.name, tool.caption, tool.run));
+    row->addStretch();
+    return row;
+}
