@@ -35,6 +35,13 @@ public:
         ready = said.contains("starting data transfer loop");
     }
     ~TerminalPair() { stop(); }
+    // Makes the reader end the port the program reads; false when the pair
+    // did not come up.
+    bool plugIn() const {
+        if (ready)
+            cardreader::setConfiguredPort(readerEnd);
+        return ready;
+    }
     void stop() {
         if (m_socat.state() != QProcess::NotRunning) {
             m_socat.terminate();
@@ -121,8 +128,7 @@ private slots:
     void readsFromTheDouble() {
         TestWorld world;
         TerminalPair pair(world.folder());
-        QVERIFY(pair.ready);
-        cardreader::setConfiguredPort(pair.readerEnd);
+        QVERIFY(pair.plugIn());
         cardreader::CardReader reader;
         QCOMPARE(reader.read(50).kind, Kind::Nothing);  // no card presented: silent
         QVERIFY(reader.isOpen());
@@ -167,8 +173,7 @@ private slots:
     void unpluggedReader() {
         TestWorld world;
         TerminalPair pair(world.folder());
-        QVERIFY(pair.ready);
-        cardreader::setConfiguredPort(pair.readerEnd);
+        QVERIFY(pair.plugIn());
         cardreader::CardReader reader;
         QCOMPARE(reader.read(50).kind, Kind::Nothing);
         pair.stop();
@@ -188,8 +193,7 @@ private slots:
         waitingOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("000123"));
         waitingOrder(world.db(), QStringLiteral("WX2024070002"), QString());
         TerminalPair pair(world.folder());
-        QVERIFY(pair.ready);
-        cardreader::setConfiguredPort(pair.readerEnd);
+        QVERIFY(pair.plugIn());
         CashierScreen screen;
         screen.setReadWait(5000);
         screen.show();

@@ -62,6 +62,13 @@ void card(Db& db, const QString& number, const char* balance, int points = 0, co
                {QStringLiteral("hyye"), d(remainder).toDouble()}});
 }
 
+// The waiting order paid with card 000123, which holds `balance`, `points`
+// and the carried `remainder`.
+void cardOrder(Db& db, const char* balance, int points = 0, const char* remainder = "0") {
+    waitingOrder(db, order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
+    card(db, QStringLiteral("000123"), balance, points, remainder);
+}
+
 void rules(Db& db, int earns, int carry, const char* perUnit, int points, int whole, const char* unit) {
     db.exec(QStringLiteral("update hysz set jf_or_ye=:a,jf_lj=:b,jf_je=:c,jf_fz=:e,xfxz=:f,xze=:g"),
             {{"a", earns},
@@ -130,6 +137,14 @@ QString moneyRows(Db& db) {
 }
 
 QString text(Db& db, const QString& statement) { return cell(db.scalar(statement)); }
+
+// The last digit of each order number listed, e.g. "1,2".
+QString orderDigits(const SqlTable& t) {
+    QStringList out;
+    for (int i = 0; i < t.rowCount(); ++i)
+        out << t.text(i, "wx_no").right(1);
+    return out.join(QLatin1Char(','));
+}
 
 }  // namespace
 
@@ -432,8 +447,7 @@ private slots:
         QFETCH(QString, zfe);
         QFETCH(QString, newBalance);
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), balance.toLatin1().constData(), 5, "7");
+        cardOrder(world.db(), balance.toLatin1().constData(), 5, "7");
         rules(world.db(), 1, 1, "10", 0, whole, unit.toLatin1().constData());
         const auto paid = cashier::pay(world.db(), draft());
         QVERIFY2(paid.ok, qPrintable(paid.message));
@@ -457,8 +471,7 @@ private slots:
     // Points by the category's rule when remainders are not carried.
     void cardPointsByCategory() {
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), "1000", 5, "7");
+        cardOrder(world.db(), "1000", 5, "7");
         rules(world.db(), 1, 0, "10", 2, 0, "0");
         insertRow(world.db(), QStringLiteral("jffs"),
                   {{QStringLiteral("jfxm"), QStringLiteral("保养")},
@@ -473,8 +486,7 @@ private slots:
     // the payment: the card is charged from what it holds now, never below 0.
     void cardChargedFromItsStoredBalance() {
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), "600");
+        cardOrder(world.db(), "600");
         const SqlTable shown = cashier::orderCard(world.db(), order);
         QCOMPARE(shown.decimal(0, "hykje"), d("600"));
         world.db().exec(QStringLiteral("update hykjl set hykje=120"));
@@ -565,8 +577,7 @@ private slots:
     // A write failing half way leaves nothing of the payment behind.
     void failedWriteStoresNothing() {
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), "800");
+        cardOrder(world.db(), "800");
         vehicle(world.db(), QStringLiteral("VIN0001"));
         refuseWrites(world.db(), QStringLiteral("hyxfmx"), QStringLiteral("insert"));
         const QString before = moneyRows(world.db());
@@ -582,8 +593,7 @@ private slots:
     // under the write lock, so one pays and the other is told it is paid.
     void twoCashiersPaySameOrder() {
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), "800");
+        cardOrder(world.db(), "800");
         QStringList outcomes;
         QMutex guard;
         QList<QThread*> racers;
@@ -627,8 +637,7 @@ private slots:
     void reversalRestoresEverything() {
         QFETCH(int, carry);
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), "300", 12, "7");
+        cardOrder(world.db(), "300", 12, "7");
         rules(world.db(), 1, carry, "10", 2, 0, "0");
         vehicle(world.db(), QStringLiteral("VIN0001"));
         world.db().exec(QStringLiteral("update softsetup set gz_cb_lr=1,gz_je_gs=1"));
@@ -662,8 +671,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, message);
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), "300", 0, "0");
+        cardOrder(world.db(), "300", 0, "0");
         rules(world.db(), 1, 0, "10", 1, 0, "0");
         QVERIFY(cashier::pay(world.db(), draft("320", QStringLiteral("王五"))).ok);
         world.db().exec(change);
@@ -678,8 +686,7 @@ private slots:
     // nothing on record of what it charged.
     void reversalWithoutMovementLeavesCard() {
         TestWorld world;
-        waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000123")}});
-        card(world.db(), QStringLiteral("000123"), "300");
+        cardOrder(world.db(), "300");
         QVERIFY(cashier::pay(world.db(), draft()).ok);
         world.db().exec(QStringLiteral("delete from hyxfmx"));
         QVERIFY(cashier::reverse(world.db(), order).ok);
@@ -777,11 +784,7 @@ private slots:
                      {{QStringLiteral("cpcode"), QStringLiteral("沪B777")}});
         waitingOrder(world.db(), QStringLiteral("WX2024070003"), {{QStringLiteral("wxjd"), QStringLiteral("竣工")}});
         auto numbers = [&](const QString& wx, const QString& cp, const QString& km, const QString& hy) {
-            QStringList out;
-            const SqlTable t = cashier::waitingOrders(world.db(), wx, cp, km, hy);
-            for (int i = 0; i < t.rowCount(); ++i)
-                out << t.text(i, "wx_no").right(1);
-            return out.join(QLatin1Char(','));
+            return orderDigits(cashier::waitingOrders(world.db(), wx, cp, km, hy));
         };
         QCOMPARE(numbers({}, {}, {}, {}), QStringLiteral("1,2"));
         QCOMPARE(numbers({}, QStringLiteral("777"), {}, {}), QStringLiteral("2"));
@@ -810,11 +813,7 @@ private slots:
         pay(QStringLiteral("WX2024070001"), "500");
         pay(QStringLiteral("WX2024070002"), "300");
         auto numbers = [&](const cashier::SettlementFilter& f) {
-            QStringList out;
-            const SqlTable t = cashier::settledOrders(world.db(), f);
-            for (int i = 0; i < t.rowCount(); ++i)
-                out << t.text(i, "wx_no").right(1);
-            return out.join(QLatin1Char(','));
+            return orderDigits(cashier::settledOrders(world.db(), f));
         };
         cashier::SettlementFilter f;
         QCOMPARE(numbers(f), QStringLiteral("1,2"));

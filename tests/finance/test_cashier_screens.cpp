@@ -24,7 +24,10 @@ void registerFinanceScreens();
 
 namespace {
 
-void setUpShop(TestWorld& world) {
+// Signs in and stores the invoice types, payment methods and customer K1
+// the receipt needs.
+void openShop(TestWorld& world) {
+    world.signIn();
     Db& db = world.db();
     for (const char* fp : {"普通发票", "增值税发票"})
         insertRow(db, QStringLiteral("fplbxx"), {{QStringLiteral("fplb"), QString::fromUtf8(fp)}});
@@ -74,8 +77,7 @@ private slots:
 
     void payInPartAndPrint() {
         TestWorld world;
-        world.signIn();
-        setUpShop(world);
+        openShop(world);
         waitingOrder(world.db(), QStringLiteral("WX2024070001"));
         waitingOrder(world.db(), QStringLiteral("WX2024070002"));
         CashierScreen screen;
@@ -135,8 +137,7 @@ private slots:
         QFETCH(bool, choose);
         QFETCH(QString, message);
         TestWorld world;
-        world.signIn();
-        setUpShop(world);
+        openShop(world);
         waitingOrder(world.db(), QStringLiteral("WX2024070001"));
         CashierScreen screen;
         screen.show();
@@ -157,8 +158,7 @@ private slots:
     // the card's shortfall is named before the payment.
     void cardOrderWithReminder() {
         TestWorld world;
-        world.signIn();
-        setUpShop(world);
+        openShop(world);
         waitingOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("000123"));
         insertRow(world.db(), QStringLiteral("hykjl"),
                   {{QStringLiteral("hy_no"), QStringLiteral("000123")},
@@ -188,8 +188,7 @@ private slots:
     // A payment that fails says so and closes the receipt; the order waits on.
     void failedPaymentClosesReceipt() {
         TestWorld world;
-        world.signIn();
-        setUpShop(world);
+        openShop(world);
         waitingOrder(world.db(), QStringLiteral("WX2024070001"));
         refuseWrites(world.db(), QStringLiteral("wx_sygl"), QStringLiteral("insert"));
         CashierScreen screen;
@@ -207,8 +206,7 @@ private slots:
 
     void returnToSettlement() {
         TestWorld world;
-        world.signIn();
-        setUpShop(world);
+        openShop(world);
         waitingOrder(world.db(), QStringLiteral("WX2024070001"));
         CashierScreen screen;
         screen.show();
@@ -224,8 +222,7 @@ private slots:
 
     void receiptQueryAndResettle() {
         TestWorld world;
-        world.signIn();
-        setUpShop(world);
+        openShop(world);
         waitingOrder(world.db(), QStringLiteral("WX2024070001"));
         waitingOrder(world.db(), QStringLiteral("WX2024070002"));
         CashierScreen cashierScreen;
