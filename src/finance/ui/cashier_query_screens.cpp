@@ -6,6 +6,7 @@
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "finance/cashier.h"
+#include "finance/ui/cashier_screen.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -233,13 +234,6 @@ void OrderSettlementQueryScreen::resettle() {
         return;
     const int row = current.isValid() ? current.row() : 0;
     const QString number = model()->text(row, QStringLiteral("wx_no"));
-    if (!seams::confirm(QStringLiteral("cashier.resettle"),
-                        QStringLiteral("确定将维修单：") + number + QStringLiteral(" 重新结算吗？")))
-        return;
-    const Outcome out = cashier::reverse(dm(), number);
-    if (!out) {
-        seams::inform(out.message, MessageIcon::Error);
-        return;
-    }
-    startQuery();
+    if (confirmResettle(QStringLiteral("cashier.resettle"), number, [&] { return cashier::reverse(dm(), number); }))
+        startQuery();
 }

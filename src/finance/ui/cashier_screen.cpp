@@ -200,15 +200,20 @@ void CashierScreen::returnOrder() {
     if (order.isEmpty())
         return;
     const QString number = order.value(QStringLiteral("wx_no")).toString();
-    if (!seams::confirm(QStringLiteral("cashier.return"),
-                        QStringLiteral("确定将维修单：") + number + QStringLiteral(" 重新结算吗？")))
-        return;
-    const Outcome out = cashier::returnToSettlement(dm(), number);
+    if (confirmResettle(QStringLiteral("cashier.return"), number,
+                        [&] { return cashier::returnToSettlement(dm(), number); }))
+        runList();
+}
+
+bool confirmResettle(const QString& promptId, const QString& wxdh, const std::function<Outcome()>& sendBack) {
+    if (!seams::confirm(promptId, QStringLiteral("确定将维修单：") + wxdh + QStringLiteral(" 重新结算吗？")))
+        return false;
+    const Outcome out = sendBack();
     if (!out) {
         seams::inform(out.message, MessageIcon::Error);
-        return;
+        return false;
     }
-    runList();
+    return true;
 }
 
 void CashierScreen::choosePort() {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -117,6 +118,11 @@ public:
 private:
     QComboBox* m_port;
 };
+
+// Asks (prompt `promptId`) whether order `wxdh` is to be settled again and,
+// if so, runs `sendBack`, showing its message when it fails. Returns whether
+// the order was sent back.
+bool confirmResettle(const QString& promptId, const QString& wxdh, const std::function<Outcome()>& sendBack);
 
 // Prints the paid order: the store has no receipt template, so the order's
 // settlement bill (结算单) is printed as it stands after the payment.
