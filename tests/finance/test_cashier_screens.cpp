@@ -24,18 +24,6 @@ void registerFinanceScreens();
 
 namespace {
 
-// Signs in and stores the invoice types, payment methods and customer K1
-// the receipt needs.
-void openShop(TestWorld& world) {
-    world.signIn();
-    Db& db = world.db();
-    for (const char* fp : {"普通发票", "增值税发票"})
-        insertRow(db, QStringLiteral("fplbxx"), {{QStringLiteral("fplb"), QString::fromUtf8(fp)}});
-    for (const char* js : {"现金", "转账"})
-        insertRow(db, QStringLiteral("jsfsxx"), {{QStringLiteral("jsfs"), QString::fromUtf8(js)}});
-    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
-}
-
 void waitingOrder(Db& db, const QString& wxNo, const QString& card = {}) {
     insertRow(db, QStringLiteral("wx_receive"),
               {{QStringLiteral("wx_no"), wxNo},
@@ -51,6 +39,20 @@ void waitingOrder(Db& db, const QString& wxNo, const QString& card = {}) {
                {QStringLiteral("gsf"), 200},
                {QStringLiteral("sjjine"), 500},
                {QStringLiteral("jszt"), QStringLiteral("未结")}});
+}
+
+// Signs in, stores the invoice types, payment methods and customer K1 the
+// receipt needs, and hands `orders` to the cashier.
+void openShop(TestWorld& world, std::initializer_list<const char*> orders) {
+    world.signIn();
+    Db& db = world.db();
+    for (const char* fp : {"普通发票", "增值税发票"})
+        insertRow(db, QStringLiteral("fplbxx"), {{QStringLiteral("fplb"), QString::fromUtf8(fp)}});
+    for (const char* js : {"现金", "转账"})
+        insertRow(db, QStringLiteral("jsfsxx"), {{QStringLiteral("jsfs"), QString::fromUtf8(js)}});
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    for (const char* order : orders)
+        waitingOrder(db, QString::fromLatin1(order));
 }
 
 QComboBox* box(QWidget* root, const QString& name) { return root->findChild<QComboBox*>(name); }
@@ -77,9 +79,7 @@ private slots:
 
     void payInPartAndPrint() {
         TestWorld world;
-        openShop(world);
-        waitingOrder(world.db(), QStringLiteral("WX2024070001"));
-        waitingOrder(world.db(), QStringLiteral("WX2024070002"));
+        openShop(world, {"WX2024070001", "WX2024070002"});
         CashierScreen screen;
         screen.show();
         QCOMPARE(screen.model()->rowCount(), 2);
@@ -137,8 +137,7 @@ private slots:
         QFETCH(bool, choose);
         QFETCH(QString, message);
         TestWorld world;
-        openShop(world);
-        waitingOrder(world.db(), QStringLiteral("WX2024070001"));
+        openShop(world, {"WX2024070001"});
         CashierScreen screen;
         screen.show();
         world.dialogs.expect<CashierReceiptDialog>(QStringLiteral("TCW_sydFrm"), [&](CashierReceiptDialog& d) {
@@ -158,7 +157,7 @@ private slots:
     // the card's shortfall is named before the payment.
     void cardOrderWithReminder() {
         TestWorld world;
-        openShop(world);
+        openShop(world, {});
         waitingOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("000123"));
         insertRow(world.db(), QStringLiteral("hykjl"),
                   {{QStringLiteral("hy_no"), QStringLiteral("000123")},
@@ -188,8 +187,7 @@ private slots:
     // A payment that fails says so and closes the receipt; the order waits on.
     void failedPaymentClosesReceipt() {
         TestWorld world;
-        openShop(world);
-        waitingOrder(world.db(), QStringLiteral("WX2024070001"));
+        openShop(world, {"WX2024070001"});
         refuseWrites(world.db(), QStringLiteral("wx_sygl"), QStringLiteral("insert"));
         CashierScreen screen;
         screen.show();
@@ -206,8 +204,7 @@ private slots:
 
     void returnToSettlement() {
         TestWorld world;
-        openShop(world);
-        waitingOrder(world.db(), QStringLiteral("WX2024070001"));
+        openShop(world, {"WX2024070001"});
         CashierScreen screen;
         screen.show();
         world.prompter.expect(QStringLiteral("cashier.return"), false);
@@ -222,9 +219,7 @@ private slots:
 
     void receiptQueryAndResettle() {
         TestWorld world;
-        openShop(world);
-        waitingOrder(world.db(), QStringLiteral("WX2024070001"));
-        waitingOrder(world.db(), QStringLiteral("WX2024070002"));
+        openShop(world, {"WX2024070001", "WX2024070002"});
         CashierScreen cashierScreen;
         cashierScreen.show();
         for (const char* received : {"500", "200"}) {

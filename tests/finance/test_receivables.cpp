@@ -84,7 +84,7 @@ SqlTable storedEntries(Db& db, const Side& side, const QString& code = QStringLi
 }
 
 SettlementDraft draft(const QList<EntryPayment>& payments) {
-    return {QStringLiteral("P1"), payments, QDateTime(QDate(2024, 7, 15), QTime(10, 30, 0))};
+    return {QStringLiteral("P1"), payments, QDateTime(QDate(2024, 7, 15), QTime(10, 30, 0)), QString()};
 }
 
 EntryPayment pay(const QString& number, const char* amount = nullptr) {
