@@ -262,37 +262,8 @@ CashierReceiptDialog::CashierReceiptDialog(QWidget* parent) : QDialog(parent) {
     labelledEdit(this, head, 0, 1, "edtsyrq", "收银日期：", true);
     outer->addLayout(head);
 
-    auto* orderBox = new QGroupBox(QStringLiteral("维修单信息"), this);
-    auto* og = new QGridLayout(orderBox);
-    labelledEdit(orderBox, og, 0, 0, "edtwxdh", "维修单号：", true);
-    labelledEdit(orderBox, og, 0, 1, "edtcp", "车 牌 号：", true);
-    labelledEdit(orderBox, og, 1, 0, "edtkhmc", "客户名称：", true);
-    labelledEdit(orderBox, og, 1, 1, "edtyse", "应收金额：", true);
-    labelledEdit(orderBox, og, 2, 0, "edthyk", "会员卡号：", true);
-    labelledEdit(orderBox, og, 2, 1, "edtkye", "卡 余 额：", true);
-    labelledEdit(orderBox, og, 3, 0, "edtjf", "卡积分：", true);
-    m_notice = new QLabel(orderBox);
-    m_notice->setObjectName(QStringLiteral("Label24"));
-    m_notice->setWordWrap(true);
-    og->addWidget(m_notice, 4, 0, 1, 4);
-    outer->addWidget(orderBox);
-
-    auto* payBox = new QGroupBox(QStringLiteral("收款编辑"), this);
-    auto* pg = new QGridLayout(payBox);
-    QLineEdit* received = labelledEdit(payBox, pg, 0, 0, "edtsse", "实收金额：");
-    m_invoice = new QComboBox(payBox);
-    m_invoice->setObjectName(QStringLiteral("cbfplx"));
-    pg->addWidget(new QLabel(QStringLiteral("发票类型："), payBox), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-    pg->addWidget(m_invoice, 0, 3);
-    m_method = new QComboBox(payBox);
-    m_method->setObjectName(QStringLiteral("cbfkfs"));
-    pg->addWidget(new QLabel(QStringLiteral("付款方式："), payBox), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-    pg->addWidget(m_method, 1, 3);
-    labelledEdit(payBox, pg, 1, 0, "edtqke", "欠款余额：", true);
-    labelledEdit(payBox, pg, 2, 0, "edtqkdw", "欠款单位：", true);
-    labelledEdit(payBox, pg, 2, 1, "edtjbr", "客户经办人：");
-    outer->addWidget(payBox);
-    connect(received, &QLineEdit::textChanged, this, [this] { updateOwed(); });
+    outer->addWidget(makeOrderBox());
+    outer->addWidget(makePaymentBox());
 
     m_wait = new QLabel(QStringLiteral("正在为收银整理数据，请稍后……"), this);
     m_wait->setObjectName(QStringLiteral("Panel3"));
@@ -305,6 +276,45 @@ CashierReceiptDialog::CashierReceiptDialog(QWidget* parent) : QDialog(parent) {
     outer->addLayout(buttons.row);
     connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { pay(); }); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The order being paid, its card and the member's notice; all read-only.
+QGroupBox* CashierReceiptDialog::makeOrderBox() {
+    auto* orderBox = new QGroupBox(QStringLiteral("维修单信息"), this);
+    auto* orderGrid = new QGridLayout(orderBox);
+    labelledEdit(orderBox, orderGrid, 0, 0, "edtwxdh", "维修单号：", true);
+    labelledEdit(orderBox, orderGrid, 0, 1, "edtcp", "车 牌 号：", true);
+    labelledEdit(orderBox, orderGrid, 1, 0, "edtkhmc", "客户名称：", true);
+    labelledEdit(orderBox, orderGrid, 1, 1, "edtyse", "应收金额：", true);
+    labelledEdit(orderBox, orderGrid, 2, 0, "edthyk", "会员卡号：", true);
+    labelledEdit(orderBox, orderGrid, 2, 1, "edtkye", "卡 余 额：", true);
+    labelledEdit(orderBox, orderGrid, 3, 0, "edtjf", "卡积分：", true);
+    m_notice = new QLabel(orderBox);
+    m_notice->setObjectName(QStringLiteral("Label24"));
+    m_notice->setWordWrap(true);
+    orderGrid->addWidget(m_notice, 4, 0, 1, 4);
+    return orderBox;
+}
+
+// What the cashier enters: the amount received, invoice type, payment
+// method and agent; the amount owed follows the amount received.
+QGroupBox* CashierReceiptDialog::makePaymentBox() {
+    auto* payBox = new QGroupBox(QStringLiteral("收款编辑"), this);
+    auto* payGrid = new QGridLayout(payBox);
+    QLineEdit* received = labelledEdit(payBox, payGrid, 0, 0, "edtsse", "实收金额：");
+    m_invoice = new QComboBox(payBox);
+    m_invoice->setObjectName(QStringLiteral("cbfplx"));
+    payGrid->addWidget(new QLabel(QStringLiteral("发票类型："), payBox), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    payGrid->addWidget(m_invoice, 0, 3);
+    m_method = new QComboBox(payBox);
+    m_method->setObjectName(QStringLiteral("cbfkfs"));
+    payGrid->addWidget(new QLabel(QStringLiteral("付款方式："), payBox), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+    payGrid->addWidget(m_method, 1, 3);
+    labelledEdit(payBox, payGrid, 1, 0, "edtqke", "欠款余额：", true);
+    labelledEdit(payBox, payGrid, 2, 0, "edtqkdw", "欠款单位：", true);
+    labelledEdit(payBox, payGrid, 2, 1, "edtjbr", "客户经办人：");
+    connect(received, &QLineEdit::textChanged, this, [this] { updateOwed(); });
+    return payBox;
 }
 
 QLineEdit* CashierReceiptDialog::field(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }

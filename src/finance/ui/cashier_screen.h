@@ -16,6 +16,7 @@
 #include <memory>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -92,6 +93,8 @@ public:
     void updateOwed();
 
 private:
+    QGroupBox* makeOrderBox();
+    QGroupBox* makePaymentBox();
     QLineEdit* field(const char* name) const;
     qint64 loadCard(const QVariantMap& order);
     QVariantMap m_order;

@@ -216,59 +216,9 @@ SettlementDialog::SettlementDialog(const SettlementDescription& description, QWi
     setObjectName(description.objectName);
     setWindowTitle(description.title);
     auto* outer = new QVBoxLayout(this);
-    auto* banner = new QLabel(description.banner, this);
-    QFont bannerFont = banner->font();
-    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.6);
-    bannerFont.setBold(true);
-    banner->setFont(bannerFont);
-    banner->setAlignment(Qt::AlignCenter);
-    outer->addWidget(banner);
-
-    auto* group = new QGroupBox(description.groupCaption, this);
-    auto* form = new QGridLayout(group);
-    auto addField = [&](int row, int col, const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, group);
-        label->setBuddy(field);
-        form->addWidget(label, row, col * 2);
-        form->addWidget(field, row, col * 2 + 1);
-    };
-    m_name = new QLineEdit(group);
-    m_name->setObjectName(description.nameField);
-    auto* nameRow = new QWidget(group);
-    auto* nameLayout = new QHBoxLayout(nameRow);
-    nameLayout->setContentsMargins(0, 0, 0, 0);
-    nameLayout->addWidget(m_name, 1);
-    nameLayout->addWidget(button(this, QStringLiteral("spbcx"), QStringLiteral("..."), [this] { searchPartner(); }));
-    addField(0, 0, description.nameCaption, nameRow);
-    m_remark = new QLineEdit(group);
-    m_remark->setObjectName(QStringLiteral("edtbz"));
-    addField(0, 1, QStringLiteral("备注信息："), m_remark);
-    m_balanceField = new QLineEdit(group);
-    m_balanceField->setObjectName(description.balanceField);
-    m_balanceField->setReadOnly(true);
-    addField(1, 0, description.balanceCaption, m_balanceField);
-    m_invoice = new QComboBox(group);
-    m_invoice->setObjectName(QStringLiteral("cbfp"));
-    addField(1, 1, QStringLiteral("发票类型："), m_invoice);
-    m_payment = new QComboBox(group);
-    m_payment->setObjectName(QStringLiteral("cbfk"));
-    addField(2, 0, QStringLiteral("付款方式："), m_payment);
-    m_date = new QDateTimeEdit(seams::clock().now(), group);
-    m_date->setObjectName(QStringLiteral("edtrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    addField(2, 1, QStringLiteral("结款日期："), m_date);
-    outer->addWidget(group);
-
-    m_model = new SettlementEntryModel(description, this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->setWordWrap(false);
-    outer->addWidget(m_grid, 1);
+    outer->addWidget(makeBanner());
+    outer->addWidget(makePartnerGroup());
+    outer->addWidget(makeEntryGrid(), 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -286,6 +236,70 @@ SettlementDialog::SettlementDialog(const SettlementDescription& description, QWi
     m_invoice->setCurrentIndex(-1);
     m_payment->setCurrentIndex(-1);
     resize(720, 480);
+}
+
+// The dialog's title in large bold letters across the top.
+QWidget* SettlementDialog::makeBanner() {
+    auto* banner = new QLabel(m_description.banner, this);
+    QFont bannerFont = banner->font();
+    bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.6);
+    bannerFont.setBold(true);
+    banner->setFont(bannerFont);
+    banner->setAlignment(Qt::AlignCenter);
+    return banner;
+}
+
+// The partner with its balance, the remark, invoice type, payment method and
+// settlement date.
+QWidget* SettlementDialog::makePartnerGroup() {
+    auto* group = new QGroupBox(m_description.groupCaption, this);
+    auto* form = new QGridLayout(group);
+    auto addField = [&](int row, int col, const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, group);
+        label->setBuddy(field);
+        form->addWidget(label, row, col * 2);
+        form->addWidget(field, row, col * 2 + 1);
+    };
+    m_name = new QLineEdit(group);
+    m_name->setObjectName(m_description.nameField);
+    auto* nameRow = new QWidget(group);
+    auto* nameLayout = new QHBoxLayout(nameRow);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    nameLayout->addWidget(m_name, 1);
+    nameLayout->addWidget(button(this, QStringLiteral("spbcx"), QStringLiteral("..."), [this] { searchPartner(); }));
+    addField(0, 0, m_description.nameCaption, nameRow);
+    m_remark = new QLineEdit(group);
+    m_remark->setObjectName(QStringLiteral("edtbz"));
+    addField(0, 1, QStringLiteral("备注信息："), m_remark);
+    m_balanceField = new QLineEdit(group);
+    m_balanceField->setObjectName(m_description.balanceField);
+    m_balanceField->setReadOnly(true);
+    addField(1, 0, m_description.balanceCaption, m_balanceField);
+    m_invoice = new QComboBox(group);
+    m_invoice->setObjectName(QStringLiteral("cbfp"));
+    addField(1, 1, QStringLiteral("发票类型："), m_invoice);
+    m_payment = new QComboBox(group);
+    m_payment->setObjectName(QStringLiteral("cbfk"));
+    addField(2, 0, QStringLiteral("付款方式："), m_payment);
+    m_date = new QDateTimeEdit(seams::clock().now(), group);
+    m_date->setObjectName(QStringLiteral("edtrq"));
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    addField(2, 1, QStringLiteral("结款日期："), m_date);
+    return group;
+}
+
+// The partner's open entries; only the payment column is edited.
+QTableView* SettlementDialog::makeEntryGrid() {
+    m_model = new SettlementEntryModel(m_description, this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
+    m_grid->setWordWrap(false);
+    return m_grid;
 }
 
 void SettlementDialog::searchPartner() {

@@ -81,6 +81,9 @@ public:
     QString partnerCode() const { return m_partnerCode; }
 
 private:
+    QWidget* makeBanner();
+    QWidget* makePartnerGroup();
+    QTableView* makeEntryGrid();
     const SettlementDescription& m_description;
     QLineEdit* m_name;
     QLineEdit* m_remark;
