@@ -44,17 +44,17 @@ QStringList availablePorts() {
 }
 
 QString cardNumberText(const QString& text, QString* error) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
         return {};
-    for (const QChar c : t) {
+    for (const QChar c : typed) {
         if (!c.isDigit() || c.unicode() > 127) {
             if (error)
-                *error = QStringLiteral("“%1”不是有效的卡号。").arg(t);
+                *error = QStringLiteral("“%1”不是有效的卡号。").arg(typed);
             return {};
         }
     }
-    QString digits = t;
+    QString digits = typed;
     while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
     return digits.rightJustified(6, QLatin1Char('0'));

@@ -34,21 +34,18 @@ void setUp(TestWorld& world) {
     for (const Side* side : {&customerSide(), &supplierSide()}) {
         const QString code = side == &customerSide() ? QStringLiteral("K1") : QStringLiteral("G1");
         const QString name = side == &customerSide() ? QStringLiteral("张三") : QStringLiteral("宏达配件");
-        insertRow(db, side->entryTable,
-                  {{side->numberColumn, QStringLiteral("D1")},
-                   {side->partnerColumn, code},
-                   {side->nameColumn, name},
-                   {QStringLiteral("qk_date"), QStringLiteral("2024-06-01 09:00:00")},
-                   {QStringLiteral("qkjine"), 100.0},
-                   {QStringLiteral("yjjine"), 30.0},
-                   {QStringLiteral("jqbj"), 1}});
-        insertRow(db, side->entryTable,
-                  {{side->numberColumn, QStringLiteral("D2")},
-                   {side->partnerColumn, code},
-                   {side->nameColumn, name},
-                   {QStringLiteral("qk_date"), QStringLiteral("2024-06-05 09:00:00")},
-                   {QStringLiteral("qkjine"), 50.0},
-                   {QStringLiteral("jqbj"), 1}});
+        auto entry = [&](const char* number, const char* debtDate, double owed, double settled) {
+            insertRow(db, side->entryTable,
+                      {{side->numberColumn, QString::fromLatin1(number)},
+                       {side->partnerColumn, code},
+                       {side->nameColumn, name},
+                       {QStringLiteral("qk_date"), QString::fromLatin1(debtDate)},
+                       {QStringLiteral("qkjine"), owed},
+                       {QStringLiteral("yjjine"), settled},
+                       {QStringLiteral("jqbj"), 1}});
+        };
+        entry("D1", "2024-06-01 09:00:00", 100.0, 30.0);
+        entry("D2", "2024-06-05 09:00:00", 50.0, 0.0);
     }
 }
 
