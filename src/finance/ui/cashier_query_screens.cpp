@@ -152,7 +152,7 @@ QLayout* OrderSettlementQueryScreen::makeStateRow() {
     row->addWidget(m_open);
     row->addWidget(m_closed);
     row->addStretch();
-    // Ticking one of the two unticks the other.
+    // The two choices exclude each other; with neither ticked every order is listed.
     connect(m_open, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             m_closed->setChecked(false);

@@ -56,6 +56,19 @@ void fillChoices(QComboBox* box, const QString& table, const QString& column) {
 
 // ---------------------------------------------------------------- cashier screen
 
+namespace {
+// The columns of the waiting list that are shown, with their captions; the
+// others stay hidden (the receipt reads them from the selected row).
+const QHash<QString, QString>& waitingColumns() {
+    static const QHash<QString, QString> columns{
+        {QStringLiteral("wx_no"), QStringLiteral("维修单号")},   {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
+        {QStringLiteral("khmc"), QStringLiteral("客户名称")},    {QStringLiteral("sjjine"), QStringLiteral("结算金额")},
+        {QStringLiteral("wx_date"), QStringLiteral("接待日期")}, {QStringLiteral("recname"), QStringLiteral("接待员")},
+        {QStringLiteral("vincode"), QStringLiteral("底盘号码")}};
+    return columns;
+}
+}  // namespace
+
 CashierScreen::CashierScreen(QWidget* parent) : QWidget(parent), m_reader(std::make_unique<cardreader::CardReader>()) {
     setObjectName(QStringLiteral("TCW_wxsyFrm"));
     setWindowTitle(QStringLiteral("维修收银"));
@@ -68,31 +81,10 @@ CashierScreen::CashierScreen(QWidget* parent) : QWidget(parent), m_reader(std::m
                            {QStringLiteral("ToolButton7"), QStringLiteral("端口设置"), [this] { choosePort(); }},
                            {QStringLiteral("ToolButton2"), QStringLiteral("退出收银"), [this] { closeScreen(); }}}));
 
-    auto* filters = new QGridLayout;
-    m_wxdh = labelledEdit(this, filters, 0, 0, "edtwxdh", "维修单号：");
-    m_cp = labelledEdit(this, filters, 0, 1, "edtcp", "车 牌 号：");
-    m_khmc = labelledEdit(this, filters, 0, 2, "edtkhmc", "客户名称：");
-    m_hyk = labelledEdit(this, filters, 0, 3, "edthyk", "会员卡号：");
-    m_cardLabel = new QLabel(cardCaption, this);
-    m_cardLabel->setObjectName(QStringLiteral("Label5"));
-    m_cardLabel->setCursor(Qt::PointingHandCursor);
-    m_cardLabel->installEventFilter(this);
-    filters->addWidget(m_cardLabel, 0, 8);
-    outer->addLayout(filters);
-    for (QLineEdit* e : {m_wxdh, m_cp, m_khmc})
-        connect(e, &QLineEdit::textChanged, this, [this] {
-            if (!m_filling)
-                ui::guarded([this] { runList(); });
-        });
+    outer->addLayout(makeFilterRow());
 
     m_model = new SqlTableModel(this);
-    m_model->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                          {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                          {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                          {QStringLiteral("sjjine"), QStringLiteral("结算金额")},
-                          {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                          {QStringLiteral("recname"), QStringLiteral("接待员")},
-                          {QStringLiteral("vincode"), QStringLiteral("底盘号码")}});
+    m_model->setCaptions(waitingColumns());
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     outer->addWidget(m_grid, 1);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { payOrder(); }); });
@@ -104,6 +96,27 @@ CashierScreen::CashierScreen(QWidget* parent) : QWidget(parent), m_reader(std::m
 }
 
 CashierScreen::~CashierScreen() = default;
+
+// Order number, plate, customer and card number. Typing in the first three
+// lists again at once; a card read from the reader lists its orders.
+QGridLayout* CashierScreen::makeFilterRow() {
+    auto* filters = new QGridLayout;
+    m_wxdh = labelledEdit(this, filters, 0, 0, "edtwxdh", "维修单号：");
+    m_cp = labelledEdit(this, filters, 0, 1, "edtcp", "车 牌 号：");
+    m_khmc = labelledEdit(this, filters, 0, 2, "edtkhmc", "客户名称：");
+    m_hyk = labelledEdit(this, filters, 0, 3, "edthyk", "会员卡号：");
+    m_cardLabel = new QLabel(cardCaption, this);
+    m_cardLabel->setObjectName(QStringLiteral("Label5"));
+    m_cardLabel->setCursor(Qt::PointingHandCursor);
+    m_cardLabel->installEventFilter(this);
+    filters->addWidget(m_cardLabel, 0, 8);
+    for (QLineEdit* e : {m_wxdh, m_cp, m_khmc})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!m_filling)
+                ui::guarded([this] { runList(); });
+        });
+    return filters;
+}
 
 void CashierScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -126,15 +139,12 @@ void CashierScreen::runList() {
     try {
         rows = cashier::waitingOrders(dm(), m_wxdh->text(), m_cp->text(), m_khmc->text(), m_hyk->text());
     } catch (const SqlError&) {
-        m_model->setTable({});
+        m_model->setTable({});  // no list that no longer matches the filters stays on screen
         throw;
     }
     m_model->setTable(rows);
-    static const QStringList shown{QStringLiteral("wx_no"),  QStringLiteral("cpcode"),  QStringLiteral("khmc"),
-                                   QStringLiteral("sjjine"), QStringLiteral("wx_date"), QStringLiteral("recname"),
-                                   QStringLiteral("vincode")};
     for (int c = 0; c < rows.columns.size(); ++c)
-        m_grid->setColumnHidden(c, !shown.contains(rows.columns[c].toLower()));
+        m_grid->setColumnHidden(c, !waitingColumns().contains(rows.columns[c].toLower()));
     if (!rows.isEmpty())
         m_grid->selectRow(0);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QGridLayout* makeFilterRow();
     QVariantMap selectedOrder() const;
     QLineEdit* m_wxdh;
     QLineEdit* m_cp;
