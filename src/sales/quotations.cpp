@@ -91,14 +91,14 @@ SqlParams headerParams(const Header& h, const Totals& sum, const QString& number
 
 Decimal Line::amount() const { return qty * price; }
 
-Decimal lineTax(const Line& line, Decimal rate) { return (rate * line.amount()).round2e(); }
+Decimal lineTax(const Line& line, Decimal rate) { return Decimal::productRound2e(rate, line.amount()); }
 
 Totals totals(const Header& header, const QList<Line>& lines) {
     Totals s;
     s.lines = int(lines.size());
     for (const Line& l : lines)
         s.amount += l.amount();
-    s.tax = (header.taxRate.value_or(Decimal()) * s.amount).round2e();
+    s.tax = Decimal::productRound2e(header.taxRate.value_or(Decimal()), s.amount);
     s.total = s.amount + s.tax;
     return s;
 }
@@ -117,7 +117,9 @@ std::optional<Decimal> priceFloor(double costprice, int pjfdPercent) {
     if (pjfdPercent == 0)
         return std::nullopt;
     const Decimal cost = Decimal::fromDouble(costprice);
-    return (cost * Decimal::fromInt(pjfdPercent) / Decimal::fromInt(100) + cost).round2e();
+    // cost × (1 + percent / 100), rounded once from the exact product.
+    const Decimal factor = Decimal::fromInt(1) + Decimal::fromUnits(std::int64_t(pjfdPercent) * 100);
+    return Decimal::product(cost, factor, 2, Decimal::Halves::ToEven);
 }
 
 int operatorMargin(const Db& db, const QString& operatorNumber) {

@@ -39,7 +39,7 @@ const QString stockShortage = QStringLiteral("库存数小于领料数，请修�
 
 }  // namespace
 
-Decimal Line::amount() const { return (qty * price).round2e(); }
+Decimal Line::amount() const { return Decimal::productRound2e(qty, price); }
 
 Order orderFromRow(const QVariantMap& row) {
     return {t(row, "wx_no"), t(row, "khcode"), t(row, "khmc"), t(row, "lxr1"), t(row, "cpcode")};

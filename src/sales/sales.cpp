@@ -39,9 +39,9 @@ const QString stockShortage = QStringLiteral("库存数小于销售数，请修�
 
 }  // namespace
 
-Decimal Line::amount() const { return (qty * price).round2e(); }
+Decimal Line::amount() const { return Decimal::productRound2e(qty, price); }
 
-Decimal lineTax(const Line& line, Decimal rate) { return (rate * line.amount()).round2(); }
+Decimal lineTax(const Line& line, Decimal rate) { return Decimal::productRound2(rate, line.amount()); }
 
 Totals saleTotals(const Header& header, const QList<Line>& lines) {
     Totals t;
@@ -49,10 +49,10 @@ Totals saleTotals(const Header& header, const QList<Line>& lines) {
     Decimal cost;
     for (const Line& l : lines) {
         t.amount += l.amount();
-        cost += (l.qty * Decimal::fromDouble(l.costprice)).round2e();
+        cost += Decimal::productRound2e(l.qty, Decimal::fromDouble(l.costprice));
     }
     t.cost = cost.toDouble();
-    t.tax = (header.taxRate.value_or(Decimal()) * t.amount).round2();
+    t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
     t.total = t.amount + t.tax;
     return t;
 }
@@ -64,7 +64,7 @@ Totals returnTotals(const Header& header, const QList<Line>& lines) {
         t.amount += l.amount();
         t.cost += l.qty.toDouble() * l.costprice;
     }
-    t.tax = (header.taxRate.value_or(Decimal()) * t.amount).round2();
+    t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
     t.total = t.amount + t.tax;
     return t;
 }
@@ -191,9 +191,10 @@ std::optional<Decimal> priceFloor(double costprice, int deviationPercent) {
     if (deviationPercent == 0)
         return std::nullopt;
     const Decimal cost = Decimal::fromDouble(costprice);
-    // percent / 100 exactly: deviationPercent hundredths.
-    const Decimal factor = Decimal::fromUnits(std::int64_t(deviationPercent) * 100);
-    return (factor * cost + cost).round2e();
+    // cost × (1 + percent / 100), rounded once from the exact product: the
+    // factor is exact (deviationPercent hundredths plus one).
+    const Decimal factor = Decimal::fromInt(1) + Decimal::fromUnits(std::int64_t(deviationPercent) * 100);
+    return Decimal::product(cost, factor, 2, Decimal::Halves::ToEven);
 }
 
 Outcome checkSaleLine(Decimal qty, Decimal price, double stockQty, std::optional<Decimal> floor) {

@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("two cents below are refused") << 10.0 << 10 << "10.98" << false << "11";
         QTest::newRow("floor in even cents") << 10.05 << 15 << "11.55" << true << "11.56";
         QTest::newRow("a negative deviation sells below cost") << 10.0 << -20 << "8" << true << "8";
+        // 1.0042 × 1.2 = 1.20504: rounding the markup to four decimals first
+        // would make a tie at 1.2050 and a floor of 1.20.
+        QTest::newRow("floor rounded once from the exact product") << 1.0042 << 20 << "1.19" << false << "1.21";
     }
     void priceFloor() {
         QFETCH(double, cost);
