@@ -96,8 +96,7 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     reception->setMenu(receptionMenu);
     reception->setPopupMode(QToolButton::MenuButtonPopup);
     QToolButton* settleButton = addButton(QStringLiteral("tooljsd"), QStringLiteral("维修结算"), [this] { settle(); });
-    QToolButton* voidButton =
-        addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据作废"), [this] { voidOrder(); });
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据作废"), [this] { voidOrder(); });
     QToolButton* view = addButton(QStringLiteral("toolwxd"), QStringLiteral("单据查看"), [this] {
         // The settled order's bill; other orders show nothing here.
         const QVariantMap row = selectedOrder();
