@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 
@@ -65,6 +66,18 @@ void fillReceipt(CashierReceiptDialog& d, const QString& received, const QString
         box(&d, QStringLiteral("cbfplx"))->setCurrentText(QStringLiteral("普通发票"));
         box(&d, QStringLiteral("cbfkfs"))->setCurrentText(QStringLiteral("现金"));
     }
+}
+
+// The captions of the grid's shown columns, in the order they stand.
+QStringList shownCaptions(QTableView* grid) {
+    QStringList captions;
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
 }
 
 }  // namespace
@@ -279,6 +292,40 @@ private slots:
         QCOMPARE(settled.model()->rowCount(), 1);
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_sygl")), 1);
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_receive"), QStringLiteral("wxjd='竣工'")), 1);
+    }
+
+    // Each query shows only its captioned columns, in its own order, whatever
+    // order the statement returns them in.
+    void queryGridsShowTheirColumnsInOrder_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("receipts") << "wxjssrcx" << QStringList{"收银单号", "维修单号", "车牌号",   "客户名称",
+                                                               "应收金额", "实收金额", "欠款金额", "客户经办人",
+                                                               "结算日期", "发票类别", "结算方式", "操作员"};
+        QTest::newRow("settled orders") << "wxcxjs" << QStringList{"维修单号", "车牌号",   "客户名称", "工时费",
+                                                                   "材料费",   "外加工费", "其它费用", "税额",
+                                                                   "优惠额",   "合计金额", "已结金额", "欠款金额",
+                                                                   "接待日期", "接待员",   "结算日期", "收银员"};
+    }
+    void queryGridsShowTheirColumnsInOrder() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, captions);
+        TestWorld world;
+        openShop(world, {"WX2024070001"});
+        cashier::PaymentDraft paid;
+        paid.wxdh = QStringLiteral("WX2024070001");
+        paid.received = Decimal::fromInt(500);
+        paid.fplx = QStringLiteral("普通发票");
+        paid.jsfs = QStringLiteral("现金");
+        QVERIFY(cashier::pay(world.db(), paid).ok);
+        screens::clear();
+        registerFinanceScreens();
+        std::unique_ptr<QWidget> screen(screens::find(action)->create(nullptr));
+        screen->show();
+        click(screen.get(), QStringLiteral("ToolButton1"));
+        auto* grid = screen->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(shownCaptions(grid), captions);
     }
 
     // A click on 刷卡查询 waits for the reader; Esc gives up the wait.
