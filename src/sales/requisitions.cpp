@@ -4,10 +4,9 @@
 #include "data/posting.h"
 #include "data/text_helpers.h"
 #include "repair/order_states.h"
+#include "sales/outgoing.h"
 #include "sales/sales.h"
 #include "stock/stock_service.h"
-
-#include <QHash>
 
 namespace requisition {
 
@@ -17,20 +16,9 @@ QVariant dec(Decimal d) { return QVariant::fromValue(d); }
 
 QString t(const QVariantMap& row, const char* column) { return row.value(QLatin1String(column)).toString().trimmed(); }
 
-QString partKey(const QString& pjcode, const QString& parea) {
-    return pjcode.trimmed() + QChar(0x1f) + parea.trimmed();
-}
-
 Line partOfRow(const QVariantMap& row) {
     Line l;
-    l.pjcode = t(row, "pjcode");
-    l.pjname = t(row, "pjname");
-    l.parea = t(row, "parea");
-    l.units = t(row, "units");
-    l.chexi = t(row, "chexi");
-    l.chexing = t(row, "chexing");
-    l.hplace = t(row, "hplace");
-    l.rk_no = t(row, "rk_no");
+    outgoing::readPart(l, row);
     l.costprice = row.value(QStringLiteral("costprice")).toDouble();
     return l;
 }
@@ -108,14 +96,7 @@ Line lineFromStockRow(const QVariantMap& row, int kfcode, bool claim, bool costL
 }
 
 Decimal lastPrice(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
-    const SqlTable rows =
-        db.select(QStringLiteral("select a.llprice from pjllmx a,pjllmxsum b where a.ll_no=b.ll_no and "
-                                 "b.khcode=:khh and a.pjcode=:pjh and a.parea=:cd and a.llqty>0 "
-                                 "order by b.ll_date desc,b.ll_no desc limit 1"),
-                  {{QStringLiteral("khh"), khcode.trimmed()},
-                   {QStringLiteral("pjh"), pjcode.trimmed()},
-                   {QStringLiteral("cd"), parea.trimmed()}});
-    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("llprice"));
+    return outgoing::lastPrice(db, outgoing::requisitionKind(), khcode, pjcode, parea);
 }
 
 Outcome checkRequisitionLine(Decimal qty, Decimal price, double stockQty, std::optional<Decimal> floor) {
@@ -127,22 +108,7 @@ Outcome checkRequisitionLine(Decimal qty, Decimal price, double stockQty, std::o
 
 namespace {
 
-Outcome checkLines(const QList<Line>& lines) {
-    for (int i = 0; i < lines.size(); ++i) {
-        const Line& l = lines.at(i);
-        const QString label = QStringLiteral("第%1行（%2）：").arg(i + 1).arg(l.pjcode.trimmed());
-        if (l.pjcode.trimmed().isEmpty())
-            return Outcome::failure(label + QStringLiteral("配件编号不能为空。"));
-        if (l.qty <= Decimal())
-            return Outcome::failure(label + QStringLiteral("数量必须大于0。"));
-        if (l.price < Decimal())
-            return Outcome::failure(label + QStringLiteral("单价不能小于0。"));
-        for (int j = 0; j < i; ++j)
-            if (sameLine(lines.at(j), l))
-                return Outcome::failure(label + QStringLiteral("配件重复。"));
-    }
-    return Outcome::success();
-}
+Outcome checkLines(const QList<Line>& lines) { return outgoing::checkLines(lines, sameLine); }
 
 // The order must still be 在修: another workstation may have settled or
 // voided it since the screen was opened.
@@ -211,22 +177,14 @@ Posted<QString> completeRequisition(Database& db, const Header& h, const QList<L
         if (Outcome o = orderStillInRepair(db, h.order.wx_no); !o)
             return Posted<QString>::failure(o.message);
         const QString number = takeDocumentNumber(db, QStringLiteral("LL"));
-        const bool layers = stock::costLayers(db);
-        QList<double> costs;
-        for (const Line& l : lines) {
-            stock::Issue issue{l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, std::nullopt, stockShortage};
-            if (layers)
-                issue.costLayer = l.costLayer.value_or(l.costprice);
-            // Checked again here, under the lock: another workstation may
-            // have taken the stock since the line was typed.
-            const Posted<stock::Issued> issued = stock::issue(db, issue);
-            if (!issued)
-                return Posted<QString>::failure(issued.message);
-            costs << issued.value.costprice;
-        }
+        // Checked again here, under the lock: another workstation may have
+        // taken the stock since the line was typed.
+        const Posted<QList<double>> costs = outgoing::issueLines(db, lines, stockShortage);
+        if (!costs)
+            return Posted<QString>::failure(costs.message);
         Decimal amount;
         for (int i = 0; i < lines.size(); ++i)
-            amount += insertLine(db, lines.at(i), number, 1, costs.at(i));
+            amount += insertLine(db, lines.at(i), number, 1, costs.value.at(i));
         insertHeader(db, h, amount, number, operatorName);
         return Posted<QString>::success(number);
     });
@@ -263,13 +221,7 @@ ListQuery returnSearchQuery(const QString& wxNo) {
 }
 
 Decimal netIssued(const Db& db, const QString& wxNo, const QString& pjcode, const QString& parea) {
-    const SqlTable rows = db.select(QStringLiteral("select sum(a.llqty) as llqty from pjllmx a,pjllmxsum b "
-                                                   "where a.ll_no=b.ll_no and a.pjcode=:pjh and a.parea=:cd "
-                                                   "and b.wx_no=:wxh"),
-                                    {{QStringLiteral("pjh"), pjcode.trimmed()},
-                                     {QStringLiteral("cd"), parea.trimmed()},
-                                     {QStringLiteral("wxh"), wxNo.trimmed()}});
-    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("llqty"));
+    return outgoing::netQuantity(db, outgoing::requisitionKind(), QStringLiteral("wx_no"), wxNo, pjcode, parea);
 }
 
 Line lineFromRequisitionRow(const QVariantMap& row) {
@@ -280,11 +232,7 @@ Line lineFromRequisitionRow(const QVariantMap& row) {
 }
 
 Decimal returnedInDocument(const QList<Line>& lines, const QString& pjcode, const QString& parea) {
-    Decimal sum;
-    for (const Line& l : lines)
-        if (partKey(l.pjcode, l.parea) == partKey(pjcode, parea))
-            sum += l.qty;
-    return sum;
+    return outgoing::quantityOfPart(lines, pjcode, parea);
 }
 
 Outcome checkReturnLine(Decimal qty, Decimal alreadyInDocument, Decimal issued) {
@@ -308,34 +256,17 @@ Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>&
         // Each part at most what was issued to the order net, over every
         // warehouse and every line of this return; another workstation may
         // have brought some of it back meanwhile.
-        QHash<QString, Decimal> returned;
-        for (const Line& l : lines)
-            returned[partKey(l.pjcode, l.parea)] += l.qty;
-        for (const Line& l : lines) {
-            const QString key = partKey(l.pjcode, l.parea);
-            if (!returned.contains(key))
-                continue;
-            const Decimal issued = netIssued(db, h.order.wx_no, l.pjcode, l.parea);
-            if (returned.value(key) > issued)
-                return Posted<QString>::failure(
-                    QStringLiteral("配件编号：") + l.pjcode.trimmed() + QStringLiteral("\r配件产地：") +
-                    l.parea.trimmed() + QStringLiteral("\r") + overReturn + QStringLiteral("：") + issued.toString());
-            returned.remove(key);
-        }
+        const Outcome within = outgoing::checkReturnedParts(
+            lines,
+            [&](const QString& pjcode, const QString& parea) { return netIssued(db, h.order.wx_no, pjcode, parea); },
+            [](Decimal issued) { return overReturn + QStringLiteral("：") + issued.toString(); });
+        if (!within)
+            return Posted<QString>::failure(within.message);
         const QString number = takeDocumentNumber(db, QStringLiteral("LL"));
         const bool layers = stock::costLayers(db);
         for (const Line& l : lines) {
             // A row made again takes the prices the part has in another row.
-            std::optional<stock::Prices> prices;
-            const SqlTable other = db.select(
-                QStringLiteral("select xsprice,pfprice,llprice,dlprice from pjkctabx where pjcode=:pjh and parea=:cd"),
-                {{QStringLiteral("pjh"), l.pjcode.trimmed()}, {QStringLiteral("cd"), l.parea.trimmed()}});
-            if (!other.isEmpty())
-                prices = stock::Prices{
-                    other.decimal(0, QStringLiteral("xsprice")), other.decimal(0, QStringLiteral("pfprice")),
-                    other.decimal(0, QStringLiteral("llprice")), other.decimal(0, QStringLiteral("dlprice"))};
-            const Outcome back = stock::giveBack(
-                db, {l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, l.costprice, prices, layers});
+            const Outcome back = outgoing::giveBackLine(db, l, layers);
             if (!back)
                 return Posted<QString>::failure(back.message);
         }
@@ -350,14 +281,7 @@ Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>&
 // ---------------------------------------------------------------- stored documents
 
 Stored load(const Db& db, const QString& number) {
-    Stored s;
-    const SqlParams p{{QStringLiteral("llh"), number.trimmed()}};
-    s.header = db.select(QStringLiteral("select * from pjllmxsum where ll_no=:llh"), p);
-    s.lines = db.select(QStringLiteral("select * from pjllmx where ll_no=:llh order by pjcode,parea,kfcode"), p);
-    s.isReturn = !s.header.isEmpty() && s.header.number(0, QStringLiteral("lldjine")) < 0;
-    if (!s.lines.isEmpty() && s.lines.number(0, QStringLiteral("llqty")) < 0)
-        s.isReturn = true;
-    return s;
+    return outgoing::load(db, outgoing::requisitionKind(), number);
 }
 
 QString storedTitle(const Stored& s) { return s.isReturn ? QStringLiteral("退 料 单") : QStringLiteral("领 料 单"); }

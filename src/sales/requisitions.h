@@ -29,6 +29,7 @@
 #include "data/money.h"
 #include "data/outcome.h"
 #include "reports/print_data.h"
+#include "sales/outgoing.h"
 
 #include <QDate>
 #include <optional>
@@ -123,11 +124,8 @@ Posted<QString> completeReturn(Database& db, const Header& header, const QList<L
 
 // --- a stored document ---
 
-struct Stored {
-    SqlTable header;  // pjllmxsum row
-    SqlTable lines;   // pjllmx rows
-    bool isReturn = false;
-};
+// The pjllmxsum row and the pjllmx rows.
+using Stored = outgoing::Stored;
 Stored load(const Db& db, const QString& number);
 QString storedTitle(const Stored& stored);  // "领 料 单" / "退 料 单"
 // "领料配件记录数：2条，合计金额：30元。"

@@ -3,9 +3,9 @@
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
+#include "sales/outgoing.h"
 #include "stock/stock_service.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace sales {
@@ -20,19 +20,8 @@ QString t(const QVariantMap& row, const char* column) { return row.value(QLatin1
 Line partOfRow(const QVariantMap& row) {
     Line l;
     l.kfcode = row.value(QStringLiteral("kfcode")).toInt();
-    l.pjcode = t(row, "pjcode");
-    l.pjname = t(row, "pjname");
-    l.parea = t(row, "parea");
-    l.units = t(row, "units");
-    l.chexi = t(row, "chexi");
-    l.chexing = t(row, "chexing");
-    l.hplace = t(row, "hplace");
-    l.rk_no = t(row, "rk_no");
+    outgoing::readPart(l, row);
     return l;
-}
-
-QString partKey(const QString& pjcode, const QString& parea) {
-    return pjcode.trimmed() + QChar(0x1f) + parea.trimmed();
 }
 
 const QString stockShortage = QStringLiteral("库存数小于销售数，请修正后销售。");
@@ -172,14 +161,7 @@ ListQuery partSearchQuery(int kfcode) {
 }
 
 Decimal lastPrice(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
-    const SqlTable rows =
-        db.select(QStringLiteral("select a.xsprice from pjxsmx a,pjxsmxsum b where a.xs_no=b.xs_no and "
-                                 "b.khcode=:khh and a.pjcode=:pjh and a.parea=:cd and a.xsqty>0 "
-                                 "order by b.xs_date desc,b.xs_no desc limit 1"),
-                  {{QStringLiteral("khh"), khcode.trimmed()},
-                   {QStringLiteral("pjh"), pjcode.trimmed()},
-                   {QStringLiteral("cd"), parea.trimmed()}});
-    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("xsprice"));
+    return outgoing::lastPrice(db, outgoing::saleKind(), khcode, pjcode, parea);
 }
 
 int operatorDeviation(const Db& db, const QString& operatorNumber) {
@@ -208,14 +190,7 @@ Outcome checkSaleLine(Decimal qty, Decimal price, double stockQty, std::optional
 Line lineFromStockRow(const QVariantMap& row, int kfcode, bool wholesale, bool costLayers) {
     Line l;
     l.kfcode = kfcode;
-    l.pjcode = t(row, "pjcode");
-    l.pjname = t(row, "pjname");
-    l.parea = t(row, "parea");
-    l.units = t(row, "units");
-    l.chexi = t(row, "chexi");
-    l.chexing = t(row, "chexing");
-    l.hplace = t(row, "hplace");
-    l.rk_no = t(row, "rk_no");
+    outgoing::readPart(l, row);
     l.price = Decimal::fromVariant(row.value(wholesale ? QStringLiteral("pfprice") : QStringLiteral("xsprice")));
     l.costprice = row.value(QStringLiteral("costprice")).toDouble();
     if (costLayers)
@@ -255,22 +230,7 @@ QuotationImport loadQuotation(const Db& db, const QString& number) {
 
 namespace {
 
-Outcome checkLines(const QList<Line>& lines) {
-    for (int i = 0; i < lines.size(); ++i) {
-        const Line& l = lines.at(i);
-        const QString label = QStringLiteral("第%1行（%2）：").arg(i + 1).arg(l.pjcode.trimmed());
-        if (l.pjcode.trimmed().isEmpty())
-            return Outcome::failure(label + QStringLiteral("配件编号不能为空。"));
-        if (l.qty <= Decimal())
-            return Outcome::failure(label + QStringLiteral("数量必须大于0。"));
-        if (l.price < Decimal())
-            return Outcome::failure(label + QStringLiteral("单价不能小于0。"));
-        for (int j = 0; j < i; ++j)
-            if (sameLine(lines.at(j), l))
-                return Outcome::failure(label + QStringLiteral("配件重复。"));
-    }
-    return Outcome::success();
-}
+Outcome checkLines(const QList<Line>& lines) { return outgoing::checkLines(lines, sameLine); }
 
 // The customer still on file (another operator may have deleted it).
 bool customerExists(const Db& db, const QString& khcode) {
@@ -343,17 +303,10 @@ Posted<QString> completeSale(Database& db, const Header& h, const QList<Line>& l
         if (!customerExists(db, h.khcode.trimmed()))
             return Posted<QString>::failure(customerGone);
         const QString number = takeDocumentNumber(db, QStringLiteral("XS"));
-        const bool layers = stock::costLayers(db);
-        for (const Line& l : lines) {
-            stock::Issue issue{l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, std::nullopt, stockShortage};
-            if (layers)
-                issue.costLayer = l.costLayer.value_or(l.costprice);
-            // The stock is checked again here, under the lock: another
-            // workstation may have sold it since the line was typed.
-            const Posted<stock::Issued> issued = stock::issue(db, issue);
-            if (!issued)
-                return Posted<QString>::failure(issued.message);
-        }
+        // The stock is checked again here, under the lock: another
+        // workstation may have sold it since the line was typed.
+        if (const Posted<QList<double>> issued = outgoing::issueLines(db, lines, stockShortage); !issued)
+            return Posted<QString>::failure(issued.message);
         insertHeader(db, h, saleTotals(h, lines), number, operatorName, 1);
         for (const Line& l : lines)
             insertLine(db, l, number, *h.taxRate, 1);
@@ -394,13 +347,7 @@ ListQuery returnSearchQuery(const QString& khcode) {
 }
 
 Decimal netBought(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
-    const SqlTable rows = db.select(QStringLiteral("select sum(a.xsqty) as ck_qty from pjxsmx a,pjxsmxsum b "
-                                                   "where a.xs_no=b.xs_no and a.pjcode=:pjh and a.parea=:cd "
-                                                   "and b.khcode=:khh"),
-                                    {{QStringLiteral("pjh"), pjcode.trimmed()},
-                                     {QStringLiteral("cd"), parea.trimmed()},
-                                     {QStringLiteral("khh"), khcode.trimmed()}});
-    return rows.isEmpty() ? Decimal() : rows.decimal(0, QStringLiteral("ck_qty"));
+    return outgoing::netQuantity(db, outgoing::saleKind(), QStringLiteral("khcode"), khcode, pjcode, parea);
 }
 
 Line lineFromSaleRow(const QVariantMap& row) {
@@ -421,11 +368,7 @@ Outcome checkReturnLine(Decimal qty, Decimal alreadyInDocument, Decimal bought) 
 }
 
 Decimal returnedInDocument(const QList<Line>& lines, const QString& pjcode, const QString& parea) {
-    Decimal sum;
-    for (const Line& l : lines)
-        if (partKey(l.pjcode, l.parea) == partKey(pjcode, parea))
-            sum += l.qty;
-    return sum;
+    return outgoing::quantityOfPart(lines, pjcode, parea);
 }
 
 Outcome checkReturn(const Header& h, const QList<Line>& lines) {
@@ -448,20 +391,11 @@ Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>&
         // Each part at most what the customer bought net, over every
         // warehouse and every line of this return; another workstation may
         // have taken a return of the same part back meanwhile.
-        QHash<QString, Decimal> returned;
-        for (const Line& l : lines)
-            returned[partKey(l.pjcode, l.parea)] += l.qty;
-        for (const Line& l : lines) {
-            const QString key = partKey(l.pjcode, l.parea);
-            if (!returned.contains(key))
-                continue;
-            const Decimal bought = netBought(db, h.khcode, l.pjcode, l.parea);
-            if (returned.value(key) > bought)
-                return Posted<QString>::failure(QStringLiteral("配件编号：") + l.pjcode.trimmed() +
-                                                QStringLiteral("\r配件产地：") + l.parea.trimmed() +
-                                                QStringLiteral("\r") + overReturnMessage(bought));
-            returned.remove(key);
-        }
+        const Outcome within = outgoing::checkReturnedParts(
+            lines, [&](const QString& pjcode, const QString& parea) { return netBought(db, h.khcode, pjcode, parea); },
+            overReturnMessage);
+        if (!within)
+            return Posted<QString>::failure(within.message);
         const QString number = takeDocumentNumber(db, QStringLiteral("XS"));
         const bool layers = stock::costLayers(db);
         for (const Line& l : lines) {
@@ -469,16 +403,7 @@ Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>&
             if (l.kfcode == -1)
                 continue;
             // A row made again takes the prices the part has in another row.
-            std::optional<stock::Prices> prices;
-            const SqlTable other = db.select(
-                QStringLiteral("select xsprice,pfprice,llprice,dlprice from pjkctabx where pjcode=:pjh and parea=:cd"),
-                {{QStringLiteral("pjh"), l.pjcode.trimmed()}, {QStringLiteral("cd"), l.parea.trimmed()}});
-            if (!other.isEmpty())
-                prices = stock::Prices{
-                    other.decimal(0, QStringLiteral("xsprice")), other.decimal(0, QStringLiteral("pfprice")),
-                    other.decimal(0, QStringLiteral("llprice")), other.decimal(0, QStringLiteral("dlprice"))};
-            const Outcome back = stock::giveBack(
-                db, {l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, l.costprice, prices, layers});
+            const Outcome back = outgoing::giveBackLine(db, l, layers);
             if (!back)
                 return Posted<QString>::failure(back.message);
         }
@@ -520,16 +445,7 @@ SqlTable partIssues(const Db& db, const QString& pjcode, const QString& parea, c
 
 // ---------------------------------------------------------------- stored documents
 
-Stored load(const Db& db, const QString& number) {
-    Stored s;
-    const SqlParams p{{QStringLiteral("xsh"), number.trimmed()}};
-    s.header = db.select(QStringLiteral("select * from pjxsmxsum where xs_no=:xsh"), p);
-    s.lines = db.select(QStringLiteral("select * from pjxsmx where xs_no=:xsh order by pjcode,parea,kfcode"), p);
-    s.isReturn = !s.header.isEmpty() && s.header.number(0, QStringLiteral("xsdjine")) < 0;
-    if (!s.lines.isEmpty() && s.lines.number(0, QStringLiteral("xsqty")) < 0)
-        s.isReturn = true;
-    return s;
-}
+Stored load(const Db& db, const QString& number) { return outgoing::load(db, outgoing::saleKind(), number); }
 
 QString storedTotalsText(const Stored& s) {
     const QString kind = s.isReturn ? QStringLiteral("退货") : QStringLiteral("销售");

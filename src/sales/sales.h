@@ -28,6 +28,7 @@
 #include "data/money.h"
 #include "data/outcome.h"
 #include "reports/print_data.h"
+#include "sales/outgoing.h"
 
 #include <QDate>
 #include <optional>
@@ -180,11 +181,8 @@ SqlTable partIssues(const Db& db, const QString& pjcode, const QString& parea, c
 
 // --- a stored document ---
 
-struct Stored {
-    SqlTable header;  // pjxsmxsum row
-    SqlTable lines;   // pjxsmx rows
-    bool isReturn = false;
-};
+// The pjxsmxsum row and the pjxsmx rows.
+using Stored = outgoing::Stored;
 Stored load(const Db& db, const QString& number);
 QString storedTotalsText(const Stored& stored);
 // The print of a stored sale or return: the sale template of its invoice
