@@ -14,15 +14,9 @@
 
 #include "app/ui/picker_dialog.h"
 #include "purchase/stock_in.h"
+#include "sales/ui/stored_document_viewer.h"
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QTableView;
-class SqlTableModel;
-
-class StockInViewer : public QDialog {
+class StockInViewer : public StoredDocumentViewer {
     Q_OBJECT
 public:
     explicit StockInViewer(QWidget* parent = nullptr);
@@ -31,24 +25,11 @@ public:
     bool load(const QString& number);
     void showDocument(const stockin::Stored& stored);
     const stockin::Stored& document() const { return m_stored; }
-    QString title() const;
-    QString statusText() const;
     // "单据打印": true when it was printed (or saved as PDF).
-    bool print();
-
-    void setVisible(bool visible) override;
+    bool print() override;
 
 private:
-    QLineEdit* addField(const QString& objectName, const QString& caption, int row, int column);
-
     stockin::Stored m_stored;
-    QLabel* m_title;
-    QLabel* m_numberCaption;
-    QLabel* m_dateCaption;
-    QTableView* m_grid;
-    SqlTableModel* m_model;
-    QLabel* m_status;
-    bool m_columnsFitted = false;
 };
 
 class StockInDocumentPicker : public PickerDialog {

@@ -8,14 +8,9 @@
 //   if (viewer.load(number)) modal::run(viewer);
 
 #include "sales/requisitions.h"
+#include "sales/ui/stored_document_viewer.h"
 
-#include <QDialog>
-
-class QLabel;
-class QTableView;
-class SqlTableModel;
-
-class RequisitionViewer : public QDialog {
+class RequisitionViewer : public StoredDocumentViewer {
     Q_OBJECT
 public:
     explicit RequisitionViewer(QWidget* parent = nullptr);
@@ -24,18 +19,9 @@ public:
     bool load(const QString& number);
     void showDocument(const requisition::Stored& stored);
     const requisition::Stored& document() const { return m_stored; }
-    QString title() const;
-    QString statusText() const;
     // "打印": true when it was printed (or saved as PDF).
-    bool print();
-
-    void setVisible(bool visible) override;
+    bool print() override;
 
 private:
     requisition::Stored m_stored;
-    QLabel* m_title;
-    QTableView* m_grid;
-    SqlTableModel* m_model;
-    QLabel* m_status;
-    bool m_columnsFitted = false;
 };

@@ -8,15 +8,9 @@
 //   if (viewer.load(number)) modal::run(viewer);
 
 #include "sales/sales.h"
+#include "sales/ui/stored_document_viewer.h"
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QTableView;
-class SqlTableModel;
-
-class SaleViewer : public QDialog {
+class SaleViewer : public StoredDocumentViewer {
     Q_OBJECT
 public:
     explicit SaleViewer(QWidget* parent = nullptr);
@@ -25,20 +19,9 @@ public:
     bool load(const QString& number);
     void showDocument(const sales::Stored& stored);
     const sales::Stored& document() const { return m_stored; }
-    QString title() const;
-    QString statusText() const;
     // "重印": true when it was printed (or saved as PDF).
-    bool print();
-
-    void setVisible(bool visible) override;
+    bool print() override;
 
 private:
     sales::Stored m_stored;
-    QLabel* m_title;
-    QLabel* m_numberCaption;
-    QLabel* m_dateCaption;
-    QTableView* m_grid;
-    SqlTableModel* m_model;
-    QLabel* m_status;
-    bool m_columnsFitted = false;
 };

@@ -1,0 +1,76 @@
+#pragma once
+// StoredDocumentViewer: the read-only "单据查看" dialog of a stored parts
+// document (sale, requisition, stock-in and their returns): a large title,
+// the header's fields as read-only edits in a grid of captions, the lines in
+// a read-only grid showing only the named columns in their order, a status
+// text, a print button and a close button. A viewer subclass describes its
+// dialog in a Setup and fills the fields from its stored header:
+//
+//   MyViewer::MyViewer(QWidget* p) : StoredDocumentViewer(setup(), p) {}
+//   void MyViewer::showDocument(const Stored& s) {
+//       showTitle(...); setField("edtdh", headerText(s.header, "xs_no")); ...
+//       showLines(s.lines, totalsText(s));
+//   }
+
+#include "data/sql.h"
+#include "reports/print_data.h"
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QTableView;
+class SqlTableModel;
+
+class StoredDocumentViewer : public QDialog {
+    Q_OBJECT
+public:
+    struct Field {
+        const char* name;
+        const char* caption;
+        int row, column;  // the remark field (edtbz) spans the rest of its row
+    };
+    struct Setup {
+        QString objectName;
+        QString title;      // before a document is shown
+        QList<Field> fields;
+        // The fields whose captions change between a document and its return,
+        // with the object names of those captions (none when they do not).
+        QString numberField, numberCaptionName, dateField, dateCaptionName;
+        QString gridName;
+        QList<QPair<const char*, const char*>> lineColumns;  // column, caption, in display order
+        // Tool buttons above the title and the status in a status bar
+        // (StatusBar1/StatusPanel0), or push buttons below the status text (lbstu).
+        bool toolsOnTop = false;
+        QString printButtonName, printCaption, closeButtonName, closeCaption;
+    };
+
+    QString title() const;
+    QString statusText() const;
+    // The print button: true when it was printed (or saved as PDF).
+    virtual bool print() = 0;
+
+    void setVisible(bool visible) override;
+
+protected:
+    StoredDocumentViewer(const Setup& setup, QWidget* parent);
+
+    // The title and, when the setup names them, the number and date captions.
+    void showTitle(const QString& title, const QString& numberCaption = {}, const QString& dateCaption = {});
+    void setField(const char* name, const QString& text);
+    // The trimmed display text of a header column, empty without a header.
+    static QString headerText(const SqlTable& header, const char* column);
+    void showLines(const SqlTable& lines, const QString& status);
+    // Prints the request with the print dialog; true when printed or saved as PDF.
+    bool printRequest(const printing::PrintRequest& request);
+
+private:
+    QList<QPair<const char*, const char*>> m_lineColumns;
+    QLabel* m_title;
+    QLabel* m_numberCaption = nullptr;
+    QLabel* m_dateCaption = nullptr;
+    QTableView* m_grid;
+    SqlTableModel* m_model;
+    QLabel* m_status;
+    bool m_columnsFitted = false;
+};
