@@ -17,10 +17,10 @@
 // "确定". An entry that is not a number stores nothing: the requisition
 // editor says "录入有误，请检查。", the return editor stays silent.
 
-#include "app/ui/record_editor.h"
+#include "sales/ui/part_line_editor.h"
 #include "sales/requisitions.h"
 
-class RequisitionLineEditor : public RecordEditor {
+class RequisitionLineEditor : public PartLineEditor {
     Q_OBJECT
 public:
     explicit RequisitionLineEditor(QWidget* parent = nullptr);
@@ -33,9 +33,7 @@ public:
     const requisition::Line& line() const { return m_line; }
 
 protected:
-    void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     requisition::Document* m_document = nullptr;
@@ -44,7 +42,7 @@ private:
     std::optional<Decimal> m_floor;
 };
 
-class RequisitionReturnLineEditor : public RecordEditor {
+class RequisitionReturnLineEditor : public PartLineEditor {
     Q_OBJECT
 public:
     explicit RequisitionReturnLineEditor(QWidget* parent = nullptr);
@@ -56,9 +54,7 @@ public:
     const requisition::Line& line() const { return m_line; }
 
 protected:
-    void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     requisition::Document* m_document = nullptr;

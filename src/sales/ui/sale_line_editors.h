@@ -13,10 +13,10 @@
 // Enter moves from the quantity to the price and from the price presses
 // "确定"; an entry that is not a number stores nothing.
 
-#include "app/ui/record_editor.h"
+#include "sales/ui/part_line_editor.h"
 #include "sales/sales.h"
 
-class SaleLineEditor : public RecordEditor {
+class SaleLineEditor : public PartLineEditor {
     Q_OBJECT
 public:
     explicit SaleLineEditor(QWidget* parent = nullptr);
@@ -29,9 +29,7 @@ public:
     const sales::Line& line() const { return m_line; }
 
 protected:
-    void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     sales::Document* m_document = nullptr;
@@ -40,7 +38,7 @@ private:
     std::optional<Decimal> m_floor;
 };
 
-class ReturnLineEditor : public RecordEditor {
+class ReturnLineEditor : public PartLineEditor {
     Q_OBJECT
 public:
     explicit ReturnLineEditor(QWidget* parent = nullptr);
@@ -52,9 +50,7 @@ public:
     const sales::Line& line() const { return m_line; }
 
 protected:
-    void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     sales::Document* m_document = nullptr;
