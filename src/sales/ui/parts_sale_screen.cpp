@@ -16,6 +16,7 @@
 #include "masterdata/ui/customer_screens.h"
 #include "purchase/stock_in.h"
 #include "reports/ui/document_printer.h"
+#include "sales/ui/outgoing_screen_parts.h"
 #include "sales/ui/part_information_dialog.h"
 #include "sales/ui/quotation_open_dialog.h"
 #include "sales/ui/sale_customer_picker.h"
@@ -41,14 +42,7 @@ namespace {
 
 constexpr int firstCustomerName = 2;
 
-QLineEdit* readOnlyField(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
+using outgoingui::readOnlyField;
 
 }  // namespace
 
@@ -68,10 +62,7 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
     // ---- header
     const int entryWidth = placement::widthForCharacters(this, 9);
     m_number = readOnlyField(this, "edtxsdh");
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("edtrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setCalendarPopup(true);
+    m_date = outgoingui::dateField(this, "edtrq");
     m_customer = new ElidedComboBox(this, 9);
     m_customer->setObjectName(QStringLiteral("cbkh"));
     m_contact = readOnlyField(this, "edtdw");
@@ -142,13 +133,7 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
         headerGrid()->setColumnStretch(c, 1);
 
     // ---- the search
-    auto* search = new QHBoxLayout;
-    auto caption = [&](const QString& text, QWidget* w) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(w);
-        search->addWidget(l);
-        search->addWidget(w);
-    };
+    outgoingui::SearchRow search(this);
     m_warehouse = new ElidedComboBox(this, 8);
     m_warehouse->setObjectName(QStringLiteral("cbck"));
     m_series = new ElidedComboBox(this, 8);
@@ -165,19 +150,16 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
     m_withEmpty->setObjectName(QStringLiteral("chc0"));
     m_showCost = new QCheckBox(QStringLiteral("查看成本价"), this);
     m_showCost->setObjectName(QStringLiteral("chccbj"));
-    auto* query = new QPushButton(QStringLiteral("查询"), this);
-    query->setObjectName(QStringLiteral("spbcx"));
-    query->setAutoDefault(false);
-    caption(QStringLiteral("仓库名称："), m_warehouse);
-    caption(QStringLiteral("配件车系："), m_series);
-    caption(QStringLiteral("配件车型："), m_model);
-    caption(QStringLiteral("其他条件："), m_search);
-    caption(QStringLiteral("默认价格："), m_priceChoice);
-    search->addWidget(m_withEmpty);
-    search->addWidget(m_showCost);
-    search->addWidget(query);
-    search->addStretch();
-    bodyLayout()->addLayout(search);
+    search.add(QStringLiteral("仓库名称："), m_warehouse);
+    search.add(QStringLiteral("配件车系："), m_series);
+    search.add(QStringLiteral("配件车型："), m_model);
+    search.add(QStringLiteral("其他条件："), m_search);
+    search.add(QStringLiteral("默认价格："), m_priceChoice);
+    search.layout()->addWidget(m_withEmpty);
+    search.layout()->addWidget(m_showCost);
+    QPushButton* query = search.addQueryButton();
+    search.layout()->addStretch();
+    bodyLayout()->addLayout(search.layout());
 
     m_parts = new ListModel(dm(), this);
     m_partsGrid = makeSearchGrid(m_parts, QStringLiteral("DBGrid1"),
@@ -199,23 +181,10 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
     connect(m_parts, &ListModel::queryFailed, this, [] { seams::inform(QStringLiteral("查询失败。")); });
 
     // ---- the lines
-    using L = sales::Line;
-    auto text = [](QString L::*field) { return [field](const L& l) { return QVariant(l.*field); }; };
-    setLines(
-        m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已入销售单配件"),
-        QList<DocumentColumn<L>>{
-            {QStringLiteral("pjcode"), QStringLiteral("配件编号"), text(&L::pjcode)},
-            {QStringLiteral("pjname"), QStringLiteral("配件名称"), text(&L::pjname)},
-            {QStringLiteral("parea"), QStringLiteral("产地"), text(&L::parea)},
-            {QStringLiteral("xsprice"), QStringLiteral("单价"), [](const L& l) { return decimalValue(l.price); }},
-            {QStringLiteral("xsqty"), QStringLiteral("数量"), [](const L& l) { return decimalValue(l.qty); }},
-            {QStringLiteral("units"), QStringLiteral("单位"), text(&L::units)},
-            {QStringLiteral("xsjine"), QStringLiteral("金额"), [](const L& l) { return decimalValue(l.amount()); }},
-            {QStringLiteral("chexi"), QStringLiteral("车系"), text(&L::chexi)},
-            {QStringLiteral("chexing"), QStringLiteral("车型"), text(&L::chexing)},
-            {QStringLiteral("hplace"), QStringLiteral("货位"), text(&L::hplace)},
-        },
-        [this] { return sales::saleTotalsText(m_doc->totals()); });
+    setLines(m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已入销售单配件"),
+             outgoingui::partLineColumns<sales::Line>(QStringLiteral("xsprice"), QStringLiteral("xsqty"),
+                                                      QStringLiteral("xsjine")),
+             [this] { return sales::saleTotalsText(m_doc->totals()); });
 
     setFlows({
         .deleteLine = {QStringLiteral("sale.deleteLine"), QStringLiteral("确定删除吗？")},

@@ -14,6 +14,7 @@
 #include "repair/ui/repair_ledger_screen.h"
 #include "reports/ui/document_printer.h"
 #include "sales/sales.h"
+#include "sales/ui/outgoing_screen_parts.h"
 #include "sales/ui/part_information_dialog.h"
 #include "sales/ui/requisition_line_editors.h"
 #include "stock/stock_service.h"
@@ -34,23 +35,8 @@
 
 namespace {
 
-QLineEdit* readOnlyField(QWidget* parent, const char* name, const QString& text = {}) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setText(text);
-    return edit;
-}
-
-QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
-
-QDateEdit* dateField(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
+using outgoingui::dateField;
+using outgoingui::readOnlyField;
 
 QComboBox* personField(QWidget* parent) {
     auto* box = new ElidedComboBox(parent, 9);
@@ -79,20 +65,8 @@ QString drawnNumber() {
 
 // The lines grid's columns, the same on both screens.
 QList<DocumentColumn<requisition::Line>> lineColumns() {
-    using L = requisition::Line;
-    auto text = [](QString L::*field) { return [field](const L& l) { return QVariant(l.*field); }; };
-    return {
-        {QStringLiteral("pjcode"), QStringLiteral("配件编号"), text(&L::pjcode)},
-        {QStringLiteral("pjname"), QStringLiteral("配件名称"), text(&L::pjname)},
-        {QStringLiteral("parea"), QStringLiteral("产地"), text(&L::parea)},
-        {QStringLiteral("llprice"), QStringLiteral("单价"), [](const L& l) { return decimalValue(l.price); }},
-        {QStringLiteral("llqty"), QStringLiteral("数量"), [](const L& l) { return decimalValue(l.qty); }},
-        {QStringLiteral("units"), QStringLiteral("单位"), text(&L::units)},
-        {QStringLiteral("lljine"), QStringLiteral("金额"), [](const L& l) { return decimalValue(l.amount()); }},
-        {QStringLiteral("chexi"), QStringLiteral("车系"), text(&L::chexi)},
-        {QStringLiteral("chexing"), QStringLiteral("车型"), text(&L::chexing)},
-        {QStringLiteral("hplace"), QStringLiteral("货位"), text(&L::hplace)},
-    };
+    return outgoingui::partLineColumns<requisition::Line>(QStringLiteral("llprice"), QStringLiteral("llqty"),
+                                                          QStringLiteral("lljine"));
 }
 
 // The order's fields at the top of both screens.
@@ -130,6 +104,27 @@ void placeWindow(QWidget* screen, bool visible) {
 void showOrderInLedger(const QString& wxNo) {
     if (RepairLedgerScreen* ledger = openRepairLedger())
         ledger->showOrder(wxNo);
+}
+
+// The header fields both screens edit, kept in the document.
+void followHeaderFields(QWidget* screen, requisition::Document* doc, QDateEdit* date, QLineEdit* remark,
+                        QComboBox* person) {
+    QObject::connect(date, &QDateEdit::dateChanged, screen,
+                     [doc](const QDate& d) { doc->editHeader([&](requisition::Header& h) { h.date = d; }); });
+    QObject::connect(remark, &QLineEdit::textChanged, screen,
+                     [doc](const QString& t) { doc->editHeader([&](requisition::Header& h) { h.remark = t; }); });
+    QObject::connect(person, &QComboBox::editTextChanged, screen,
+                     [doc](const QString& t) { doc->editHeader([&](requisition::Header& h) { h.jbr = t; }); });
+}
+
+// After a completion the document is stored and the screen's work is done:
+// true when it closes. When its print failed it stays open, on a fresh
+// document, so the failure is seen; the stored document prints again from
+// the requisition query. Clears both marks.
+bool closesAfterCompletion(bool& completed, bool& printFailed) {
+    if (!std::exchange(completed, false))
+        return false;
+    return !std::exchange(printFailed, false);
 }
 
 }  // namespace
@@ -172,13 +167,7 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
         headerGrid()->setColumnStretch(c, 1);
 
     // ---- the search
-    auto* search = new QHBoxLayout;
-    auto caption = [&](const QString& text, QWidget* w) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(w);
-        search->addWidget(l);
-        search->addWidget(w);
-    };
+    outgoingui::SearchRow search(this);
     m_warehouse = new ElidedComboBox(this, 8);
     m_warehouse->setObjectName(QStringLiteral("cbck"));
     m_series = new ElidedComboBox(this, 8);
@@ -194,19 +183,16 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
     m_claim->setObjectName(QStringLiteral("spll"));
     m_showCost = new QCheckBox(QStringLiteral("查看成本价"), this);
     m_showCost->setObjectName(QStringLiteral("cbj"));
-    auto* query = new QPushButton(QStringLiteral("查询"), this);
-    query->setObjectName(QStringLiteral("spbcx"));
-    query->setAutoDefault(false);
-    caption(QStringLiteral("仓库："), m_warehouse);
-    caption(QStringLiteral("车系："), m_series);
-    caption(QStringLiteral("车型："), m_model);
-    caption(QStringLiteral("其他条件："), m_search);
-    search->addWidget(query);
-    search->addWidget(m_withEmpty);
-    search->addWidget(m_claim);
-    search->addWidget(m_showCost);
-    search->addStretch();
-    bodyLayout()->addLayout(search);
+    search.add(QStringLiteral("仓库："), m_warehouse);
+    search.add(QStringLiteral("车系："), m_series);
+    search.add(QStringLiteral("车型："), m_model);
+    search.add(QStringLiteral("其他条件："), m_search);
+    QPushButton* query = search.addQueryButton();
+    search.layout()->addWidget(m_withEmpty);
+    search.layout()->addWidget(m_claim);
+    search.layout()->addWidget(m_showCost);
+    search.layout()->addStretch();
+    bodyLayout()->addLayout(search.layout());
 
     m_parts = new ListModel(dm(), this);
     m_partsGrid = makeSearchGrid(m_parts, QStringLiteral("DBGrid1"),
@@ -259,12 +245,7 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
 
     // ---- what the fields change
     connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { warehouseChosen(); }); });
-    connect(m_date, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { m_doc->editHeader([&](requisition::Header& h) { h.date = d; }); });
-    connect(m_remark, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_doc->editHeader([&](requisition::Header& h) { h.remark = t; }); });
-    connect(m_person, &QComboBox::editTextChanged, this,
-            [this](const QString& t) { m_doc->editHeader([&](requisition::Header& h) { h.jbr = t; }); });
+    followHeaderFields(this, m_doc, m_date, m_remark, m_person);
     for (QComboBox* box : {m_series, m_model})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { searchParts(); }); });
     connect(m_search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { searchParts(); }); });
@@ -275,14 +256,9 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
 }
 
 void RequisitionScreen::resetDocument() {
-    if (std::exchange(m_completed, false)) {
-        // The document is stored: the screen's work is done. When its print
-        // failed the screen stays open, on a fresh document, so the failure
-        // is seen; the stored document prints again from the requisition query.
-        if (!std::exchange(m_printFailed, false)) {
-            close();
-            return;
-        }
+    if (closesAfterCompletion(m_completed, m_printFailed)) {
+        close();
+        return;
     }
     requisition::Header header;
     header.date = seams::clock().now().date();
@@ -439,27 +415,18 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
         headerGrid()->setColumnStretch(c, 1);
 
     // ---- the order's requisitions
-    auto* search = new QHBoxLayout;
-    auto caption = [&](const QString& text, QWidget* w) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(w);
-        search->addWidget(l);
-        search->addWidget(w);
-    };
+    outgoingui::SearchRow search(this);
     m_from = dateField(this, "derq1");
     m_to = dateField(this, "derq2");
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edttj"));
     m_search->setToolTip(QStringLiteral("输入配件编号、名称查询"));
-    auto* query = new QPushButton(QStringLiteral("查询"), this);
-    query->setObjectName(QStringLiteral("spbcx"));
-    query->setAutoDefault(false);
-    caption(QStringLiteral("领料日期："), m_from);
-    caption(QStringLiteral("至"), m_to);
-    caption(QStringLiteral("查询条件："), m_search);
-    search->addWidget(query);
-    search->addStretch();
-    bodyLayout()->addLayout(search);
+    search.add(QStringLiteral("领料日期："), m_from);
+    search.add(QStringLiteral("至"), m_to);
+    search.add(QStringLiteral("查询条件："), m_search);
+    QPushButton* query = search.addQueryButton();
+    search.layout()->addStretch();
+    bodyLayout()->addLayout(search.layout());
 
     m_rows = new ListModel(dm(), this);
     m_rowsGrid = makeSearchGrid(m_rows, QStringLiteral("DBGrid1"),
@@ -510,22 +477,15 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
             },
     });
 
-    connect(m_date, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { m_doc->editHeader([&](requisition::Header& h) { h.date = d; }); });
-    connect(m_remark, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_doc->editHeader([&](requisition::Header& h) { h.remark = t; }); });
-    connect(m_person, &QComboBox::editTextChanged, this,
-            [this](const QString& t) { m_doc->editHeader([&](requisition::Header& h) { h.jbr = t; }); });
+    followHeaderFields(this, m_doc, m_date, m_remark, m_person);
     connect(m_search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { searchRequisitions(); }); });
     connect(query, &QPushButton::clicked, this, [this] { ui::guarded([this] { searchRequisitions(); }); });
 }
 
 void RequisitionReturnScreen::resetDocument() {
-    if (std::exchange(m_completed, false)) {
-        if (!std::exchange(m_printFailed, false)) {
-            close();
-            return;
-        }
+    if (closesAfterCompletion(m_completed, m_printFailed)) {
+        close();
+        return;
     }
     requisition::Header header;
     header.date = seams::clock().now().date();

@@ -10,6 +10,7 @@
 #include "data/numbering.h"
 #include "purchase/stock_in.h"
 #include "reports/ui/document_printer.h"
+#include "sales/ui/outgoing_screen_parts.h"
 #include "sales/ui/sale_customer_picker.h"
 #include "sales/ui/sale_line_editors.h"
 
@@ -27,14 +28,7 @@ namespace {
 
 constexpr int firstCustomerName = 1;
 
-QLineEdit* readOnlyField(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
+using outgoingui::readOnlyField;
 
 }  // namespace
 
@@ -50,10 +44,7 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
     // ---- header
     const int entryWidth = placement::widthForCharacters(this, 9);
     m_number = readOnlyField(this, "edtthdh");
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("edtrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setCalendarPopup(true);
+    m_date = outgoingui::dateField(this, "edtrq");
     m_customer = new ElidedComboBox(this, 9);
     m_customer->setObjectName(QStringLiteral("cbkh"));
     m_contact = readOnlyField(this, "edtdw");
@@ -84,36 +75,21 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
         headerGrid()->setColumnStretch(c, 1);
 
     // ---- the customer's sales
-    auto* search = new QHBoxLayout;
-    auto caption = [&](const QString& text, QWidget* w) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(w);
-        search->addWidget(l);
-        search->addWidget(w);
-    };
-    m_from = new QDateEdit(this);
-    m_from->setObjectName(QStringLiteral("derq1"));
-    m_to = new QDateEdit(this);
-    m_to->setObjectName(QStringLiteral("derq2"));
-    for (QDateEdit* d : {m_from, m_to}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
+    outgoingui::SearchRow search(this);
+    m_from = outgoingui::dateField(this, "derq1");
+    m_to = outgoingui::dateField(this, "derq2");
     m_warehouse = new ElidedComboBox(this, 8);
     m_warehouse->setObjectName(QStringLiteral("cbck"));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edttj"));
     m_search->setToolTip(QStringLiteral("输入配件编号、名称、拼音码查询"));
-    auto* query = new QPushButton(QStringLiteral("查询"), this);
-    query->setObjectName(QStringLiteral("spbcx"));
-    query->setAutoDefault(false);
-    caption(QStringLiteral("销售日期："), m_from);
-    caption(QStringLiteral("至"), m_to);
-    caption(QStringLiteral("仓库名称："), m_warehouse);
-    caption(QStringLiteral("查询条件："), m_search);
-    search->addWidget(query);
-    search->addStretch();
-    bodyLayout()->addLayout(search);
+    search.add(QStringLiteral("销售日期："), m_from);
+    search.add(QStringLiteral("至"), m_to);
+    search.add(QStringLiteral("仓库名称："), m_warehouse);
+    search.add(QStringLiteral("查询条件："), m_search);
+    QPushButton* query = search.addQueryButton();
+    search.layout()->addStretch();
+    bodyLayout()->addLayout(search.layout());
 
     m_sales = new ListModel(dm(), this);
     m_salesGrid = makeSearchGrid(m_sales, QStringLiteral("DBGrid1"),
@@ -137,23 +113,10 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
     connect(m_sales, &ListModel::queryFailed, this, [] { seams::inform(QStringLiteral("查询错误。")); });
 
     // ---- the lines
-    using L = sales::Line;
-    auto text = [](QString L::*field) { return [field](const L& l) { return QVariant(l.*field); }; };
-    setLines(
-        m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已入退货单配件"),
-        QList<DocumentColumn<L>>{
-            {QStringLiteral("pjcode"), QStringLiteral("配件编号"), text(&L::pjcode)},
-            {QStringLiteral("pjname"), QStringLiteral("配件名称"), text(&L::pjname)},
-            {QStringLiteral("parea"), QStringLiteral("产地"), text(&L::parea)},
-            {QStringLiteral("xsprice"), QStringLiteral("单价"), [](const L& l) { return decimalValue(l.price); }},
-            {QStringLiteral("xsqty"), QStringLiteral("数量"), [](const L& l) { return decimalValue(l.qty); }},
-            {QStringLiteral("units"), QStringLiteral("单位"), text(&L::units)},
-            {QStringLiteral("xsjine"), QStringLiteral("金额"), [](const L& l) { return decimalValue(l.amount()); }},
-            {QStringLiteral("chexing"), QStringLiteral("车型"), text(&L::chexing)},
-            {QStringLiteral("chexi"), QStringLiteral("车系"), text(&L::chexi)},
-            {QStringLiteral("hplace"), QStringLiteral("货位"), text(&L::hplace)},
-        },
-        [this] { return sales::returnTotalsText(m_doc->totals()); });
+    setLines(m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已入退货单配件"),
+             outgoingui::partLineColumns<sales::Line>(QStringLiteral("xsprice"), QStringLiteral("xsqty"),
+                                                      QStringLiteral("xsjine"), true),
+             [this] { return sales::returnTotalsText(m_doc->totals()); });
 
     setFlows({
         .deleteLine = {QStringLiteral("return.deleteLine"), QStringLiteral("确定删除吗？")},

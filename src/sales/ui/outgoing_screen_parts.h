@@ -1,0 +1,83 @@
+#pragma once
+// Pieces the screens of the outgoing parts documents (parts sale, sales
+// return, requisition, requisition return) build alike: read-only header
+// fields, date fields, the row of search fields above a grid, and the grid
+// of the document's lines.
+
+#include "app/document_line_model.h"
+#include "data/money.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace outgoingui {
+
+inline QLineEdit* readOnlyField(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setText(text);
+    return edit;
+}
+
+inline QDateEdit* dateField(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+// The row of search fields: each with its caption, then "查询" (spbcx).
+class SearchRow {
+public:
+    explicit SearchRow(QWidget* owner) : m_owner(owner), m_layout(new QHBoxLayout) {}
+    void add(const QString& caption, QWidget* field) {
+        auto* l = new QLabel(caption, m_owner);
+        l->setBuddy(field);
+        m_layout->addWidget(l);
+        m_layout->addWidget(field);
+    }
+    QPushButton* addQueryButton() {
+        auto* query = new QPushButton(QStringLiteral("查询"), m_owner);
+        query->setObjectName(QStringLiteral("spbcx"));
+        query->setAutoDefault(false);
+        m_layout->addWidget(query);
+        return query;
+    }
+    QHBoxLayout* layout() const { return m_layout; }
+
+private:
+    QWidget* m_owner;
+    QHBoxLayout* m_layout;
+};
+
+// The columns of a document's lines: code, name, origin, price, quantity,
+// unit, amount, then series and model (or model first) and location; the
+// price, quantity and amount under the document's column names.
+template <class Line>
+QList<DocumentColumn<Line>> partLineColumns(const QString& priceColumn, const QString& qtyColumn,
+                                            const QString& amountColumn, bool modelBeforeSeries = false) {
+    using L = Line;
+    auto text = [](QString L::*field) { return [field](const L& l) { return QVariant(l.*field); }; };
+    auto dec = [](Decimal d) { return QVariant::fromValue(d); };
+    DocumentColumn<L> series{QStringLiteral("chexi"), QStringLiteral("车系"), text(&L::chexi)};
+    DocumentColumn<L> model{QStringLiteral("chexing"), QStringLiteral("车型"), text(&L::chexing)};
+    return {
+        {QStringLiteral("pjcode"), QStringLiteral("配件编号"), text(&L::pjcode)},
+        {QStringLiteral("pjname"), QStringLiteral("配件名称"), text(&L::pjname)},
+        {QStringLiteral("parea"), QStringLiteral("产地"), text(&L::parea)},
+        {priceColumn, QStringLiteral("单价"), [dec](const L& l) { return dec(l.price); }},
+        {qtyColumn, QStringLiteral("数量"), [dec](const L& l) { return dec(l.qty); }},
+        {QStringLiteral("units"), QStringLiteral("单位"), text(&L::units)},
+        {amountColumn, QStringLiteral("金额"), [dec](const L& l) { return dec(l.amount()); }},
+        modelBeforeSeries ? model : series,
+        modelBeforeSeries ? series : model,
+        {QStringLiteral("hplace"), QStringLiteral("货位"), text(&L::hplace)},
+    };
+}
+
+}  // namespace outgoingui
