@@ -5,14 +5,14 @@ namespace outgoing {
 const Kind& saleKind() {
     static const Kind k{QStringLiteral("pjxsmxsum"), QStringLiteral("pjxsmx"),  QStringLiteral("xs_no"),
                         QStringLiteral("xs_date"),   QStringLiteral("xsqty"),   QStringLiteral("xsprice"),
-                        QStringLiteral("xsdjine")};
+                        QStringLiteral("xsjine"),    QStringLiteral("xsdjine")};
     return k;
 }
 
 const Kind& requisitionKind() {
     static const Kind k{QStringLiteral("pjllmxsum"), QStringLiteral("pjllmx"),  QStringLiteral("ll_no"),
                         QStringLiteral("ll_date"),   QStringLiteral("llqty"),   QStringLiteral("llprice"),
-                        QStringLiteral("lldjine")};
+                        QStringLiteral("lljine"),    QStringLiteral("lldjine")};
     return k;
 }
 
@@ -30,6 +30,64 @@ Stored load(const Db& db, const Kind& k, const QString& number) {
     if (!s.lines.isEmpty() && s.lines.number(0, k.qtyColumn) < 0)
         s.isReturn = true;
     return s;
+}
+
+ListQuery partSearchQuery(int kfcode, const PartSearch& search) {
+    ListQuery q;
+    q.from = QStringLiteral(
+        "select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,b.qty,b.costprice,b.xsprice,b.llprice,"
+        "b.pfprice,b.dlprice,a.hplace,b.rk_no,a.tongyong,a.pjnamepy from pjdata a "
+        "join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea where b.kfcode=:kfid");
+    q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
+    const QString like = QStringLiteral(" like :tj escape '\\'");
+    q.filters = {
+        ListFilter::textChoice(QStringLiteral("cbcx"), search.seriesCaption,
+                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
+        ListFilter::textChoice(QStringLiteral("cbcxing"), search.modelCaption,
+                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
+        ListFilter::text(search.textFilter, QStringLiteral("其他条件："),
+                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
+                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(")"),
+                         {QStringLiteral("tj")}),
+        // Unticked: only rows that hold something.
+        ListFilter::check(QStringLiteral("chc0"), search.withEmptyCaption, QStringLiteral("qty>0"), true),
+    };
+    q.filters[2].toolTip = search.textToolTip;
+    q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("costprice")};
+    q.sortableColumns = QStringList{QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("parea"),
+                                    QStringLiteral("qty")} +
+                        search.priceColumns +
+                        QStringList{QStringLiteral("chexing"), QStringLiteral("chexi"), QStringLiteral("hplace")};
+    return q;
+}
+
+ListQuery returnSearchQuery(const Kind& k, const ReturnSearch& search) {
+    ListQuery q;
+    q.from = QStringLiteral("select %1 from %2 a join %3 b on a.%4=b.%4 "
+                            "left join (select kfcode,min(kfname) as kfname from depot group by kfcode) c "
+                            "on a.kfcode=c.kfcode where b.%5=:owner")
+                 .arg(search.columns, k.lineTable, k.headerTable, k.numberColumn, search.ownerColumn);
+    q.fixedParams = {{QStringLiteral("owner"), search.owner.trimmed()}};
+    const QString like = QStringLiteral(" like :tj escape '\\'");
+    q.filters << ListFilter::dateRange(QStringLiteral("derq1"), search.dateCaption, QStringLiteral("derq2"),
+                                       QStringLiteral("至"),
+                                       QStringLiteral("substr(%1,1,10) between :ksrq and :jsrq").arg(k.dateColumn),
+                                       QStringLiteral("ksrq"), QStringLiteral("jsrq"));
+    if (search.byWarehouse)
+        q.filters << ListFilter::choice(QStringLiteral("cbck"), QStringLiteral("仓库名称："),
+                                        QStringLiteral("kfname=:kfm"), {QStringLiteral("kfm")}, {});
+    q.filters << ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
+                                  QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
+                                      QStringLiteral(")"),
+                                  {QStringLiteral("tj")});
+    q.filters.last().toolTip = search.textToolTip;
+    q.keyColumns = {k.numberColumn, QStringLiteral("kfcode"), QStringLiteral("pjcode"), QStringLiteral("parea"),
+                    QStringLiteral("costprice")};
+    q.defaultSort = {k.dateColumn, true};
+    q.sortableColumns = {QStringLiteral("kfname"), QStringLiteral("pjcode"), QStringLiteral("pjname"),
+                         QStringLiteral("parea"),  k.priceColumn,            k.qtyColumn,
+                         k.amountColumn,           k.numberColumn,           k.dateColumn};
+    return q;
 }
 
 Decimal lastPrice(const Db& db, const Kind& k, const QString& khcode, const QString& pjcode, const QString& parea) {

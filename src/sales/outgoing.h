@@ -10,6 +10,7 @@
 //   Decimal net = outgoing::netQuantity(db, k, "wx_no", wxNo, pjcode, parea);
 //   outgoing::Stored s = outgoing::load(db, k, number);
 
+#include "app/list_query.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
@@ -28,6 +29,7 @@ struct Kind {
     QString dateColumn;          // xs_date / ll_date
     QString qtyColumn;           // xsqty / llqty
     QString priceColumn;         // xsprice / llprice
+    QString amountColumn;        // xsjine / lljine
     QString headerAmountColumn;  // xsdjine / lldjine
 };
 
@@ -42,6 +44,31 @@ struct Stored {
     bool isReturn = false;
 };
 Stored load(const Db& db, const Kind& kind, const QString& number);
+
+// The parts grid of one warehouse (stock rows with their parts): series
+// (cbcx), model (cbcxing), a text (code, name or mnemonic) and rows holding
+// nothing only with chc0 ticked; what differs between the documents is named.
+struct PartSearch {
+    QString seriesCaption, modelCaption;
+    QString textFilter;  // edtqttj / edttj
+    QString textToolTip;
+    QString withEmptyCaption;
+    QStringList priceColumns;  // the sortable prices shown
+};
+ListQuery partSearchQuery(int kfcode, const PartSearch& search);
+
+// The stored lines a return chooses from: those of the documents whose
+// header column ownerColumn holds owner, in a date range (derq1/derq2), by
+// warehouse name (cbck, when asked) and a text (edttj: code or name).
+struct ReturnSearch {
+    QString columns;  // the select list over the lines (a), headers (b) and warehouse names (c)
+    QString ownerColumn;
+    QString owner;
+    QString dateCaption;
+    bool byWarehouse = false;
+    QString textToolTip;
+};
+ListQuery returnSearchQuery(const Kind& kind, const ReturnSearch& search);
 
 // The customer's last price of a part on a document that took it out (not a
 // return), 0 when none.

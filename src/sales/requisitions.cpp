@@ -58,32 +58,10 @@ QString returnTotalsText(const Totals& s) { return totalsText(QStringLiteral("�
 // ---------------------------------------------------------------- lines of a requisition
 
 ListQuery partSearchQuery(int kfcode) {
-    ListQuery q;
-    q.from = QStringLiteral(
-        "select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,b.qty,b.costprice,b.xsprice,b.llprice,"
-        "b.pfprice,b.dlprice,a.hplace,b.rk_no,a.tongyong,a.pjnamepy from pjdata a "
-        "join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea where b.kfcode=:kfid");
-    q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {
-        ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("车系："),
-                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
-        ListFilter::textChoice(QStringLiteral("cbcxing"), QStringLiteral("车型："),
-                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
-        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("其他条件："),
-                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
-                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(")"),
-                         {QStringLiteral("tj")}),
-        // Unticked: only rows that hold something.
-        ListFilter::check(QStringLiteral("chc0"), QStringLiteral("查询包括库存数量为零的"), QStringLiteral("qty>0"),
-                          true),
-    };
-    q.filters[2].toolTip = QStringLiteral("其他条件可以是：配件编号、名称、助记码。");
-    q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("costprice")};
-    q.sortableColumns = {QStringLiteral("pjcode"),  QStringLiteral("pjname"),  QStringLiteral("parea"),
-                         QStringLiteral("qty"),     QStringLiteral("llprice"), QStringLiteral("dlprice"),
-                         QStringLiteral("chexing"), QStringLiteral("chexi"),   QStringLiteral("hplace")};
-    return q;
+    return outgoing::partSearchQuery(
+        kfcode, {QStringLiteral("车系："), QStringLiteral("车型："), QStringLiteral("edttj"),
+                 QStringLiteral("其他条件可以是：配件编号、名称、助记码。"), QStringLiteral("查询包括库存数量为零的"),
+                 {QStringLiteral("llprice"), QStringLiteral("dlprice")}});
 }
 
 Line lineFromStockRow(const QVariantMap& row, int kfcode, bool claim, bool costLayers) {
@@ -193,31 +171,12 @@ Posted<QString> completeRequisition(Database& db, const Header& h, const QList<L
 // ---------------------------------------------------------------- returns
 
 ListQuery returnSearchQuery(const QString& wxNo) {
-    ListQuery q;
-    q.from = QStringLiteral(
-        "select coalesce(d.kfname,'') as kfname,a.pjcode,a.pjname,a.parea,a.llprice,a.llqty,a.units,a.lljine,"
-        "a.ll_no,b.wx_no,b.khmc,b.ll_date,b.khcode,a.chexing,a.chexi,b.jbr,b.czy,a.kfcode,b.cpcode,"
-        "a.costprice,a.hplace,a.rk_no from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no "
-        "left join (select kfcode,min(kfname) as kfname from depot group by kfcode) d on a.kfcode=d.kfcode "
-        "where b.wx_no=:wxdh");
-    q.fixedParams = {{QStringLiteral("wxdh"), wxNo.trimmed()}};
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {
-        ListFilter::dateRange(QStringLiteral("derq1"), QStringLiteral("领料日期："), QStringLiteral("derq2"),
-                              QStringLiteral("至"), QStringLiteral("substr(ll_date,1,10) between :ksrq and :jsrq"),
-                              QStringLiteral("ksrq"), QStringLiteral("jsrq")),
-        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
-                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like + QStringLiteral(")"),
-                         {QStringLiteral("tj")}),
-    };
-    q.filters[1].toolTip = QStringLiteral("输入配件编号、名称查询");
-    q.keyColumns = {QStringLiteral("ll_no"), QStringLiteral("kfcode"), QStringLiteral("pjcode"),
-                    QStringLiteral("parea"), QStringLiteral("costprice")};
-    q.defaultSort = {QStringLiteral("ll_date"), true};
-    q.sortableColumns = {QStringLiteral("kfname"), QStringLiteral("pjcode"),  QStringLiteral("pjname"),
-                         QStringLiteral("parea"),  QStringLiteral("llprice"), QStringLiteral("llqty"),
-                         QStringLiteral("lljine"), QStringLiteral("ll_no"),   QStringLiteral("ll_date")};
-    return q;
+    return outgoing::returnSearchQuery(
+        outgoing::requisitionKind(),
+        {QStringLiteral("coalesce(c.kfname,'') as kfname,a.pjcode,a.pjname,a.parea,a.llprice,a.llqty,a.units,"
+                        "a.lljine,a.ll_no,b.wx_no,b.khmc,b.ll_date,b.khcode,a.chexing,a.chexi,b.jbr,b.czy,a.kfcode,"
+                        "b.cpcode,a.costprice,a.hplace,a.rk_no"),
+         QStringLiteral("wx_no"), wxNo, QStringLiteral("领料日期："), false, QStringLiteral("输入配件编号、名称查询")});
 }
 
 Decimal netIssued(const Db& db, const QString& wxNo, const QString& pjcode, const QString& parea) {

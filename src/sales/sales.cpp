@@ -133,31 +133,10 @@ QStringList salesmen(const Db& db) {
 // ---------------------------------------------------------------- lines of a sale
 
 ListQuery partSearchQuery(int kfcode) {
-    ListQuery q;
-    q.from = QStringLiteral(
-        "select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,b.qty,b.costprice,b.xsprice,b.llprice,"
-        "b.pfprice,b.dlprice,a.hplace,b.rk_no,a.tongyong,a.pjnamepy from pjdata a "
-        "join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea where b.kfcode=:kfid");
-    q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {
-        ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("配件车系："),
-                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
-        ListFilter::textChoice(QStringLiteral("cbcxing"), QStringLiteral("配件车型："),
-                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
-        ListFilter::text(QStringLiteral("edtqttj"), QStringLiteral("其他条件："),
-                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
-                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(")"),
-                         {QStringLiteral("tj")}),
-        // Unticked: only rows that hold something.
-        ListFilter::check(QStringLiteral("chc0"), QStringLiteral("包括库存数量为零的"), QStringLiteral("qty>0"), true),
-    };
-    q.filters[2].toolTip = QStringLiteral("条件可以是：配件编号、名称、型号、规格。");
-    q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("costprice")};
-    q.sortableColumns = {QStringLiteral("pjcode"),  QStringLiteral("pjname"),  QStringLiteral("parea"),
-                         QStringLiteral("qty"),     QStringLiteral("xsprice"), QStringLiteral("pfprice"),
-                         QStringLiteral("chexing"), QStringLiteral("chexi"),   QStringLiteral("hplace")};
-    return q;
+    return outgoing::partSearchQuery(
+        kfcode, {QStringLiteral("配件车系："), QStringLiteral("配件车型："), QStringLiteral("edtqttj"),
+                 QStringLiteral("条件可以是：配件编号、名称、型号、规格。"), QStringLiteral("包括库存数量为零的"),
+                 {QStringLiteral("xsprice"), QStringLiteral("pfprice")}});
 }
 
 Decimal lastPrice(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
@@ -317,33 +296,13 @@ Posted<QString> completeSale(Database& db, const Header& h, const QList<Line>& l
 // ---------------------------------------------------------------- returns
 
 ListQuery returnSearchQuery(const QString& khcode) {
-    ListQuery q;
-    q.from = QStringLiteral(
-        "select a.pjcode,a.pjname,a.parea,a.xsprice,a.xsqty,a.units,a.xsjine,a.chexing,a.costprice,a.rk_no,"
-        "a.chexi,a.hplace,b.xs_no,b.khmc,b.xs_date,b.jbr,a.kfcode,b.khcode,b.hy_no,b.czy,"
-        "coalesce(c.kfname,'') as kfname from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no "
-        "left join (select kfcode,min(kfname) as kfname from depot group by kfcode) c on a.kfcode=c.kfcode "
-        "where b.khcode=:khh");
-    q.fixedParams = {{QStringLiteral("khh"), khcode.trimmed()}};
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {
-        ListFilter::dateRange(QStringLiteral("derq1"), QStringLiteral("销售日期："), QStringLiteral("derq2"),
-                              QStringLiteral("至"), QStringLiteral("substr(xs_date,1,10) between :ksrq and :jsrq"),
-                              QStringLiteral("ksrq"), QStringLiteral("jsrq")),
-        ListFilter::choice(QStringLiteral("cbck"), QStringLiteral("仓库名称："), QStringLiteral("kfname=:kfm"),
-                           {QStringLiteral("kfm")}, {}),
-        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
-                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like + QStringLiteral(")"),
-                         {QStringLiteral("tj")}),
-    };
-    q.filters[2].toolTip = QStringLiteral("输入配件编号、名称、拼音码查询");
-    q.keyColumns = {QStringLiteral("xs_no"), QStringLiteral("kfcode"), QStringLiteral("pjcode"),
-                    QStringLiteral("parea"), QStringLiteral("costprice")};
-    q.defaultSort = {QStringLiteral("xs_date"), true};
-    q.sortableColumns = {QStringLiteral("kfname"), QStringLiteral("pjcode"),  QStringLiteral("pjname"),
-                         QStringLiteral("parea"),  QStringLiteral("xsprice"), QStringLiteral("xsqty"),
-                         QStringLiteral("xsjine"), QStringLiteral("xs_no"),   QStringLiteral("xs_date")};
-    return q;
+    return outgoing::returnSearchQuery(
+        outgoing::saleKind(),
+        {QStringLiteral("a.pjcode,a.pjname,a.parea,a.xsprice,a.xsqty,a.units,a.xsjine,a.chexing,a.costprice,a.rk_no,"
+                        "a.chexi,a.hplace,b.xs_no,b.khmc,b.xs_date,b.jbr,a.kfcode,b.khcode,b.hy_no,b.czy,"
+                        "coalesce(c.kfname,'') as kfname"),
+         QStringLiteral("khcode"), khcode, QStringLiteral("销售日期："), true,
+         QStringLiteral("输入配件编号、名称、拼音码查询")});
 }
 
 Decimal netBought(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {
