@@ -117,6 +117,34 @@ void followHeaderFields(QWidget* screen, requisition::Document* doc, QDateEdit* 
                      [doc](const QString& t) { doc->editHeader([&](requisition::Header& h) { h.jbr = t; }); });
 }
 
+// The flows of both screens: questions under the id, the document's check
+// and completion (dated the day it is completed), the print of the stored
+// document remembered in printFailed.
+DocumentFlows flowsOf(const QString& id, QWidget* screen, requisition::Document* doc,
+                      Outcome (*check)(const requisition::Header&, const QList<requisition::Line>&),
+                      Posted<QString> (*complete)(Database&, const requisition::Header&,
+                                                  const QList<requisition::Line>&, const QString&),
+                      bool& printFailed, std::function<void()> reset, std::function<void(const QString&)> posted) {
+    return {
+        .deleteLine = {id + QStringLiteral(".deleteLine"), QStringLiteral("确定删除吗？")},
+        .complete = {id + QStringLiteral(".complete"), QStringLiteral("确定完成吗？")},
+        .print = {id + QStringLiteral(".print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
+        .reset = std::move(reset),
+        .check = [doc, check] { return check(doc->header(), doc->lines()); },
+        .post =
+            [doc, complete] {
+                doc->editHeader([](requisition::Header& h) { h.date = seams::clock().now().date(); });
+                return complete(dm(), doc->header(), doc->lines(), session::current().czy);
+            },
+        .posted = std::move(posted),
+        .printDocument =
+            [screen, &printFailed](const QString& number) {
+                printFailed = !printRequisition(number, screen);
+                return !printFailed;
+            },
+    };
+}
+
 // After a completion the document is stored and the screen's work is done:
 // true when it closes. When its print failed it stays open, on a fresh
 // document, so the failure is seen; the stored document prints again from
@@ -224,24 +252,9 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
     setLines(m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已选择入领料单配件"), lineColumns(),
              [this] { return requisition::requisitionTotalsText(m_doc->totals()); });
 
-    setFlows({
-        .deleteLine = {QStringLiteral("requisition.deleteLine"), QStringLiteral("确定删除吗？")},
-        .complete = {QStringLiteral("requisition.complete"), QStringLiteral("确定完成吗？")},
-        .print = {QStringLiteral("requisition.print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
-        .reset = [this] { resetDocument(); },
-        .check = [this] { return requisition::checkRequisition(m_doc->header(), m_doc->lines()); },
-        .post =
-            [this] {
-                m_doc->editHeader([](requisition::Header& h) { h.date = seams::clock().now().date(); });
-                return requisition::completeRequisition(dm(), m_doc->header(), m_doc->lines(), session::current().czy);
-            },
-        .posted = [this](const QString& number) { afterCompletion(number); },
-        .printDocument =
-            [this](const QString& number) {
-                m_printFailed = !printRequisition(number, this);
-                return !m_printFailed;
-            },
-    });
+    setFlows(flowsOf(QStringLiteral("requisition"), this, m_doc, requisition::checkRequisition,
+                     requisition::completeRequisition, m_printFailed, [this] { resetDocument(); },
+                     [this](const QString& number) { afterCompletion(number); }));
 
     // ---- what the fields change
     connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { warehouseChosen(); }); });
@@ -453,29 +466,13 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     setLines(m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已入退料单配件"), lineColumns(),
              [this] { return requisition::returnTotalsText(m_doc->totals()); });
 
-    setFlows({
-        .deleteLine = {QStringLiteral("requisitionReturn.deleteLine"), QStringLiteral("确定删除吗？")},
-        .complete = {QStringLiteral("requisitionReturn.complete"), QStringLiteral("确定完成吗？")},
-        .print = {QStringLiteral("requisitionReturn.print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
-        .reset = [this] { resetDocument(); },
-        .check = [this] { return requisition::checkReturn(m_doc->header(), m_doc->lines()); },
-        .post =
-            [this] {
-                m_doc->editHeader([](requisition::Header& h) { h.date = seams::clock().now().date(); });
-                return requisition::completeReturn(dm(), m_doc->header(), m_doc->lines(), session::current().czy);
-            },
-        .posted =
-            [this](const QString& number) {
-                m_number->setText(number);
-                m_completed = true;
-                showOrderInLedger(m_order.wx_no);
-            },
-        .printDocument =
-            [this](const QString& number) {
-                m_printFailed = !printRequisition(number, this);
-                return !m_printFailed;
-            },
-    });
+    setFlows(flowsOf(QStringLiteral("requisitionReturn"), this, m_doc, requisition::checkReturn,
+                     requisition::completeReturn, m_printFailed, [this] { resetDocument(); },
+                     [this](const QString& number) {
+                         m_number->setText(number);
+                         m_completed = true;
+                         showOrderInLedger(m_order.wx_no);
+                     }));
 
     followHeaderFields(this, m_doc, m_date, m_remark, m_person);
     connect(m_search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { searchRequisitions(); }); });
