@@ -65,6 +65,16 @@ void setUpWorkshop(TestWorld& world) {
                {QStringLiteral("wxjd"), QStringLiteral("在修")}});
 }
 
+// Signed in, the workshop set up, and the ledger with the requisition
+// screens it opens registered.
+void openWorkshop(TestWorld& world) {
+    world.signIn();
+    setUpWorkshop(world);
+    screens::clear();
+    registerRepairScreens();
+    registerRequisitionScreens();
+}
+
 requisition::Order theOrder() {
     return {wx, QStringLiteral("K1"), QStringLiteral("张三"), QStringLiteral("王经理"), QStringLiteral("京A12345")};
 }
@@ -136,11 +146,7 @@ private slots:
 
     void issuedFromTheLedgersOrder() {
         TestWorld world;
-        world.signIn();
-        setUpWorkshop(world);
-        screens::clear();
-        registerRepairScreens();
-        registerRequisitionScreens();
+        openWorkshop(world);
         MainWindow frame;
         frame.operatorSignedIn();
         frame.show();
@@ -213,11 +219,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, objectName);
         TestWorld world;
-        world.signIn();
-        setUpWorkshop(world);
-        screens::clear();
-        registerRepairScreens();
-        registerRequisitionScreens();
+        openWorkshop(world);
         MainWindow frame;
         frame.operatorSignedIn();
         frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
