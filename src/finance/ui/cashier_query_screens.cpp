@@ -46,12 +46,12 @@ CashierQueryScreen::CashierQueryScreen(const QString& name, const QString& title
     setWindowTitle(title);
 }
 
-void CashierQueryScreen::layOut(const QList<ToolSpec>& tools, const std::function<QList<QLayout*>()>& makeFilterRows) {
+void CashierQueryScreen::layOut(const QList<ToolEntry>& tools, const std::function<QList<QLayout*>()>& makeFilterRows) {
     auto* outer = new QVBoxLayout(this);
-    QList<ToolSpec> all{{QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); }}};
+    QList<ToolEntry> all{{QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); }}};
     all += tools;
-    all += ToolSpec{QStringLiteral("ToolButton3"), QStringLiteral("数据导出"), [this] { exportGrid(); }};
-    all += ToolSpec{QStringLiteral("ToolButton2"), QStringLiteral("退出查询"), [this] { closeScreen(); }};
+    all += ToolEntry{QStringLiteral("ToolButton3"), QStringLiteral("数据导出"), [this] { exportGrid(); }};
+    all += ToolEntry{QStringLiteral("ToolButton2"), QStringLiteral("退出查询"), [this] { closeScreen(); }};
     outer->addLayout(makeToolRow(this, all));
     for (QLayout* row : makeFilterRows())
         outer->addLayout(row);

@@ -46,7 +46,7 @@ protected:
     // Lays the screen out: the tool row, with `tools` between 开始查询 and
     // 数据导出, then the filter rows (made after the tool row, so the focus
     // moves from the tools to the filters), then the grid.
-    void layOut(const QList<ToolSpec>& tools, const std::function<QList<QLayout*>()>& makeFilterRows);
+    void layOut(const QList<ToolEntry>& tools, const std::function<QList<QLayout*>()>& makeFilterRows);
     // Shows `rows` with only the listed columns, in their order, captioned,
     // and selects the first row.
     void showColumns(const SqlTable& rows, const Columns& columns);

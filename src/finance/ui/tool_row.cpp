@@ -5,9 +5,9 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-QHBoxLayout* makeToolRow(QWidget* parent, const QList<ToolSpec>& tools) {
+QHBoxLayout* makeToolRow(QWidget* parent, const QList<ToolEntry>& tools) {
     auto* row = new QHBoxLayout;
-    for (const ToolSpec& tool : tools)
+    for (const ToolEntry& tool : tools)
         row->addWidget(makeToolButton(parent, tool.name, tool.caption, tool.run));
     row->addStretch();
     return row;

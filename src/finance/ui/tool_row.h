@@ -9,10 +9,10 @@
 class QHBoxLayout;
 class QWidget;
 
-struct ToolSpec {
+struct ToolEntry {
     QString name;
     QString caption;
     std::function<void()> run;  // runs guarded, as makeToolButton does
 };
 
-QHBoxLayout* makeToolRow(QWidget* parent, const QList<ToolSpec>& tools);
+QHBoxLayout* makeToolRow(QWidget* parent, const QList<ToolEntry>& tools);
