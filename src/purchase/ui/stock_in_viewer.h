@@ -14,7 +14,7 @@
 
 #include "app/ui/picker_dialog.h"
 #include "purchase/stock_in.h"
-#include "sales/ui/stored_document_viewer.h"
+#include "app/ui/stored_document_viewer.h"
 
 class StockInViewer : public StoredDocumentViewer {
     Q_OBJECT

@@ -8,7 +8,7 @@
 //   if (viewer.load(number)) modal::run(viewer);
 
 #include "sales/requisitions.h"
-#include "sales/ui/stored_document_viewer.h"
+#include "app/ui/stored_document_viewer.h"
 
 class RequisitionViewer : public StoredDocumentViewer {
     Q_OBJECT

@@ -8,7 +8,7 @@
 //   if (viewer.load(number)) modal::run(viewer);
 
 #include "sales/sales.h"
-#include "sales/ui/stored_document_viewer.h"
+#include "app/ui/stored_document_viewer.h"
 
 class SaleViewer : public StoredDocumentViewer {
     Q_OBJECT

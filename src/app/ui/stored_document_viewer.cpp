@@ -1,4 +1,4 @@
-#include "sales/ui/stored_document_viewer.h"
+#include "app/ui/stored_document_viewer.h"
 #include "app/ui/guard.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/window_placement.h"
