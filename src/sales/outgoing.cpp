@@ -3,15 +3,15 @@
 namespace outgoing {
 
 const Kind& saleKind() {
-    static const Kind k{QStringLiteral("pjxsmxsum"), QStringLiteral("pjxsmx"),  QStringLiteral("xs_no"),
-                        QStringLiteral("xs_date"),   QStringLiteral("xsqty"),   QStringLiteral("xsprice"),
+    static const Kind k{QStringLiteral("pjxsmxsum"), QStringLiteral("pjxsmx"), QStringLiteral("xs_no"),
+                        QStringLiteral("xs_date"),   QStringLiteral("xsqty"),  QStringLiteral("xsprice"),
                         QStringLiteral("xsjine"),    QStringLiteral("xsdjine")};
     return k;
 }
 
 const Kind& requisitionKind() {
-    static const Kind k{QStringLiteral("pjllmxsum"), QStringLiteral("pjllmx"),  QStringLiteral("ll_no"),
-                        QStringLiteral("ll_date"),   QStringLiteral("llqty"),   QStringLiteral("llprice"),
+    static const Kind k{QStringLiteral("pjllmxsum"), QStringLiteral("pjllmx"), QStringLiteral("ll_no"),
+                        QStringLiteral("ll_date"),   QStringLiteral("llqty"),  QStringLiteral("llprice"),
                         QStringLiteral("lljine"),    QStringLiteral("lldjine")};
     return k;
 }
@@ -84,21 +84,27 @@ ListQuery returnSearchQuery(const Kind& k, const ReturnSearch& search) {
     q.keyColumns = {k.numberColumn, QStringLiteral("kfcode"), QStringLiteral("pjcode"), QStringLiteral("parea"),
                     QStringLiteral("costprice")};
     q.defaultSort = {k.dateColumn, true};
-    q.sortableColumns = {QStringLiteral("kfname"), QStringLiteral("pjcode"), QStringLiteral("pjname"),
-                         QStringLiteral("parea"),  k.priceColumn,            k.qtyColumn,
-                         k.amountColumn,           k.numberColumn,           k.dateColumn};
+    q.sortableColumns = {QStringLiteral("kfname"),
+                         QStringLiteral("pjcode"),
+                         QStringLiteral("pjname"),
+                         QStringLiteral("parea"),
+                         k.priceColumn,
+                         k.qtyColumn,
+                         k.amountColumn,
+                         k.numberColumn,
+                         k.dateColumn};
     return q;
 }
 
 Decimal lastPrice(const Db& db, const Kind& k, const QString& khcode, const QString& pjcode, const QString& parea) {
-    const SqlTable rows = db.select(QStringLiteral("select a.%1 from %2 a,%3 b where a.%4=b.%4 and b.khcode=:khh and "
-                                                   "a.pjcode=:pjh and a.parea=:cd and a.%5>0 "
-                                                   "order by b.%6 desc,b.%4 desc limit 1")
-                                        .arg(k.priceColumn, k.lineTable, k.headerTable, k.numberColumn, k.qtyColumn,
-                                             k.dateColumn),
-                                    {{QStringLiteral("khh"), khcode.trimmed()},
-                                     {QStringLiteral("pjh"), pjcode.trimmed()},
-                                     {QStringLiteral("cd"), parea.trimmed()}});
+    const SqlTable rows =
+        db.select(QStringLiteral("select a.%1 from %2 a,%3 b where a.%4=b.%4 and b.khcode=:khh and "
+                                 "a.pjcode=:pjh and a.parea=:cd and a.%5>0 "
+                                 "order by b.%6 desc,b.%4 desc limit 1")
+                      .arg(k.priceColumn, k.lineTable, k.headerTable, k.numberColumn, k.qtyColumn, k.dateColumn),
+                  {{QStringLiteral("khh"), khcode.trimmed()},
+                   {QStringLiteral("pjh"), pjcode.trimmed()},
+                   {QStringLiteral("cd"), parea.trimmed()}});
     return rows.isEmpty() ? Decimal() : rows.decimal(0, k.priceColumn);
 }
 
@@ -123,6 +129,8 @@ std::optional<stock::Prices> pricesOfOtherRow(const Db& db, const QString& pjcod
                          other.decimal(0, QStringLiteral("llprice")), other.decimal(0, QStringLiteral("dlprice"))};
 }
 
-QString partKey(const QString& pjcode, const QString& parea) { return pjcode.trimmed() + QChar(0x1f) + parea.trimmed(); }
+QString partKey(const QString& pjcode, const QString& parea) {
+    return pjcode.trimmed() + QChar(0x1f) + parea.trimmed();
+}
 
 }  // namespace outgoing

@@ -58,10 +58,12 @@ QString returnTotalsText(const Totals& s) { return totalsText(QStringLiteral("�
 // ---------------------------------------------------------------- lines of a requisition
 
 ListQuery partSearchQuery(int kfcode) {
-    return outgoing::partSearchQuery(
-        kfcode, {QStringLiteral("车系："), QStringLiteral("车型："), QStringLiteral("edttj"),
-                 QStringLiteral("其他条件可以是：配件编号、名称、助记码。"), QStringLiteral("查询包括库存数量为零的"),
-                 {QStringLiteral("llprice"), QStringLiteral("dlprice")}});
+    return outgoing::partSearchQuery(kfcode, {QStringLiteral("车系："),
+                                              QStringLiteral("车型："),
+                                              QStringLiteral("edttj"),
+                                              QStringLiteral("其他条件可以是：配件编号、名称、助记码。"),
+                                              QStringLiteral("查询包括库存数量为零的"),
+                                              {QStringLiteral("llprice"), QStringLiteral("dlprice")}});
 }
 
 Line lineFromStockRow(const QVariantMap& row, int kfcode, bool claim, bool costLayers) {
@@ -239,9 +241,7 @@ Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>&
 
 // ---------------------------------------------------------------- stored documents
 
-Stored load(const Db& db, const QString& number) {
-    return outgoing::load(db, outgoing::requisitionKind(), number);
-}
+Stored load(const Db& db, const QString& number) { return outgoing::load(db, outgoing::requisitionKind(), number); }
 
 QString storedTitle(const Stored& s) { return s.isReturn ? QStringLiteral("退 料 单") : QStringLiteral("领 料 单"); }
 

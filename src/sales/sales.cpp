@@ -133,10 +133,12 @@ QStringList salesmen(const Db& db) {
 // ---------------------------------------------------------------- lines of a sale
 
 ListQuery partSearchQuery(int kfcode) {
-    return outgoing::partSearchQuery(
-        kfcode, {QStringLiteral("配件车系："), QStringLiteral("配件车型："), QStringLiteral("edtqttj"),
-                 QStringLiteral("条件可以是：配件编号、名称、型号、规格。"), QStringLiteral("包括库存数量为零的"),
-                 {QStringLiteral("xsprice"), QStringLiteral("pfprice")}});
+    return outgoing::partSearchQuery(kfcode, {QStringLiteral("配件车系："),
+                                              QStringLiteral("配件车型："),
+                                              QStringLiteral("edtqttj"),
+                                              QStringLiteral("条件可以是：配件编号、名称、型号、规格。"),
+                                              QStringLiteral("包括库存数量为零的"),
+                                              {QStringLiteral("xsprice"), QStringLiteral("pfprice")}});
 }
 
 Decimal lastPrice(const Db& db, const QString& khcode, const QString& pjcode, const QString& parea) {

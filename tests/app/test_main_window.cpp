@@ -57,10 +57,11 @@ QStringList visibleItems(MainWindow& frame, const QStringList& names) {
     return shown;
 }
 
-const QStringList everyItem = {"A00", "A03", "A04", "A06",  "B00", "B03", "B04", "B06", "B07",  "C00",  "C03", "C08",
-                               "C06", "C07", "D00", "K00", "K01", "K02", "K03", "K04", "K05", "K06", "F00",  "F01", "F03", "F09", "E10", "F05",  "F10",  "G00", "G01",
-                               "G02", "G03", "G04", "G05",  "G06", "G07", "G08", "G09", "G10",  "G11",  "G12", "G14",
-                               "G16", "J00", "J01", "J03",  "J04", "H00", "N97", "H01", "H02",  "dysz", "H03", "H04",
+const QStringList everyItem = {"A00", "A03", "A04", "A06",  "B00", "B03", "B04", "B06", "B07",  "C00",  "C03",
+                               "C08", "C06", "C07", "D00",  "K00", "K01", "K02", "K03", "K04",  "K05",  "K06",
+                               "F00", "F01", "F03", "F09",  "E10", "F05", "F10", "G00", "G01",  "G02",  "G03",
+                               "G04", "G05", "G06", "G07",  "G08", "G09", "G10", "G11", "G12",  "G14",  "G16",
+                               "J00", "J01", "J03", "J04",  "H00", "N97", "H01", "H02", "dysz", "H03",  "H04",
                                "H09", "H10", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
 
 const QStringList fixedItems = {"H00", "N97", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};

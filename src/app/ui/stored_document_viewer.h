@@ -32,7 +32,7 @@ public:
     };
     struct Setup {
         QString objectName;
-        QString title;      // before a document is shown
+        QString title;  // before a document is shown
         QList<Field> fields;
         // The fields whose captions change between a document and its return,
         // with the object names of those captions (none when they do not).

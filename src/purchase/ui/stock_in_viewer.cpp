@@ -22,7 +22,7 @@ StoredDocumentViewer::Setup stockInViewerSetup() {
     s.gridName = QStringLiteral("DBGrid1");
     // The lines as the stock-in's lines grid shows them, the requisition
     // price left out and the claim price called the agent's price.
-    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"},   {"rkqty", "入库数量"},
+    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"},     {"rkqty", "入库数量"},
                      {"units", "单位"},      {"rkdj", "入库单价"},   {"pfprice", "批发价"}, {"xsprice", "零售价"},
                      {"dlprice", "代理价"},  {"rkjine", "入库金额"}};
     s.toolsOnTop = true;

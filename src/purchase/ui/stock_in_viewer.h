@@ -13,8 +13,8 @@
 // chosen row's number is read back with chosenNumber().
 
 #include "app/ui/picker_dialog.h"
-#include "purchase/stock_in.h"
 #include "app/ui/stored_document_viewer.h"
+#include "purchase/stock_in.h"
 
 class StockInViewer : public StoredDocumentViewer {
     Q_OBJECT

@@ -28,9 +28,7 @@ void RequisitionLineEditor::setOpening(const requisition::Line& line, double sto
 bool RequisitionLineEditor::save() {
     return saveIssued(
         m_document, m_line,
-        [this](Decimal qty, Decimal price) {
-            return requisition::checkRequisitionLine(qty, price, m_stock, m_floor);
-        },
+        [this](Decimal qty, Decimal price) { return requisition::checkRequisitionLine(qty, price, m_stock, m_floor); },
         requisition::alreadyInRequisition);
 }
 

@@ -17,8 +17,8 @@
 // "确定". An entry that is not a number stores nothing: the requisition
 // editor says "录入有误，请检查。", the return editor stays silent.
 
-#include "sales/ui/part_line_editor.h"
 #include "sales/requisitions.h"
+#include "sales/ui/part_line_editor.h"
 
 class RequisitionLineEditor : public PartLineEditor {
     Q_OBJECT

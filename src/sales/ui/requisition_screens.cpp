@@ -252,9 +252,9 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
     setLines(m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已选择入领料单配件"), lineColumns(),
              [this] { return requisition::requisitionTotalsText(m_doc->totals()); });
 
-    setFlows(flowsOf(QStringLiteral("requisition"), this, m_doc, requisition::checkRequisition,
-                     requisition::completeRequisition, m_printFailed, [this] { resetDocument(); },
-                     [this](const QString& number) { afterCompletion(number); }));
+    setFlows(flowsOf(
+        QStringLiteral("requisition"), this, m_doc, requisition::checkRequisition, requisition::completeRequisition,
+        m_printFailed, [this] { resetDocument(); }, [this](const QString& number) { afterCompletion(number); }));
 
     // ---- what the fields change
     connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { warehouseChosen(); }); });
@@ -466,13 +466,14 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     setLines(m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已入退料单配件"), lineColumns(),
              [this] { return requisition::returnTotalsText(m_doc->totals()); });
 
-    setFlows(flowsOf(QStringLiteral("requisitionReturn"), this, m_doc, requisition::checkReturn,
-                     requisition::completeReturn, m_printFailed, [this] { resetDocument(); },
-                     [this](const QString& number) {
-                         m_number->setText(number);
-                         m_completed = true;
-                         showOrderInLedger(m_order.wx_no);
-                     }));
+    setFlows(flowsOf(
+        QStringLiteral("requisitionReturn"), this, m_doc, requisition::checkReturn, requisition::completeReturn,
+        m_printFailed, [this] { resetDocument(); },
+        [this](const QString& number) {
+            m_number->setText(number);
+            m_completed = true;
+            showOrderInLedger(m_order.wx_no);
+        }));
 
     followHeaderFields(this, m_doc, m_date, m_remark, m_person);
     connect(m_search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { searchRequisitions(); }); });

@@ -12,7 +12,7 @@ StoredDocumentViewer::Setup requisitionViewerSetup() {
                 {"edtwxdh", "维修单号：", 1, 0}, {"edtcp", "车牌号：", 1, 2}, {"edtllr", "领料人：", 1, 4},
                 {"edtbz", "备  注：", 2, 0}};
     s.gridName = QStringLiteral("DBGrid2");
-    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"}, {"llprice", "单价"},
+    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"},  {"llprice", "单价"},
                      {"llqty", "数量"},      {"units", "单位"},      {"lljine", "金额"}, {"chexi", "车系"},
                      {"chexing", "车型"},    {"hplace", "货位"}};
     s.printButtonName = QStringLiteral("SpeedButton1");

@@ -7,8 +7,8 @@
 //   RequisitionViewer viewer(this);
 //   if (viewer.load(number)) modal::run(viewer);
 
-#include "sales/requisitions.h"
 #include "app/ui/stored_document_viewer.h"
+#include "sales/requisitions.h"
 
 class RequisitionViewer : public StoredDocumentViewer {
     Q_OBJECT

@@ -13,8 +13,8 @@
 // Enter moves from the quantity to the price and from the price presses
 // "确定"; an entry that is not a number stores nothing.
 
-#include "sales/ui/part_line_editor.h"
 #include "sales/sales.h"
+#include "sales/ui/part_line_editor.h"
 
 class SaleLineEditor : public PartLineEditor {
     Q_OBJECT

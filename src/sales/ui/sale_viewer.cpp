@@ -17,7 +17,7 @@ StoredDocumentViewer::Setup saleViewerSetup() {
     s.dateField = QStringLiteral("edtrq");
     s.dateCaptionName = QStringLiteral("labrq");
     s.gridName = QStringLiteral("DBGrid2");
-    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"}, {"xsprice", "单价"},
+    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"},  {"xsprice", "单价"},
                      {"xsqty", "数量"},      {"units", "单位"},      {"xsjine", "金额"}, {"chexi", "车系"},
                      {"chexing", "车型"},    {"hplace", "货位"}};
     s.printButtonName = QStringLiteral("SpeedButton1");

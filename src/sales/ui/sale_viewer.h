@@ -7,8 +7,8 @@
 //   SaleViewer viewer(this);
 //   if (viewer.load(number)) modal::run(viewer);
 
-#include "sales/sales.h"
 #include "app/ui/stored_document_viewer.h"
+#include "sales/sales.h"
 
 class SaleViewer : public StoredDocumentViewer {
     Q_OBJECT
