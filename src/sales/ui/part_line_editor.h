@@ -119,3 +119,58 @@ private:
     QString m_qtyColumn;
     QString m_priceColumn;
 };
+
+// The editor of a line that takes parts out of stock (sale, requisition):
+// the document it adds to, the line to be, the stock shown with the
+// customer's last price, and the price floor its check holds the entry to.
+template <class Document, class Line>
+class IssuedPartLineEditor : public PartLineEditor {
+public:
+    void setDocument(Document* document) { m_document = document; }
+    // The line to be (quantity 0, the default price), the stock shown, the
+    // warehouse's name, the customer's last price and the price floor.
+    void setOpening(const Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
+                    std::optional<Decimal> floor) {
+        m_line = line;
+        m_stock = stockQty;
+        m_floor = floor;
+        showPart(line, warehouse);
+        setValue(QStringLiteral("qty"), numberText(stockQty));
+        setValue(QStringLiteral("lastprice"), lastPrice.toString());
+    }
+    const Line& line() const { return m_line; }
+
+protected:
+    using PartLineEditor::PartLineEditor;
+
+    Document* m_document = nullptr;
+    Line m_line;
+    double m_stock = 0;
+    std::optional<Decimal> m_floor;
+};
+
+// The editor of a line that brings parts back (sales return, requisition
+// return): the document it adds to, the line returned from, and what went
+// out of stock of the part net (shown as the stock figure), which bounds
+// the quantity.
+template <class Document, class Line>
+class ReturnedPartLineEditor : public PartLineEditor {
+public:
+    void setDocument(Document* document) { m_document = document; }
+    // The line returned from (quantity 0, its price), the warehouse's name
+    // and what went out of the part net.
+    void setOpening(const Line& line, const QString& warehouse, Decimal outNet) {
+        m_line = line;
+        m_outNet = outNet;
+        showPart(line, warehouse);
+        setValue(QStringLiteral("qty"), outNet.toString());
+    }
+    const Line& line() const { return m_line; }
+
+protected:
+    using PartLineEditor::PartLineEditor;
+
+    Document* m_document = nullptr;
+    Line m_line;
+    Decimal m_outNet;
+};

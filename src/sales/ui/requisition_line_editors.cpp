@@ -5,7 +5,7 @@
 // ---------------------------------------------------------------- requisition
 
 RequisitionLineEditor::RequisitionLineEditor(QWidget* parent)
-    : PartLineEditor(QStringLiteral("llqty"), QStringLiteral("llprice"), parent) {
+    : IssuedPartLineEditor(QStringLiteral("llqty"), QStringLiteral("llprice"), parent) {
     setObjectName(QStringLiteral("TXH_llbjFrm"));
     setWindowTitle(QStringLiteral("领料编辑"));
     addPartFields("edtkc", "当前库存：");
@@ -13,16 +13,6 @@ RequisitionLineEditor::RequisitionLineEditor(QWidget* parent)
     addEntries("edtxsl", "领料数量：", "edtxdj", "领料单价：");
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
-}
-
-void RequisitionLineEditor::setOpening(const requisition::Line& line, double stockQty, const QString& warehouse,
-                                       Decimal lastPrice, std::optional<Decimal> floor) {
-    m_line = line;
-    m_stock = stockQty;
-    m_floor = floor;
-    showPart(line, warehouse);
-    setValue(QStringLiteral("qty"), numberText(stockQty));
-    setValue(QStringLiteral("lastprice"), lastPrice.toString());
 }
 
 bool RequisitionLineEditor::save() {
@@ -35,7 +25,7 @@ bool RequisitionLineEditor::save() {
 // ---------------------------------------------------------------- return
 
 RequisitionReturnLineEditor::RequisitionReturnLineEditor(QWidget* parent)
-    : PartLineEditor(QStringLiteral("llqty"), QStringLiteral("llprice"), parent) {
+    : ReturnedPartLineEditor(QStringLiteral("llqty"), QStringLiteral("llprice"), parent) {
     setObjectName(QStringLiteral("TXH_tlbjFrm"));
     setWindowTitle(QStringLiteral("退料编辑"));
     addPartFields("edtzll", "领料总量：");
@@ -44,16 +34,9 @@ RequisitionReturnLineEditor::RequisitionReturnLineEditor(QWidget* parent)
                QStringLiteral("取消"));
 }
 
-void RequisitionReturnLineEditor::setOpening(const requisition::Line& line, const QString& warehouse, Decimal issued) {
-    m_line = line;
-    m_issued = issued;
-    showPart(line, warehouse);
-    setValue(QStringLiteral("qty"), issued.toString());
-}
-
 bool RequisitionReturnLineEditor::save() {
     return saveReturned(
         m_document, m_line, requisition::returnedInDocument,
-        [this](Decimal qty, Decimal inDocument) { return requisition::checkReturnLine(qty, inDocument, m_issued); },
+        [this](Decimal qty, Decimal inDocument) { return requisition::checkReturnLine(qty, inDocument, m_outNet); },
         requisition::alreadyInReturn);
 }

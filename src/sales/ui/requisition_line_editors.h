@@ -20,44 +20,20 @@
 #include "sales/requisitions.h"
 #include "sales/ui/part_line_editor.h"
 
-class RequisitionLineEditor : public PartLineEditor {
+class RequisitionLineEditor : public IssuedPartLineEditor<requisition::Document, requisition::Line> {
     Q_OBJECT
 public:
     explicit RequisitionLineEditor(QWidget* parent = nullptr);
 
-    void setDocument(requisition::Document* document) { m_document = document; }
-    // The line to be (quantity 0, the default price), the stock shown, the
-    // warehouse's name, the customer's last price and the price floor.
-    void setOpening(const requisition::Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
-                    std::optional<Decimal> floor);
-    const requisition::Line& line() const { return m_line; }
-
 protected:
     bool save() override;
-
-private:
-    requisition::Document* m_document = nullptr;
-    requisition::Line m_line;
-    double m_stock = 0;
-    std::optional<Decimal> m_floor;
 };
 
-class RequisitionReturnLineEditor : public PartLineEditor {
+class RequisitionReturnLineEditor : public ReturnedPartLineEditor<requisition::Document, requisition::Line> {
     Q_OBJECT
 public:
     explicit RequisitionReturnLineEditor(QWidget* parent = nullptr);
 
-    void setDocument(requisition::Document* document) { m_document = document; }
-    // The requisition line returned from (quantity 0, its price), the
-    // warehouse's name and what was issued of the part to the order net.
-    void setOpening(const requisition::Line& line, const QString& warehouse, Decimal issued);
-    const requisition::Line& line() const { return m_line; }
-
 protected:
     bool save() override;
-
-private:
-    requisition::Document* m_document = nullptr;
-    requisition::Line m_line;
-    Decimal m_issued;
 };

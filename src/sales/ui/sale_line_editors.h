@@ -16,44 +16,20 @@
 #include "sales/sales.h"
 #include "sales/ui/part_line_editor.h"
 
-class SaleLineEditor : public PartLineEditor {
+class SaleLineEditor : public IssuedPartLineEditor<sales::Document, sales::Line> {
     Q_OBJECT
 public:
     explicit SaleLineEditor(QWidget* parent = nullptr);
 
-    void setDocument(sales::Document* document) { m_document = document; }
-    // The line to be (quantity 0, the default price), the stock shown, the
-    // warehouse's name, the customer's last price and the price floor.
-    void setOpening(const sales::Line& line, double stockQty, const QString& warehouse, Decimal lastPrice,
-                    std::optional<Decimal> floor);
-    const sales::Line& line() const { return m_line; }
-
 protected:
     bool save() override;
-
-private:
-    sales::Document* m_document = nullptr;
-    sales::Line m_line;
-    double m_stock = 0;
-    std::optional<Decimal> m_floor;
 };
 
-class ReturnLineEditor : public PartLineEditor {
+class ReturnLineEditor : public ReturnedPartLineEditor<sales::Document, sales::Line> {
     Q_OBJECT
 public:
     explicit ReturnLineEditor(QWidget* parent = nullptr);
 
-    void setDocument(sales::Document* document) { m_document = document; }
-    // The sale line returned from (quantity 0, its price), the warehouse's
-    // name and what the customer bought of the part net.
-    void setOpening(const sales::Line& line, const QString& warehouse, Decimal bought);
-    const sales::Line& line() const { return m_line; }
-
 protected:
     bool save() override;
-
-private:
-    sales::Document* m_document = nullptr;
-    sales::Line m_line;
-    Decimal m_bought;
 };
