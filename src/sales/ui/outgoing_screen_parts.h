@@ -5,8 +5,11 @@
 // of the document's lines.
 
 #include "app/document_line_model.h"
+#include "app/ui/elided_combo_box.h"
+#include "app/ui/entry_limits.h"
 #include "data/money.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +32,35 @@ inline QDateEdit* dateField(QWidget* parent, const char* name) {
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
     return d;
+}
+
+// The remark of a document's header (edtbz), as long as a remark may be.
+inline QLineEdit* remarkField(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("edtbz"));
+    edit->setMaxLength(entrylimits::remark);
+    return edit;
+}
+
+// A choice of the search row (warehouse, series, model).
+inline ElidedComboBox* filterBox(QWidget* parent, const char* name) {
+    auto* box = new ElidedComboBox(parent, 8);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+// The free-text condition of the search row, its tooltip saying what it matches.
+inline QLineEdit* searchField(QWidget* parent, const char* name, const QString& tip) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setToolTip(tip);
+    return edit;
+}
+
+inline QCheckBox* checkBox(QWidget* parent, const QString& caption, const char* name) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
 }
 
 // The row of search fields: each with its caption, then "查询" (spbcx).

@@ -70,9 +70,7 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
     m_invoiceType = new ElidedComboBox(this, 9);
     m_invoiceType->setObjectName(QStringLiteral("cbfp"));
     m_taxRate = readOnlyField(this, "edtsl");
-    m_remark = new QLineEdit(this);
-    m_remark->setObjectName(QStringLiteral("edtbz"));
-    m_remark->setMaxLength(entrylimits::remark);
+    m_remark = outgoingui::remarkField(this);
     m_salesman = new ElidedComboBox(this, 9);
     m_salesman->setObjectName(QStringLiteral("cbywy"));
     m_salesman->setEditable(true);
@@ -134,22 +132,15 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
 
     // ---- the search
     outgoingui::SearchRow search(this);
-    m_warehouse = new ElidedComboBox(this, 8);
-    m_warehouse->setObjectName(QStringLiteral("cbck"));
-    m_series = new ElidedComboBox(this, 8);
-    m_series->setObjectName(QStringLiteral("cbcx"));
-    m_model = new ElidedComboBox(this, 8);
-    m_model->setObjectName(QStringLiteral("cbcxing"));
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("edtqttj"));
-    m_search->setToolTip(QStringLiteral("条件可以是：配件编号、名称、型号、规格。"));
+    m_warehouse = outgoingui::filterBox(this, "cbck");
+    m_series = outgoingui::filterBox(this, "cbcx");
+    m_model = outgoingui::filterBox(this, "cbcxing");
+    m_search = outgoingui::searchField(this, "edtqttj", QStringLiteral("条件可以是：配件编号、名称、型号、规格。"));
     m_priceChoice = new QComboBox(this);
     m_priceChoice->setObjectName(QStringLiteral("cbmrjg"));
     m_priceChoice->addItems({QStringLiteral("零售价"), QStringLiteral("批发价")});
-    m_withEmpty = new QCheckBox(QStringLiteral("包括库存数量为零的"), this);
-    m_withEmpty->setObjectName(QStringLiteral("chc0"));
-    m_showCost = new QCheckBox(QStringLiteral("查看成本价"), this);
-    m_showCost->setObjectName(QStringLiteral("chccbj"));
+    m_withEmpty = outgoingui::checkBox(this, QStringLiteral("包括库存数量为零的"), "chc0");
+    m_showCost = outgoingui::checkBox(this, QStringLiteral("查看成本价"), "chccbj");
     search.add(QStringLiteral("仓库名称："), m_warehouse);
     search.add(QStringLiteral("配件车系："), m_series);
     search.add(QStringLiteral("配件车型："), m_model);

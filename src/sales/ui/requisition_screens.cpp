@@ -182,9 +182,7 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
     m_number = readOnlyField(this, "edtlldh");
     m_date = dateField(this, "edtrq");
     m_person = personField(this);
-    m_remark = new QLineEdit(this);
-    m_remark->setObjectName(QStringLiteral("edtbz"));
-    m_remark->setMaxLength(entrylimits::remark);
+    m_remark = outgoingui::remarkField(this);
     for (QWidget* w : {static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_date)})
         w->setMinimumWidth(entryWidth);
     addHeaderField(1, 0, QStringLiteral("领料单号："), m_number);
@@ -196,21 +194,13 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
 
     // ---- the search
     outgoingui::SearchRow search(this);
-    m_warehouse = new ElidedComboBox(this, 8);
-    m_warehouse->setObjectName(QStringLiteral("cbck"));
-    m_series = new ElidedComboBox(this, 8);
-    m_series->setObjectName(QStringLiteral("cbcx"));
-    m_model = new ElidedComboBox(this, 8);
-    m_model->setObjectName(QStringLiteral("cbcxing"));
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("edttj"));
-    m_search->setToolTip(QStringLiteral("其他条件可以是：配件编号、名称、助记码。"));
-    m_withEmpty = new QCheckBox(QStringLiteral("查询包括库存数量为零的"), this);
-    m_withEmpty->setObjectName(QStringLiteral("chc0"));
-    m_claim = new QCheckBox(QStringLiteral("索赔领料"), this);
-    m_claim->setObjectName(QStringLiteral("spll"));
-    m_showCost = new QCheckBox(QStringLiteral("查看成本价"), this);
-    m_showCost->setObjectName(QStringLiteral("cbj"));
+    m_warehouse = outgoingui::filterBox(this, "cbck");
+    m_series = outgoingui::filterBox(this, "cbcx");
+    m_model = outgoingui::filterBox(this, "cbcxing");
+    m_search = outgoingui::searchField(this, "edttj", QStringLiteral("其他条件可以是：配件编号、名称、助记码。"));
+    m_withEmpty = outgoingui::checkBox(this, QStringLiteral("查询包括库存数量为零的"), "chc0");
+    m_claim = outgoingui::checkBox(this, QStringLiteral("索赔领料"), "spll");
+    m_showCost = outgoingui::checkBox(this, QStringLiteral("查看成本价"), "cbj");
     search.add(QStringLiteral("仓库："), m_warehouse);
     search.add(QStringLiteral("车系："), m_series);
     search.add(QStringLiteral("车型："), m_model);
@@ -414,9 +404,7 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     m_number = readOnlyField(this, "edttldh");
     m_date = dateField(this, "edtrq");
     m_person = personField(this);
-    m_remark = new QLineEdit(this);
-    m_remark->setObjectName(QStringLiteral("edtbz"));
-    m_remark->setMaxLength(entrylimits::remark);
+    m_remark = outgoingui::remarkField(this);
     for (QWidget* w : {static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_date)})
         w->setMinimumWidth(entryWidth);
     addOrderFields(this, m_order, 0);
@@ -431,9 +419,7 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     outgoingui::SearchRow search(this);
     m_from = dateField(this, "derq1");
     m_to = dateField(this, "derq2");
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("edttj"));
-    m_search->setToolTip(QStringLiteral("输入配件编号、名称查询"));
+    m_search = outgoingui::searchField(this, "edttj", QStringLiteral("输入配件编号、名称查询"));
     search.add(QStringLiteral("领料日期："), m_from);
     search.add(QStringLiteral("至"), m_to);
     search.add(QStringLiteral("查询条件："), m_search);

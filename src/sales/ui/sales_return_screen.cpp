@@ -52,9 +52,7 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
     m_invoiceType = new ElidedComboBox(this, 9);
     m_invoiceType->setObjectName(QStringLiteral("cbfp"));
     m_taxRate = readOnlyField(this, "edtsl");
-    m_remark = new QLineEdit(this);
-    m_remark->setObjectName(QStringLiteral("edtbz"));
-    m_remark->setMaxLength(entrylimits::remark);
+    m_remark = outgoingui::remarkField(this);
     m_salesman = new ElidedComboBox(this, 9);
     m_salesman->setObjectName(QStringLiteral("cbywy"));
     m_salesman->setEditable(true);
@@ -78,11 +76,8 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
     outgoingui::SearchRow search(this);
     m_from = outgoingui::dateField(this, "derq1");
     m_to = outgoingui::dateField(this, "derq2");
-    m_warehouse = new ElidedComboBox(this, 8);
-    m_warehouse->setObjectName(QStringLiteral("cbck"));
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("edttj"));
-    m_search->setToolTip(QStringLiteral("输入配件编号、名称、拼音码查询"));
+    m_warehouse = outgoingui::filterBox(this, "cbck");
+    m_search = outgoingui::searchField(this, "edttj", QStringLiteral("输入配件编号、名称、拼音码查询"));
     search.add(QStringLiteral("销售日期："), m_from);
     search.add(QStringLiteral("至"), m_to);
     search.add(QStringLiteral("仓库名称："), m_warehouse);
