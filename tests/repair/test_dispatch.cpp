@@ -16,13 +16,7 @@ const QString earlierDone = QStringLiteral("2024-07-14 17:00:00");
 QDateTime nowTime() { return QDateTime(QDate(2024, 7, 15), QTime(10, 30, 0)); }
 
 void addOrder(Db& db, const QString& wxNo, const QString& wxjd) {
-    insertRow(db, QStringLiteral("wx_receive"),
-              {{QStringLiteral("wx_no"), wxNo},
-               {QStringLiteral("wx_date"), QStringLiteral("2024-07-14 08:00:00")},
-               {QStringLiteral("cpcode"), QStringLiteral("京A12345")},
-               {QStringLiteral("khmc"), QStringLiteral("张三")},
-               {QStringLiteral("gsfl"), 30},
-               {QStringLiteral("wxjd"), wxjd}});
+    addRepairOrder(db, wxNo, wxjd, {{QStringLiteral("gsfl"), 30}});
 }
 
 // An item in a state, with the times that state has when the screens wrote it.

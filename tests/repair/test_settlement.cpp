@@ -15,15 +15,8 @@ const QString wx1 = QStringLiteral("WX2024070001");
 const QString wx2 = QStringLiteral("WX2024070002");
 
 void addOrder(Db& db, const QString& wxNo, const QString& wxjd) {
-    insertRow(db, QStringLiteral("wx_receive"),
-              {{QStringLiteral("wx_no"), wxNo},
-               {QStringLiteral("wx_date"), QStringLiteral("2024-07-14 08:00:00")},
-               {QStringLiteral("cpcode"), QStringLiteral("京A12345")},
-               {QStringLiteral("khmc"), QStringLiteral("张三")},
-               {QStringLiteral("gsfl"), 50},
-               {QStringLiteral("gzbj"), 1},
-               {QStringLiteral("hfbj"), 0},
-               {QStringLiteral("wxjd"), wxjd}});
+    addRepairOrder(db, wxNo, wxjd,
+                   {{QStringLiteral("gsfl"), 50}, {QStringLiteral("gzbj"), 1}, {QStringLiteral("hfbj"), 0}});
 }
 
 void addItem(Db& db, const QString& wxNo, const QString& code, double hours, double rate) {

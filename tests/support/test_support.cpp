@@ -392,6 +392,35 @@ void addEmployee(Db& db, int number, const QString& name, const QVariantMap& mor
                more);
 }
 
+void addDepot(Db& db, int code, const QString& name) {
+    insertRow(db, QStringLiteral("depot"), {{QStringLiteral("kfcode"), code}, {QStringLiteral("kfname"), name}});
+}
+
+void addInvoiceType(Db& db, const QString& name, double rate) {
+    insertRow(db, QStringLiteral("fplbxx"), {{QStringLiteral("fplb"), name}, {QStringLiteral("shl"), rate}});
+}
+
+void addStock(Db& db, const QString& part, const QString& origin, int depot, double qty, double cost,
+              const QVariantMap& more) {
+    insertWith(db, QStringLiteral("pjkctabx"),
+               {{QStringLiteral("pjcode"), part},
+                {QStringLiteral("parea"), origin},
+                {QStringLiteral("kfcode"), depot},
+                {QStringLiteral("qty"), qty},
+                {QStringLiteral("costprice"), cost}},
+               more);
+}
+
+void addRepairOrder(Db& db, const QString& wxNo, const QString& wxjd, const QVariantMap& more) {
+    insertWith(db, QStringLiteral("wx_receive"),
+               {{QStringLiteral("wx_no"), wxNo},
+                {QStringLiteral("wx_date"), QStringLiteral("2024-07-14 08:00:00")},
+                {QStringLiteral("cpcode"), QStringLiteral("京A12345")},
+                {QStringLiteral("khmc"), QStringLiteral("张三")},
+                {QStringLiteral("wxjd"), wxjd}},
+               more);
+}
+
 int runOnScreenOf(int argc, char* argv[], int width, int height, const std::function<int()>& run) {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screen.json"));

@@ -208,6 +208,13 @@ void addVehicle(Db& db, const QString& plate, const QString& ownerCode, const QV
 void addPart(Db& db, const QString& code, const QString& origin, const QVariantMap& more = {});
 void addSupplier(Db& db, const QString& code, const QString& name, const QVariantMap& more = {});
 void addEmployee(Db& db, int number, const QString& name, const QVariantMap& more = {});
+void addDepot(Db& db, int code, const QString& name);
+void addInvoiceType(Db& db, const QString& name, double rate);
+// A stock row of a part in a warehouse (prices and the rest in `more`).
+void addStock(Db& db, const QString& part, const QString& origin, int depot, double qty, double cost,
+              const QVariantMap& more = {});
+// A repair order of 张三's 京A12345 taken in on 2024-07-14 08:00, in state `wxjd`.
+void addRepairOrder(Db& db, const QString& wxNo, const QString& wxjd, const QVariantMap& more = {});
 
 // Runs a Qt Test object on an off-screen display of the given size (the
 // layouts of a screen are checked against the smallest display it is made
