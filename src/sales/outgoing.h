@@ -176,4 +176,41 @@ Outcome giveBackLine(const Db& db, const Line& l, bool costLayers) {
                                 pricesOfOtherRow(db, l.pjcode, l.parea), costLayers});
 }
 
+// Stores one line of the document `number` (a return passes sign -1: its
+// quantity and amount are stored negated) with the cost it went out at;
+// `extra` names the further columns of the kind's line table with their
+// values (the sale's tax). Gives the stored amount.
+template <class Line>
+Decimal insertLine(const Db& db, const Kind& kind, const Line& l, const QString& number, int sign, double cost,
+                   const QList<std::pair<QString, QVariant>>& extra = {}) {
+    const Decimal s = Decimal::fromInt(sign);
+    const Decimal amount = s * l.amount();
+    QString columns = kind.numberColumn + QStringLiteral(",kfcode,pjcode,pjname,parea,units,chexi,chexing,") +
+                      kind.qtyColumn + QLatin1Char(',') + kind.priceColumn + QLatin1Char(',') + kind.amountColumn +
+                      QStringLiteral(",costprice,hplace,rk_no");
+    QString values = QStringLiteral(":dh,:kfh,:pjh,:pjm,:cd,:dw,:cx,:cxing,:qty,:dj,:je,:cb,:hw,:rk");
+    SqlParams params{{QStringLiteral("dh"), number},
+                     {QStringLiteral("kfh"), l.kfcode},
+                     {QStringLiteral("pjh"), l.pjcode.trimmed()},
+                     {QStringLiteral("pjm"), l.pjname.trimmed()},
+                     {QStringLiteral("cd"), l.parea.trimmed()},
+                     {QStringLiteral("dw"), l.units.trimmed()},
+                     {QStringLiteral("cx"), l.chexi.trimmed()},
+                     {QStringLiteral("cxing"), l.chexing.trimmed()},
+                     {QStringLiteral("qty"), QVariant::fromValue(s * l.qty)},
+                     {QStringLiteral("dj"), QVariant::fromValue(l.price)},
+                     {QStringLiteral("je"), QVariant::fromValue(amount)},
+                     {QStringLiteral("cb"), cost},
+                     {QStringLiteral("hw"), l.hplace.trimmed()},
+                     {QStringLiteral("rk"), l.rk_no.trimmed()}};
+    for (int i = 0; i < extra.size(); ++i) {
+        const QString name = QStringLiteral("x%1").arg(i);
+        columns += QLatin1Char(',') + extra.at(i).first;
+        values += QStringLiteral(",:") + name;
+        params.insert(name, extra.at(i).second);
+    }
+    db.exec(QStringLiteral("insert into %1(%2) values(%3)").arg(kind.lineTable, columns, values), params);
+    return amount;
+}
+
 }  // namespace outgoing

@@ -117,30 +117,6 @@ void insertHeader(const Db& db, const Header& h, Decimal amount, const QString& 
              {QStringLiteral("cz"), op}});
 }
 
-// Stores a line as given (a return passes it negated) and gives its amount.
-Decimal insertLine(const Db& db, const Line& l, const QString& number, int sign, double cost) {
-    const Decimal s = Decimal::fromInt(sign);
-    const Decimal amount = s * l.amount();
-    db.exec(QStringLiteral("insert into pjllmx(ll_no,kfcode,pjcode,pjname,parea,units,chexi,chexing,llqty,llprice,"
-                           "lljine,costprice,hplace,rk_no) values(:dh,:kfh,:pjh,:pjm,:cd,:dw,:cx,:cxing,:qty,:dj,"
-                           ":je,:cb,:hw,:rk)"),
-            {{QStringLiteral("dh"), number},
-             {QStringLiteral("kfh"), l.kfcode},
-             {QStringLiteral("pjh"), l.pjcode.trimmed()},
-             {QStringLiteral("pjm"), l.pjname.trimmed()},
-             {QStringLiteral("cd"), l.parea.trimmed()},
-             {QStringLiteral("dw"), l.units.trimmed()},
-             {QStringLiteral("cx"), l.chexi.trimmed()},
-             {QStringLiteral("cxing"), l.chexing.trimmed()},
-             {QStringLiteral("qty"), dec(s * l.qty)},
-             {QStringLiteral("dj"), dec(l.price)},
-             {QStringLiteral("je"), dec(amount)},
-             {QStringLiteral("cb"), cost},
-             {QStringLiteral("hw"), l.hplace.trimmed()},
-             {QStringLiteral("rk"), l.rk_no.trimmed()}});
-    return amount;
-}
-
 }  // namespace
 
 Outcome checkRequisition(const Header& h, const QList<Line>& lines) {
@@ -164,7 +140,7 @@ Posted<QString> completeRequisition(Database& db, const Header& h, const QList<L
             return Posted<QString>::failure(costs.message);
         Decimal amount;
         for (int i = 0; i < lines.size(); ++i)
-            amount += insertLine(db, lines.at(i), number, 1, costs.value.at(i));
+            amount += outgoing::insertLine(db, outgoing::requisitionKind(), lines.at(i), number, 1, costs.value.at(i));
         insertHeader(db, h, amount, number, operatorName);
         return Posted<QString>::success(number);
     });
@@ -233,7 +209,7 @@ Posted<QString> completeReturn(Database& db, const Header& h, const QList<Line>&
         }
         Decimal amount;
         for (const Line& l : lines)
-            amount += insertLine(db, l, number, -1, l.costprice);
+            amount += outgoing::insertLine(db, outgoing::requisitionKind(), l, number, -1, l.costprice);
         insertHeader(db, h, amount, number, operatorName);
         return Posted<QString>::success(number);
     });

@@ -244,28 +244,11 @@ void insertHeader(const Db& db, const Header& h, const Totals& t, const QString&
 }
 
 void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate, int sign) {
-    const Decimal s = Decimal::fromInt(sign);
     const Decimal tax = lineTax(l, rate);
-    db.exec(QStringLiteral("insert into pjxsmx(xs_no,kfcode,pjcode,pjname,parea,units,chexi,chexing,xsqty,xsprice,"
-                           "xsjine,costprice,hplace,rk_no,sl,se,xsjine_hs) values(:dh,:kfh,:pjh,:pjm,:cd,:dw,:cx,"
-                           ":cxing,:qty,:dj,:je,:cb,:hw,:rk,:sl,:se,:jehs)"),
-            {{QStringLiteral("dh"), number},
-             {QStringLiteral("kfh"), l.kfcode},
-             {QStringLiteral("pjh"), l.pjcode.trimmed()},
-             {QStringLiteral("pjm"), l.pjname.trimmed()},
-             {QStringLiteral("cd"), l.parea.trimmed()},
-             {QStringLiteral("dw"), l.units.trimmed()},
-             {QStringLiteral("cx"), l.chexi.trimmed()},
-             {QStringLiteral("cxing"), l.chexing.trimmed()},
-             {QStringLiteral("qty"), dec(s * l.qty)},
-             {QStringLiteral("dj"), dec(l.price)},
-             {QStringLiteral("je"), dec(s * l.amount())},
-             {QStringLiteral("cb"), l.costprice},
-             {QStringLiteral("hw"), l.hplace.trimmed()},
-             {QStringLiteral("rk"), l.rk_no.trimmed()},
-             {QStringLiteral("sl"), dec(rate)},
-             {QStringLiteral("se"), dec(tax)},
-             {QStringLiteral("jehs"), dec(l.amount() + tax)}});
+    outgoing::insertLine(db, outgoing::saleKind(), l, number, sign, l.costprice,
+                         {{QStringLiteral("sl"), dec(rate)},
+                          {QStringLiteral("se"), dec(tax)},
+                          {QStringLiteral("xsjine_hs"), dec(l.amount() + tax)}});
 }
 
 }  // namespace
