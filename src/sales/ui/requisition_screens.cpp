@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <tuple>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <utility>
@@ -75,6 +76,28 @@ void addOrderFields(DocumentScreen* screen, const requisition::Order& order, int
     screen->addHeaderField(row, 2, QStringLiteral("客户名称："), readOnlyField(screen, "edtkhm", order.khmc));
     screen->addHeaderField(row, 4, QStringLiteral("联系人："), readOnlyField(screen, "edtlxr", order.lxr1));
     screen->addHeaderField(row, 6, QStringLiteral("维修单号："), readOnlyField(screen, "edtwxdh", order.wx_no));
+}
+
+// The document's own header row (row 1) of both screens: its number, date,
+// the person drawing or bringing back the parts and the remark; `verb`
+// (领料 / 退料) starts the captions.
+std::tuple<QLineEdit*, QDateEdit*, QComboBox*, QLineEdit*> addDocumentFields(DocumentScreen* screen,
+                                                                             const char* numberName,
+                                                                             const QString& verb) {
+    QLineEdit* number = readOnlyField(screen, numberName);
+    QDateEdit* date = dateField(screen, "edtrq");
+    QComboBox* person = personField(screen);
+    QLineEdit* remark = outgoingui::remarkField(screen);
+    const int entryWidth = placement::widthForCharacters(screen, 9);
+    for (QWidget* w : {static_cast<QWidget*>(number), static_cast<QWidget*>(date)})
+        w->setMinimumWidth(entryWidth);
+    screen->addHeaderField(1, 0, verb + QStringLiteral("单号："), number);
+    screen->addHeaderField(1, 2, verb + QStringLiteral("日期："), date);
+    screen->addHeaderField(1, 4, verb + QStringLiteral("人："), person);
+    screen->addHeaderField(1, 6, QStringLiteral("备  注："), remark);
+    for (int c : {1, 3, 5, 7})
+        screen->headerGrid()->setColumnStretch(c, 1);
+    return {number, date, person, remark};
 }
 
 // Earlier returns (negative quantities) of the return search drawn red.
@@ -177,20 +200,8 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"), [this] { closeScreen(); });
 
     // ---- header
-    const int entryWidth = placement::widthForCharacters(this, 9);
     addOrderFields(this, m_order, 0);
-    m_number = readOnlyField(this, "edtlldh");
-    m_date = dateField(this, "edtrq");
-    m_person = personField(this);
-    m_remark = outgoingui::remarkField(this);
-    for (QWidget* w : {static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_date)})
-        w->setMinimumWidth(entryWidth);
-    addHeaderField(1, 0, QStringLiteral("领料单号："), m_number);
-    addHeaderField(1, 2, QStringLiteral("领料日期："), m_date);
-    addHeaderField(1, 4, QStringLiteral("领料人："), m_person);
-    addHeaderField(1, 6, QStringLiteral("备  注："), m_remark);
-    for (int c : {1, 3, 5, 7})
-        headerGrid()->setColumnStretch(c, 1);
+    std::tie(m_number, m_date, m_person, m_remark) = addDocumentFields(this, "edtlldh", QStringLiteral("领料"));
 
     // ---- the search
     outgoingui::SearchRow search(this);
@@ -400,20 +411,8 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退料退出"), [this] { closeScreen(); });
 
     // ---- header
-    const int entryWidth = placement::widthForCharacters(this, 9);
-    m_number = readOnlyField(this, "edttldh");
-    m_date = dateField(this, "edtrq");
-    m_person = personField(this);
-    m_remark = outgoingui::remarkField(this);
-    for (QWidget* w : {static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_date)})
-        w->setMinimumWidth(entryWidth);
+    std::tie(m_number, m_date, m_person, m_remark) = addDocumentFields(this, "edttldh", QStringLiteral("退料"));
     addOrderFields(this, m_order, 0);
-    addHeaderField(1, 0, QStringLiteral("退料单号："), m_number);
-    addHeaderField(1, 2, QStringLiteral("退料日期："), m_date);
-    addHeaderField(1, 4, QStringLiteral("退料人："), m_person);
-    addHeaderField(1, 6, QStringLiteral("备  注："), m_remark);
-    for (int c : {1, 3, 5, 7})
-        headerGrid()->setColumnStretch(c, 1);
 
     // ---- the order's requisitions
     outgoingui::SearchRow search(this);
