@@ -43,20 +43,14 @@ Header header(const char* rate = "0") {
 
 void shop(Db& db) {
     addSupplier(db, QStringLiteral("G1"), QStringLiteral("华通汽配"));
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")}});
+    addDepot(db, 1, QStringLiteral("主仓库"));
     for (const char* code : {"P1", "P2", "P3"})
         addPart(db, QLatin1String(code), QStringLiteral("广州"));
 }
 
 void stockRow(Db& db, const QString& code, double qty, double cost, int kfcode = 1) {
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), code},
-               {QStringLiteral("parea"), QStringLiteral("广州")},
-               {QStringLiteral("kfcode"), kfcode},
-               {QStringLiteral("qty"), qty},
-               {QStringLiteral("costprice"), cost},
-               {QStringLiteral("rk_no"), QStringLiteral("RK_OLD")}});
+    addStock(db, code, QStringLiteral("广州"), kfcode, qty, cost,
+             {{QStringLiteral("rk_no"), QStringLiteral("RK_OLD")}});
 }
 
 SqlTable stockOf(Db& db, const QString& code) {
@@ -315,8 +309,7 @@ private slots:
         TestWorld world;
         const QList<std::pair<int, const char*>> rows{{-1, "隐藏"}, {2, "二号库"}, {1, "主仓库"}, {2, "二号库"}};
         for (const auto& [code, name] : rows)
-            insertRow(world.db(), QStringLiteral("depot"),
-                      {{QStringLiteral("kfcode"), code}, {QStringLiteral("kfname"), QString::fromUtf8(name)}});
+            addDepot(world.db(), code, QString::fromUtf8(name));
         QCOMPARE(stockin::warehouseNames(world.db()),
                  (QStringList{QStringLiteral("二号库"), QStringLiteral("主仓库")}));
         QCOMPARE(stockin::warehouseCode(world.db(), QStringLiteral("主仓库")), std::optional<int>(1));

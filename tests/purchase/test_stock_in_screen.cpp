@@ -44,14 +44,10 @@ const QString emptyTotals = QStringLiteral("入库配件记录数：0 条，合�
 void setUpShop(TestWorld& world) {
     Db& db = world.db();
     QVERIFY_SQL(db.exec(QStringLiteral("update datedh set year_month='202407', rk_bj=0")));
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("总库")}});
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 2}, {QStringLiteral("kfname"), QStringLiteral("二库")}});
-    insertRow(db, QStringLiteral("fplbxx"),
-              {{QStringLiteral("fplb"), QStringLiteral("普通发票")}, {QStringLiteral("shl"), 0}});
-    insertRow(db, QStringLiteral("fplbxx"),
-              {{QStringLiteral("fplb"), QStringLiteral("增值税发票")}, {QStringLiteral("shl"), 0.17}});
+    addDepot(db, 1, QStringLiteral("总库"));
+    addDepot(db, 2, QStringLiteral("二库"));
+    addInvoiceType(db, QStringLiteral("普通发票"), 0);
+    addInvoiceType(db, QStringLiteral("增值税发票"), 0.17);
     addSupplier(db, QStringLiteral("G1"), QStringLiteral("华通汽配"),
                 {{QStringLiteral("glxr"), QStringLiteral("王五")},
                  {QStringLiteral("ghandset"), QStringLiteral("13800000001")},
@@ -64,16 +60,11 @@ void setUpShop(TestWorld& world) {
              {QStringLiteral("costprice"), 4},
              {QStringLiteral("wdprice"), 14},
              {QStringLiteral("units"), QStringLiteral("个")}});
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-               {QStringLiteral("parea"), QStringLiteral("北京")},
-               {QStringLiteral("kfcode"), 1},
-               {QStringLiteral("qty"), 10},
-               {QStringLiteral("costprice"), 5},
-               {QStringLiteral("xsprice"), 9},
-               {QStringLiteral("pfprice"), 8},
-               {QStringLiteral("llprice"), 7},
-               {QStringLiteral("dlprice"), 6}});
+    addStock(db, QStringLiteral("P1"), QStringLiteral("北京"), 1, 10, 5,
+             {{QStringLiteral("xsprice"), 9},
+              {QStringLiteral("pfprice"), 8},
+              {QStringLiteral("llprice"), 7},
+              {QStringLiteral("dlprice"), 6}});
     addPart(db, QStringLiteral("P2"), QStringLiteral("上海"),
             {{QStringLiteral("pjname"), QStringLiteral("刹车片")},
              {QStringLiteral("costprice"), 30},

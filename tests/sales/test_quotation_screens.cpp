@@ -32,14 +32,10 @@ namespace {
 // stock left, two invoice types, customers whose names share a start.
 void setUpShop(TestWorld& world) {
     Db& db = world.db();
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("总库")}});
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 2}, {QStringLiteral("kfname"), QStringLiteral("二库")}});
-    insertRow(db, QStringLiteral("fplbxx"),
-              {{QStringLiteral("fplb"), QStringLiteral("普通发票")}, {QStringLiteral("shl"), 0}});
-    insertRow(db, QStringLiteral("fplbxx"),
-              {{QStringLiteral("fplb"), QStringLiteral("增值税发票")}, {QStringLiteral("shl"), 0.17}});
+    addDepot(db, 1, QStringLiteral("总库"));
+    addDepot(db, 2, QStringLiteral("二库"));
+    addInvoiceType(db, QStringLiteral("普通发票"), 0);
+    addInvoiceType(db, QStringLiteral("增值税发票"), 0.17);
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"),
                 {{QStringLiteral("lxr1"), QStringLiteral("张先生")}, {QStringLiteral("lxphone1"), "555"}});
     addCustomer(db, QStringLiteral("K2"), QStringLiteral("张三丰"));
@@ -48,16 +44,11 @@ void setUpShop(TestWorld& world) {
         {{QStringLiteral("pjname"), QStringLiteral("机油滤清器")}, {QStringLiteral("units"), QStringLiteral("个")}});
     addPart(db, QStringLiteral("P2"), QStringLiteral("上海"), {{QStringLiteral("pjname"), QStringLiteral("刹车片")}});
     auto stock = [&](const char* code, const char* area, int kf, double qty) {
-        insertRow(db, QStringLiteral("pjkctabx"),
-                  {{QStringLiteral("pjcode"), QLatin1String(code)},
-                   {QStringLiteral("parea"), QString::fromUtf8(area)},
-                   {QStringLiteral("kfcode"), kf},
-                   {QStringLiteral("qty"), qty},
-                   {QStringLiteral("costprice"), 10},
-                   {QStringLiteral("xsprice"), 15},
-                   {QStringLiteral("pfprice"), 13},
-                   {QStringLiteral("dlprice"), 12},
-                   {QStringLiteral("rk_no"), QStringLiteral("RK2024060001")}});
+        addStock(db, QLatin1String(code), QString::fromUtf8(area), kf, qty, 10,
+                 {{QStringLiteral("xsprice"), 15},
+                  {QStringLiteral("pfprice"), 13},
+                  {QStringLiteral("dlprice"), 12},
+                  {QStringLiteral("rk_no"), QStringLiteral("RK2024060001")}});
     };
     stock("P1", "北京", 1, 10);
     stock("P1", "北京", 2, 3);

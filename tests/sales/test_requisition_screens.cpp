@@ -39,30 +39,18 @@ const QString wx = QStringLiteral("WX2024070001");
 void setUpWorkshop(TestWorld& world) {
     Db& db = world.db();
     QVERIFY_SQL(db.exec(QStringLiteral("update datedh set year_month='202407', ll_bj=0")));
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("总库")}});
+    addDepot(db, 1, QStringLiteral("总库"));
     addEmployee(db, 1, QStringLiteral("李四"));
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
     addPart(db, QStringLiteral("P1"), QStringLiteral("北京"),
             {{QStringLiteral("pjname"), QStringLiteral("机油滤清器")},
              {QStringLiteral("units"), QStringLiteral("个")},
              {QStringLiteral("tongyong"), QStringLiteral("通用大众车系")}});
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-               {QStringLiteral("parea"), QStringLiteral("北京")},
-               {QStringLiteral("kfcode"), 1},
-               {QStringLiteral("qty"), 10},
-               {QStringLiteral("costprice"), 5},
-               {QStringLiteral("llprice"), 15},
-               {QStringLiteral("dlprice"), 20}});
-    insertRow(db, QStringLiteral("wx_receive"),
-              {{QStringLiteral("wx_no"), wx},
-               {QStringLiteral("wx_date"), QStringLiteral("2024-07-14 08:00:00")},
-               {QStringLiteral("khcode"), QStringLiteral("K1")},
-               {QStringLiteral("khmc"), QStringLiteral("张三")},
-               {QStringLiteral("lxr1"), QStringLiteral("王经理")},
-               {QStringLiteral("cpcode"), QStringLiteral("京A12345")},
-               {QStringLiteral("wxjd"), QStringLiteral("在修")}});
+    addStock(db, QStringLiteral("P1"), QStringLiteral("北京"), 1, 10, 5,
+             {{QStringLiteral("llprice"), 15}, {QStringLiteral("dlprice"), 20}});
+    addRepairOrder(
+        db, wx, QStringLiteral("在修"),
+        {{QStringLiteral("khcode"), QStringLiteral("K1")}, {QStringLiteral("lxr1"), QStringLiteral("王经理")}});
 }
 
 // Signed in, the workshop set up, and the ledger with the requisition

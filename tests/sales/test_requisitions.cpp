@@ -24,9 +24,7 @@ void shop(Db& db, const QString& wxjd = QStringLiteral("在修")) {
     db.exec(QStringLiteral("update datedh set year_month='202407', ll_bj=0"));
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
     for (int k : {1, 2})
-        insertRow(db, QStringLiteral("depot"),
-                  {{QStringLiteral("kfcode"), k},
-                   {QStringLiteral("kfname"), k == 1 ? QStringLiteral("主仓库") : QStringLiteral("二仓")}});
+        addDepot(db, k, k == 1 ? QStringLiteral("主仓库") : QStringLiteral("二仓"));
     addPart(db, QStringLiteral("P1"), QStringLiteral("广州"));
     insertRow(db, QStringLiteral("wx_receive"),
               {{QStringLiteral("wx_no"), wx},
@@ -38,13 +36,7 @@ void shop(Db& db, const QString& wxjd = QStringLiteral("在修")) {
 }
 
 void stockRow(Db& db, double qty, double cost, int kfcode = 1) {
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-               {QStringLiteral("parea"), QStringLiteral("广州")},
-               {QStringLiteral("kfcode"), kfcode},
-               {QStringLiteral("qty"), qty},
-               {QStringLiteral("costprice"), cost},
-               {QStringLiteral("llprice"), 15}});
+    addStock(db, QStringLiteral("P1"), QStringLiteral("广州"), kfcode, qty, cost, {{QStringLiteral("llprice"), 15}});
 }
 
 double stockQty(Db& db, int kfcode = 1) {
@@ -233,12 +225,7 @@ private slots:
         shop(db);
         addPart(db, QStringLiteral("P2"), QStringLiteral("广州"));
         stockRow(db, 5, 4);
-        insertRow(db, QStringLiteral("pjkctabx"),
-                  {{QStringLiteral("pjcode"), QStringLiteral("P2")},
-                   {QStringLiteral("parea"), QStringLiteral("广州")},
-                   {QStringLiteral("kfcode"), 1},
-                   {QStringLiteral("qty"), 5},
-                   {QStringLiteral("costprice"), 2}});
+        addStock(db, QStringLiteral("P2"), QStringLiteral("广州"), 1, 5, 2);
         Line second = part("2", 1, "0.31", 2);
         second.pjcode = QStringLiteral("P2");
         QVERIFY(issue(db, {part("2"), second}).ok);

@@ -46,19 +46,13 @@ void shop(Db& db) {
     db.exec(QStringLiteral("update datedh set year_month='202407', xs_bj=0"));
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
     addCustomer(db, QStringLiteral("K2"), QStringLiteral("张三丰"));
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")}});
+    addDepot(db, 1, QStringLiteral("主仓库"));
     for (const char* code : {"P1", "P2"})
         addPart(db, QLatin1String(code), QStringLiteral("广州"));
 }
 
 void stockRow(Db& db, const QString& code, double qty, double cost, int kfcode = 1) {
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), code},
-               {QStringLiteral("parea"), QStringLiteral("广州")},
-               {QStringLiteral("kfcode"), kfcode},
-               {QStringLiteral("qty"), qty},
-               {QStringLiteral("costprice"), cost}});
+    addStock(db, code, QStringLiteral("广州"), kfcode, qty, cost);
 }
 
 SqlTable stockOf(Db& db, const QString& code) {

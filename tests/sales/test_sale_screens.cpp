@@ -31,12 +31,9 @@ namespace {
 void setUpShop(TestWorld& world) {
     Db& db = world.db();
     QVERIFY_SQL(db.exec(QStringLiteral("update datedh set year_month='202407', xs_bj=0")));
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("总库")}});
-    insertRow(db, QStringLiteral("fplbxx"),
-              {{QStringLiteral("fplb"), QStringLiteral("普通发票")}, {QStringLiteral("shl"), 0}});
-    insertRow(db, QStringLiteral("fplbxx"),
-              {{QStringLiteral("fplb"), QStringLiteral("增值税发票")}, {QStringLiteral("shl"), 0.13}});
+    addDepot(db, 1, QStringLiteral("总库"));
+    addInvoiceType(db, QStringLiteral("普通发票"), 0);
+    addInvoiceType(db, QStringLiteral("增值税发票"), 0.13);
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"),
                 {{QStringLiteral("lxr1"), QStringLiteral("王经理")},
                  {QStringLiteral("handset1"), QStringLiteral("13800000001")}});
@@ -45,14 +42,8 @@ void setUpShop(TestWorld& world) {
     addPart(
         db, QStringLiteral("P1"), QStringLiteral("北京"),
         {{QStringLiteral("pjname"), QStringLiteral("机油滤清器")}, {QStringLiteral("units"), QStringLiteral("个")}});
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-               {QStringLiteral("parea"), QStringLiteral("北京")},
-               {QStringLiteral("kfcode"), 1},
-               {QStringLiteral("qty"), 10},
-               {QStringLiteral("costprice"), 5},
-               {QStringLiteral("xsprice"), 9},
-               {QStringLiteral("pfprice"), 8}});
+    addStock(db, QStringLiteral("P1"), QStringLiteral("北京"), 1, 10, 5,
+             {{QStringLiteral("xsprice"), 9}, {QStringLiteral("pfprice"), 8}});
 }
 
 template <class W>

@@ -31,10 +31,8 @@ void line(Db& db, const QString& number, const QString& date, double qty, int kf
 }
 
 void shop(Db& db) {
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")}});
-    insertRow(db, QStringLiteral("depot"),
-              {{QStringLiteral("kfcode"), 2}, {QStringLiteral("kfname"), QStringLiteral("二仓")}});
+    addDepot(db, 1, QStringLiteral("主仓库"));
+    addDepot(db, 2, QStringLiteral("二仓"));
     line(db, QStringLiteral("XS2024070001"), QStringLiteral("2024-07-01"), 2, 1);
     line(db, QStringLiteral("XS2024070002"), QStringLiteral("2024-07-10"), -2, 1);
     line(db, QStringLiteral("XS2024070003"), QStringLiteral("2024-07-31 18:00:00"), 3, 2, QStringLiteral("张三丰"));

@@ -18,19 +18,12 @@ void shop(Db& db) {
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
     addCustomer(db, QStringLiteral("K2"), QStringLiteral("张三丰"));
     for (int k : {1, 2})
-        insertRow(db, QStringLiteral("depot"),
-                  {{QStringLiteral("kfcode"), k},
-                   {QStringLiteral("kfname"), k == 1 ? QStringLiteral("主仓库") : QStringLiteral("二仓")}});
+        addDepot(db, k, k == 1 ? QStringLiteral("主仓库") : QStringLiteral("二仓"));
     addPart(db, QStringLiteral("P1"), QStringLiteral("广州"));
 }
 
 void stockRow(Db& db, double qty, double cost, int kfcode = 1) {
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-               {QStringLiteral("parea"), QStringLiteral("广州")},
-               {QStringLiteral("kfcode"), kfcode},
-               {QStringLiteral("qty"), qty},
-               {QStringLiteral("costprice"), cost}});
+    addStock(db, QStringLiteral("P1"), QStringLiteral("广州"), kfcode, qty, cost);
 }
 
 // A stored sale (or, with a negative quantity, return) line of a customer.

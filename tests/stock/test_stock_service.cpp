@@ -12,13 +12,7 @@ namespace {
 Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 void stockRow(Db& db, double qty, double cost) {
-    insertRow(db, QStringLiteral("pjkctabx"),
-              {{QStringLiteral("pjcode"), QStringLiteral("P1")},
-               {QStringLiteral("parea"), QStringLiteral("广州")},
-               {QStringLiteral("kfcode"), 1},
-               {QStringLiteral("qty"), qty},
-               {QStringLiteral("costprice"), cost},
-               {QStringLiteral("xsprice"), 20.0}});
+    addStock(db, QStringLiteral("P1"), QStringLiteral("广州"), 1, qty, cost, {{QStringLiteral("xsprice"), 20.0}});
 }
 
 SqlTable rows(Db& db) { return db.select(QStringLiteral("select * from pjkctabx order by costprice")); }
