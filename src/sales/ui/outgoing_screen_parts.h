@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <initializer_list>
 
 namespace outgoingui {
 
@@ -80,7 +81,16 @@ public:
         m_layout->addWidget(query);
         return query;
     }
-    QHBoxLayout* layout() const { return m_layout; }
+    // Fields without a caption (the check boxes).
+    void addWidgets(std::initializer_list<QWidget*> fields) {
+        for (QWidget* field : fields)
+            m_layout->addWidget(field);
+    }
+    // The row, its fields kept to the left, placed into the screen's body.
+    void placeIn(QBoxLayout* body) {
+        m_layout->addStretch();
+        body->addLayout(m_layout);
+    }
 
 private:
     QWidget* m_owner;

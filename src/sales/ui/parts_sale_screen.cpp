@@ -146,11 +146,9 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
     search.add(QStringLiteral("配件车型："), m_model);
     search.add(QStringLiteral("其他条件："), m_search);
     search.add(QStringLiteral("默认价格："), m_priceChoice);
-    search.layout()->addWidget(m_withEmpty);
-    search.layout()->addWidget(m_showCost);
+    search.addWidgets({m_withEmpty, m_showCost});
     QPushButton* query = search.addQueryButton();
-    search.layout()->addStretch();
-    bodyLayout()->addLayout(search.layout());
+    search.placeIn(bodyLayout());
 
     m_parts = new ListModel(dm(), this);
     m_partsGrid = makeSearchGrid(m_parts, QStringLiteral("DBGrid1"),

@@ -217,11 +217,8 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
     search.add(QStringLiteral("车型："), m_model);
     search.add(QStringLiteral("其他条件："), m_search);
     QPushButton* query = search.addQueryButton();
-    search.layout()->addWidget(m_withEmpty);
-    search.layout()->addWidget(m_claim);
-    search.layout()->addWidget(m_showCost);
-    search.layout()->addStretch();
-    bodyLayout()->addLayout(search.layout());
+    search.addWidgets({m_withEmpty, m_claim, m_showCost});
+    search.placeIn(bodyLayout());
 
     m_parts = new ListModel(dm(), this);
     m_partsGrid = makeSearchGrid(m_parts, QStringLiteral("DBGrid1"),
@@ -423,8 +420,7 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     search.add(QStringLiteral("至"), m_to);
     search.add(QStringLiteral("查询条件："), m_search);
     QPushButton* query = search.addQueryButton();
-    search.layout()->addStretch();
-    bodyLayout()->addLayout(search.layout());
+    search.placeIn(bodyLayout());
 
     m_rows = new ListModel(dm(), this);
     m_rowsGrid = makeSearchGrid(m_rows, QStringLiteral("DBGrid1"),

@@ -83,8 +83,7 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
     search.add(QStringLiteral("仓库名称："), m_warehouse);
     search.add(QStringLiteral("查询条件："), m_search);
     QPushButton* query = search.addQueryButton();
-    search.layout()->addStretch();
-    bodyLayout()->addLayout(search.layout());
+    search.placeIn(bodyLayout());
 
     m_sales = new ListModel(dm(), this);
     m_salesGrid = makeSearchGrid(m_sales, QStringLiteral("DBGrid1"),
