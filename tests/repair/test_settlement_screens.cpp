@@ -106,12 +106,8 @@ void SettlementScreensTest::payFromTheLedger() {
     world.signIn();
     exampleOrder(world.db());
     MainWindow frame;
-    frame.operatorSignedIn();
-    frame.show();
-    frame.runAction(QStringLiteral("wxywcx"));
-    RepairLedgerScreen* ledger = openRepairLedger();
+    RepairLedgerScreen* ledger = showInLedger(frame, wx1);
     QVERIFY(ledger);
-    QVERIFY(ledger->showOrder(wx1));
 
     world.dialogs.expect<SettlementBill>(QStringLiteral("TWX_jsdFrm"), [&](SettlementBill& bill) {
         QCOMPARE(fieldText(&bill, QStringLiteral("edtwxdh")), wx1);

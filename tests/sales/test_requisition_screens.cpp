@@ -136,12 +136,8 @@ private slots:
         TestWorld world;
         openWorkshop(world);
         MainWindow frame;
-        frame.operatorSignedIn();
-        frame.show();
-        frame.runAction(QStringLiteral("wxywcx"));
-        RepairLedgerScreen* ledger = openRepairLedger();
+        RepairLedgerScreen* ledger = showInLedger(frame, wx);
         QVERIFY(ledger);
-        QVERIFY(ledger->showOrder(wx));
         const int partRowsBefore = ledger->partsGrid()->model()->rowCount();
 
         click(ledger, QStringLiteral("tzwxll"));

@@ -4,10 +4,12 @@
 #include "app/data_link.h"
 #include "app/session.h"
 #include "app/ui/list_screen.h"
+#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "data/program_folder.h"
 #include "data/schema.h"
 #include "masterdata/customers.h"
+#include "repair/ui/repair_ledger_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -419,6 +421,14 @@ void addRepairOrder(Db& db, const QString& wxNo, const QString& wxjd, const QVar
                 {QStringLiteral("khmc"), QStringLiteral("张三")},
                 {QStringLiteral("wxjd"), wxjd}},
                more);
+}
+
+RepairLedgerScreen* showInLedger(MainWindow& frame, const QString& wxNo) {
+    frame.operatorSignedIn();
+    frame.show();
+    frame.runAction(QStringLiteral("wxywcx"));
+    RepairLedgerScreen* ledger = openRepairLedger();
+    return ledger && ledger->showOrder(wxNo) ? ledger : nullptr;
 }
 
 int runOnScreenOf(int argc, char* argv[], int width, int height, const std::function<int()>& run) {

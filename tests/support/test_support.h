@@ -216,6 +216,12 @@ void addStock(Db& db, const QString& part, const QString& origin, int depot, dou
 // A repair order of 张三's 京A12345 taken in on 2024-07-14 08:00, in state `wxjd`.
 void addRepairOrder(Db& db, const QString& wxNo, const QString& wxjd, const QVariantMap& more = {});
 
+class MainWindow;
+class RepairLedgerScreen;
+// Shows the main window for the signed-in operator, opens the repair ledger
+// from it and shows the order `wxNo` there; null when either fails.
+RepairLedgerScreen* showInLedger(MainWindow& frame, const QString& wxNo);
+
 // Runs a Qt Test object on an off-screen display of the given size (the
 // layouts of a screen are checked against the smallest display it is made
 // for): the main() of such a test program is
