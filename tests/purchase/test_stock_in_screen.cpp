@@ -72,14 +72,6 @@ void setUpShop(TestWorld& world) {
              {QStringLiteral("pfj"), 40}});
 }
 
-template <class W>
-W* child(QWidget* root, const QString& name) {
-    W* w = root->findChild<W*>(name);
-    if (!w)
-        QTest::qFail(qPrintable(QStringLiteral("no widget ") + name), __FILE__, __LINE__);
-    return w;
-}
-
 QComboBox* box(QWidget* root, const QString& name) { return child<QComboBox>(root, name); }
 
 // Chooses an entry of a list as a person does (activated follows).

@@ -69,14 +69,6 @@ void storeOrder(Db& db, const QString& wxNo, const QString& wxjd, const QStringL
                    {QStringLiteral("dxwxjd"), QStringLiteral("正在修理")}});
 }
 
-template <class W>
-W* child(QWidget* root, const QString& name) {
-    W* w = root->findChild<W*>(name);
-    if (!w)
-        QTest::qFail(qPrintable(QStringLiteral("no widget %1").arg(name)), __FILE__, __LINE__);
-    return w;
-}
-
 repairorder::Item typedItem(const QString& name, const char* hours) {
     repairorder::Item i;
     i.xmmc = name;

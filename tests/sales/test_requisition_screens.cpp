@@ -71,14 +71,6 @@ double stockQty(TestWorld& world) {
     return world.db().select(QStringLiteral("select qty from pjkctabx")).number(0, QStringLiteral("qty"));
 }
 
-template <class W>
-W* child(QWidget* root, const QString& name) {
-    W* w = root->findChild<W*>(name);
-    if (!w)
-        QTest::qFail(qPrintable(QStringLiteral("no widget ") + name), __FILE__, __LINE__);
-    return w;
-}
-
 void doubleClickFirstRow(QTableView* grid) {
     const QModelIndex first = grid->model()->index(0, 0);
     grid->setCurrentIndex(first);

@@ -46,14 +46,6 @@ void setUpShop(TestWorld& world) {
              {{QStringLiteral("xsprice"), 9}, {QStringLiteral("pfprice"), 8}});
 }
 
-template <class W>
-W* child(QWidget* root, const QString& name) {
-    W* w = root->findChild<W*>(name);
-    if (!w)
-        QTest::qFail(qPrintable(QStringLiteral("no widget ") + name), __FILE__, __LINE__);
-    return w;
-}
-
 QComboBox* box(QWidget* root, const QString& name) { return child<QComboBox>(root, name); }
 
 void choose(QComboBox* list, const QString& text) {

@@ -111,6 +111,14 @@ private:
 void setText(QWidget* root, const QString& name, const QString& text);
 void click(QWidget* root, const QString& name);
 QString fieldText(QWidget* root, const QString& name);
+// The named child widget of the given class; fails the test when there is none.
+template <class W>
+W* child(QWidget* root, const QString& name) {
+    W* w = root->findChild<W*>(name);
+    if (!w)
+        QTest::qFail(qPrintable(QStringLiteral("no widget ") + name), __FILE__, __LINE__);
+    return w;
+}
 
 class ScriptedFileDialogs : public FileDialogs {
 public:
