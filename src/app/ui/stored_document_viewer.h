@@ -12,11 +12,14 @@
 //       showLines(s.lines, totalsText(s));
 //   }
 
+#include "data/seams.h"
 #include "data/sql.h"
 #include "reports/print_data.h"
 
 #include <QDialog>
 #include <QList>
+#include <initializer_list>
+#include <utility>
 
 class QLabel;
 class QTableView;
@@ -58,6 +61,22 @@ protected:
     // The title and, when the setup names them, the number and date captions.
     void showTitle(const QString& title, const QString& numberCaption = {}, const QString& dateCaption = {});
     void setField(const char* name, const QString& text);
+    // Each field (name) filled with the header text of its column.
+    void setFields(const SqlTable& header, std::initializer_list<std::pair<const char*, const char*>> fieldColumns) {
+        for (const auto& [name, column] : fieldColumns)
+            setField(name, headerText(header, column));
+    }
+    // Shows a loaded document with show(stored); a document that is not
+    // stored (no header) is reported as "<documentName>“<number>”不存在。".
+    template <class Stored, class Show>
+    bool showLoaded(const Stored& stored, const QString& documentName, const QString& number, Show show) {
+        if (stored.header.isEmpty()) {
+            seams::warn(QStringLiteral("%1“%2”不存在。").arg(documentName, number.trimmed()));
+            return false;
+        }
+        show(stored);
+        return true;
+    }
     // The trimmed display text of a header column, empty without a header.
     static QString headerText(const SqlTable& header, const char* column);
     void showLines(const SqlTable& lines, const QString& status);

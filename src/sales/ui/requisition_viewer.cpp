@@ -1,6 +1,5 @@
 #include "sales/ui/requisition_viewer.h"
 #include "data/database.h"
-#include "data/seams.h"
 
 namespace {
 
@@ -27,26 +26,21 @@ StoredDocumentViewer::Setup requisitionViewerSetup() {
 RequisitionViewer::RequisitionViewer(QWidget* parent) : StoredDocumentViewer(requisitionViewerSetup(), parent) {}
 
 bool RequisitionViewer::load(const QString& number) {
-    const requisition::Stored stored = requisition::load(dm(), number);
-    if (stored.header.isEmpty()) {
-        seams::warn(QStringLiteral("领料单“%1”不存在。").arg(number.trimmed()));
-        return false;
-    }
-    showDocument(stored);
-    return true;
+    return showLoaded(requisition::load(dm(), number), QStringLiteral("领料单"), number,
+                      [this](const requisition::Stored& stored) { showDocument(stored); });
 }
 
 void RequisitionViewer::showDocument(const requisition::Stored& stored) {
     m_stored = stored;
     showTitle(requisition::storedTitle(stored));
     const SqlTable& h = stored.header;
-    setField("edtlldh", headerText(h, "ll_no"));
+    setFields(h, {{"edtlldh", "ll_no"},
+                  {"edtkhm", "khmc"},
+                  {"edtwxdh", "wx_no"},
+                  {"edtcp", "cpcode"},
+                  {"edtllr", "jbr"},
+                  {"edtbz", "llremark"}});
     setField("edtrq", headerText(h, "ll_date").left(10));
-    setField("edtkhm", headerText(h, "khmc"));
-    setField("edtwxdh", headerText(h, "wx_no"));
-    setField("edtcp", headerText(h, "cpcode"));
-    setField("edtllr", headerText(h, "jbr"));
-    setField("edtbz", headerText(h, "llremark"));
     showLines(stored.lines, requisition::storedTotalsText(stored));
 }
 

@@ -1,6 +1,5 @@
 #include "sales/ui/sale_viewer.h"
 #include "data/database.h"
-#include "data/seams.h"
 
 namespace {
 
@@ -32,13 +31,8 @@ StoredDocumentViewer::Setup saleViewerSetup() {
 SaleViewer::SaleViewer(QWidget* parent) : StoredDocumentViewer(saleViewerSetup(), parent) {}
 
 bool SaleViewer::load(const QString& number) {
-    const sales::Stored stored = sales::load(dm(), number);
-    if (stored.header.isEmpty()) {
-        seams::warn(QStringLiteral("销售单“%1”不存在。").arg(number.trimmed()));
-        return false;
-    }
-    showDocument(stored);
-    return true;
+    return showLoaded(sales::load(dm(), number), QStringLiteral("销售单"), number,
+                      [this](const sales::Stored& stored) { showDocument(stored); });
 }
 
 void SaleViewer::showDocument(const sales::Stored& stored) {
@@ -48,16 +42,16 @@ void SaleViewer::showDocument(const sales::Stored& stored) {
               isReturn ? QStringLiteral("退货单号：") : QStringLiteral("销售单号："),
               isReturn ? QStringLiteral("退货日期：") : QStringLiteral("销售日期："));
     const SqlTable& h = stored.header;
-    setField("edtxsdh", headerText(h, "xs_no"));
+    setFields(h, {{"edtxsdh", "xs_no"},
+                  {"edtkhmc", "khmc"},
+                  {"edtlxr", "lxr1"},
+                  {"edtdh", "lxphone1"},
+                  {"edtfplx", "fplx"},
+                  {"edtsl", "shl"},
+                  {"edtywy", "jbr"},
+                  {"edtczy", "czy"},
+                  {"edtbz", "xsremark"}});
     setField("edtrq", headerText(h, "xs_date").left(10));
-    setField("edtkhmc", headerText(h, "khmc"));
-    setField("edtlxr", headerText(h, "lxr1"));
-    setField("edtdh", headerText(h, "lxphone1"));
-    setField("edtfplx", headerText(h, "fplx"));
-    setField("edtsl", headerText(h, "shl"));
-    setField("edtywy", headerText(h, "jbr"));
-    setField("edtczy", headerText(h, "czy"));
-    setField("edtbz", headerText(h, "xsremark"));
     showLines(stored.lines, sales::storedTotalsText(stored));
 }
 
