@@ -29,9 +29,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <tuple>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -81,9 +81,8 @@ void addOrderFields(DocumentScreen* screen, const requisition::Order& order, int
 // The document's own header row (row 1) of both screens: its number, date,
 // the person drawing or bringing back the parts and the remark; `verb`
 // (领料 / 退料) starts the captions.
-std::tuple<QLineEdit*, QDateEdit*, QComboBox*, QLineEdit*> addDocumentFields(DocumentScreen* screen,
-                                                                             const char* numberName,
-                                                                             const QString& verb) {
+std::tuple<QLineEdit*, QDateEdit*, QComboBox*, QLineEdit*>
+addDocumentFields(DocumentScreen* screen, const char* numberName, const QString& verb) {
     QLineEdit* number = readOnlyField(screen, numberName);
     QDateEdit* date = dateField(screen, "edtrq");
     QComboBox* person = personField(screen);
