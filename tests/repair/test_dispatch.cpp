@@ -301,7 +301,7 @@ void DispatchTest::wholeOrder() {
         QCOMPARE(snapshot(db), before);  // the first item, which passed, is unchanged too
         return;
     }
-    for (const QString code : {QStringLiteral("1001"), QStringLiteral("1002")}) {
+    for (const QString& code : {QStringLiteral("1001"), QStringLiteral("1002")}) {
         QCOMPARE(itemText(db, wx, code, "dxwxjd"), complete ? QStringLiteral("竣工") : QStringLiteral("正在修理"));
         QCOMPARE(itemText(db, wx, code, "wxwg_date"), complete ? now : QString());
     }
