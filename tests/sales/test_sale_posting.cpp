@@ -119,8 +119,8 @@ private slots:
         QFETCH(double, cost);
         QList<Line> ls;
         int n = 0;
-        for (const QString& spec : lines) {
-            const QStringList qp = spec.split(QLatin1Char('@'));
+        for (const QString& entry : lines) {
+            const QStringList qp = entry.split(QLatin1Char('@'));
             const QStringList parts = qp[0].split(QLatin1Char('*'));
             ls << line(QStringLiteral("P%1").arg(++n), parts[0].toLatin1(), parts[1].toLatin1(), qp[1].toDouble());
         }

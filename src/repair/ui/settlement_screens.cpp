@@ -33,13 +33,13 @@ using namespace settlement;
 
 namespace {
 
-struct FieldSpec {
+struct LabelledField {
     const char* name;
     const char* caption;
 };
 
 // The vehicle group of the bill and the viewer, by rows of two.
-const FieldSpec vehicleFields[] = {
+const LabelledField vehicleFields[] = {
     {"edtwxdh", "维修单号："}, {"edtcp", "车 牌 号："},   {"edtkhmc", "客户名称："}, {"edtcx", "车    型："},
     {"edtwxfl", "派单分类："}, {"edtywfl", "业务分类："}, {"edtjsrq", "结算日期："}, {"edtsfbz", "收费标准："},
     {"edtjdy", "接 待 员："},  {"edtjdrq", "接待日期："}, {"edtlc", "里    程："},   {"edtsl", "税    率："},
@@ -51,7 +51,7 @@ const std::pair<const char*, const char*> orderColumns[] = {
     {"edtywfl", "ywflmc"}, {"edtsfbz", "sfbzmc"}, {"edtjdy", "recname"}, {"edtjdrq", "wx_date"}, {"edtlc", "bclc"},
 };
 
-const FieldSpec feeFields[] = {
+const LabelledField feeFields[] = {
     {"edtgsf", "工 时 费："},  {"edtclf", "材 料 费："}, {"edtwjgf", "外加工费："},
     {"edtqtfy", "其它费用："}, {"edtse", "税    额："},  {"edthje", "合计金额："},
     {"edtyhe", "优惠金额："},  {"cbyhyy", "优惠原因："}, {"edtsse", "实收金额："},
@@ -109,7 +109,7 @@ QWidget* makeVehicleGroup(QWidget* parent, QHash<QString, QLineEdit*>& fields, Q
     auto* group = new QGroupBox(QStringLiteral("车辆信息"), parent);
     auto* grid = new QGridLayout(group);
     int i = 0;
-    for (const FieldSpec& f : vehicleFields) {
+    for (const LabelledField& f : vehicleFields) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QString::fromLatin1(f.name));
         edit->setReadOnly(true);
@@ -138,7 +138,7 @@ QWidget* makeFeeGroup(QWidget* parent, QHash<QString, QLineEdit*>& fields, QComb
     auto* group = new QGroupBox(QStringLiteral("结算费用信息"), parent);
     auto* grid = new QGridLayout(group);
     int i = 0;
-    for (const FieldSpec& f : feeFields) {
+    for (const LabelledField& f : feeFields) {
         const QString name = QString::fromLatin1(f.name);
         QWidget* widget = nullptr;
         if (name == QLatin1String("cbyhyy")) {
@@ -184,7 +184,7 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto* tools = new QHBoxLayout;
-    const std::tuple<const char*, const char*, std::function<void()>> toolSpecs[] = {
+    const std::tuple<const char*, const char*, std::function<void()>> toolButtons[] = {
         {"ToolButton3", "打开", {}},
         {"ToolButton5", "取消", [this] { reload(); }},
         {"ToolButton4", "收银", [this] { handToCashier(); }},
@@ -194,7 +194,7 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
         {"ToolButton8", "收款", [this] { settleAndPay(); }},
         {"ToolButton7", "退出", [this] { reject(); }},
     };
-    for (const auto& [name, caption, handler] : toolSpecs) {
+    for (const auto& [name, caption, handler] : toolButtons) {
         QToolButton* b = makeToolButton(this, QString::fromLatin1(name), QString::fromUtf8(caption), handler);
         m_tools.insert(b->objectName(), b);
         tools->addWidget(b);
@@ -584,11 +584,11 @@ SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("配件编辑"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const FieldSpec specs[] = {{"edtpjh", "配件编号："}, {"edtpjm", "配件名称："}, {"edtcd", "配件产地："},
-                               {"edtsl", "数量："},      {"edtdj", "单价："},      {"edtcx", "车系："},
-                               {"edtcxing", "车型："},   {"edtdw", "单位："}};
+    const LabelledField partFields[] = {{"edtpjh", "配件编号："}, {"edtpjm", "配件名称："}, {"edtcd", "配件产地："},
+                                        {"edtsl", "数量："},      {"edtdj", "单价："},      {"edtcx", "车系："},
+                                        {"edtcxing", "车型："},   {"edtdw", "单位："}};
     int i = 0;
-    for (const FieldSpec& f : specs) {
+    for (const LabelledField& f : partFields) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(f.name));
         m_fields.insert(edit->objectName(), edit);
