@@ -83,6 +83,11 @@ struct CodeTableDescription {
 };
 
 namespace codetables {
+
+// The invoice types (fplbxx.fplb) and payment methods (jsfsxx.jsfs) in
+// their stored order, for the choice lists of every payment screen.
+QStringList invoiceTypes(const Db& db);
+QStringList paymentMethods(const Db& db);
 // The eleven maintenance dialogs, in menu order.
 const QList<CodeTableDescription>& maintenanceDialogs();
 // The four quick-add dialogs (TJB_ppzjFrm, TJB_cxzjFrm, TJB_cxingzjFrm, TJB_cdzjFrm).

@@ -1,4 +1,5 @@
 #include "purchase/stock_in.h"
+#include "masterdata/code_tables.h"
 
 #include "data/numbering.h"
 #include "data/posting.h"
@@ -58,13 +59,7 @@ std::optional<int> warehouseCode(const Db& db, const QString& name) {
     return code.toInt();
 }
 
-QStringList invoiceTypes(const Db& db) {
-    QStringList types;
-    const SqlTable rows = db.select(QStringLiteral("select fplb from fplbxx order by rowid"));
-    for (int r = 0; r < rows.rowCount(); ++r)
-        types << rows.text(r, QStringLiteral("fplb"));
-    return types;
-}
+QStringList invoiceTypes(const Db& db) { return codetables::invoiceTypes(db); }
 
 std::optional<Decimal> taxRate(const Db& db, const QString& invoiceType) {
     const SqlTable rows = db.select(QStringLiteral("select shl from fplbxx where fplb=:lb order by rowid"),

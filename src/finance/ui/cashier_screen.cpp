@@ -11,6 +11,8 @@
 #include "data/table_model.h"
 #include "finance/card_reader.h"
 #include "finance/ui/tool_row.h"
+#include "masterdata/code_tables.h"
+#include "repair/settlement.h"
 #include "reports/ui/document_printer.h"
 
 #include <QComboBox>
@@ -43,13 +45,11 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column,
     return edit;
 }
 
-// An empty first choice, then every value of `column` in `table`.
-void fillChoices(QComboBox* box, const QString& table, const QString& column) {
+// An empty first choice, then the values.
+void fillChoices(QComboBox* box, const QStringList& values) {
     box->clear();
     box->addItem(QString());
-    const SqlTable rows = dm().select(QStringLiteral("select %1 from %2").arg(column, table));
-    for (int i = 0; i < rows.rowCount(); ++i)
-        box->addItem(rows.text(i, column));
+    box->addItems(values);
 }
 
 }  // namespace
@@ -360,8 +360,8 @@ void CashierReceiptDialog::load(const QVariantMap& order) {
     field("edtkhmc")->setText(order.value(QStringLiteral("khmc")).toString());
     field("edtyse")->setText(m_due.toString());
     field("edtsse")->setText(m_due.toString());
-    fillChoices(m_invoice, QStringLiteral("fplbxx"), QStringLiteral("fplb"));
-    fillChoices(m_method, QStringLiteral("jsfsxx"), QStringLiteral("jsfs"));
+    fillChoices(m_invoice, codetables::invoiceTypes(dm()));
+    fillChoices(m_method, codetables::paymentMethods(dm()));
     if (m_hasCard) {
         m_notice->setText(QStringLiteral("此客户为会员，点击查看本次结算后，此会员可享受的增值服务。"));
         m_notice->show();
@@ -459,19 +459,9 @@ void CardPortDialog::save() {
 // ---------------------------------------------------------------- printing
 
 void printPaidOrder(const QString& wxdh, QWidget* parent) {
-    const SqlParams p{{QStringLiteral("dh"), wxdh}};
-    printing::PrintRequest request;
-    request.templateName = QStringLiteral("结算单");
-    const SqlTable header = dm().select(
-        QStringLiteral("select a.*,b.gsf,b.llf,b.wjgf,b.qtfy,b.she,b.sum_jine,b.yhjine,b.yhyy,b.sjjine,b.jszt,b.shl,"
-                       "b.cbe,b.js_date from wx_receive a,wx_expense b where a.wx_no=b.wx_no and a.wx_no=:dh"),
-        p);
-    request.data.dataSets[QStringLiteral("frxwxz")] = header;
-    request.data.dataSets[QStringLiteral("frxwxxm")] =
-        dm().select(QStringLiteral("select * from wx_xmtab where wx_no=:dh"), p);
-    request.data.dataSets[QStringLiteral("frxwxpj")] =
-        dm().select(QStringLiteral("select * from wx_pjmx where wx_no=:dh"), p);
-    request.data.texts[QStringLiteral("Memo28")] =
-        printing::amountInWordsText(header.isEmpty() ? Decimal() : header.decimal(0, QStringLiteral("sjjine")));
-    printing::printDocument(dm(), request, printing::PrintAction::Print, parent);
+    const SqlTable expense =
+        dm().select(QStringLiteral("select sjjine from wx_expense where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
+    const Decimal due = expense.isEmpty() ? Decimal() : expense.decimal(0, QStringLiteral("sjjine"));
+    printing::printDocument(dm(), settlement::storedPrintRequest(dm(), wxdh, due), printing::PrintAction::Print,
+                            parent);
 }

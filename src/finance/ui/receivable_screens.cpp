@@ -10,6 +10,7 @@
 #include "data/seams.h"
 #include "data/stored_queries.h"
 #include "data/table_model.h"
+#include "masterdata/code_tables.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -194,14 +195,6 @@ private:
 // ---------------------------------------------------------------- dialog
 
 namespace {
-QStringList codeList(const QString& statement, const QString& column) {
-    QStringList out;
-    const SqlTable rows = dm().select(statement);
-    for (int r = 0; r < rows.rowCount(); ++r)
-        out << rows.text(r, column);
-    return out;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, std::function<void()> handler) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -229,8 +222,8 @@ SettlementDialog::SettlementDialog(const SettlementDescription& description, QWi
 
     connect(m_name, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { searchPartner(); }); });
     ui::guarded([this] {
-        m_invoice->addItems(codeList(QStringLiteral("select * from fplbxx"), QStringLiteral("fplb")));
-        m_payment->addItems(codeList(QStringLiteral("select * from jsfsxx"), QStringLiteral("jsfs")));
+        m_invoice->addItems(codetables::invoiceTypes(dm()));
+        m_payment->addItems(codetables::paymentMethods(dm()));
     });
     // Both must be chosen before a settlement.
     m_invoice->setCurrentIndex(-1);
