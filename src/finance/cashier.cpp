@@ -294,6 +294,10 @@ Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
     return Outcome::success();
 }
 
+bool hasReceipt(const Db& db, const QString& wxdh) {
+    return db.exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
+}
+
 namespace {
 
 // The order read under the lock and the move `action` makes from its state;
@@ -316,10 +320,6 @@ OrderMove orderMove(Database& db, const QString& wxdh, repair::OrderAction actio
     m.allowed = m.transition.allowed;
     m.refusal = m.transition.refusal;
     return m;
-}
-
-bool hasReceipt(Database& db, const QString& wxdh) {
-    return db.exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
 }
 
 // A vehicle held in stock with the order's VIN takes the repair into its cost

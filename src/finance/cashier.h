@@ -134,6 +134,8 @@ struct Payment {
 inline Decimal owedAmount(Decimal due, Decimal received) { return due - received; }
 // Checks of the receipt that need no database.
 Outcome checkReceipt(const PaymentDraft& d, Decimal due);
+// The order has a cashier receipt already (it was paid).
+bool hasReceipt(const Db& db, const QString& wxdh);
 Posted<Payment> pay(Database& db, const PaymentDraft& d);
 
 // Sends a waiting order back to the settlement bill: 竣工, settlement row and

@@ -386,7 +386,7 @@ void CashierReceiptDialog::updateOwed() {
 
 void CashierReceiptDialog::pay() {
     const QString wxdh = m_order.value(QStringLiteral("wx_no")).toString();
-    if (dm().exists(QStringLiteral("select wx_no from wx_sygl where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}})) {
+    if (cashier::hasReceipt(dm(), wxdh)) {
         seams::inform(cashier::alreadyPaid);
         return;
     }
