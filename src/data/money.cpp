@@ -189,6 +189,37 @@ Decimal Decimal::product(Decimal a, Decimal b, int decimals, Halves halves) {
     return fromUnits(std::int64_t(divideRounded(i128(a.m_units) * b.m_units, i128(scale) * step, halves)) * step);
 }
 
+Decimal Decimal::productOfDouble(Decimal a, double b, int decimals, Halves halves) {
+    const ShortestDecimal d = shortestDecimal(b);
+    i128 digits = 0;
+    for (int i = 0; i < d.count; ++i)
+        digits = digits * 10 + d.digits[i];
+    // |b| = digits × 10^(point − count); a = units × 10^−4. The exact product
+    // (below 10^37 in magnitude) counted in steps of 10^−decimals is
+    // units × digits × 10^shift.
+    decimals = std::clamp(decimals, 0, 4);
+    const int shift = d.point - d.count - 4 + decimals;
+    i128 exact = i128(a.m_units) * (d.negative ? -digits : digits);
+    i128 steps = 0;
+    if (shift >= 0) {
+        for (int i = 0; i < shift && exact != 0; ++i) {
+            if (exact > i128(INT64_MAX) || exact < -i128(INT64_MAX))
+                return {};
+            exact *= 10;
+        }
+        steps = exact;
+    } else if (shift >= -38) {
+        i128 divisor = 1;
+        for (int i = 0; i < -shift; ++i)
+            divisor *= 10;
+        steps = divideRounded(exact, divisor, halves);
+    }  // else the product is far below half a step
+    const std::int64_t step = pow10(4 - decimals);
+    if (steps > i128(INT64_MAX) / step || steps < -i128(INT64_MAX) / step)
+        return {};
+    return fromUnits(std::int64_t(steps) * step);
+}
+
 Decimal Decimal::quotient(Decimal a, Decimal b, int decimals, Halves halves) {
     if (b.m_units == 0)
         return {};

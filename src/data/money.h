@@ -74,6 +74,12 @@ public:
     // Money amounts: Round2 (halves away) and Round2e (halves to even) of a product.
     static Decimal productRound2(Decimal a, Decimal b) { return product(a, b, 2); }
     static Decimal productRound2e(Decimal a, Decimal b) { return product(a, b, 2, Halves::ToEven); }
+    // The product of a and a double taken at all its shortest decimal digits
+    // (a cost the database keeps at full precision), rounded once to the
+    // given decimals (0 to 4): 250 × 0.013333333333333334 gives 3.33, where
+    // the cost cut to four decimals first (0.0133) would give 3.325. Zero
+    // when b is not finite or the result too large to hold.
+    static Decimal productOfDouble(Decimal a, double b, int decimals, Halves halves = Halves::AwayFromZero);
     Decimal& operator+=(Decimal o) {
         m_units += o.m_units;
         return *this;

@@ -2,6 +2,7 @@
 
 #include "data/numbering.h"
 #include "data/posting.h"
+#include "sales/sales.h"
 
 #include <cmath>
 
@@ -114,12 +115,8 @@ QString totalsText(const Totals& s) {
 }
 
 std::optional<Decimal> priceFloor(double costprice, int pjfdPercent) {
-    if (pjfdPercent == 0)
-        return std::nullopt;
-    const Decimal cost = Decimal::fromDouble(costprice);
-    // cost × (1 + percent / 100), rounded once from the exact product.
-    const Decimal factor = Decimal::fromInt(1) + Decimal::fromUnits(std::int64_t(pjfdPercent) * 100);
-    return Decimal::product(cost, factor, 2, Decimal::Halves::ToEven);
+    // The same floor as a sale's.
+    return sales::priceFloor(costprice, pjfdPercent);
 }
 
 int operatorMargin(const Db& db, const QString& operatorNumber) {

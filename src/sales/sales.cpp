@@ -38,7 +38,7 @@ Totals saleTotals(const Header& header, const QList<Line>& lines) {
     Decimal cost;
     for (const Line& l : lines) {
         t.amount += l.amount();
-        cost += Decimal::productRound2e(l.qty, Decimal::fromDouble(l.costprice));
+        cost += Decimal::productOfDouble(l.qty, l.costprice, 2, Decimal::Halves::ToEven);
     }
     t.cost = cost.toDouble();
     t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
@@ -153,11 +153,10 @@ int operatorDeviation(const Db& db, const QString& operatorNumber) {
 std::optional<Decimal> priceFloor(double costprice, int deviationPercent) {
     if (deviationPercent == 0)
         return std::nullopt;
-    const Decimal cost = Decimal::fromDouble(costprice);
-    // cost × (1 + percent / 100), rounded once from the exact product: the
-    // factor is exact (deviationPercent hundredths plus one).
+    // cost × (1 + percent / 100), rounded once from the exact product of the
+    // full cost and the exact factor (deviationPercent hundredths plus one).
     const Decimal factor = Decimal::fromInt(1) + Decimal::fromUnits(std::int64_t(deviationPercent) * 100);
-    return Decimal::product(cost, factor, 2, Decimal::Halves::ToEven);
+    return Decimal::productOfDouble(factor, costprice, 2, Decimal::Halves::ToEven);
 }
 
 Outcome checkSaleLine(Decimal qty, Decimal price, double stockQty, std::optional<Decimal> floor) {

@@ -193,6 +193,51 @@ private slots:
         QCOMPARE(r2.toFixed(2), even);
     }
 
+    // A quantity times a cost kept as a double rounds once from all the
+    // cost's digits, never from the cost cut to four decimals.
+    void productOfDoubleRoundsOnce_data() {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<QString>("even");
+        QTest::newRow("average cost of 0.01 and 0.02") << "250" << 4.0 / 300 << 2 << "3.33"
+                                                       << "3.33";
+        QTest::newRow("just below a half cent") << "0.5" << 0.06999 << 2 << "0.03"
+                                                << "0.03";
+        QTest::newRow("exactly a half cent") << "0.5" << 0.05 << 2 << "0.03"
+                                             << "0.02";
+        QTest::newRow("negative quantity") << "-3" << 0.125 << 2 << "-0.38"
+                                           << "-0.38";
+        QTest::newRow("negative cost, half to even") << "1" << -0.125 << 2 << "-0.13"
+                                                     << "-0.12";
+        QTest::newRow("large cost") << "1000" << 123456789.125 << 2 << "123456789125.00"
+                                    << "123456789125.00";
+        QTest::newRow("cost in the millionths") << "3" << 0.0000015 << 4 << "0"
+                                                << "0";
+        QTest::newRow("four decimals, half") << "3" << 0.00005 << 4 << "0.0002"
+                                             << "0.0002";
+        QTest::newRow("to whole units") << "5" << 0.5 << 0 << "3"
+                                        << "2";
+        QTest::newRow("zero cost") << "5" << 0.0 << 2 << "0.00"
+                                   << "0.00";
+        QTest::newRow("not a number") << "5" << std::nan("") << 2 << "0.00"
+                                      << "0.00";
+        QTest::newRow("too large to hold") << "100000000" << 1e300 << 2 << "0.00"
+                                           << "0.00";
+    }
+    void productOfDoubleRoundsOnce() {
+        QFETCH(QString, qty);
+        QFETCH(double, cost);
+        QFETCH(int, decimals);
+        QFETCH(QString, away);
+        QFETCH(QString, even);
+        const Decimal q = *Decimal::parse(qty);
+        using H = Decimal::Halves;
+        QCOMPARE(Decimal::productOfDouble(q, cost, decimals), *Decimal::parse(away));
+        QCOMPARE(Decimal::productOfDouble(q, cost, decimals, H::ToEven), *Decimal::parse(even));
+    }
+
     void sqlRoundingsMatch_data() { roundings_data(); }
 
     void sqlRoundingsMatch() {

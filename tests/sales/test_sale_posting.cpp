@@ -108,6 +108,19 @@ private slots:
                                                      << "0"
                                                      << "0"
                                                      << "10" << 1.12 + 1.14;
+        // An average cost of 200 at 0.01 and 100 at 0.02 is 0.0133333...;
+        // cut to 0.0133 first, 250 of them would cost 3.325 and round to 3.32.
+        QTest::newRow("cost rounded once from the full average cost")
+            << QStringList{"250*1@0.013333333333333333"} << "0"
+            << "250"
+            << "0"
+            << "0"
+            << "250" << 3.33;
+        QTest::newRow("cost of a fraction of a unit at full precision") << QStringList{"0.5*1@0.06999"} << "0"
+                                                                        << "0.5"
+                                                                        << "0"
+                                                                        << "0"
+                                                                        << "0.5" << 0.03;
     }
     void totals() {
         QFETCH(QStringList, lines);
@@ -148,6 +161,9 @@ private slots:
         // 1.0042 × 1.2 = 1.20504: rounding the markup to four decimals first
         // would make a tie at 1.2050 and a floor of 1.20.
         QTest::newRow("floor rounded once from the exact product") << 1.0042 << 20 << "1.19" << false << "1.21";
+        // 5.00749 × 2 = 10.01498; the cost cut to 5.0075 first would make a
+        // tie at 10.015 and a floor of 10.02.
+        QTest::newRow("floor from the full cost") << 5.00749 << 100 << "9.99" << false << "10.01";
     }
     void priceFloor() {
         QFETCH(double, cost);
