@@ -33,12 +33,23 @@ bool isSingleRowSet(const QString& name) {
     return single.contains(name);
 }
 
+namespace {
+// Two decimals at least, and the third and fourth a value holds (a price of
+// 3.335 prints as typed, an amount as 6.70).
+QString decimalText(Decimal value) {
+    QString text = value.toFixed(4);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
+        text.chop(1);
+    return text;
+}
+}  // namespace
+
 QString formatValue(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return Decimal::fromDouble(value.toDouble()).round2().toFixed(2);
+    case QMetaType::Float: return decimalText(Decimal::fromDouble(value.toDouble()));
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

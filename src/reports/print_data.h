@@ -59,7 +59,8 @@ const QStringList& dataSetNames();
 const QStringList& textNames();
 bool isSingleRowSet(const QString& name);
 
-// A value as printed: decimals with two places, whole numbers as they are,
+// A value as printed: decimals with two places or the three or four a value
+// holds (a price of 3.335), whole numbers as they are,
 // dates without a midnight time, null as nothing.
 QString formatValue(const QVariant& value);
 QString htmlEscape(const QString& text);

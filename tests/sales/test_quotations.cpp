@@ -89,7 +89,7 @@ private slots:
     void customerByExactName();
     void openDialogChoosesOwnQuotation_data();
     void openDialogChoosesOwnQuotation();
-    void openDialogInSaleModeListsTheCustomer();
+    void openDialogInSaleModeListsEveryCustomer();
     void printTakesTheTotalWithTax();
 };
 
@@ -427,7 +427,7 @@ void QuotationsTest::openDialogChoosesOwnQuotation() {
     QCOMPARE(dialog.chosenNumber(), QStringLiteral("BJ2024070002"));
 }
 
-void QuotationsTest::openDialogInSaleModeListsTheCustomer() {
+void QuotationsTest::openDialogInSaleModeListsEveryCustomer() {
     TestWorld world;
     world.signIn();
     addCustomer(world.db(), QStringLiteral("K1"), QStringLiteral("张三"));
@@ -439,16 +439,15 @@ void QuotationsTest::openDialogInSaleModeListsTheCustomer() {
                     QStringLiteral("K12"));
     QuotationOpenDialog dialog;
     dialog.setMode(QuotationOpenDialog::Mode::Sale);
-    dialog.setCustomer(QStringLiteral("K12"));
     world.dialogs.expect<QuotationOpenDialog>(QStringLiteral("TXH_bjddkFrm"), [&](QuotationOpenDialog& dlg) {
-        QCOMPARE(dlg.grid()->model()->rowCount(), 2);  // K1 is not K12
+        QCOMPARE(dlg.grid()->model()->rowCount(), 3);  // K1's and K12's
         auto* from = dlg.findChild<QDateEdit*>(QStringLiteral("derq1"));
         auto* to = dlg.findChild<QDateEdit*>(QStringLiteral("derq2"));
         from->setDate(QDate(2024, 7, 1));
-        QCOMPARE(dlg.grid()->model()->rowCount(), 2);  // one date alone does not restrict
+        QCOMPARE(dlg.grid()->model()->rowCount(), 3);  // one date alone does not restrict
         to->setDate(QDate(2024, 7, 31));
-        QCOMPARE(dlg.grid()->model()->rowCount(), 1);
-        dlg.grid()->setCurrentIndex(dlg.grid()->model()->index(0, 0));
+        QCOMPARE(dlg.grid()->model()->rowCount(), 2);
+        dlg.grid()->setCurrentIndex(dlg.grid()->model()->index(1, 0));
         QTest::keyClick(dlg.grid(), Qt::Key_Return);
     });
     QCOMPARE(modal::run(dialog), int(QDialog::Accepted));

@@ -8,7 +8,9 @@
 #include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "sales/ui/parts_sale_screen.h"
+#include "sales/ui/quotation_line_editor.h"
 #include "sales/ui/quotation_open_dialog.h"
+#include "sales/ui/requisition_line_editors.h"
 #include "sales/ui/sale_customer_picker.h"
 #include "sales/ui/sale_line_editors.h"
 #include "sales/ui/sale_viewer.h"
@@ -260,6 +262,84 @@ private slots:
         QVERIFY(screen.document()->header().khcode.isEmpty());
     }
 
+    // The quantity and price of an outgoing line take a third decimal (so
+    // 2 × 3.335 can be 6.67); a fourth, a second point and letters are
+    // refused. Only the stock-in holds its entries to two.
+    void lineEditorsTakeThreeDecimals_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("qtyField");
+        QTest::addColumn<QString>("priceField");
+        QTest::newRow("sale") << "TXH_xsbjFrm"
+                              << "edtxsl"
+                              << "edtxdj";
+        QTest::newRow("sales return") << "TXH_thbjFrm"
+                                      << "edtxsl"
+                                      << "edtxdj";
+        QTest::newRow("quotation") << "TXH_bjbjFrm"
+                                   << "edtxsl"
+                                   << "edtxdj";
+        QTest::newRow("requisition") << "TXH_llbjFrm"
+                                     << "edtxsl"
+                                     << "edtxdj";
+        QTest::newRow("requisition return") << "TXH_tlbjFrm"
+                                            << "edttls"
+                                            << "edttlj";
+    }
+    void lineEditorsTakeThreeDecimals() {
+        QFETCH(QString, editor);
+        QFETCH(QString, qtyField);
+        QFETCH(QString, priceField);
+        TestWorld world;
+        std::unique_ptr<QDialog> dialog;
+        if (editor == QLatin1String("TXH_xsbjFrm"))
+            dialog = std::make_unique<SaleLineEditor>();
+        else if (editor == QLatin1String("TXH_thbjFrm"))
+            dialog = std::make_unique<ReturnLineEditor>();
+        else if (editor == QLatin1String("TXH_bjbjFrm"))
+            dialog = std::make_unique<QuotationLineEditor>();
+        else if (editor == QLatin1String("TXH_llbjFrm"))
+            dialog = std::make_unique<RequisitionLineEditor>();
+        else
+            dialog = std::make_unique<RequisitionReturnLineEditor>();
+        QCOMPARE(dialog->objectName(), editor);
+        for (const QString& field : {qtyField, priceField}) {
+            auto* edit = dialog->findChild<QLineEdit*>(field);
+            QVERIFY(edit);
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("3a.3.356"));
+            QCOMPARE(edit->text(), QStringLiteral("3.335"));
+        }
+    }
+
+    // A price of three decimals is stored and printed as typed; the line's
+    // amount is rounded once, 2 × 3.335 = 6.67.
+    void threeDecimalPriceIsKept() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        PartsSaleScreen screen;
+        prepare(screen);
+        addLine(world, screen, [](SaleLineEditor& e) {
+            auto* price = e.findChild<QLineEdit*>(QStringLiteral("edtxdj"));
+            price->clear();
+            QTest::keyClicks(price, QStringLiteral("3.335"));
+            setText(&e, QStringLiteral("edtxsl"), QStringLiteral("2"));
+            click(&e, QStringLiteral("SpeedButton1"));
+        });
+        QCOMPARE(screen.document()->lineCount(), 1);
+        world.prompter.expect(QStringLiteral("sale.complete"), true);
+        world.prompter.expect(QStringLiteral("sale.print"), false);
+        screen.complete();
+        const SqlTable line = world.db().select(QStringLiteral("select xs_no,xsprice,xsjine from pjxsmx"));
+        QCOMPARE(line.decimal(0, QStringLiteral("xsprice")), *Decimal::parse(QStringLiteral("3.335")));
+        QCOMPARE(line.decimal(0, QStringLiteral("xsjine")), *Decimal::parse(QStringLiteral("6.67")));
+        const printing::PrintRequest r =
+            sales::printRequest(sales::load(world.db(), line.text(0, QStringLiteral("xs_no"))));
+        QCOMPARE(
+            printing::formatValue(r.data.dataSets.value(QStringLiteral("frxmx")).value(0, QStringLiteral("xsprice"))),
+            QStringLiteral("3.335"));
+    }
+
     // A quotation by this operator brings its customer (code and name, not
     // the one shown before) and its lines with the sale's rounding; one by
     // another operator is refused in the dialog.
@@ -290,10 +370,7 @@ private slots:
         addLine(world, screen, enter(QStringLiteral("1"), QStringLiteral("9")));
         world.prompter.expect(QStringLiteral("sale.importQuotation"), true);
         world.dialogs.expect<QuotationOpenDialog>(QStringLiteral("TXH_bjddkFrm"), [&](QuotationOpenDialog& d) {
-            // The sale's customer is 张三: his quotations only, and he has none.
-            QCOMPARE(d.grid()->model()->rowCount(), 0);
-            d.setCustomer(QString());
-            d.refresh();
+            // The sale shows 张三, who has none: every customer's are listed.
             QCOMPARE(d.grid()->model()->rowCount(), 2);
             for (int row = 0; row < 2; ++row) {
                 d.grid()->setCurrentIndex(d.grid()->model()->index(row, 0));

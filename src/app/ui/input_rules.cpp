@@ -26,8 +26,8 @@ public:
 }  // namespace
 
 namespace inputrules {
-void amountEntry(QLineEdit* edit) {
-    applyPattern(edit, QStringLiteral("\\d*\\.?\\d{0,2}"));
+void amountEntry(QLineEdit* edit, int decimals) {
+    applyPattern(edit, QStringLiteral("\\d*\\.?\\d{0,%1}").arg(decimals));
     edit->installEventFilter(new ZeroPlaceholder(edit));
 }
 void digitsOnly(QLineEdit* edit) { applyPattern(edit, QStringLiteral("\\d*")); }

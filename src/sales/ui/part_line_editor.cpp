@@ -41,8 +41,8 @@ void PartLineEditor::addLastPrice(const char* caption) {
 
 void PartLineEditor::addEntries(const char* qtyField, const char* qtyCaption, const char* priceField,
                                 const char* priceCaption) {
-    inputrules::amountEntry(addField(qtyField, qtyCaption, m_qtyColumn));
-    inputrules::amountEntry(addField(priceField, priceCaption, m_priceColumn));
+    inputrules::amountEntry(addField(qtyField, qtyCaption, m_qtyColumn), inputrules::lineDecimals);
+    inputrules::amountEntry(addField(priceField, priceCaption, m_priceColumn), inputrules::lineDecimals);
 }
 
 std::optional<Decimal> PartLineEditor::enteredQuantity() const { return entryNumber(value(m_qtyColumn)); }

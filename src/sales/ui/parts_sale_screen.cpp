@@ -433,7 +433,6 @@ void PartsSaleScreen::importQuotation() {
         return;
     QuotationOpenDialog dialog(this);
     dialog.setMode(QuotationOpenDialog::Mode::Sale);
-    dialog.setCustomer(m_doc->header().khcode);
     if (modal::run(dialog) != QDialog::Accepted)
         return;
     const sales::QuotationImport q = sales::loadQuotation(dm(), dialog.chosenNumber());
@@ -445,7 +444,9 @@ void PartsSaleScreen::importQuotation() {
         seams::inform(QStringLiteral("非本操作员。"));
         return;
     }
-    // The quotation's customer, code and name together, and its lines.
+    // The quotation's customer, code and name together, takes the place of
+    // the one shown (the dialog lists every customer's quotations), and its
+    // lines replace the sale's.
     setCustomer(q.customer);
     m_doc->setLines(q.lines);
 }

@@ -19,9 +19,10 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent) : RecordEditor(parent)
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
     }
-    inputrules::amountEntry(addText(QStringLiteral("edtxsl"), QStringLiteral("报价数量："), QStringLiteral("bjqty")));
+    inputrules::amountEntry(addText(QStringLiteral("edtxsl"), QStringLiteral("报价数量："), QStringLiteral("bjqty")),
+                            inputrules::lineDecimals);
     QLineEdit* price = addText(QStringLiteral("edtxdj"), QStringLiteral("报价单价："), QStringLiteral("bjprice"));
-    inputrules::amountEntry(price);
+    inputrules::amountEntry(price, inputrules::lineDecimals);
     price->installEventFilter(this);
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));

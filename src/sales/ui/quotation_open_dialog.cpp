@@ -66,23 +66,11 @@ void QuotationOpenDialog::setMode(Mode mode) {
     setWindowTitle(mode == Mode::Sale ? QStringLiteral("报价单导入") : QStringLiteral("报价单打开"));
 }
 
-void QuotationOpenDialog::setCustomer(const QString& khcode) { m_customer = khcode.trimmed(); }
-
 void QuotationOpenDialog::refresh() {
     quotation::ListFilter filter;
     filter.from = quotation_ui::optionalDate(m_from);
     filter.to = quotation_ui::optionalDate(m_to);
-    SqlTable rows = quotation::list(dm(), filter);
-    if (!m_customer.isEmpty()) {
-        // One customer's quotations: by the exact code, never a fragment of it.
-        SqlTable own;
-        own.columns = rows.columns;
-        for (int i = 0; i < rows.rowCount(); ++i)
-            if (rows.text(i, QStringLiteral("khcode")) == m_customer)
-                own.rows << rows.rows.at(i);
-        rows = own;
-    }
-    quotation_ui::showTable(m_grid, m_model, rows, quotation_ui::headerColumns());
+    quotation_ui::showTable(m_grid, m_model, quotation::list(dm(), filter), quotation_ui::headerColumns());
 }
 
 void QuotationOpenDialog::chooseCurrent() {

@@ -1,14 +1,14 @@
 #pragma once
 // QuotationOpenDialog (`TXH_bjddkFrm`, "报价单打开"): the stored quotations of
-// known customers, optionally limited to a date range (both ends included),
+// every known customer, optionally limited to a date range (both ends included),
 // chosen by double click or Enter. Two openers use it:
 //   - the quotation tab, to reopen a quotation for change (Mode::Quotation);
-//   - the parts sale, to import a quotation's lines (Mode::Sale).
+//   - the parts sale, to import a quotation's lines and its customer
+//     (Mode::Sale), whichever customer the sale shows.
 // In both modes only the quotation's author may choose it; another operator's
 // quotation is refused with "非本操作员。" and the dialog stays open.
 //   QuotationOpenDialog dialog(this);
 //   dialog.setMode(QuotationOpenDialog::Mode::Sale);
-//   dialog.setCustomer(customerCode);      // empty: every customer
 //   if (modal::run(dialog) == QDialog::Accepted) importQuotation(dialog.chosenNumber());
 
 #include <QDialog>
@@ -26,13 +26,10 @@ public:
 
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
-    // Limits the list to one customer's quotations (the sale's chosen
-    // customer); an empty code lists the quotations of every customer.
-    void setCustomer(const QString& khcode);
     // The chosen quotation's number; empty unless the dialog was accepted.
     QString chosenNumber() const { return m_chosen; }
 
-    // Runs the list again with the current customer and date fields.
+    // Runs the list again with the current date fields.
     void refresh();
     // Chooses the current row (what a double click or Enter does).
     void chooseCurrent();
@@ -45,7 +42,6 @@ protected:
 
 private:
     Mode m_mode = Mode::Quotation;
-    QString m_customer;
     QString m_chosen;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
