@@ -376,8 +376,10 @@ printing::PrintRequest printRequest(const Stored& s, const QString& title) {
     r.data.dataSets.insert(QStringLiteral("frxmx"), s.lines);
     r.data.texts.insert(QStringLiteral("Memo1"), title);
     r.data.texts.insert(QStringLiteral("Memo4"), s.kfname);
-    const double total = s.header.isEmpty() ? 0.0 : s.header.number(0, QStringLiteral("hjjine"));
-    r.data.texts.insert(QStringLiteral("Memo28"), printing::amountInWordsText(Decimal::fromDouble(std::fabs(total))));
+    // The amount in words is that of the total with tax (the 合计金额 printed
+    // above it), positive for a return.
+    const Decimal total = s.header.isEmpty() ? Decimal() : s.header.decimal(0, QStringLiteral("hjjine_hs"));
+    r.data.texts.insert(QStringLiteral("Memo28"), printing::amountInWordsText(total));
     return r;
 }
 

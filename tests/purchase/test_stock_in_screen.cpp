@@ -786,6 +786,9 @@ private slots:
         const printing::PrintRequest request =
             stockin::printRequest(stockin::load(world.db(), QStringLiteral("RK2024070003")), title);
         QCOMPARE(request.data.texts.value(QStringLiteral("Memo1")), title);
+        // The words are those of the total with tax printed above them, 23.4
+        // (not the 20 without tax), positive for a return.
+        QCOMPARE(request.data.texts.value(QStringLiteral("Memo28")), QStringLiteral("※贰拾叁元肆角整"));
     }
 
     // ------------------------------------------------------------ the small screen

@@ -88,6 +88,15 @@ auto enter(const char* qty, const char* price) {
     };
 }
 
+// The titles of a grid's shown columns, in their order.
+QStringList shownTitles(QTableView* grid) {
+    QStringList titles;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
 }  // namespace
 
 class QuotationScreensTest : public QObject {
@@ -127,6 +136,14 @@ void QuotationScreensTest::composeCompleteAndStore() {
     world.dialogs.expect<QuotationDocumentDialog>(QStringLiteral("TXH_bjdFrm"), [&](QuotationDocumentDialog& d) {
         QVERIFY(fieldText(&d, QStringLiteral("edtbjdh")).startsWith(QStringLiteral("BJ")));
         QCOMPARE(fieldText(&d, QStringLiteral("edtrq")), QStringLiteral("2024-07-15 10:30:00"));
+        // The lines as the tab shows them: no warehouse code, cost or batch,
+        // whatever the operator's rights.
+        const QStringList shown{QStringLiteral("配件编号"), QStringLiteral("配件名称"), QStringLiteral("产地"),
+                                QStringLiteral("单价"),     QStringLiteral("数量"),     QStringLiteral("单位"),
+                                QStringLiteral("金额"),     QStringLiteral("车系"),     QStringLiteral("车型"),
+                                QStringLiteral("货位")};
+        QCOMPARE(shownTitles(d.findChild<QTableView*>(QStringLiteral("dbgbj"))), shown);
+        QCOMPARE(shownTitles(screen.findChild<QTableView*>(QStringLiteral("dbgbj"))), shown);
         // Without customer and invoice type nothing is stored.
         click(&d, QStringLiteral("SpeedButton1"));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("客户名称、发票类型不能为空。"));

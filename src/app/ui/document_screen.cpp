@@ -94,8 +94,7 @@ void DocumentScreen::bindDocument(DocumentEvents* document, const QString& gridN
     m_document = document;
     m_lines->setObjectName(gridName);
     m_linesBox->setTitle(title);
-    for (int c = 0; c < m_lineModel->columnCount(); ++c)
-        m_lines->setColumnHidden(c, m_lineModel->isHidden(c));
+    hideMarkedColumns(m_lines, m_lineModel);
     // A new line becomes the current one; after a removal or a reset the
     // grid keeps a current line while it has lines.
     connect(document, &DocumentEvents::lineInserted, this, [this](int row) {

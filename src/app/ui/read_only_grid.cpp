@@ -1,4 +1,5 @@
 #include "app/ui/read_only_grid.h"
+#include "app/document_line_model.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -52,4 +53,9 @@ void fitColumns(QTableView* grid, int widest) {
     const int rowTitles = grid->verticalHeader()->isHidden() ? 0 : grid->verticalHeader()->sizeHint().width();
     grid->setMinimumWidth(rowTitles + header->length() + 2 * grid->frameWidth() +
                           grid->verticalScrollBar()->sizeHint().width());
+}
+
+void hideMarkedColumns(QTableView* grid, const DocumentLineModel* model) {
+    for (int c = 0; c < model->columnCount(); ++c)
+        grid->setColumnHidden(c, model->isHidden(c));
 }

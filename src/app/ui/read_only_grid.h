@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class DocumentLineModel;
 class QAbstractItemModel;
 class QTableView;
 class QWidget;
@@ -17,3 +18,8 @@ QTableView* makeReadOnlyGrid(QWidget* parent, QAbstractItemModel* model, const Q
 // its columns, so a dialog of a few columns opens showing them all without
 // scrolling sideways. Called once the rows are there.
 void fitColumns(QTableView* grid, int widest);
+
+// Hides the grid's columns its document line model marks hidden (a
+// warehouse code, a cost price): a grid over a document's lines shows only
+// the columns meant for every operator.
+void hideMarkedColumns(QTableView* grid, const DocumentLineModel* model);

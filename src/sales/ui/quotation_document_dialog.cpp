@@ -111,6 +111,7 @@ QuotationDocumentDialog::QuotationDocumentDialog(QWidget* parent) : QDialog(pare
 void QuotationDocumentDialog::setDocument(quotation::Document* document) {
     m_doc = document;
     m_lines->bind(document, quotationLineColumns());
+    hideMarkedColumns(m_grid, m_lines);
 }
 
 void QuotationDocumentDialog::fill() {

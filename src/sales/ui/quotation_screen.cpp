@@ -55,7 +55,7 @@ QList<DocumentColumn<quotation::Line>> quotationLineColumns() {
         {QStringLiteral("hplace"), QStringLiteral("货位"), [](const L& l) { return QVariant(l.hplace); }},
         {QStringLiteral("kfcode"), QStringLiteral("仓库"), [](const L& l) { return QVariant(l.kfcode); }, true},
         {QStringLiteral("costprice"), QStringLiteral("成本价"), [](const L& l) { return QVariant(l.costprice); }, true},
-        {QStringLiteral("rk_no"), QStringLiteral("rk_no"), [](const L& l) { return QVariant(l.rk_no); }, true}};
+        {QStringLiteral("rk_no"), QStringLiteral("入库单号"), [](const L& l) { return QVariant(l.rk_no); }, true}};
 }
 
 QuotationScreen::QuotationScreen(QWidget* parent) : DocumentScreen(parent) {
