@@ -226,9 +226,13 @@ ListQuery supplierPickerQuery() {
 Outcome checkDocument(const Header& h, const QList<Line>& lines) {
     if (lines.isEmpty())
         return Outcome::failure(QStringLiteral("请输入配件信息。"));
-    if (h.gcode.trimmed().isEmpty() || h.fplb.trimmed().isEmpty() || !h.taxRate || !h.kfcode ||
-        h.number.trimmed().isEmpty() || !h.date.isValid())
-        return Outcome::failure(QStringLiteral("供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。"));
+    if (Outcome o = requireFields({{"供应商", h.gcode.trimmed().isEmpty()},
+                                   {"发票类型", h.fplb.trimmed().isEmpty() || !h.taxRate},
+                                   {"入库单号", h.number.trimmed().isEmpty()},
+                                   {"入库日期", !h.date.isValid()},
+                                   {"需入库仓库", !h.kfcode}});
+        !o)
+        return o;
     for (int i = 0; i < lines.size(); ++i) {
         const Line& l = lines.at(i);
         if (l.pjcode.trimmed().isEmpty() || l.parea.trimmed().isEmpty())
@@ -309,11 +313,11 @@ Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines
         if (!db.exists(QStringLiteral("select gcode from gysinfo where gcode=:g"),
                        {{QStringLiteral("g"), h.gcode.trimmed()}}))
             return Posted<QString>::failure(QStringLiteral("供应商已不存在，可能已被其他操作员删除，请重新选择。"));
-        if (!db.exists(QStringLiteral("select kfcode from depot where kfcode=:k"), {{QStringLiteral("k"), *h.kfcode}}))
-            return Posted<QString>::failure(QStringLiteral("仓库已不存在，可能已被其他操作员删除，请重新选择。"));
         const QString number = takeDocumentNumber(db, QStringLiteral("RK"));
         const bool layers = stock::costLayers(db);
         for (const Line& l : lines) {
+            if (const Outcome o = stock::checkStillExist(db, l.pjcode, l.parea, *h.kfcode); !o)
+                return Posted<QString>::failure(o.message);
             const Outcome received = stock::receive(db, {l.pjcode.trimmed(), l.parea.trimmed(), *h.kfcode, l.rkqty,
                                                          l.rkdj, l.rkqty * l.rkdj, l.prices, number, layers});
             if (!received)

@@ -151,12 +151,15 @@ Outcome checkReturnedParts(const QList<Line>& lines, Net net, Message overMessag
 }
 
 // Lowers the stock row of every line (its cost layer in that mode), each
-// checked again under the lock; gives the cost each line left with.
+// checked again under the lock, its part and warehouse still there; gives
+// the cost each line left with.
 template <class Line>
 Posted<QList<double>> issueLines(const Db& db, const QList<Line>& lines, const QString& shortage) {
     const bool layers = stock::costLayers(db);
     QList<double> costs;
     for (const Line& l : lines) {
+        if (const Outcome o = stock::checkStillExist(db, l.pjcode, l.parea, l.kfcode); !o)
+            return Posted<QList<double>>::failure(o.message);
         stock::Issue issue{l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, std::nullopt, shortage};
         if (layers)
             issue.costLayer = l.costLayer.value_or(l.costprice);
@@ -169,9 +172,12 @@ Posted<QList<double>> issueLines(const Db& db, const QList<Line>& lines, const Q
 }
 
 // Raises the stock row of one returned line (made again, with the prices of
-// another row of the part, when it is gone).
+// another row of the part, when it is gone); refused when the part or the
+// warehouse was deleted.
 template <class Line>
 Outcome giveBackLine(const Db& db, const Line& l, bool costLayers) {
+    if (const Outcome o = stock::checkStillExist(db, l.pjcode, l.parea, l.kfcode); !o)
+        return o;
     return stock::giveBack(db, {l.pjcode.trimmed(), l.parea.trimmed(), l.kfcode, l.qty, l.costprice,
                                 pricesOfOtherRow(db, l.pjcode, l.parea), costLayers});
 }

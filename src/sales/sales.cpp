@@ -6,6 +6,7 @@
 #include "sales/outgoing.h"
 #include "stock/stock_service.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sales {
@@ -252,10 +253,24 @@ void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate
 
 }  // namespace
 
+namespace {
+bool customerMissing(const Header& h) {
+    return h.khcode.trimmed().isEmpty() || h.khmc.trimmed().isEmpty() || isCommandEntry(h.khmc);
+}
+}  // namespace
+
 Outcome checkSale(const Header& h, const QList<Line>& lines) {
-    if (h.khcode.trimmed().isEmpty() || h.khmc.trimmed().isEmpty() || isCommandEntry(h.khmc) ||
-        h.fplx.trimmed().isEmpty() || !h.taxRate || !h.kfcode || lines.isEmpty() || !h.date.isValid())
-        return Outcome::failure(QStringLiteral("名称、发票类型、销售日期、仓库、销售数据不能为空。"));
+    // Each line carries its warehouse (a quotation's lines bring their own),
+    // so the chosen warehouse is needed only while no line has one.
+    const bool warehouseMissing =
+        !h.kfcode && std::none_of(lines.begin(), lines.end(), [](const Line& l) { return l.kfcode > 0; });
+    if (Outcome o = requireFields({{"名称", customerMissing(h)},
+                                   {"发票类型", h.fplx.trimmed().isEmpty() || !h.taxRate},
+                                   {"销售日期", !h.date.isValid()},
+                                   {"仓库", warehouseMissing},
+                                   {"销售数据", lines.isEmpty()}});
+        !o)
+        return o;
     return checkLines(lines);
 }
 
@@ -315,9 +330,12 @@ Decimal returnedInDocument(const QList<Line>& lines, const QString& pjcode, cons
 }
 
 Outcome checkReturn(const Header& h, const QList<Line>& lines) {
-    if (h.khcode.trimmed().isEmpty() || h.khmc.trimmed().isEmpty() || isCommandEntry(h.khmc) ||
-        h.fplx.trimmed().isEmpty() || !h.taxRate || lines.isEmpty() || !h.date.isValid())
-        return Outcome::failure(QStringLiteral("名称、发票类型、退货日期、退货数据不能为空。"));
+    if (Outcome o = requireFields({{"名称", customerMissing(h)},
+                                   {"发票类型", h.fplx.trimmed().isEmpty() || !h.taxRate},
+                                   {"退货日期", !h.date.isValid()},
+                                   {"退货数据", lines.isEmpty()}});
+        !o)
+        return o;
     if (lines.size() > 1)
         for (const Line& l : lines)
             if (l.kfcode == -1)

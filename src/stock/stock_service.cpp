@@ -62,6 +62,18 @@ QString shortageMessage(const QString& pjcode, const QString& parea, const QStri
            QStringLiteral("\r的配件，") + tail;
 }
 
+const QString warehouseGone = QStringLiteral("仓库已不存在，可能已被其他操作员删除，请重新选择。");
+
+Outcome checkStillExist(const Db& db, const QString& pjcode, const QString& parea, int kfcode) {
+    if (!db.exists(QStringLiteral("select kfcode from depot where kfcode=:kf"), {{QStringLiteral("kf"), kfcode}}))
+        return Outcome::failure(warehouseGone);
+    if (!db.exists(QStringLiteral("select pjcode from pjdata where pjcode=:pjh and parea=:cd"),
+                   {{QStringLiteral("pjh"), pjcode.trimmed()}, {QStringLiteral("cd"), parea.trimmed()}}))
+        return Outcome::failure(
+            shortageMessage(pjcode, parea, QStringLiteral("已被其他操作员删除，请删除此配件后再保存。")));
+    return Outcome::success();
+}
+
 Outcome receive(const Db& db, const Receipt& r) {
     if (r.qty <= Decimal() || r.unitCost < Decimal())
         return Outcome::failure(QStringLiteral("入库数量必须大于0，入库单价不能小于0。"));

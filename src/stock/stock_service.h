@@ -87,6 +87,15 @@ struct GiveBack {
 };
 Outcome giveBack(const Db& db, const GiveBack& back);
 
+// The part (code and origin) and the warehouse of a line still exist; a
+// posting asks under its write lock, before it moves stock. Another
+// workstation may have deleted either since the line was typed, and stock
+// kept of a deleted part or in a deleted warehouse is shown by no list and
+// sold by nobody, so the posting is refused and writes nothing:
+// "配件编号：...的配件，已被其他操作员删除，..." or warehouseGone.
+Outcome checkStillExist(const Db& db, const QString& pjcode, const QString& parea, int kfcode);
+extern const QString warehouseGone;
+
 // The shortage message of an issue.
 QString shortageMessage(const QString& pjcode, const QString& parea, const QString& tail);
 

@@ -164,13 +164,20 @@ private slots:
         QTest::newRow("no line") << "nolines"
                                  << "请输入配件信息。";
         QTest::newRow("no supplier") << "nosupplier"
-                                     << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
+                                     << "供应商不能为空。";
         QTest::newRow("no invoice type") << "noinvoice"
-                                         << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
+                                         << "发票类型不能为空。";
         QTest::newRow("no warehouse") << "nowarehouse"
-                                      << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
+                                      << "需入库仓库不能为空。";
+        QTest::newRow("nothing in the header") << "nosupplier+noinvoice+nonumber+nodate+nowarehouse"
+                                               << "供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。";
         QTest::newRow("supplier deleted meanwhile") << "gone"
                                                     << "供应商已不存在，可能已被其他操作员删除，请重新选择。";
+        QTest::newRow("warehouse deleted meanwhile") << "depotgone"
+                                                     << "仓库已不存在，可能已被其他操作员删除，请重新选择。";
+        QTest::newRow("part deleted meanwhile")
+            << "partgone"
+            << "配件编号：P1\r配件产地：广州\r的配件，已被其他操作员删除，请删除此配件后再保存。";
     }
     void refusals() {
         QFETCH(QString, what);
@@ -191,14 +198,23 @@ private slots:
             lines << line(QStringLiteral("P1"), "2", "3");
         if (what == QLatin1String("nolines"))
             lines.clear();
-        if (what == QLatin1String("nosupplier"))
+        const QStringList taken = what.split(QLatin1Char('+'));
+        if (taken.contains(QLatin1String("nosupplier")))
             h.gcode.clear();
-        if (what == QLatin1String("noinvoice"))
+        if (taken.contains(QLatin1String("noinvoice")))
             h.taxRate.reset();
-        if (what == QLatin1String("nowarehouse"))
+        if (taken.contains(QLatin1String("nonumber")))
+            h.number.clear();
+        if (taken.contains(QLatin1String("nodate")))
+            h.date = QDate();
+        if (taken.contains(QLatin1String("nowarehouse")))
             h.kfcode.reset();
         if (what == QLatin1String("gone"))
             world.db().exec(QStringLiteral("delete from gysinfo"));
+        if (what == QLatin1String("depotgone"))
+            world.db().exec(QStringLiteral("delete from depot"));
+        if (what == QLatin1String("partgone"))
+            world.db().exec(QStringLiteral("delete from pjdata where pjcode='P1'"));
         const auto out = stockin::complete(world.db(), h, lines, QStringLiteral("管理员"));
         QVERIFY(!out.ok);
         QCOMPARE(out.message, message);

@@ -244,9 +244,8 @@ private slots:
         QTest::addColumn<bool>("negativeStock");
         QTest::addColumn<bool>("asked");  // the completion question came before the refusal
         QTest::addColumn<QString>("message");
-        const QString empty = QStringLiteral("供应商、发票类型、入库单号、入库日期、需入库仓库不能为空。");
-        QTest::newRow("no supplier") << false << true << false << false << empty;
-        QTest::newRow("no invoice type") << true << false << false << false << empty;
+        QTest::newRow("no supplier") << false << true << false << false << QStringLiteral("供应商不能为空。");
+        QTest::newRow("no invoice type") << true << false << false << false << QStringLiteral("发票类型不能为空。");
         QTest::newRow("stock row below 0")
             << true << true << true << true
             << QStringLiteral("配件编号：P1\r配件产地：北京\r的配件，库存数<0，请修正后退库。");

@@ -312,18 +312,31 @@ private slots:
         QCOMPARE(nextDocumentNumber(world.db(), QStringLiteral("XS")), shown);
     }
 
+    // A refusal names the fields missing, all five only when all are.
     void refusals_data() {
-        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("what");  // what is taken away, joined by "+"
         QTest::addColumn<QString>("message");
-        const QString empty = QStringLiteral("名称、发票类型、销售日期、仓库、销售数据不能为空。");
-        QTest::newRow("no line") << "nolines" << empty;
-        QTest::newRow("no customer code") << "nocode" << empty;
-        QTest::newRow("command entry as name") << "command" << empty;
-        QTest::newRow("no invoice type") << "noinvoice" << empty;
-        QTest::newRow("no warehouse") << "nowarehouse" << empty;
-        QTest::newRow("no date") << "nodate" << empty;
+        QTest::newRow("no line") << "nolines"
+                                 << "销售数据不能为空。";
+        QTest::newRow("no customer code") << "nocode"
+                                          << "名称不能为空。";
+        QTest::newRow("command entry as name") << "command"
+                                               << "名称不能为空。";
+        QTest::newRow("no invoice type") << "noinvoice"
+                                         << "发票类型不能为空。";
+        QTest::newRow("no warehouse and no line") << "nowarehouse+nolines"
+                                                  << "仓库、销售数据不能为空。";
+        QTest::newRow("no date") << "nodate"
+                                 << "销售日期不能为空。";
+        QTest::newRow("nothing") << "nocode+noinvoice+nodate+nowarehouse+nolines"
+                                 << "名称、发票类型、销售日期、仓库、销售数据不能为空。";
         QTest::newRow("customer deleted meanwhile") << "gone"
                                                     << "客户已不存在，可能已被其他操作员删除，请重新选择。";
+        QTest::newRow("warehouse deleted meanwhile") << "depotgone"
+                                                     << "仓库已不存在，可能已被其他操作员删除，请重新选择。";
+        QTest::newRow("part deleted meanwhile")
+            << "partgone"
+            << "配件编号：P1\r配件产地：广州\r的配件，已被其他操作员删除，请删除此配件后再保存。";
     }
     void refusals() {
         QFETCH(QString, what);
@@ -333,25 +346,44 @@ private slots:
         stockRow(world.db(), QStringLiteral("P1"), 5, 2);
         Header h = header();
         QList<Line> lines{line(QStringLiteral("P1"), "1", "5")};
-        if (what == QLatin1String("nolines"))
+        const QStringList taken = what.split(QLatin1Char('+'));
+        if (taken.contains(QLatin1String("nolines")))
             lines.clear();
-        if (what == QLatin1String("nocode"))
+        if (taken.contains(QLatin1String("nocode")))
             h.khcode.clear();
-        if (what == QLatin1String("command"))
+        if (taken.contains(QLatin1String("command")))
             h.khmc = sales::newCustomerEntry;
-        if (what == QLatin1String("noinvoice"))
+        if (taken.contains(QLatin1String("noinvoice")))
             h.taxRate.reset();
-        if (what == QLatin1String("nowarehouse"))
+        if (taken.contains(QLatin1String("nowarehouse")))
             h.kfcode.reset();
-        if (what == QLatin1String("nodate"))
+        if (taken.contains(QLatin1String("nodate")))
             h.date = QDate();
-        if (what == QLatin1String("gone"))
+        if (taken.contains(QLatin1String("gone")))
             world.db().exec(QStringLiteral("delete from khinfo where khcode='K1'"));
+        if (taken.contains(QLatin1String("depotgone")))
+            world.db().exec(QStringLiteral("delete from depot"));
+        if (taken.contains(QLatin1String("partgone")))
+            world.db().exec(QStringLiteral("delete from pjdata where pjcode='P1'"));
         const auto out = sales::completeSale(world.db(), h, lines, QStringLiteral("管理员"));
         QVERIFY(!out.ok);
         QCOMPARE(out.message, message);
         QCOMPARE(stored(world.db()), 0);
         QCOMPARE(stockOf(world.db(), QStringLiteral("P1")).number(0, QStringLiteral("qty")), 5.0);
+    }
+
+    // Lines that carry their warehouse (a quotation's) need no warehouse
+    // chosen on the sale.
+    void linesCarryTheirWarehouse() {
+        TestWorld world;
+        shop(world.db());
+        stockRow(world.db(), QStringLiteral("P1"), 5, 2);
+        Header h = header();
+        h.kfcode.reset();
+        const auto out =
+            sales::completeSale(world.db(), h, {line(QStringLiteral("P1"), "2", "5")}, QStringLiteral("管理员"));
+        QVERIFY2(out.ok, qPrintable(out.message));
+        QCOMPARE(stockOf(world.db(), QStringLiteral("P1")).number(0, QStringLiteral("qty")), 3.0);
     }
 
     // The reprint's amount in words is that of the total with tax.

@@ -222,10 +222,16 @@ private slots:
     void refusals_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
-        const QString empty = QStringLiteral("名称、发票类型、退货日期、退货数据不能为空。");
-        QTest::newRow("no line") << "nolines" << empty;
-        QTest::newRow("no customer code") << "nocode" << empty;
-        QTest::newRow("no invoice type") << "noinvoice" << empty;
+        QTest::newRow("no line") << "nolines"
+                                 << "退货数据不能为空。";
+        QTest::newRow("no customer code") << "nocode"
+                                          << "名称不能为空。";
+        QTest::newRow("no invoice type") << "noinvoice"
+                                         << "发票类型不能为空。";
+        QTest::newRow("no date, no line") << "nodate+nolines"
+                                          << "退货日期、退货数据不能为空。";
+        QTest::newRow("nothing") << "nocode+noinvoice+nodate+nolines"
+                                 << "名称、发票类型、退货日期、退货数据不能为空。";
         QTest::newRow("sold without stock beside another line") << "direct"
                                                                 << "随进随销配件需单独退货。";
     }
@@ -237,12 +243,15 @@ private slots:
         soldBefore(world.db(), QStringLiteral("XS1"), QStringLiteral("K1"), 5);
         Header h = header();
         QList<Line> lines{back("1")};
-        if (what == QLatin1String("nolines"))
+        const QStringList taken = what.split(QLatin1Char('+'));
+        if (taken.contains(QLatin1String("nolines")))
             lines.clear();
-        if (what == QLatin1String("nocode"))
+        if (taken.contains(QLatin1String("nocode")))
             h.khcode.clear();
-        if (what == QLatin1String("noinvoice"))
+        if (taken.contains(QLatin1String("noinvoice")))
             h.taxRate.reset();
+        if (taken.contains(QLatin1String("nodate")))
+            h.date = QDate();
         if (what == QLatin1String("direct"))
             lines << back("1", -1);
         const auto out = sales::completeReturn(world.db(), h, lines, QStringLiteral("管理员"));
