@@ -8,6 +8,7 @@
 #include "finance/ui/receivable_screens.h"
 #include "support/test_support.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -78,6 +79,8 @@ void pickPartner(TestWorld& world, SettlementDialog& dialog, const SettlementDes
         QCOMPARE(p.model()->rowCount(), 1);
         click(&p, QStringLiteral("SpeedButton1"));
     });
+    auto* find = dialog.findChild<QAbstractButton*>(QStringLiteral("spbcx"));
+    QCOMPARE(find->text(), QStringLiteral("查询"));  // not "..."
     click(&dialog, QStringLiteral("spbcx"));
     world.dialogs.verifyFinished();
 }

@@ -184,6 +184,9 @@ void SettlementScreensTest::rightsReadAtEveryLoad() {
     QVERIFY(bill.partGrid()->editTriggers() != QAbstractItemView::NoEditTriggers);
     QVERIFY(tool(&bill, "SpeedButton1")->isVisible());
     QVERIFY(tool(&bill, "ToolButton6")->isEnabled());
+    // The part buttons are captioned in words, not "+" and "-".
+    QCOMPARE(tool(&bill, "SpeedButton1")->text(), QStringLiteral("增加"));
+    QCOMPARE(tool(&bill, "SpeedButton2")->text(), QStringLiteral("删除"));
 }
 
 // 增加配件 with a part already on the bill: "数据重复。" and the dialog stays;

@@ -144,6 +144,10 @@ void QuotationScreensTest::composeCompleteAndStore() {
                                 QStringLiteral("货位")};
         QCOMPARE(shownTitles(d.findChild<QTableView*>(QStringLiteral("dbgbj"))), shown);
         QCOMPARE(shownTitles(screen.findChild<QTableView*>(QStringLiteral("dbgbj"))), shown);
+        // No column, shown or hidden, is titled by its raw column name.
+        auto* lines = d.findChild<QTableView*>(QStringLiteral("dbgbj"));
+        for (int c = 0; c < lines->model()->columnCount(); ++c)
+            QVERIFY(!lines->model()->headerData(c, Qt::Horizontal).toString().contains(QLatin1Char('_')));
         // Without customer and invoice type nothing is stored.
         click(&d, QStringLiteral("SpeedButton1"));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("客户名称、发票类型不能为空。"));

@@ -259,7 +259,9 @@ QWidget* SettlementDialog::makePartnerGroup() {
     auto* nameLayout = new QHBoxLayout(nameRow);
     nameLayout->setContentsMargins(0, 0, 0, 0);
     nameLayout->addWidget(m_name, 1);
-    nameLayout->addWidget(button(this, QStringLiteral("spbcx"), QStringLiteral("..."), [this] { searchPartner(); }));
+    QWidget* find = button(this, QStringLiteral("spbcx"), QStringLiteral("查询"), [this] { searchPartner(); });
+    find->setToolTip(QStringLiteral("按输入的名称查询"));
+    nameLayout->addWidget(find);
     addField(0, 0, m_description.nameCaption, nameRow);
     m_remark = new QLineEdit(group);
     m_remark->setObjectName(QStringLiteral("edtbz"));

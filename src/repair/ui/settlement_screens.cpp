@@ -229,9 +229,10 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
     m_partGrid = makeGrid(this, QStringLiteral("dbgll"), partColumns);
     partRow->addWidget(m_partGrid);
     auto* partButtons = new QVBoxLayout;
-    m_addPart = makeToolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("+"), [this] { addPart(); });
+    m_addPart = makeToolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { addPart(); });
     m_addPart->setToolTip(QStringLiteral("增加配件"));
-    m_deletePart = makeToolButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("-"), [this] { deletePart(); });
+    m_deletePart =
+        makeToolButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("删除"), [this] { deletePart(); });
     m_deletePart->setToolTip(QStringLiteral("删除配件"));
     partButtons->addWidget(m_addPart);
     partButtons->addWidget(m_deletePart);
