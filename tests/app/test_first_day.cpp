@@ -14,12 +14,15 @@
 #include "masterdata/suppliers.h"
 #include "masterdata/vehicles.h"
 #include "purchase/stock_in.h"
+#include "purchase/ui/stock_in_screen.h"
 #include "repair/dispatch.h"
 #include "repair/repair_orders.h"
 #include "repair/settlement.h"
 #include "sales/requisitions.h"
 #include "sales/sales.h"
 #include "support/test_support.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -212,6 +215,25 @@ private slots:
 
         // Ten in, two sold, one fitted.
         QCOMPARE(db.scalar(QStringLiteral("select sum(qty) from pjkctabx where pjcode='JY001'")).toDouble(), 7.0);
+    }
+
+    // A list a posting needs that holds nothing says where it is filled;
+    // once filled, the box is an ordinary choice.
+    void anEmptyListSaysWhereToFillIt() {
+        TestWorld world;
+        world.signIn();
+        {
+            StockInScreen screen;
+            screen.show();
+            QCOMPARE(child<QComboBox>(&screen, QStringLiteral("cbfplx"))->placeholderText(),
+                     QStringLiteral("请先在“基础信息→发票类型”中增加"));
+        }
+        world.addStartingSet();
+        StockInScreen screen;
+        screen.show();
+        auto* invoiceType = child<QComboBox>(&screen, QStringLiteral("cbfplx"));
+        QCOMPARE(invoiceType->count(), 2);
+        QCOMPARE(invoiceType->placeholderText(), QString());
     }
 };
 
