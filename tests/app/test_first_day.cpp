@@ -184,7 +184,7 @@ private slots:
         // Settlement hands the bill of 80 labour and 60 material to the cashier.
         const settlement::Bill bill = settlement::load(db, wxNo.value, now);
         const Decimal due = bill.totals().due;
-        QCOMPARE(due, d("140"));
+        QCOMPARE(due.toString(), QStringLiteral("140"));
         const Outcome handed = settlement::handToCashier(db, bill);
         QVERIFY2(handed, qPrintable(handed.message));
 
@@ -198,11 +198,11 @@ private slots:
         payment.czy = kOperator;
         const Posted<cashier::Payment> paid = cashier::pay(db, payment);
         QVERIFY2(paid, qPrintable(paid.message));
-        QCOMPARE(paid.value.owed, d("40"));
+        QCOMPARE(paid.value.owed.toString(), QStringLiteral("40"));
 
         // ...and settles it a week later.
         const receivables::Side& side = receivables::customerSide();
-        QCOMPARE(receivables::balance(db, side, QStringLiteral("K0001")), d("40"));
+        QCOMPARE(receivables::balance(db, side, QStringLiteral("K0001")).toString(), QStringLiteral("40"));
         const SqlTable open = receivables::openEntries(db, side, QStringLiteral("K0001"));
         QCOMPARE(open.rowCount(), 1);
         receivables::SettlementDraft settle;
@@ -211,7 +211,7 @@ private slots:
         settle.settledAt = now.addDays(7);
         const Posted<receivables::Settled> settled = receivables::settle(db, side, settle);
         QVERIFY2(settled, qPrintable(settled.message));
-        QCOMPARE(receivables::balance(db, side, QStringLiteral("K0001")), Decimal());
+        QCOMPARE(receivables::balance(db, side, QStringLiteral("K0001")).toString(), QStringLiteral("0"));
 
         // Ten in, two sold, one fitted.
         QCOMPARE(db.scalar(QStringLiteral("select sum(qty) from pjkctabx where pjcode='JY001'")).toDouble(), 7.0);
