@@ -5,6 +5,7 @@
 // settlement to the cashier's payment, and the settlement of what the
 // customer still owes. Nothing is written into a table by hand.
 
+#include "data/numbering.h"
 #include "finance/cashier.h"
 #include "finance/receivables.h"
 #include "masterdata/code_tables.h"
@@ -98,7 +99,9 @@ private slots:
         const int depot = *stockin::warehouseCode(db, warehouses.first());
 
         // Stock-in: ten cans from the supplier.
+        // Each screen shows the next number of its kind when it opens.
         stockin::Header in;
+        in.number = nextDocumentNumber(db, QStringLiteral("RK"));
         in.date = today;
         const Posted<stockin::Supplier> supplier = stockin::supplierByName(db, QStringLiteral("华东配件"));
         QVERIFY2(supplier, qPrintable(supplier.message));
@@ -121,6 +124,7 @@ private slots:
 
         // A sale of two cans over the counter.
         sales::Header sale;
+        sale.number = nextDocumentNumber(db, QStringLiteral("XS"));
         sale.date = today;
         sale.khcode = QStringLiteral("K0001");
         sale.khmc = QStringLiteral("张三");
@@ -164,6 +168,7 @@ private slots:
 
         // The mechanic fetches one can for the car, then finishes the work.
         requisition::Header fetch;
+        fetch.number = nextDocumentNumber(db, QStringLiteral("LL"));
         fetch.date = today;
         fetch.order = {wxNo.value, order.khcode, order.khmc, {}, order.cpcode};
         fetch.jbr = QStringLiteral("李师傅");

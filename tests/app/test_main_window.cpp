@@ -309,8 +309,9 @@ private slots:
             for (const auto& [item, above] : items)
                 if (!item->data().toString().isEmpty() && usable(item, above))
                     reachedBy.insert(item->data().toString(), key.key);
+            // A button works for its item's holder once its screen is built.
             for (const WorkbenchButton& button : workbench::buttons())
-                if (button.menuItem == key.key)
+                if (button.menuItem == key.key && screens::find(frame.menuItem(button.menuItem)->data().toString()))
                     QVERIFY2(frame.isMenuItemAvailable(button.menuItem), qPrintable(button.name));
         }
 
@@ -335,7 +336,7 @@ private slots:
             if (!reachedBy.contains(action))
                 unreachable << action;
         unreachable.sort();
-        QCOMPARE(unreachable, QStringList());
+        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QLatin1Char(' '))));
         // The three code tables every payment and repair order depends on.
         QCOMPARE(reachedBy.value("fplb"), QStringLiteral("G13"));
         QCOMPARE(reachedBy.value("wxyefl"), QStringLiteral("G15"));

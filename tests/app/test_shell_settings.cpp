@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("E10 has no group of its own") << QStringList{"E10"} << QStringList{"E10"};
         QTest::newRow("D00 is its own group") << QStringList{"D00"} << QStringList{"D00"};
         QTest::newRow("special right") << QStringList{"T04"} << QStringList{"T00", "T04"};
+        QTest::newRow("finance menu") << QStringList{"K01"} << QStringList{"K00", "K01"};
+        QTest::newRow("text-message menu") << QStringList{"J04"} << QStringList{"J00", "J04"};
         QTest::newRow("list order") << QStringList{"H10", "A04", "G16"}
                                     << QStringList{"A00", "A04", "G00", "G16", "H00", "H10"};
         QTest::newRow("nothing") << QStringList() << QStringList();
