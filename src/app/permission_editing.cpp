@@ -12,7 +12,7 @@ QStringList withGroups(const QSet<QString>& checked) {
     QSet<QString> offered;
     for (const PermissionKey& entry : permissionKeys())
         offered.insert(entry.key);
-    for (const QChar letter : QStringLiteral("ABCDEFGHIXT")) {
+    for (const QChar letter : QStringLiteral("ABCDEFGHIJKXT")) {
         const QString groupKey = QString(letter) + QStringLiteral("00");
         if (!offered.contains(groupKey))
             continue;
@@ -31,10 +31,13 @@ QStringList withGroups(const QSet<QString>& checked) {
 }
 
 QSet<QString> partsPreset(QSet<QString> checked) {
+    // The repair business categories, the discounts and the rework right
+    // belong to the workshop as well.
     static const QStringList repairOnly = {QStringLiteral("D00"), QStringLiteral("F03"), QStringLiteral("F09"),
                                            QStringLiteral("F11"), QStringLiteral("G10"), QStringLiteral("G11"),
-                                           QStringLiteral("G12"), QStringLiteral("G14"), QStringLiteral("T03"),
-                                           QStringLiteral("T04"), QStringLiteral("T06"), QStringLiteral("T10")};
+                                           QStringLiteral("G12"), QStringLiteral("G14"), QStringLiteral("G15"),
+                                           QStringLiteral("G17"), QStringLiteral("T03"), QStringLiteral("T04"),
+                                           QStringLiteral("T06"), QStringLiteral("T10"), QStringLiteral("T13")};
     for (const QString& key : repairOnly)
         checked.remove(key);
     return checked;

@@ -14,9 +14,10 @@ namespace permissionedit {
 inline const QString caption = QStringLiteral("    提示");
 
 // The checked keys with their menu groups added: for each of the letters
-// A B C D E F G H I X T, when any checked key contains the letter, the key of
-// that letter followed by "00" is added when the key list has it. Returns
-// the keys in the order of the key list.
+// A B C D E F G H I J K X T, when any checked key contains the letter, the
+// key of that letter followed by "00" is added when the key list has it (the
+// finance and text-message menus included, so a cashier given only K01 sees
+// the menu it sits in). Returns the keys in the order of the key list.
 QStringList withGroups(const QSet<QString>& checked);
 
 // The preset "配件权限": clears the repair-only keys, keeps every other check.

@@ -102,6 +102,7 @@ void fillNewDatabase(const Db& db, const QDateTime& now) {
     if (db.engine() == Engine::PostgreSQL)
         runScript(db, QStringLiteral(":/sql/functions_pg.sql"), false);
     runScript(db, QStringLiteral(":/sql/initial.sql"));
+    schema::addStartingSet(db);
     db.exec(QStringLiteral("insert into datedh(year_month) values(:ny)"),
             {{QStringLiteral("ny"), now.toString(QStringLiteral("yyyyMM"))}});
     insertTemplates(db);
@@ -187,6 +188,14 @@ const QList<UniqueKey>& uniqueKeys() {
     return keys;
 }
 
+const QStringList& startingSetTables() {
+    static const QStringList tables{QStringLiteral("fplbxx"), QStringLiteral("jsfsxx"), QStringLiteral("wxdfl"),
+                                    QStringLiteral("depot")};
+    return tables;
+}
+
+void addStartingSet(const Db& db) { runScript(db, QStringLiteral(":/sql/starting_set.sql")); }
+
 bool createDatabaseFile(const QString& path, const QDateTime& now, QString* error) {
     if (QFileInfo::exists(path)) {
         if (error)
@@ -245,21 +254,34 @@ bool createServerSchema(Database& db, const QDateTime& now, QString* error) {
 
 namespace {
 
-// The finance menu came after the first databases were delivered: in a
-// database where nobody holds any of its keys yet, the operators who manage
-// permissions get them once, so somebody can reach the cashier and grant it on.
-void grantFinanceMenu(Database& db, QStringList& failures) {
-    static const char* const keys[] = {"K00", "K01", "K02", "K03", "K04", "K05", "K06"};
+// Menu items that came after the first databases were delivered: in a
+// database where nobody holds the first key of a set yet, the operators who
+// manage permissions get the set once, so somebody can reach the new items
+// and grant them on. A key an operator already holds is not written twice.
+void grantLaterMenus(Database& db, QStringList& failures) {
+    struct LaterSet {
+        const char* marker;
+        QList<const char*> keys;
+    };
+    static const QList<LaterSet> sets = {
+        {"K00", {"K00", "K01", "K02", "K03", "K04", "K05", "K06"}},  // finance
+        {"G13", {"G00", "G13", "G15", "G17"}},  // invoice types, repair business categories, discounts
+    };
     try {
-        if (db.exists(QStringLiteral("select xh from czy_qx where qxh='K00'")))
-            return;
         const SqlTable managers =
             db.select(QStringLiteral("select distinct xh from czy_qx where qxh='H04' order by xh"));
-        for (int r = 0; r < managers.rowCount(); ++r)
-            for (const char* key : keys)
-                db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:xh,:qx)"),
-                        {{QStringLiteral("xh"), managers.text(r, QStringLiteral("xh"))},
-                         {QStringLiteral("qx"), QLatin1String(key)}});
+        for (const LaterSet& set : sets) {
+            if (db.exists(QStringLiteral("select xh from czy_qx where qxh=:qx"),
+                          {{QStringLiteral("qx"), QLatin1String(set.marker)}}))
+                continue;
+            for (int r = 0; r < managers.rowCount(); ++r)
+                for (const char* key : set.keys) {
+                    const SqlParams row = {{QStringLiteral("xh"), managers.text(r, QStringLiteral("xh"))},
+                                           {QStringLiteral("qx"), QLatin1String(key)}};
+                    if (!db.exists(QStringLiteral("select xh from czy_qx where xh=:xh and qxh=:qx"), row))
+                        db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values(:xh,:qx)"), row);
+                }
+        }
     } catch (const SqlError& e) {
         failures << QStringLiteral("czy_qx: ") + e.driverText();
     }
@@ -317,7 +339,7 @@ QStringList upgrade(Database& db) {
     }
     makeKeysUnique(db);
     addSortIndexes(db);
-    grantFinanceMenu(db, failures);
+    grantLaterMenus(db, failures);
     try {
         db.exec(QStringLiteral("update softsetup set ver=:bb"),
                 {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});

@@ -17,6 +17,13 @@ bool createDatabaseFile(const QString& path, const QDateTime& now, QString* erro
 // already holds tables, and leaves nothing behind when a step fails.
 bool createServerSchema(Database& db, const QDateTime& now, QString* error);
 
+// The starting lists a new database is delivered with (invoice types,
+// settlement methods, repair-order categories, one warehouse): the tables
+// they go into, and the statement that writes them. Only a new database gets
+// them; an existing one keeps the lists its shop made.
+const QStringList& startingSetTables();
+void addStartingSet(const Db& db);
+
 // Adds the columns of later releases, makes the keys and document numbers
 // unique where the stored rows allow it, and records the database version.
 // Columns already present are left alone; returns the real failures (empty

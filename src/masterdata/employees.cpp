@@ -52,6 +52,10 @@ Posted<int> create(Database& db, const EmployeeDraft& draft) {
     });
 }
 
+QString createdMessage(int rycode, const QString& name) {
+    return QStringLiteral("已增加员工：%1 %2。").arg(rycode).arg(name.trimmed());
+}
+
 Posted<int> update(Database& db, const EmployeeDraft& draft) {
     int number = 0;
     if (Outcome o = numberOf(draft, number); !o)

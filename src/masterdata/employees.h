@@ -25,6 +25,8 @@ int nextNumber(const Db& db);
 // ("编号重复。", checked under the write lock); "新增失败。" on a database
 // failure. Gives the number written.
 Posted<int> create(Database& db, const EmployeeDraft& draft);
+// "已增加员工：1001 张三。", what the editor tells after a create.
+QString createdMessage(int rycode, const QString& name);
 // Rewrites the employee of draft.rycode. A number no longer present:
 // failure with an empty message (nothing happens, nothing is shown).
 Posted<int> update(Database& db, const EmployeeDraft& draft);

@@ -4,6 +4,7 @@
 
 #include "app/desktop_tools.h"
 #include "app/permission_editing.h"
+#include "app/permissions.h"
 #include "app/ui/company_info_screen.h"
 #include "app/ui/explanation_window.h"
 #include "app/ui/main_window.h"
@@ -28,6 +29,12 @@
 #include <QToolButton>
 
 void registerAppScreens();
+void registerFinanceScreens();
+void registerMasterdataScreens();
+void registerPurchaseScreens();
+void registerRepairScreens();
+void registerReportScreens();
+void registerSalesScreens();
 void registerStockScreens();
 
 namespace {
@@ -57,12 +64,33 @@ QStringList visibleItems(MainWindow& frame, const QStringList& names) {
     return shown;
 }
 
-const QStringList everyItem = {"A00", "A03", "A04", "A06",  "B00", "B03", "B04", "B06", "B07",  "C00",  "C03",
-                               "C08", "C06", "C07", "D00",  "K00", "K01", "K02", "K03", "K04",  "K05",  "K06",
-                               "F00", "F01", "F03", "F09",  "E10", "F05", "F10", "G00", "G01",  "G02",  "G03",
-                               "G04", "G05", "G06", "G07",  "G08", "G09", "G10", "G11", "G12",  "G14",  "G16",
-                               "J00", "J01", "J03", "J04",  "H00", "N97", "H01", "H02", "dysz", "H03",  "H04",
-                               "H09", "H10", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
+const QStringList everyItem = {"A00", "A03",  "A04", "A06", "B00", "B03", "B04",  "B06",  "B07", "C00", "C03", "C08",
+                               "C06", "C07",  "D00", "K00", "K01", "K02", "K03",  "K04",  "K05", "K06", "F00", "F01",
+                               "F03", "F09",  "E10", "F05", "F10", "G00", "G01",  "G02",  "G03", "G04", "G05", "G06",
+                               "G07", "G08",  "G09", "G10", "G11", "G12", "G14",  "G15",  "G13", "G16", "G17", "J00",
+                               "J01", "J03",  "J04", "H00", "N97", "H01", "H02",  "dysz", "H03", "H04", "H09", "H10",
+                               "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
+
+// Every menu item of the bar with the menus above it.
+void collectItems(const QList<QAction*>& actions, QList<QAction*> above,
+                  QList<QPair<QAction*, QList<QAction*>>>& into) {
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        into.append({action, above});
+        if (QMenu* menu = action->menu())
+            collectItems(menu->actions(), above + QList<QAction*>{action}, into);
+    }
+}
+
+// Usable by the signed-in operator: the item and every menu above it shown,
+// and the item enabled.
+bool usable(const QAction* item, const QList<QAction*>& above) {
+    for (const QAction* menu : above)
+        if (!menu->isVisible())
+            return false;
+    return item->isVisible() && item->isEnabled();
+}
 
 const QStringList fixedItems = {"H00", "N97", "Y01", "rjzc", "ZX1", "ZX2", "ZX3", "ZX4", "czys", "bbxx", "gxsm"};
 
@@ -249,6 +277,95 @@ private slots:
                  QStringLiteral("低于安全库存配件记录：1条，请及时补充库存以免影响业务经营。"));
         // The menu item brings the same window forward.
         QCOMPARE(frame.runAction("kcbj"), alarm);
+    }
+
+    // Every screen the program registers can be opened by somebody who was
+    // given one right on the permission screen: from a menu item, or from the
+    // repair ledger for the screens that work on the order chosen there. The
+    // workbench's buttons work for whoever holds the item they mirror.
+    void everyRegisteredScreenIsReachableWithARight() {
+        TestWorld world;
+        screens::clear();
+        registerAppScreens();
+        registerFinanceScreens();
+        registerMasterdataScreens();
+        registerPurchaseScreens();
+        registerRepairScreens();
+        registerReportScreens();
+        registerSalesScreens();
+        registerStockScreens();
+        MainWindow frame;
+        QList<QPair<QAction*, QList<QAction*>>> items;
+        collectItems(frame.menuBar()->actions(), {}, items);
+
+        QHash<QString, QString> reachedBy;  // action -> a key that reaches it
+        int number = 200;
+        for (const PermissionKey& key : permissionKeys()) {
+            const QString xh = QString::number(number++);
+            insertRow(world.db(), QStringLiteral("czytab"), {{"xh", xh}, {"czy", key.key}});
+            QVERIFY(permissionedit::save(world.db(), xh, {key.key}));
+            world.signIn(xh, key.key);
+            frame.operatorSignedIn();
+            for (const auto& [item, above] : items)
+                if (!item->data().toString().isEmpty() && usable(item, above))
+                    reachedBy.insert(item->data().toString(), key.key);
+            // A button works for its item's holder once its screen is built.
+            for (const WorkbenchButton& button : workbench::buttons())
+                if (button.menuItem == key.key && screens::find(frame.menuItem(button.menuItem)->data().toString()))
+                    QVERIFY2(frame.isMenuItemAvailable(button.menuItem), qPrintable(button.name));
+        }
+
+        // The screens of the order chosen in the ledger open from its buttons.
+        const QHash<QString, QString> fromLedger = {{"wxd", "ToolButton1"}, {"wxdpg", "wxpg"},  {"wxdjs", "tooljsd"},
+                                                    {"wxjsck", "toolwxd"},  {"pjll", "tzwxll"}, {"pjtl", "tzwxtl"}};
+        QVERIFY(reachedBy.contains("wxywcx"));
+        world.signIn();
+        frame.operatorSignedIn();
+        QWidget* ledger = frame.runAction("wxywcx");
+        QVERIFY(ledger);
+        for (auto it = fromLedger.constBegin(); it != fromLedger.constEnd(); ++it) {
+            const QWidget* button = ledger->findChild<QWidget*>(it.value());
+            const QAction* entry = ledger->findChild<QAction*>(it.value());
+            QVERIFY2(button || entry, qPrintable(it.value()));
+            if (button ? button->isEnabled() : entry->isEnabled())
+                reachedBy.insert(it.key(), reachedBy.value("wxywcx"));
+        }
+
+        QStringList unreachable;
+        for (const QString& action : screens::actions())
+            if (!reachedBy.contains(action))
+                unreachable << action;
+        unreachable.sort();
+        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QLatin1Char(' '))));
+        // The three code tables every payment and repair order depends on.
+        QCOMPARE(reachedBy.value("fplb"), QStringLiteral("G13"));
+        QCOMPARE(reachedBy.value("wxyefl"), QStringLiteral("G15"));
+        QCOMPARE(reachedBy.value("zsgl"), QStringLiteral("G17"));
+    }
+
+    // At start-up the explanation and the stock alarm come one after the
+    // other: the alarm opens once the modal explanation is closed, not
+    // underneath it.
+    void startupExplanationThenStockAlarm() {
+        TestWorld world;
+        world.signIn();
+        MainWindow frame;
+        frame.operatorSignedIn();
+        insertRow(world.db(), "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
+        insertRow(world.db(), "pjdata",
+                  {{"pjcode", "P1"},
+                   {"parea", QStringLiteral("国产")},
+                   {"pjname", QStringLiteral("机油滤")},
+                   {"sastock", 5}});
+        insertRow(world.db(), "pjkctabx",
+                  {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", 2}});
+        bool alarmUnderneath = true;
+        world.dialogs.expect(QStringLiteral("TXT_bzbsmFrm"),
+                             [&](QDialog&) { alarmUnderneath = frame.findChild<StockAlarmWindow*>() != nullptr; });
+        frame.stockAlarmTimerFired();
+        QVERIFY(!alarmUnderneath);
+        auto* alarm = frame.findChild<StockAlarmWindow*>();
+        QVERIFY(alarm && alarm->isVisible());
     }
 
     void closingTheWindowRunsTheExitProcedure() {

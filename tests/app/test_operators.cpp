@@ -262,6 +262,9 @@ private slots:
         QVERIFY(operatorsList && passwordEdit && hint && loginButton);
         QCOMPARE(operatorsList->count(), 2);
         QVERIFY(!hint->isHidden());
+        // The corner names the program's version, not a platform in English.
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lab"))->text(),
+                 QStringLiteral("版本 ") + QString::fromLatin1(GARAGE_VERSION_TEXT));
 
         operatorsList->setCurrentIndex(operatorsList->findData(QStringLiteral("7")));
         passwordEdit->setText(QStringLiteral("wrong"));

@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("E10 has no group of its own") << QStringList{"E10"} << QStringList{"E10"};
         QTest::newRow("D00 is its own group") << QStringList{"D00"} << QStringList{"D00"};
         QTest::newRow("special right") << QStringList{"T04"} << QStringList{"T00", "T04"};
+        QTest::newRow("finance menu") << QStringList{"K01"} << QStringList{"K00", "K01"};
+        QTest::newRow("text-message menu") << QStringList{"J04"} << QStringList{"J00", "J04"};
         QTest::newRow("list order") << QStringList{"H10", "A04", "G16"}
                                     << QStringList{"A00", "A04", "G00", "G16", "H00", "H10"};
         QTest::newRow("nothing") << QStringList() << QStringList();
@@ -69,9 +71,11 @@ private slots:
     }
 
     void partsPresetKeepsTheOtherChecks() {
-        const QSet<QString> before = {"A03", "D00", "F03", "F09", "G10", "G11", "G12",
-                                      "G14", "T01", "T03", "T04", "T06", "T10", "H01"};
-        QCOMPARE(permissionedit::partsPreset(before), (QSet<QString>{"A03", "T01", "H01"}));
+        const QSet<QString> before = {"A03", "D00", "F03", "F09", "G10", "G11", "G12", "G13", "G14",
+                                      "G15", "G17", "T01", "T03", "T04", "T06", "T10", "T13", "H01"};
+        // The invoice types serve the parts business too; the repair
+        // business categories, discounts and rework do not.
+        QCOMPARE(permissionedit::partsPreset(before), (QSet<QString>{"A03", "G13", "T01", "H01"}));
     }
 
     void permissionScreenSavesTheSelectedOperator() {
@@ -110,18 +114,18 @@ private slots:
         screen.findChild<QToolButton*>("ToolButton2")->click();  // 全部选中
         QCOMPARE(screen.checkedKeys().size(), permissionKeys().size());
         screen.findChild<QToolButton*>("ToolButton5")->click();  // 配件权限
-        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size() - 11);
+        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size() - 14);
         screen.findChild<QToolButton*>("ToolButton1")->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改成功。"));
         QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));
-        QCOMPARE(storedKeys(world.db(), "7").size(), 54);
+        QCOMPARE(storedKeys(world.db(), "7").size(), 55);
         QVERIFY(!permissions::holds(world.db(), "7", "D00"));
         screen.findChild<QToolButton*>("ToolButton3")->click();  // 全部取消
         QVERIFY(screen.checkedKeys().isEmpty());
         // Reselecting the operator shows the stored rights again.
         screen.selectOperator("100");
         screen.selectOperator("7");
-        QCOMPARE(screen.checkedKeys().size(), 54);
+        QCOMPARE(screen.checkedKeys().size(), 55);
     }
 
     void parametersScreenLoadsAndSaves() {

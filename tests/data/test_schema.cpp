@@ -171,25 +171,72 @@ private slots:
         QCOMPARE(db.select(QStringLiteral("select * from pjdata where 1=0")).columns.size(), before + 4);
     }
 
-    void upgradeGrantsTheFinanceMenuOnceToPermissionManagers() {
+    void upgradeGrantsLaterMenusOnceToPermissionManagers_data() {
+        QTest::addColumn<QStringList>("keys");  // the set; its first key marks it as granted
+        QTest::addColumn<QString>("group");     // the menu they sit in
+        QTest::newRow("finance") << QStringList{"K00", "K01", "K02", "K03", "K04", "K05", "K06"} << "K00";
+        QTest::newRow("invoice types, business categories, discounts") << QStringList{"G13", "G15", "G17"} << "G00";
+    }
+    void upgradeGrantsLaterMenusOnceToPermissionManagers() {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, group);
         TestWorld world;
         Database& db = world.db();
-        // A database from before the finance menu: nobody holds its keys.
-        QVERIFY_SQL(db.exec(QStringLiteral("delete from czy_qx where qxh like 'K%'")));
-        QVERIFY_SQL(db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values('7','B03')")));
-        QCOMPARE(schema::upgrade(db), QStringList());
-        const auto keysOf = [&](const char* xh) {
+        const auto holds = [&](const char* xh, const QString& key) {
             return db
-                .scalar(QStringLiteral("select count(*) from czy_qx where xh=:xh and qxh like 'K%'"),
-                        {{QStringLiteral("xh"), QLatin1String(xh)}})
+                .scalar(QStringLiteral("select count(*) from czy_qx where xh=:xh and qxh=:qx"),
+                        {{QStringLiteral("xh"), QLatin1String(xh)}, {QStringLiteral("qx"), key}})
                 .toInt();
         };
-        QCOMPARE(keysOf("100"), 7);  // holds 权限管理
-        QCOMPARE(keysOf("7"), 0);
-        // Taken away again by the administrator, they stay away.
-        QVERIFY_SQL(db.exec(QStringLiteral("delete from czy_qx where xh='100' and qxh<>'K00' and qxh like 'K%'")));
+        // A database from before the set: nobody holds its keys. Operator 8
+        // manages permissions but was given nothing of the base-data menu.
+        for (const QString& key : keys)
+            QVERIFY_SQL(db.exec(QStringLiteral("delete from czy_qx where qxh=:qx"), {{QStringLiteral("qx"), key}}));
+        QVERIFY_SQL(db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values('7','B03')")));
+        QVERIFY_SQL(db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values('8','H00')")));
+        QVERIFY_SQL(db.exec(QStringLiteral("insert into czy_qx(xh,qxh) values('8','H04')")));
         QCOMPARE(schema::upgrade(db), QStringList());
-        QCOMPARE(keysOf("100"), 1);
+        for (const QString& key : keys + QStringList{group}) {
+            QCOMPARE(holds("100", key), 1);  // once, also the menu 100 held before
+            QCOMPARE(holds("8", key), 1);
+            QCOMPARE(holds("7", key), 0);
+        }
+        // Taken away again by the administrator, they stay away.
+        for (const QString& key : keys.mid(1))
+            QVERIFY_SQL(db.exec(QStringLiteral("delete from czy_qx where qxh=:qx"), {{QStringLiteral("qx"), key}}));
+        QCOMPARE(schema::upgrade(db), QStringList());
+        QCOMPARE(holds("100", keys.first()), 1);
+        QCOMPARE(holds("100", keys.last()), 0);
+    }
+
+    // A new database starts with the lists its first stock-in, sale, repair
+    // order and payment choose from; the fixture's template leaves them out
+    // and addStartingSet writes them as a new database has them.
+    void newDatabaseHasTheStartingLists() {
+        TestWorld world;
+        Database& db = world.db();
+        if (onServerEngine()) {
+            world.addStartingSet();
+        } else {
+            // The real thing: a file built as the program builds a new database.
+            db.close();
+            QVERIFY(QFile::remove(world.file(QStringLiteral("DBKelowx.mdb"))));
+            QString error;
+            QVERIFY2(schema::createDatabaseFile(world.file(QStringLiteral("DBKelowx.mdb")),
+                                                QDateTime(QDate(2024, 7, 1), QTime(9, 0)), &error),
+                     qPrintable(error));
+            QVERIFY(db.open(world.folder(), QStringLiteral("fresh")));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("select shl from fplbxx where fplb='普通发票'")).toDouble(), 0.0);
+        QCOMPARE(db.scalar(QStringLiteral("select shl from fplbxx where fplb='增值税发票'")).toDouble(), 0.13);
+        QCOMPARE(countRows(db, QStringLiteral("jsfsxx"), QStringLiteral("jsfs='现金'")), 1);
+        QVERIFY(countRows(db, QStringLiteral("wxdfl")) > 0);
+        QCOMPARE(db.scalar(QStringLiteral("select kfname from depot where kfcode=1")).toString(),
+                 QStringLiteral("主仓库"));
+        // The upgrade of an existing database does not write them again.
+        QCOMPARE(schema::upgrade(db), QStringList());
+        QCOMPARE(countRows(db, QStringLiteral("fplbxx")), 2);
+        QCOMPARE(countRows(db, QStringLiteral("depot")), 1);
     }
 
     void upgradeReportsRealFailures() {

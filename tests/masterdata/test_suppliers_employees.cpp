@@ -554,7 +554,10 @@ void TestSuppliersEmployees::employeeEditorStaysOpenForTheNext() {
         click(&d, "SpeedButton3");
     });
     click(&list, "ToolButton1");
-    QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("编号，姓名不能为空。")});
+    // Each add says who was stored under which number; the empty name is refused.
+    QCOMPARE(world.prompter.texts(),
+             (QStringList{QStringLiteral("已增加员工：1001 张三。"), QStringLiteral("编号，姓名不能为空。"),
+                          QStringLiteral("已增加员工：1002 李四。")}));
     QCOMPARE(countRows(world.db(), QStringLiteral("employee")), 2);
     QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=1002 and rysex='女'")), 1);
     QCOMPARE(list.rowCount(), 2);
@@ -576,7 +579,7 @@ void TestSuppliersEmployees::employeeNumberPastFourDigits() {
         QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("10000"));
         setText(&d, "edtxm", QStringLiteral("王五"));
         click(&d, "SpeedButton1");
-        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("已增加员工：10000 王五。")});
         QCOMPARE(countRows(world.db(), QStringLiteral("employee"), QStringLiteral("rycode=10000 and ryname='王五'")),
                  1);
         QCOMPARE(fieldText(&d, "edtbh"), QStringLiteral("10001"));

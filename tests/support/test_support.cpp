@@ -155,6 +155,13 @@ QString fieldText(QWidget* root, const QString& name) {
     return {};
 }
 
+// Each test makes the code-table rows it needs, so the template holds none
+// of the starting lists; TestWorld::addStartingSet puts them back.
+static void withoutStartingSet(Db& db) {
+    for (const QString& table : schema::startingSetTables())
+        db.exec(QStringLiteral("delete from ") + table);
+}
+
 QString templateDatabasePath() {
     static QTemporaryDir dir;
     static QString path;
@@ -169,6 +176,7 @@ QString templateDatabasePath() {
         const QStringList failures = schema::upgrade(upgraded);
         if (!failures.isEmpty())
             qFatal("upgrade failed: %s", qPrintable(failures.join(QLatin1Char(';'))));
+        withoutStartingSet(upgraded);
         upgraded.exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
         upgraded.close();
         path = candidate;
@@ -251,6 +259,7 @@ private:
             const QStringList failures = schema::upgrade(db);
             if (!failures.isEmpty())
                 qFatal("upgrade failed: %s", qPrintable(failures.join(QLatin1Char(';'))));
+            withoutStartingSet(db);
         }
         m_template = name;
     }
@@ -320,6 +329,8 @@ std::unique_ptr<Database> TestWorld::secondConnection(const QString& name) {
 }
 
 void TestWorld::signIn(const QString& xh, const QString& name) { session::signIn({xh, name}); }
+
+void TestWorld::addStartingSet() { schema::addStartingSet(m_db); }
 
 void insertRow(Db& db, const QString& table, const QVariantMap& values) {
     QStringList names, marks;

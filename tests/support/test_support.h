@@ -182,6 +182,10 @@ public:
     std::unique_ptr<Database> secondConnection(const QString& name = QStringLiteral("second"));
     // The same into a module the caller owns (e.g. in another thread).
     bool openConnection(Database& into, const QString& name) const;
+    // The template leaves out the starting lists of a new database (invoice
+    // types, settlement methods, repair-order categories, the warehouse);
+    // this writes them as a new database has them.
+    void addStartingSet();
     // Signs an operator in (the administrator by default).
     void signIn(const QString& xh = QStringLiteral("100"), const QString& name = QStringLiteral("管理员"));
 

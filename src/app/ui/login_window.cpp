@@ -36,7 +36,8 @@ LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
     m_firstLoginHint = new QLabel(QStringLiteral("初始登录，操作员：管理员，密码：空 "), this);
     m_firstLoginHint->setObjectName(QStringLiteral("labdl"));
     m_firstLoginHint->setStyleSheet(QStringLiteral("color: blue;"));
-    auto* platform = new QLabel(QStringLiteral("For Linux"), this);
+    // The program's version, where the sign-in window of other systems names its platform.
+    auto* platform = new QLabel(QStringLiteral("版本 ") + QString::fromLatin1(GARAGE_VERSION_TEXT), this);
     platform->setObjectName(QStringLiteral("lab"));
 
     auto* loginButton = new QToolButton(this);

@@ -165,7 +165,11 @@ const QList<TopMenu>& mainMenu() {
           {"G11", "工时收费标准", "gsbzsf"},
           {"G12", "维修派单分类", "wxdfl"},
           {"G14", "维修项目资料", "wxcmzl"},
-          {"G16", "结算方式类别", "jsfslb"}}},
+          {"G15", "维修业务分类", "wxyefl"},
+          {"-N94", "", ""},
+          {"G13", "发票类型", "fplb"},
+          {"G16", "结算方式类别", "jsfslb"},
+          {"G17", "优惠管理", "zsgl"}}},
         {"J00", "短信管理", {{"J01", "短信群发", "dxqf"}, {"J03", "短信模板", "jhdx"}, {"J04", "短信设置", "dxsz"}}},
         {"H00",
          "系统管理",
@@ -247,6 +251,7 @@ void MainWindow::buildMenu() {
         const QString action = QString::fromLatin1(entry.action);
         if (!action.isEmpty()) {
             m_itemActions.insert(name, action);
+            item->setData(action);
             connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
         }
     };
@@ -261,6 +266,7 @@ void MainWindow::buildMenu() {
             const QString action = QString::fromLatin1(top.action);
             if (!action.isEmpty()) {
                 m_itemActions.insert(name, action);
+                item->setData(action);
                 connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
             }
             continue;
@@ -581,11 +587,13 @@ bool MainWindow::showStockAlarmIfNeeded() {
 }
 
 void MainWindow::stockAlarmTimerFired() {
-    showStockAlarmIfNeeded();
+    // One window after the other: the explanation is modal, so the stock
+    // alarm opens once it is closed instead of underneath it.
     if (parameters::showExplanationAtStart(dm())) {
         ExplanationWindow explanation(this);
         modal::run(explanation);
     }
+    showStockAlarmIfNeeded();
 }
 
 void MainWindow::lockScreen() {

@@ -36,6 +36,8 @@ public:
     // A menu item is usable: visible for the operator and its screen exists.
     bool isMenuItemAvailable(const QString& item) const;
     void triggerMenuItem(const QString& item);
+    // A menu item by its name; an item that opens a registered screen
+    // carries the screen's action as its data.
     QAction* menuItem(const QString& name) const;
 
     // Tabs of the page control.

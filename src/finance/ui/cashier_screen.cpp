@@ -1,6 +1,7 @@
 #include "finance/ui/cashier_screen.h"
 
 #include "app/session.h"
+#include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
@@ -362,6 +363,8 @@ void CashierReceiptDialog::load(const QVariantMap& order) {
     field("edtsse")->setText(m_due.toString());
     fillChoices(m_invoice, codetables::invoiceTypes(dm()));
     fillChoices(m_method, codetables::paymentMethods(dm()));
+    ui::hintWhenEmpty(m_invoice, QStringLiteral("基础信息→发票类型"));
+    ui::hintWhenEmpty(m_method, QStringLiteral("基础信息→结算方式类别"));
     if (m_hasCard) {
         m_notice->setText(QStringLiteral("此客户为会员，点击查看本次结算后，此会员可享受的增值服务。"));
         m_notice->show();

@@ -1,5 +1,6 @@
 #include "finance/ui/receivable_screens.h"
 
+#include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
@@ -228,6 +229,8 @@ SettlementDialog::SettlementDialog(const SettlementDescription& description, QWi
     // Both must be chosen before a settlement.
     m_invoice->setCurrentIndex(-1);
     m_payment->setCurrentIndex(-1);
+    ui::hintWhenEmpty(m_invoice, QStringLiteral("基础信息→发票类型"));
+    ui::hintWhenEmpty(m_payment, QStringLiteral("基础信息→结算方式类别"));
     resize(720, 480);
 }
 

@@ -71,6 +71,8 @@ bool EmployeeEditor::save() {
     setSavedRecord(values());
     if (isCreating()) {
         ++m_created;
+        // The editor stays open for the next one: say who was stored under which number.
+        seams::inform(employees::createdMessage(o.value, d.ryname));
         startNew();
     }
     return true;

@@ -1,6 +1,7 @@
 #include "purchase/ui/stock_in_screen.h"
 #include "app/contact_links.h"
 #include "app/session.h"
+#include "app/ui/choice_hint.h"
 #include "app/ui/elided_combo_box.h"
 #include "app/ui/entry_limits.h"
 #include "app/ui/guard.h"
@@ -259,6 +260,7 @@ void StockInScreen::resetDocument() {
     m_invoiceType->clear();
     m_invoiceType->addItems(stockin::invoiceTypes(dm()));
     m_invoiceType->setCurrentIndex(-1);
+    ui::hintWhenEmpty(m_invoiceType, QStringLiteral("基础信息→发票类型"));
     m_invoiceType->setEnabled(false);
     m_purchaser->clear();
     m_purchaser->addItems(stockin::purchasers(dm()));

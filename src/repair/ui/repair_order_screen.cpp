@@ -2,6 +2,7 @@
 
 #include "app/contact_links.h"
 #include "app/session.h"
+#include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
@@ -442,6 +443,10 @@ void RepairOrderScreen::fillLists() {
     m_salesperson->addItems(employees);
     for (QComboBox* b : {m_category, m_business, m_standard, m_salesperson})
         b->setCurrentIndex(-1);
+    ui::hintWhenEmpty(m_category, QStringLiteral("基础信息→维修派单分类"));
+    ui::hintWhenEmpty(m_business, QStringLiteral("基础信息→维修业务分类"));
+    ui::hintWhenEmpty(m_standard, QStringLiteral("基础信息→工时收费标准"));
+    ui::hintWhenEmpty(m_salesperson, QStringLiteral("基础信息→员工信息管理"));
     static_cast<MechanicDelegate*>(m_grid->itemDelegateForColumn(RepairItemTableModel::Mechanic))->names = employees;
     m_items->setDefaultMechanic(employees.isEmpty() ? QString() : employees.first().trimmed());
 }
