@@ -206,9 +206,9 @@ private slots:
             fillReceipt(d, QStringLiteral("300"), QStringLiteral("王五"));
             QCOMPARE(fieldText(&d, QStringLiteral("edtqke")), QStringLiteral("100"));
             world.prompter.expect(QStringLiteral("cashier.freeService"), false);
+            world.prompter.expect(QStringLiteral("cashier.print"), false);
             click(&d, QStringLiteral("BitBtn1"));
         });
-        world.prompter.expect(QStringLiteral("cashier.print"), false);
         click(&screen, QStringLiteral("ToolButton5"));
         QCOMPARE(world.prompter.texts().at(1), QStringLiteral("会员卡金额不足，请注意收取：400 元的差额。"));
         QCOMPARE(countRows(world.db(), QStringLiteral("hykjl"), QStringLiteral("hykje=0 and hyljjf=104")), 1);
