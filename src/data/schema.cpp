@@ -296,11 +296,19 @@ QStringList upgrade(Database& db) {
         const char* type;
     };
     // pjllmx.pjcode needs no widening here: text columns have no length limit.
+    // wx_sygl.yhfbj / ygzbj keep the order's follow-up and modified-vehicle
+    // flags before the payment, which a reversal puts back.
     static const Column added[] = {
-        {"pjdata", "lsj", "NUMERIC(18,2) DEFAULT 0"},  {"pjdata", "pfj", "NUMERIC(18,2) DEFAULT 0"},
-        {"pjdata", "llj", "NUMERIC(18,2) DEFAULT 0"},  {"pjdata", "spj", "NUMERIC(18,2) DEFAULT 0"},
-        {"softsetup", "ver", "VARCHAR(6) DEFAULT ''"}, {"wx_receive", "dxdate", "TEXT"},
-        {"cw_yskmx", "ysremark", "TEXT DEFAULT ''"},   {"cw_yfkmx", "yfremark", "TEXT DEFAULT ''"},
+        {"pjdata", "lsj", "NUMERIC(18,2) DEFAULT 0"},
+        {"pjdata", "pfj", "NUMERIC(18,2) DEFAULT 0"},
+        {"pjdata", "llj", "NUMERIC(18,2) DEFAULT 0"},
+        {"pjdata", "spj", "NUMERIC(18,2) DEFAULT 0"},
+        {"softsetup", "ver", "VARCHAR(6) DEFAULT ''"},
+        {"wx_receive", "dxdate", "TEXT"},
+        {"cw_yskmx", "ysremark", "TEXT DEFAULT ''"},
+        {"cw_yfkmx", "yfremark", "TEXT DEFAULT ''"},
+        {"wx_sygl", "yhfbj", "INTEGER"},
+        {"wx_sygl", "ygzbj", "INTEGER"},
     };
     QStringList failures;
     if (db.engine() == Engine::PostgreSQL) {

@@ -7,6 +7,7 @@
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <optional>
+#include <utility>
 
 namespace cardreader {
 
@@ -92,30 +93,52 @@ bool CardReader::openPort(const QString& name) {
     return true;
 }
 
-ReadResult CardReader::read(int waitMs) {
+bool CardReader::ensureOpen() {
     const QString name = configuredPort();
-    if (!isOpen() || name != m_portName) {
-        if (!openPort(name))
-            return {ReadResult::Kind::Failure, {}, portFailure};
-    }
-    // The first complete line (up to CR or LF), with its line end taken off.
-    auto takeLine = [this]() -> std::optional<QByteArray> {
-        qsizetype end = 0;
-        while (end < m_pending.size() && m_pending[end] != '\r' && m_pending[end] != '\n')
-            ++end;
-        if (end == m_pending.size())
-            return std::nullopt;
-        QByteArray line = m_pending.left(end);
-        while (end < m_pending.size() && (m_pending[end] == '\r' || m_pending[end] == '\n'))
-            ++end;
-        m_pending.remove(0, end);
-        return line;
-    };
+    return (isOpen() && name == m_portName) || openPort(name);
+}
+
+qsizetype CardReader::discardPending(int waitMs) {
+    if (!ensureOpen())
+        return 0;
+    QByteArray dropped = std::exchange(m_pending, {}) + m_port->readAll();
+    if (dropped.isEmpty() && waitMs > 0 && m_port->waitForReadyRead(waitMs))
+        dropped = m_port->readAll();
+    m_port->clearError();
+    return dropped.size();
+}
+
+namespace {
+// Takes the last complete line (ended by CR or LF) out of `pending`, with
+// its line end taken off; what follows it, an incomplete line, stays. None
+// when no line is complete.
+std::optional<QByteArray> takeLastLine(QByteArray& pending) {
+    qsizetype end = pending.size();
+    while (end > 0 && pending[end - 1] != '\r' && pending[end - 1] != '\n')
+        --end;
+    if (end == 0)
+        return std::nullopt;
+    const QByteArray rest = pending.mid(end);
+    qsizetype lineEnd = end;
+    while (lineEnd > 0 && (pending[lineEnd - 1] == '\r' || pending[lineEnd - 1] == '\n'))
+        --lineEnd;
+    qsizetype start = lineEnd;
+    while (start > 0 && pending[start - 1] != '\r' && pending[start - 1] != '\n')
+        --start;
+    QByteArray line = pending.mid(start, lineEnd - start);
+    pending = rest;
+    return line;
+}
+}  // namespace
+
+ReadResult CardReader::read(int waitMs) {
+    if (!ensureOpen())
+        return {ReadResult::Kind::Failure, {}, portFailure};
     m_pending += m_port->readAll();
-    std::optional<QByteArray> line = takeLine();
+    std::optional<QByteArray> line = takeLastLine(m_pending);
     while (!line && m_port->waitForReadyRead(waitMs)) {
         m_pending += m_port->readAll();
-        line = takeLine();
+        line = takeLastLine(m_pending);
     }
     if (m_port->error() != QSerialPort::NoError && m_port->error() != QSerialPort::TimeoutError) {
         applog::warning(QStringLiteral("card reader: %1: %2").arg(m_portName, m_port->errorString()));

@@ -11,9 +11,12 @@
 // holding anything but digits is a failed read.
 //
 // A read gives a card number, nothing (no card presented - the cashier
-// stays silent), or a failure with the message to show. The port stays open
-// between reads, so a card presented between two polls is not lost; an
-// error on the port closes it and the next read opens it again.
+// stays silent), or a failure with the message to show. The cashier's click
+// on 刷卡查询 first throws away what the reader sent before it (a stale
+// swipe, a fragment of noise), so the read serves only a card presented
+// after the click; of several swipes after it, the last complete one counts.
+// The port stays open between reads; an error on the port closes it and the
+// next read opens it again.
 
 #include <QByteArray>
 #include <QString>
@@ -49,14 +52,21 @@ class CardReader {
 public:
     CardReader();
     ~CardReader();
+    // The cashier clicked: opens the configured port when it can (a port
+    // that does not open is reported by the read) and throws away every
+    // byte that arrived so far. Waits at most `waitMs` for a first byte when
+    // none is there. Returns the number of bytes thrown away.
+    qsizetype discardPending(int waitMs = 0);
     // Reads once from the configured port: opens it when it is not open, then
-    // takes a complete line that arrived, waiting at most `waitMs` for one.
+    // takes the last complete line that arrived, waiting at most `waitMs`
+    // for one.
     ReadResult read(int waitMs = 300);
     bool isOpen() const;
     void close();
 
 private:
     bool openPort(const QString& name);
+    bool ensureOpen();
     std::unique_ptr<QSerialPort> m_port;
     QString m_portName;
     QByteArray m_pending;  // a line not yet complete

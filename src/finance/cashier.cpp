@@ -242,6 +242,7 @@ void adjustVehicle(Database& db, const QVariant& rowKey, const VehicleAddition& 
 struct StoredOrder {
     bool found = false;
     QString wxjd, khcode, khmc, cpcode, vincode, hyNo, flmc;
+    QVariant hfbj, gzbj;  // the follow-up and modified-vehicle flags as stored
     bool hasSettlement = false;
     QString jszt;
     Decimal due, labour, partsCost;
@@ -250,7 +251,7 @@ struct StoredOrder {
 StoredOrder readOrder(Database& db, const QString& wxdh) {
     StoredOrder o;
     const SqlTable receive =
-        db.select(QStringLiteral("select wxjd,khcode,khmc,cpcode,vincode,hy_no,flmc from wx_receive "
+        db.select(QStringLiteral("select wxjd,khcode,khmc,cpcode,vincode,hy_no,flmc,hfbj,gzbj from wx_receive "
                                  "where wx_no=:wxh"),
                   {{QStringLiteral("wxh"), wxdh}});
     if (receive.isEmpty())
@@ -263,6 +264,8 @@ StoredOrder readOrder(Database& db, const QString& wxdh) {
     o.vincode = receive.text(0, QStringLiteral("vincode"));
     o.hyNo = receive.text(0, QStringLiteral("hy_no"));
     o.flmc = receive.text(0, QStringLiteral("flmc"));
+    o.hfbj = receive.value(0, QStringLiteral("hfbj"));
+    o.gzbj = receive.value(0, QStringLiteral("gzbj"));
     const SqlTable expense = db.select(QStringLiteral("select jszt,sjjine,gsf,cbe from wx_expense where wx_no=:wxh"),
                                        {{QStringLiteral("wxh"), wxdh}});
     if (!expense.isEmpty()) {
@@ -282,14 +285,30 @@ const QString noSettlement = QStringLiteral("此维修单没有待收银的结�
 
 // ---------------------------------------------------------------- postings
 
+Division divide(Decimal due, Decimal cardPart, Decimal cash) {
+    Division v;
+    v.due = due;
+    v.cardPart = cardPart;
+    v.cashToCollect = due - cardPart;
+    v.cash = cash;
+    v.owed = v.cashToCollect - cash;
+    return v;
+}
+
 Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
     if (d.fplx.trimmed().isEmpty() || d.jsfs.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请选择发票类型、付款方式。"));
     if (d.received.isNegative())
         return Outcome::failure(QStringLiteral("实收金额不能小于0。"));
-    if (d.received > due)
-        return Outcome::failure(QStringLiteral("实收金额不能大于应收金额。"));
-    if (owedAmount(due, d.received) > Decimal() && d.khjbr.trimmed().isEmpty())
+    const Division v = divide(due, d.cardPart, d.received);
+    // The customer is never billed more than the order: the card part lies
+    // within the amount due and the cash within what the card leaves, so
+    // card part + cash + amount owed is the amount due with nothing negative.
+    if (v.cardPart.isNegative() || v.cardPart > due)
+        return Outcome::failure(cardChanged);
+    if (v.owed.isNegative())
+        return Outcome::failure(QStringLiteral("实收金额不能大于应收现金 %1 元。").arg(v.cashToCollect.toString()));
+    if (v.owed > Decimal() && d.khjbr.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请填写客户经办人。"));
     return Outcome::success();
 }
@@ -345,9 +364,13 @@ Outcome addRepairToVehicle(Database& db, const StoredOrder& o, const QString& wx
     return Outcome::success();
 }
 
+// The receipt: amount due, amount received (card part and cash) and amount
+// owed, so that received + owed is the amount due; and the order's flags as
+// they were, for a reversal to put back.
 void insertReceipt(Database& db, const PaymentDraft& d, const StoredOrder& o, const Payment& result) {
     db.exec(QStringLiteral("insert into wx_sygl(sy_no,wx_no,cpcode,khcode,khmc,khjbr,fplx,jsfs,sy_date,"
-                           "khysk,khssk,khqk,czy) values(:syh,:wxh,:cph,:khh,:khm,:jbr,:fp,:js,:rq,:ysk,:ssk,:qk,:cz)"),
+                           "khysk,khssk,khqk,czy,yhfbj,ygzbj) values(:syh,:wxh,:cph,:khh,:khm,:jbr,:fp,:js,:rq,"
+                           ":ysk,:ssk,:qk,:cz,:yhf,:ygz)"),
             {{QStringLiteral("syh"), result.syNo},
              {QStringLiteral("wxh"), d.wxdh},
              {QStringLiteral("cph"), o.cpcode},
@@ -358,9 +381,11 @@ void insertReceipt(Database& db, const PaymentDraft& d, const StoredOrder& o, co
              {QStringLiteral("js"), d.jsfs},
              {QStringLiteral("rq"), result.syDate},
              {QStringLiteral("ysk"), money(o.due)},
-             {QStringLiteral("ssk"), money(d.received)},
+             {QStringLiteral("ssk"), money(result.cardPart + d.received)},
              {QStringLiteral("qk"), money(result.owed)},
-             {QStringLiteral("cz"), d.czy}});
+             {QStringLiteral("cz"), d.czy},
+             {QStringLiteral("yhf"), o.hfbj},
+             {QStringLiteral("ygz"), o.gzbj}});
 }
 
 // The amount left owing becomes a receivable of the customer.
@@ -380,26 +405,41 @@ Outcome recordDebt(Database& db, const QString& wxdh, const StoredOrder& o, cons
     return Outcome::success();
 }
 
-// Charges the order's membership card and credits its points, from the card
-// as it stands now, under the lock: a balance shown on the receipt earlier
-// may already have been spent. Fills the card part and points of `result`.
-void chargeCard(Database& db, const PaymentDraft& d, const StoredOrder& o, Payment& result) {
+// What a payment does to the order's membership card, from the card as it
+// stands now, under the lock: a balance shown on the receipt earlier may
+// already have been spent. No card when the order names none or its row is gone.
+struct CardCharge {
+    bool hasCard = false;
+    Points points;
+    CardSplit split;
+};
+
+CardCharge cardCharge(const Db& db, const StoredOrder& o) {
+    CardCharge c;
     if (o.hyNo.isEmpty())
-        return;
+        return c;
     const SqlTable card = db.select(QStringLiteral("select hykje,hyljjf,hyye from hykjl where hy_no=:hyh"),
                                     {{QStringLiteral("hyh"), o.hyNo}});
     if (card.isEmpty())
-        return;
+        return c;
     const CardRules rules = readCardRules(db);
-    const Points points = pointsFor(rules, o.due, card.decimal(0, QStringLiteral("hyye")),
-                                    rules.carryRemainder ? std::nullopt : categoryRule(db, o.flmc));
-    const CardSplit split = splitCardPayment(rules, o.due, card.decimal(0, QStringLiteral("hykje")));
+    c.hasCard = true;
+    c.points = pointsFor(rules, o.due, card.decimal(0, QStringLiteral("hyye")),
+                         rules.carryRemainder ? std::nullopt : categoryRule(db, o.flmc));
+    c.split = splitCardPayment(rules, o.due, card.decimal(0, QStringLiteral("hykje")));
+    return c;
+}
+
+// Charges the card and credits its points, with one movement.
+void chargeCard(Database& db, const PaymentDraft& d, const StoredOrder& o, const CardCharge& c, const Payment& result) {
+    if (!c.hasCard)
+        return;
     db.exec(QStringLiteral("update hykjl set hykje=:kye,hylje=coalesce(hylje,0)+:xfe,"
                            "hyljjf=coalesce(hyljjf,0)+:jf,hyye=:ye where hy_no=:hyh"),
-            {{QStringLiteral("kye"), money(split.newBalance)},
+            {{QStringLiteral("kye"), money(c.split.newBalance)},
              {QStringLiteral("xfe"), money(o.due)},
-             {QStringLiteral("jf"), points.points},
-             {QStringLiteral("ye"), money(points.remainder)},
+             {QStringLiteral("jf"), c.points.points},
+             {QStringLiteral("ye"), money(c.points.remainder)},
              {QStringLiteral("hyh"), o.hyNo}});
     db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
                            "values(:hyh,:ckh,:rq,:xfe,:kje,:zfe,:jf,:fl,'',:cz,'')"),
@@ -407,13 +447,11 @@ void chargeCard(Database& db, const PaymentDraft& d, const StoredOrder& o, Payme
              {QStringLiteral("ckh"), d.wxdh},
              {QStringLiteral("rq"), result.syDate},
              {QStringLiteral("xfe"), money(o.due)},
-             {QStringLiteral("kje"), money(split.cardPart)},
-             {QStringLiteral("zfe"), money(split.selfPaid)},
-             {QStringLiteral("jf"), points.points},
+             {QStringLiteral("kje"), money(c.split.cardPart)},
+             {QStringLiteral("zfe"), money(c.split.selfPaid)},
+             {QStringLiteral("jf"), c.points.points},
              {QStringLiteral("fl"), o.flmc},
              {QStringLiteral("cz"), d.czy}});
-    result.cardPart = split.cardPart;
-    result.points = points.points;
 }
 
 }  // namespace
@@ -428,12 +466,20 @@ Posted<Payment> pay(Database& db, const PaymentDraft& d) {
             return Posted<Payment>::failure(o.found && o.wxjd == settledText ? alreadyPaid : m.refusal);
         if (!o.hasSettlement || o.jszt != open)
             return Posted<Payment>::failure(o.jszt == settledText ? alreadyPaid : noSettlement);
+        // The card part the receipt showed must be what the card pays now;
+        // otherwise the customer was told a different rest to pay.
+        const CardCharge card = cardCharge(db, o);
+        const Decimal cardPart = card.hasCard ? card.split.cardPart : Decimal();
+        if (cardPart != d.cardPart)
+            return Posted<Payment>::failure(cardChanged);
         if (Outcome c = checkReceipt(d, o.due); !c)
             return Posted<Payment>::failure(c.message);
 
         Payment result;
         result.syDate = sqltext::dateTimeText(seams::clock().now());
-        result.owed = owedAmount(o.due, d.received);
+        result.cardPart = cardPart;
+        result.owed = divide(o.due, cardPart, d.received).owed;
+        result.points = card.points.points;
         bool vehicle = false;
         if (Outcome v = addRepairToVehicle(db, o, d.wxdh, &vehicle); !v)
             return Posted<Payment>::failure(v.message);
@@ -448,7 +494,7 @@ Posted<Payment> pay(Database& db, const PaymentDraft& d) {
                  {QStringLiteral("wxh"), d.wxdh}});
         db.exec(QStringLiteral("update wx_expense set jszt=:zt where wx_no=:dh"),
                 {{QStringLiteral("zt"), settledText}, {QStringLiteral("dh"), d.wxdh}});
-        chargeCard(db, d, o, result);
+        chargeCard(db, d, o, card, result);
         return Posted<Payment>::success(result);
     });
 }
@@ -531,6 +577,23 @@ Outcome takeRepairOffVehicle(Database& db, const StoredOrder& o, const QString& 
     return Outcome::success();
 }
 
+struct OrderFlags {
+    QVariant hfbj, gzbj;
+};
+
+// The order's follow-up and modified-vehicle flags as they were before the
+// payment, which its receipt keeps. A receipt written before it kept them
+// gives no follow-up, and no modified vehicle when a vehicle gave the repair
+// back (the payment had set the flag for it).
+OrderFlags flagsBeforePayment(const SqlTable& receipt, bool vehicleTakenBack, const StoredOrder& o) {
+    const QVariant keptHfbj = receipt.isEmpty() ? QVariant() : receipt.value(0, QStringLiteral("yhfbj"));
+    const QVariant keptGzbj = receipt.isEmpty() ? QVariant() : receipt.value(0, QStringLiteral("ygzbj"));
+    OrderFlags f;
+    f.hfbj = keptHfbj.isNull() ? QVariant(0) : keptHfbj;
+    f.gzbj = !keptGzbj.isNull() ? keptGzbj : vehicleTakenBack ? QVariant(0) : o.gzbj;
+    return f;
+}
+
 }  // namespace
 
 Outcome reverse(Database& db, const QString& wxdh) {
@@ -548,6 +611,8 @@ Outcome reverse(Database& db, const QString& wxdh) {
             if (debt.decimal(i, QStringLiteral("yjjine")) > Decimal())
                 return Outcome::failure(QStringLiteral("此维修单的欠款已收回部分款项，不能重新结算；请先核对应收款。"));
         }
+        const SqlTable receipt = db.select(QStringLiteral("select yhfbj,ygzbj from wx_sygl where wx_no=:wxdh"),
+                                           {{QStringLiteral("wxdh"), wxdh}});
         if (Outcome card = refundCard(db, m.order, wxdh); !card)
             return card;
         bool vehicleTakenBack = false;
@@ -562,9 +627,12 @@ Outcome reverse(Database& db, const QString& wxdh) {
         db.exec(QStringLiteral("delete from wx_sygl where wx_no=:wxdh1"), {{QStringLiteral("wxdh1"), wxdh}});
         db.exec(QStringLiteral("delete from wx_expense where wx_no=:wxdh2"), {{QStringLiteral("wxdh2"), wxdh}});
         db.exec(QStringLiteral("delete from wx_pjmx where wx_no=:wxdh"), {{QStringLiteral("wxdh"), wxdh}});
-        db.exec(vehicleTakenBack ? QStringLiteral("update wx_receive set wxjd=:jd,hfbj=0,gzbj=0 where wx_no=:wxdh3")
-                                 : QStringLiteral("update wx_receive set wxjd=:jd,hfbj=0 where wx_no=:wxdh3"),
-                {{QStringLiteral("jd"), repair::orderStateText(m.transition.to)}, {QStringLiteral("wxdh3"), wxdh}});
+        const OrderFlags flags = flagsBeforePayment(receipt, vehicleTakenBack, m.order);
+        db.exec(QStringLiteral("update wx_receive set wxjd=:jd,hfbj=:hf,gzbj=:gz where wx_no=:wxdh3"),
+                {{QStringLiteral("jd"), repair::orderStateText(m.transition.to)},
+                 {QStringLiteral("hf"), flags.hfbj},
+                 {QStringLiteral("gz"), flags.gzbj},
+                 {QStringLiteral("wxdh3"), wxdh}});
         return Outcome::success();
     });
 }

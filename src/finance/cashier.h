@@ -113,11 +113,25 @@ VehicleAddition vehicleAddition(const VehicleSettings& s, Decimal due, Decimal l
 
 // --- postings -----------------------------------------------------------
 
+// How the amount due of a payment divides: what the membership card pays,
+// the cash the cashier is to collect for the rest, the cash received and
+// what the customer is left owing. Card part + cash received + amount owed
+// is the amount due, never more.
+struct Division {
+    Decimal due;
+    Decimal cardPart;       // kje: charged to the card
+    Decimal cashToCollect;  // due − card part
+    Decimal cash;           // 实收金额: the cash received
+    Decimal owed;           // cash to collect − cash received: a receivable
+};
+Division divide(Decimal due, Decimal cardPart, Decimal cash);
+
 // What the receipt hands to the payment. The amount due, the customer, the
 // card and the vehicle come from the stored order, read under the lock.
 struct PaymentDraft {
     QString wxdh;
-    Decimal received;  // 实收金额
+    Decimal received;  // 实收金额: the cash received, beside the card part
+    Decimal cardPart;  // the card part the receipt showed (0 without a card)
     QString fplx;      // invoice type
     QString jsfs;      // payment method
     QString khjbr;     // the customer's agent (needed when something is owed)
@@ -130,9 +144,9 @@ struct Payment {
     Decimal cardPart;
     qint64 points = 0;
 };
-// Amount owed: due − received.
-inline Decimal owedAmount(Decimal due, Decimal received) { return due - received; }
-// Checks of the receipt that need no database.
+// Checks of the receipt that need no database: the cash received lies
+// between 0 and the cash to collect (due − card part), and the three parts
+// add up to the amount due.
 Outcome checkReceipt(const PaymentDraft& d, Decimal due);
 // The order has a cashier receipt already (it was paid).
 bool hasReceipt(const Db& db, const QString& wxdh);
@@ -143,10 +157,12 @@ Posted<Payment> pay(Database& db, const PaymentDraft& d);
 Outcome returnToSettlement(Database& db, const QString& wxdh);
 
 // Reverses the payment of a settled order: the receipt, settlement row and
-// part lines are deleted and the order is 竣工 again; the receivable, card
-// and vehicle are put back exactly as the payment changed them.
+// part lines are deleted and the order is 竣工 again; the receivable, card,
+// vehicle and the order's follow-up and modified-vehicle flags are put back
+// exactly as the payment changed them.
 Outcome reverse(Database& db, const QString& wxdh);
 
+inline const QString cardChanged = QStringLiteral("会员卡余额已变动，请重新打开收银单。");
 inline const QString alreadyPaid = QStringLiteral("此维修单已结算。");
 inline const QString paymentFailed = QStringLiteral("收银失败。");
 inline const QString returnFailed = QStringLiteral("返结算失败。");

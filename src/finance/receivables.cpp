@@ -12,9 +12,11 @@ namespace {
 
 QString refusedTotal() { return QStringLiteral("结款金额不能大于应收合计、并且不能小于等于0。"); }
 
-// An entry counts as open while more than half a cent of it is unpaid, so a
-// rest left by the rounding of stored amounts never shows as a debt.
-const char* openCondition = "qkjine-coalesce(yjjine,0)>0.005";
+// An entry counts as open while more than half a cent of it is unsettled,
+// either way: a debt not yet paid, or a credit (a return to the supplier,
+// a negative entry) not yet used. A rest left by the rounding of stored
+// amounts never shows.
+const char* openCondition = "abs(qkjine-coalesce(yjjine,0))>0.005";
 
 SqlParams partnerParam(const QString& code) { return {{QStringLiteral("p"), code.trimmed()}}; }
 
@@ -103,6 +105,15 @@ Decimal paymentTotal(const QList<EntryPayment>& entries) {
     return total;
 }
 
+Decimal entryPayment(Decimal owed, Decimal settled, Decimal payment) {
+    const Decimal rest = owed - settled;
+    if (rest.isNegative())  // a credit: used up to what is left of it
+        return payment.isNegative() ? std::max(payment, rest) : Decimal();
+    if (payment.isNegative())
+        return Decimal();
+    return std::max(Decimal(), settlementPayment(owed, settled, payment));
+}
+
 QString totalRefusal(Decimal total, Decimal balanceShown) {
     if (total > balanceShown + Decimal::fromInt(1) || total <= Decimal())
         return refusedTotal();
@@ -111,11 +122,9 @@ QString totalRefusal(Decimal total, Decimal balanceShown) {
 
 namespace {
 
-// Why the draft cannot be settled as typed; empty when it can.
+// Why the draft cannot be settled as typed; empty when it can. A negative
+// amount is the use of a credit; its entry limits it under the lock.
 QString draftRefusal(const SettlementDraft& draft) {
-    for (const EntryPayment& e : draft.entries)
-        if (e.amount && e.amount->isNegative())
-            return refusedTotal();
     if (paymentTotal(draft.entries) <= Decimal())
         return refusedTotal();
     if (!draft.settledAt.isValid())
@@ -141,45 +150,103 @@ PaymentPlan planPayments(const SettlementDraft& draft) {
     return plan;
 }
 
-// Pays the planned amounts onto the partner's stored entries, oldest first,
-// each at most what it still owes, and stamps the settlement date and remark
-// on every listed entry it touches. Returns the amount applied.
-Decimal payEntries(Database& db, const Side& side, const SettlementDraft& draft, PaymentPlan& plan) {
+// A listed entry as stored under the lock, and what this settlement adds to
+// its settled amount: the payment typed, then its share of the netting.
+struct ListedEntry {
+    QVariant rowKey;
+    QString number;
+    Decimal owed;
+    Decimal settled;
+    bool dated = false;
+    Decimal paid;    // this payment, at most the open rest
+    Decimal netted;  // credit set off against debt, or debt against credit
+    Decimal rest() const { return owed - settled - paid - netted; }
+};
+
+QList<ListedEntry> readListedEntries(Database& db, const Side& side, const SettlementDraft& draft,
+                                     const PaymentPlan& plan) {
     const SqlTable stored =
         db.select(QStringLiteral("select %1,%2 as num,qkjine,coalesce(yjjine,0) as yjjine,jk_date from %3 "
                                  "where %4=:p order by qk_date,%2")
                       .arg(db.rowKeyColumn(), side.numberColumn, side.entryTable, side.partnerColumn),
                   partnerParam(draft.partnerCode));
-    const QString dateText = sqltext::dateTimeText(draft.settledAt);
-    Decimal applied;
+    QList<ListedEntry> entries;
     for (int r = 0; r < stored.rowCount(); ++r) {
         const QString number = stored.text(r, QStringLiteral("num"));
         if (!plan.listed.contains(number))
             continue;  // an entry made after the list was read is not part of this settlement
-        const Decimal owed = stored.decimal(r, QStringLiteral("qkjine"));
-        const Decimal settled = stored.decimal(r, QStringLiteral("yjjine"));
-        const bool settledBefore = settled >= owed;
-        const bool hasDate = !stored.text(r, QStringLiteral("jk_date")).isEmpty();
-        Decimal pay;
-        if (Decimal& left = plan.toPay[number]; left > Decimal()) {
-            pay = std::max(Decimal(), settlementPayment(owed, settled, left));
-            left -= pay;
+        entries << ListedEntry{stored.value(r, QStringLiteral("row_key")), number,
+                               stored.decimal(r, QStringLiteral("qkjine")), stored.decimal(r, QStringLiteral("yjjine")),
+                               !stored.text(r, QStringLiteral("jk_date")).isEmpty()};
+    }
+    return entries;
+}
+
+// Pays the planned amounts onto the entries, oldest first, each at most its
+// open rest (a credit at most what is left of it). Returns the amount
+// applied, or none when an amount has the wrong sign for its entry: a
+// negative amount on a debt, or a positive one on a credit.
+std::optional<Decimal> applyPayments(QList<ListedEntry>& entries, PaymentPlan& plan) {
+    Decimal applied;
+    for (ListedEntry& e : entries) {
+        Decimal& left = plan.toPay[e.number];
+        const Decimal rest = e.owed - e.settled;
+        if ((left.isNegative() && rest > Decimal()) || (left > Decimal() && rest.isNegative()))
+            return std::nullopt;
+        e.paid = entryPayment(e.owed, e.settled, left);
+        left -= e.paid;
+        applied += e.paid;
+    }
+    return applied;
+}
+
+// Sets the credits left open against the debts left open, oldest first, as
+// far as both go. Nothing changes hands, so the balance stays as it is and
+// still equals the sum of the rests.
+void netCredits(QList<ListedEntry>& entries) {
+    Decimal credit;
+    for (const ListedEntry& e : entries)
+        if (e.rest().isNegative())
+            credit -= e.rest();
+    Decimal debt;
+    for (const ListedEntry& e : entries)
+        if (e.rest() > Decimal())
+            debt += e.rest();
+    Decimal toSetOff = std::min(credit, debt);
+    Decimal toUse = toSetOff;
+    for (ListedEntry& e : entries) {
+        const Decimal rest = e.rest();
+        if (rest > Decimal() && toSetOff > Decimal()) {
+            e.netted += std::min(rest, toSetOff);
+            toSetOff -= std::min(rest, toSetOff);
+        } else if (rest.isNegative() && toUse > Decimal()) {
+            e.netted -= std::min(-rest, toUse);
+            toUse -= std::min(-rest, toUse);
         }
-        if (settledBefore && hasDate && pay.isZero())
-            continue;  // fully settled with its date: left as it is
-        const Decimal nowSettled = settled + pay;
+    }
+}
+
+// Writes the listed entries: the new settled amount, the settlement date and
+// the remark on every one unless it was settled in full with a date already
+// and this settlement left it alone; jqbj 0 on an entry now settled in full.
+void writeEntries(Database& db, const Side& side, const SettlementDraft& draft, const QList<ListedEntry>& entries) {
+    const QString dateText = sqltext::dateTimeText(draft.settledAt);
+    for (const ListedEntry& e : entries) {
+        const bool settledBefore = (e.owed - e.settled).round2().isZero();
+        const bool changed = !e.paid.isZero() || !e.netted.isZero();
+        if (settledBefore && e.dated && !changed)
+            continue;
+        const Decimal nowSettled = e.settled + e.paid + e.netted;
         QString statement =
             QStringLiteral("update %1 set yjjine=:y,jk_date=:d,%2=:r").arg(side.entryTable, side.remarkColumn);
-        if (nowSettled == owed)
+        if (nowSettled == e.owed)
             statement += QStringLiteral(",jqbj=0");
         statement += QStringLiteral(" where ") + db.rowKeyCondition();
         db.exec(statement, {{QStringLiteral("y"), QVariant::fromValue(nowSettled)},
                             {QStringLiteral("d"), dateText},
                             {QStringLiteral("r"), draft.remark.trimmed()},
-                            {QStringLiteral("row_key"), stored.value(r, QStringLiteral("row_key"))}});
-        applied += pay;
+                            {QStringLiteral("row_key"), e.rowKey}});
     }
-    return applied;
 }
 
 }  // namespace
@@ -196,12 +263,18 @@ Posted<Settled> settle(Database& db, const Side& side, const SettlementDraft& dr
                                               partnerParam(draft.partnerCode));
         if (partnerRow.isEmpty())
             return Posted<Settled>::failure(QStringLiteral("往来单位已不存在，未结算。"));
-        const Decimal applied = payEntries(db, side, draft, plan);
+        QList<ListedEntry> entries = readListedEntries(db, side, draft, plan);
+        const std::optional<Decimal> paid = applyPayments(entries, plan);
+        if (!paid)
+            return Posted<Settled>::failure(refusedTotal());
+        const Decimal applied = *paid;
         if (applied <= Decimal())
             return Posted<Settled>::failure(QStringLiteral("所选欠款已被结清，本次未结算。"));
         const Decimal before = partnerRow.decimal(0, side.balanceColumn);
         if (!totalRefusal(applied, before).isEmpty())
             return Posted<Settled>::failure(refusedTotal());
+        netCredits(entries);
+        writeEntries(db, side, draft, entries);
         db.exec(QStringLiteral("update %1 set %2=:b where %3=:p")
                     .arg(side.partnerTable, side.balanceColumn, side.partnerColumn),
                 {{QStringLiteral("b"), QVariant::fromValue(before - applied)},

@@ -45,6 +45,7 @@ const Side& supplierSide();
 // Registers the two named statements of the open entries (cw_khyslb with
 // @khh, cw_gysyflb with @gysh): number, qk_date, qkjine, yjjine (0 when
 // missing), jk_date, the partner code and an empty bcjine, oldest first.
+// Open are the entries with a rest either way: debts and credits.
 void defineQueries();
 
 // ---------------------------------------------------------------- partners
@@ -79,6 +80,11 @@ struct Settled {
     Decimal applied;  // what was applied to the entries (and taken off the balance)
 };
 
+// What a typed payment settles of one entry: a debt at most its open rest
+// (the settlement lists' rule) and never below 0; a credit (a negative rest)
+// takes a negative amount, at most what is left of it. A payment of the
+// other sign settles nothing.
+Decimal entryPayment(Decimal owed, Decimal settled, Decimal payment);
 // The total of the payments entered.
 Decimal paymentTotal(const QList<EntryPayment>& entries);
 // The check of the dialog before it asks: the total must be above 0 and at
@@ -86,11 +92,14 @@ Decimal paymentTotal(const QList<EntryPayment>& entries);
 QString totalRefusal(Decimal total, Decimal balanceShown);
 
 // Writes the settlement in one posting. Under the lock each listed entry is
-// read again and paid at most its open rest at that moment; every listed
-// entry gets the settlement date unless it is fully settled with a date
-// already; an entry that is now fully settled gets jqbj 0; the balance falls
-// by the total applied. Refused when nothing is left to apply or the total
-// applied exceeds the balance + 1.
+// read again and paid at most its open rest at that moment (entryPayment);
+// then the credits left open among the listed entries are set off against
+// the debts left open, so a supplier's return credit is used up and neither
+// stays open beside the other. Every listed entry gets the settlement date
+// unless it is fully settled with a date already; an entry that is now
+// fully settled gets jqbj 0; the balance falls by the total applied, so it
+// always equals the sum of the rests. Refused when nothing is left to apply
+// or the total applied exceeds the balance + 1.
 Posted<Settled> settle(Database& db, const Side& side, const SettlementDraft& draft);
 
 // ---------------------------------------------------------------- query

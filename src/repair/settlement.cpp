@@ -110,6 +110,15 @@ QList<PartLine> requisitionedParts(const Db& db, const QString& wxNo) {
     return lines;
 }
 
+QStringList requisitionNumbers(const Db& db, const QString& wxNo) {
+    QStringList numbers;
+    const SqlTable rows = db.select(QStringLiteral("select ll_no from pjllmxsum where wx_no=:wxdh order by ll_no"),
+                                    {{QStringLiteral("wxdh"), wxNo}});
+    for (int r = 0; r < rows.rowCount(); ++r)
+        numbers << rows.text(r, QStringLiteral("ll_no"));
+    return numbers;
+}
+
 Bill load(const Db& db, const QString& wxNo, const QDateTime& now) {
     Bill bill;
     const SqlTable order =
@@ -133,6 +142,9 @@ Bill load(const Db& db, const QString& wxNo, const QDateTime& now) {
         item.completedAt = items.text(r, QStringLiteral("wxwg_date"));
         bill.items << item;
     }
+    // The numbers before the lines: a requisition completed in between then
+    // shows as a change at 收款 / 收银 instead of being missed.
+    bill.requisitions = requisitionNumbers(db, wxNo);
     bill.parts = requisitionedParts(db, wxNo);
     for (const PartLine& p : std::as_const(bill.parts))
         bill.partsCost += p.cost;
@@ -222,6 +234,18 @@ repair::OrderTransition stateUnderLock(const Db& db, const QString& wxNo, repair
     return repair::orderTransition(action, wxjd.toString().trimmed());
 }
 
+// The move of 收款 or 收银, read under the lock: refused when the order's
+// state does not allow it, or when its requisitions changed since the bill
+// was loaded (the bill would bill parts given back or miss parts issued).
+repair::OrderTransition billTransition(const Db& db, const Bill& bill, repair::OrderAction action) {
+    repair::OrderTransition t = stateUnderLock(db, bill.wxNo, action);
+    if (t.allowed && requisitionNumbers(db, bill.wxNo) != bill.requisitions) {
+        t.allowed = false;
+        t.refusal = staleBill;
+    }
+    return t;
+}
+
 // The bill's part lines, settlement row and items, as 收款 and 收银 write them.
 void writeBill(const Db& db, const Bill& bill, const QString& jszt) {
     const Totals t = bill.totals();
@@ -280,7 +304,7 @@ Outcome settleAndPay(Database& db, const Bill& bill) {
     if (Outcome o = checkBill(bill, failure); !o)
         return o;
     return posting::run(db, failure, [&]() -> Outcome {
-        const repair::OrderTransition t = stateUnderLock(db, bill.wxNo, repair::OrderAction::SettleAndPay);
+        const repair::OrderTransition t = billTransition(db, bill, repair::OrderAction::SettleAndPay);
         if (!t.allowed)
             return Outcome::failure(t.refusal);
         writeBill(db, bill, QStringLiteral("已结"));
@@ -298,7 +322,7 @@ Outcome handToCashier(Database& db, const Bill& bill) {
     if (Outcome o = checkBill(bill, failure); !o)
         return o;
     return posting::run(db, failure, [&]() -> Outcome {
-        const repair::OrderTransition t = stateUnderLock(db, bill.wxNo, repair::OrderAction::SettleToCashier);
+        const repair::OrderTransition t = billTransition(db, bill, repair::OrderAction::SettleToCashier);
         if (!t.allowed)
             return Outcome::failure(t.refusal);
         writeBill(db, bill, QStringLiteral("未结"));

@@ -95,6 +95,10 @@ struct Bill {
     QString reason;        // 优惠原因
     QString settledAt;     // 结算日期, "yyyy-MM-dd hh:mm:ss"
     double partsCost = 0;  // the cost of the requisitioned parts when loaded
+    // The requisitions and returns of the order when the bill was loaded:
+    // 收款 and 收银 refuse a bill that another workstation has since made
+    // stale by issuing or taking back parts.
+    QStringList requisitions;
 
     Decimal labourFee() const;
     Decimal materialFee() const;
@@ -109,6 +113,12 @@ struct Bill {
 // their cost prices. Parts whose quantity sums to 0 are left out. Read on
 // the caller's connection only.
 QList<PartLine> requisitionedParts(const Db& db, const QString& wxNo);
+
+// The numbers of the requisitions and returns of an order, in order.
+QStringList requisitionNumbers(const Db& db, const QString& wxNo);
+// The refusal of a bill whose requisitions changed after it was loaded.
+inline const QString staleBill =
+    QStringLiteral("此维修单在结算单打开后又有领料或退料，请点“取消”重新载入结算单后再结算。");
 
 // Loads the bill of an order: none (empty wxNo) when the order is missing.
 // Outsourced work, other charges and discount start at 0; the rate is

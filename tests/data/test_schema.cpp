@@ -69,7 +69,7 @@ const QMap<QString, QString>& expectedTables() {
         {"wx_xmtab", "wx_no xmdm xmmc man_haur gsfl wxgsjine wx_man wxmancode wxpg_date wxwg_date dxwxjd wxremark"},
         {"wx_pjmx", "wx_no pjcode parea pjname units chexi chexing sl wxpjdj wxpjcbe wxpjjine zt wxpjcb"},
         {"wx_expense", "wx_no gsf llf wjgf qtfy she sum_jine yhjine sjjine shl cbe yhyy jszt js_date"},
-        {"wx_sygl", "sy_no wx_no cpcode khcode khmc khjbr fplx jsfs sy_date khysk khssk khqk czy"},
+        {"wx_sygl", "sy_no wx_no cpcode khcode khmc khjbr fplx jsfs sy_date khysk khssk khqk czy yhfbj ygzbj"},
         {"wx_del", "wx_no xmdm xmmc del_date czy"},
         {"c_modi", "mvin wx_no"},
         {"useryy", "yy_no yy_date khmc lxr1 lxphone1 cpcode khcode hf_no yynr model wx_no yyr dz_date yybj"},
@@ -158,6 +158,8 @@ private slots:
         for (const char* c : {"lsj", "pfj", "llj", "spj"})
             QVERIFY_SQL(db.exec(QStringLiteral("alter table pjdata drop column %1").arg(QLatin1String(c))));
         QVERIFY_SQL(db.exec(QStringLiteral("alter table wx_receive drop column dxdate")));
+        for (const char* c : {"yhfbj", "ygzbj"})
+            QVERIFY_SQL(db.exec(QStringLiteral("alter table wx_sygl drop column %1").arg(QLatin1String(c))));
         QVERIFY_SQL(db.exec(QStringLiteral("update softsetup set ver=''")));
         QVERIFY(!db.columnExists(QStringLiteral("pjdata"), QStringLiteral("lsj")));
         const int before = db.select(QStringLiteral("select * from pjdata where 1=0")).columns.size();
@@ -165,6 +167,8 @@ private slots:
         for (const char* c : {"lsj", "pfj", "llj", "spj"})
             QVERIFY(db.columnExists(QStringLiteral("pjdata"), QLatin1String(c)));
         QVERIFY(db.columnExists(QStringLiteral("wx_receive"), QStringLiteral("dxdate")));
+        for (const char* c : {"yhfbj", "ygzbj"})
+            QVERIFY(db.columnExists(QStringLiteral("wx_sygl"), QLatin1String(c)));
         QCOMPARE(db.scalar(QStringLiteral("select ver from softsetup")).toString(), QStringLiteral("101"));
         // A second run finds everything in place: no failure, nothing changed.
         QCOMPARE(schema::upgrade(db), QStringList());

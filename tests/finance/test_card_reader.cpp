@@ -153,6 +153,49 @@ private slots:
         QCOMPARE(r.message, QStringLiteral("刷卡失败。"));
     }
 
+    // What the reader sent before the cashier's click is thrown away; the
+    // read serves the last complete line that came after it.
+    void onlyWhatFollowsTheClick_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("a fragment, then a good swipe")
+            << QByteArray("zz") << QByteArray("123\r\n") << int(Kind::Card) << QStringLiteral("123");
+        QTest::newRow("two swipes before the click")
+            << QByteArray("111\r\n222\r\n") << QByteArray() << int(Kind::Nothing) << QString();
+        QTest::newRow("a stale swipe, then a new one")
+            << QByteArray("111\r\n") << QByteArray("333\r\n") << int(Kind::Card) << QStringLiteral("333");
+        QTest::newRow("two swipes after the click")
+            << QByteArray() << QByteArray("444\r\n555\r\n") << int(Kind::Card) << QStringLiteral("555");
+    }
+    void onlyWhatFollowsTheClick() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(int, kind);
+        QFETCH(QString, card);
+        TestWorld world;
+        TerminalPair pair(world.folder());
+        QVERIFY(pair.plugIn());
+        cardreader::CardReader reader;
+        QCOMPARE(reader.discardPending(), 0);  // opens the port; nothing sent yet
+        QVERIFY(reader.isOpen());
+        QVERIFY(pair.send(before));
+        // The click: everything sent so far is thrown away, however it arrives.
+        qsizetype dropped = 0;
+        while (dropped < before.size()) {
+            const qsizetype n = reader.discardPending(5000);
+            if (n == 0)
+                break;
+            dropped += n;
+        }
+        QCOMPARE(dropped, before.size());
+        QVERIFY(pair.send(after));
+        const cardreader::ReadResult r = reader.read(after.isEmpty() ? 50 : 5000);
+        QCOMPARE(int(r.kind), kind);
+        QCOMPARE(r.card, card);
+    }
+
     void missingPort_data() {
         QTest::addColumn<QString>("port");
         QTest::newRow("not set") << "";

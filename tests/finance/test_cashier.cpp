@@ -89,10 +89,13 @@ void vehicle(Db& db, const QString& vin, int qty = 1) {
                {QStringLiteral("kgzbj"), 0}});
 }
 
-cashier::PaymentDraft draft(const char* received = "500", const QString& agent = {}) {
+// The receipt as the cashier hands it over: the cash received beside the
+// card part the receipt showed.
+cashier::PaymentDraft draft(const char* received = "500", const QString& agent = {}, const char* cardPart = "0") {
     cashier::PaymentDraft p;
     p.wxdh = order;
     p.received = d(received);
+    p.cardPart = d(cardPart);
     p.fplx = QStringLiteral("普通发票");
     p.jsfs = QStringLiteral("现金");
     p.khjbr = agent;
@@ -314,7 +317,7 @@ private slots:
         QCOMPARE(text(world.db(), "select sy_bj from datedh"), QStringLiteral("1"));
     }
 
-    // The owed amount is due minus received; something owed needs the agent
+    // The owed amount is due minus received (no card); something owed needs the agent
     // and becomes a receivable on the customer's balance.
     void payInPart_data() {
         QTest::addColumn<QString>("received");
@@ -335,7 +338,7 @@ private slots:
                                   << "";
         QTest::newRow("more than due") << "500.01"
                                        << "王五"
-                                       << "实收金额不能大于应收金额。"
+                                       << "实收金额不能大于应收现金 500 元。"
                                        << "";
         QTest::newRow("negative") << "-1"
                                   << "王五"
@@ -449,7 +452,7 @@ private slots:
         TestWorld world;
         cardOrder(world.db(), balance.toLatin1().constData(), 5, "7");
         rules(world.db(), 1, 1, "10", 0, whole, unit.toLatin1().constData());
-        const auto paid = cashier::pay(world.db(), draft());
+        const auto paid = cashier::pay(world.db(), draft(zfe.toLatin1().constData(), {}, kje.toLatin1().constData()));
         QVERIFY2(paid.ok, qPrintable(paid.message));
         const SqlTable c = world.db().select(QStringLiteral("select * from hykjl"));
         QCOMPARE(c.decimal(0, "hykje").toString(), newBalance);
@@ -477,20 +480,25 @@ private slots:
                   {{QStringLiteral("jfxm"), QStringLiteral("保养")},
                    {QStringLiteral("xfe"), 30},
                    {QStringLiteral("jfz"), 4}});
-        QVERIFY(cashier::pay(world.db(), draft()).ok);
+        QVERIFY(cashier::pay(world.db(), draft("0", {}, "500")).ok);
         QCOMPARE(text(world.db(), "select hyljjf from hykjl"), QStringLiteral("69"));  // 5 + 16 × 4
         QCOMPARE(text(world.db(), "select hyye from hykjl"), QStringLiteral("7"));     // untouched
     }
 
     // The balance shown when the receipt opened was spent elsewhere before
-    // the payment: the card is charged from what it holds now, never below 0.
+    // the payment: the card part the customer was told no longer holds, so
+    // nothing is written; paid again with the card part it now gives.
     void cardChargedFromItsStoredBalance() {
         TestWorld world;
         cardOrder(world.db(), "600");
         const SqlTable shown = cashier::orderCard(world.db(), order);
         QCOMPARE(shown.decimal(0, "hykje"), d("600"));
         world.db().exec(QStringLiteral("update hykjl set hykje=120"));
-        QVERIFY(cashier::pay(world.db(), draft()).ok);
+        const QString before = moneyRows(world.db());
+        const auto refused = cashier::pay(world.db(), draft("0", {}, "500"));
+        QCOMPARE(refused.message, QStringLiteral("会员卡余额已变动，请重新打开收银单。"));
+        QCOMPARE(moneyRows(world.db()), before);
+        QVERIFY(cashier::pay(world.db(), draft("380", {}, "120")).ok);
         QCOMPARE(text(world.db(), "select hykje from hykjl"), QStringLiteral("0"));
         QCOMPARE(text(world.db(), "select kje from hyxfmx"), QStringLiteral("120"));
         QCOMPARE(text(world.db(), "select zfe from hyxfmx"), QStringLiteral("380"));
@@ -502,6 +510,74 @@ private slots:
         waitingOrder(world.db(), order, {{QStringLiteral("hy_no"), QStringLiteral("000999")}});
         QVERIFY(cashier::pay(world.db(), draft()).ok);
         QCOMPARE(countRows(world.db(), "hyxfmx"), 0);
+    }
+
+    // Card balance none / 0 / below / equal / above the amount due (500),
+    // cash nothing / part / all that is left to collect: the card charge, the
+    // cash and the receivable make up the amount due, never more; cash
+    // beyond what the card leaves is refused with nothing written.
+    void cardAndCashMakeUpTheAmountDue_data() {
+        QTest::addColumn<QString>("balance");   // "-": no card
+        QTest::addColumn<QString>("cardPart");  // as the receipt shows it
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("owed");
+        QTest::addColumn<QString>("message");  // empty: paid
+        const char* rows[][6] = {
+            {"no card, no cash", "-", "0", "0", "500", ""},
+            {"no card, part", "-", "0", "200", "300", ""},
+            {"no card, all", "-", "0", "500", "0", ""},
+            {"empty card, no cash", "0", "0", "0", "500", ""},
+            {"empty card, part", "0", "0", "200", "300", ""},
+            {"empty card, all", "0", "0", "500", "0", ""},
+            {"card below, no cash", "100", "100", "0", "400", ""},
+            {"card below, part", "100", "100", "150", "250", ""},
+            {"card below, all", "100", "100", "400", "0", ""},
+            {"card below, the whole amount as cash", "100", "100", "500", "", "实收金额不能大于应收现金 400 元。"},
+            {"card equal", "500", "500", "0", "0", ""},
+            {"card equal, cash besides", "500", "500", "0.01", "", "实收金额不能大于应收现金 0 元。"},
+            {"card above", "800", "500", "0", "0", ""},
+            {"card above, the whole amount as cash", "800", "500", "500", "", "实收金额不能大于应收现金 0 元。"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << r[1] << r[2] << r[3] << r[4] << QString::fromUtf8(r[5]);
+    }
+    void cardAndCashMakeUpTheAmountDue() {
+        QFETCH(QString, balance);
+        QFETCH(QString, cardPart);
+        QFETCH(QString, cash);
+        QFETCH(QString, owed);
+        QFETCH(QString, message);
+        TestWorld world;
+        const bool withCard = balance != QStringLiteral("-");
+        if (withCard)
+            cardOrder(world.db(), balance.toLatin1().constData());
+        else
+            waitingOrder(world.db());
+        const QString before = moneyRows(world.db());
+        const auto paid = cashier::pay(
+            world.db(), draft(cash.toLatin1().constData(), QStringLiteral("王五"), cardPart.toLatin1().constData()));
+        if (!message.isEmpty()) {
+            QCOMPARE(paid.message, message);
+            QCOMPARE(moneyRows(world.db()), before);
+            return;
+        }
+        QVERIFY2(paid.ok, qPrintable(paid.message));
+        const Decimal charged =
+            withCard ? d(balance.toLatin1().constData()) -
+                           Decimal::fromVariant(world.db().scalar(QStringLiteral("select hykje from hykjl")))
+                     : Decimal();
+        const Decimal receivable =
+            Decimal::fromVariant(world.db().scalar(QStringLiteral("select coalesce(sum(qkjine),0) from cw_yskmx")));
+        QCOMPARE(charged, d(cardPart.toLatin1().constData()));
+        QCOMPARE(receivable, d(owed.toLatin1().constData()));
+        QCOMPARE(charged + d(cash.toLatin1().constData()) + receivable, d("500"));
+        QCOMPARE(Decimal::fromVariant(world.db().scalar(QStringLiteral("select khysk from khinfo"))),
+                 d("40") + receivable);
+        // The receipt: amount received (card and cash) and amount owed make up the amount due.
+        const SqlTable r = world.db().select(QStringLiteral("select khysk,khssk,khqk from wx_sygl"));
+        QCOMPARE(r.decimal(0, "khysk"), d("500"));
+        QCOMPARE(r.decimal(0, "khssk"), charged + d(cash.toLatin1().constData()));
+        QCOMPARE(r.decimal(0, "khqk"), receivable);
     }
 
     void vehicleInStock_data() {
@@ -581,7 +657,7 @@ private slots:
         vehicle(world.db(), QStringLiteral("VIN0001"));
         refuseWrites(world.db(), QStringLiteral("hyxfmx"), QStringLiteral("insert"));
         const QString before = moneyRows(world.db());
-        const auto paid = cashier::pay(world.db(), draft("300", QStringLiteral("王五")));
+        const auto paid = cashier::pay(world.db(), draft("0", QStringLiteral("王五"), "500"));
         QVERIFY(!paid.ok);
         QCOMPARE(paid.message, QStringLiteral("收银失败。"));
         QCOMPARE(moneyRows(world.db()), before);
@@ -593,7 +669,7 @@ private slots:
     // under the write lock, so one pays and the other is told it is paid.
     void twoCashiersPaySameOrder() {
         TestWorld world;
-        cardOrder(world.db(), "800");
+        cardOrder(world.db(), "300");
         QStringList outcomes;
         QMutex guard;
         QList<QThread*> racers;
@@ -605,7 +681,7 @@ private slots:
                     outcomes << QStringLiteral("open failed");
                     return;
                 }
-                const auto paid = cashier::pay(own, draft("300", QStringLiteral("王五")));
+                const auto paid = cashier::pay(own, draft("0", QStringLiteral("王五"), "300"));
                 QMutexLocker lock(&guard);
                 outcomes << (paid.ok ? QStringLiteral("paid") : paid.message);
             });
@@ -622,7 +698,7 @@ private slots:
         QCOMPARE(countRows(world.db(), "cw_yskmx"), 1);
         QCOMPARE(countRows(world.db(), "hyxfmx"), 1);
         QCOMPARE(text(world.db(), "select khysk from khinfo"), QStringLiteral("240"));
-        QCOMPARE(text(world.db(), "select hykje from hykjl"), QStringLiteral("300"));
+        QCOMPARE(text(world.db(), "select hykje from hykjl"), QStringLiteral("0"));
     }
 
     // ------------------------------------------------------------ reversal
@@ -642,7 +718,7 @@ private slots:
         vehicle(world.db(), QStringLiteral("VIN0001"));
         world.db().exec(QStringLiteral("update softsetup set gz_cb_lr=1,gz_je_gs=1"));
         const QString before = moneyRows(world.db());
-        QVERIFY(cashier::pay(world.db(), draft("320", QStringLiteral("王五"))).ok);
+        QVERIFY(cashier::pay(world.db(), draft("120", QStringLiteral("王五"), "300")).ok);
         QVERIFY(moneyRows(world.db()) != before);
         // The receivable's stored amount counts, not a figure shown in a list.
         world.db().exec(QStringLiteral("update wx_sygl set khqk=1"));
@@ -652,6 +728,33 @@ private slots:
         QCOMPARE(text(world.db(), "select wxjd||'/'||hfbj||'/'||gzbj from wx_receive"), QStringLiteral("竣工/0/0"));
         QCOMPARE(countRows(world.db(), "wx_expense"), 0);
         QCOMPARE(countRows(world.db(), "wx_pjmx"), 0);
+    }
+
+    // The order's modified-vehicle flag as reception ticked it, with and
+    // without a vehicle in stock taking the repair: the payment rewrites it,
+    // the reversal puts back what it was.
+    void reversalPutsBackTheOrderFlags_data() {
+        QTest::addColumn<int>("gzbj");
+        QTest::addColumn<bool>("inStock");
+        QTest::addColumn<QString>("paid");  // wxjd/hfbj/gzbj after the payment
+        QTest::newRow("modified, no vehicle in stock") << 1 << false << "已结/1/0";
+        QTest::newRow("modified, vehicle in stock") << 1 << true << "已结/1/1";
+        QTest::newRow("not modified, vehicle in stock") << 0 << true << "已结/1/1";
+        QTest::newRow("not modified, no vehicle") << 0 << false << "已结/1/0";
+    }
+    void reversalPutsBackTheOrderFlags() {
+        QFETCH(int, gzbj);
+        QFETCH(bool, inStock);
+        QFETCH(QString, paid);
+        TestWorld world;
+        waitingOrder(world.db(), order, {{QStringLiteral("gzbj"), gzbj}});
+        if (inStock)
+            vehicle(world.db(), QStringLiteral("VIN0001"));
+        QVERIFY(cashier::pay(world.db(), draft()).ok);
+        QCOMPARE(text(world.db(), "select wxjd||'/'||hfbj||'/'||gzbj from wx_receive"), paid);
+        QVERIFY(cashier::reverse(world.db(), order).ok);
+        QCOMPARE(text(world.db(), "select wxjd||'/'||hfbj||'/'||gzbj from wx_receive"),
+                 QStringLiteral("竣工/0/%1").arg(gzbj));
     }
 
     void reversalRefused_data() {
@@ -673,7 +776,7 @@ private slots:
         TestWorld world;
         cardOrder(world.db(), "300", 0, "0");
         rules(world.db(), 1, 0, "10", 1, 0, "0");
-        QVERIFY(cashier::pay(world.db(), draft("320", QStringLiteral("王五"))).ok);
+        QVERIFY(cashier::pay(world.db(), draft("120", QStringLiteral("王五"), "300")).ok);
         world.db().exec(change);
         const QString before = moneyRows(world.db());
         const Outcome back = cashier::reverse(world.db(), order);
@@ -687,7 +790,7 @@ private slots:
     void reversalWithoutMovementLeavesCard() {
         TestWorld world;
         cardOrder(world.db(), "300");
-        QVERIFY(cashier::pay(world.db(), draft()).ok);
+        QVERIFY(cashier::pay(world.db(), draft("200", {}, "300")).ok);
         world.db().exec(QStringLiteral("delete from hyxfmx"));
         QVERIFY(cashier::reverse(world.db(), order).ok);
         QCOMPARE(text(world.db(), "select hykje from hykjl"), QStringLiteral("0"));

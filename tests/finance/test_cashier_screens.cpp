@@ -2,14 +2,17 @@
 // on the receipt and its settlement bill printed, a card order with the
 // free-service question and the member's reminder, checks that keep the
 // receipt open, a payment that fails closing it, 返回结算, the receipt
-// query, 重新结算 in the settlement query (done and refused), the reader's
-// port chosen, and the three screens reached through their actions.
+// query, 重新结算 in the settlement query (done and refused), the open repair
+// ledger following a payment and its reversal, the reader's port chosen, and
+// the three screens reached through their actions.
 
+#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "data/table_model.h"
 #include "finance/card_reader.h"
 #include "finance/ui/cashier_query_screens.h"
 #include "finance/ui/cashier_screen.h"
+#include "repair/ui/repair_ledger_screen.h"
 #include "reports/ui/document_printer.h"
 #include "support/test_support.h"
 
@@ -166,8 +169,10 @@ private slots:
         QCOMPARE(screen.model()->rowCount(), 1);
     }
 
-    // A card order: balance and points on the receipt; not free service, so
-    // the card's shortfall is named before the payment.
+    // A card order: balance and points on the receipt, the card part and the
+    // cash left to collect shown apart before 收银; not free service, so the
+    // card's shortfall is named. Cash above what the card leaves is refused;
+    // the cash taken and the rest owed make up the amount due with the card.
     void cardOrderWithReminder() {
         TestWorld world;
         openShop(world, {});
@@ -180,21 +185,39 @@ private slots:
         world.db().exec(QStringLiteral("update hysz set jf_or_ye=1,jf_lj=0,jf_je=10,jf_fz=2,xfxz=0,xze=0"));
         CashierScreen screen;
         screen.show();
-        world.dialogs.expect<CashierReceiptDialog>(QStringLiteral("TCW_sydFrm"), [](CashierReceiptDialog& d) {
+        world.dialogs.expect<CashierReceiptDialog>(QStringLiteral("TCW_sydFrm"), [&](CashierReceiptDialog& d) {
             QVERIFY(!d.findChild<QLabel*>(QStringLiteral("Label24"))->isHidden());
             QCOMPARE(fieldText(&d, QStringLiteral("edthyk")), QStringLiteral("000123"));
             QCOMPARE(fieldText(&d, QStringLiteral("edtkye")), QStringLiteral("100"));
             QCOMPARE(fieldText(&d, QStringLiteral("edtjf")), QStringLiteral("104"));  // 4 + 500 / 10 × 2
+            QCOMPARE(fieldText(&d, QStringLiteral("edtyse")), QStringLiteral("500"));
+            QCOMPARE(fieldText(&d, QStringLiteral("edtkfje")), QStringLiteral("100"));
+            QCOMPARE(fieldText(&d, QStringLiteral("edtysxj")), QStringLiteral("400"));
+            QCOMPARE(fieldText(&d, QStringLiteral("edtsse")), QStringLiteral("400"));
+            QCOMPARE(fieldText(&d, QStringLiteral("edtqke")), QStringLiteral("0"));
+
+            // The whole amount typed as cash beside the card: refused.
             fillReceipt(d, QStringLiteral("500"), QString());
+            world.prompter.expect(QStringLiteral("cashier.freeService"), false);
+            click(&d, QStringLiteral("BitBtn1"));
+            QVERIFY(d.isVisible());
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("实收金额不能大于应收现金 400 元。"));
+
+            fillReceipt(d, QStringLiteral("300"), QStringLiteral("王五"));
+            QCOMPARE(fieldText(&d, QStringLiteral("edtqke")), QStringLiteral("100"));
+            world.prompter.expect(QStringLiteral("cashier.freeService"), false);
+            world.prompter.expect(QStringLiteral("cashier.print"), false);
             click(&d, QStringLiteral("BitBtn1"));
         });
-        world.prompter.expect(QStringLiteral("cashier.freeService"), false);
-        world.prompter.expect(QStringLiteral("cashier.print"), false);
         click(&screen, QStringLiteral("ToolButton5"));
         QCOMPARE(world.prompter.texts().at(1), QStringLiteral("会员卡金额不足，请注意收取：400 元的差额。"));
         QCOMPARE(countRows(world.db(), QStringLiteral("hykjl"), QStringLiteral("hykje=0 and hyljjf=104")), 1);
         QCOMPARE(countRows(world.db(), QStringLiteral("hyxfmx"), QStringLiteral("kje=100 and zfe=400 and bcjf=100")),
                  1);
+        QCOMPARE(
+            countRows(world.db(), QStringLiteral("wx_sygl"), QStringLiteral("khysk=500 and khssk=400 and khqk=100")),
+            1);
+        QCOMPARE(countRows(world.db(), QStringLiteral("cw_yskmx"), QStringLiteral("qkjine=100")), 1);
     }
 
     // A payment that fails says so and closes the receipt; the order waits on.
@@ -352,6 +375,38 @@ private slots:
         });
         click(&screen, QStringLiteral("ToolButton7"));
         QCOMPARE(cardreader::configuredPort(), QStringLiteral("ttyUSB0"));
+    }
+
+    // The repair ledger is open on an order waiting at the cashier. The
+    // cashier takes the payment: the ledger shows the order 已结 without
+    // 开始查询; the reversal in the settlement query shows it 竣工 again.
+    void ledgerFollowsThePayment() {
+        TestWorld world;
+        screens::clear();
+        registerAllScreens();
+        openShop(world, {"WX2024070001"});
+        MainWindow frame;
+        RepairLedgerScreen* ledger = showInLedger(frame, QStringLiteral("WX2024070001"));
+        QVERIFY(ledger);
+        auto shownState = [&] { return ledger->selectedOrder().value(QStringLiteral("wxjd")).toString(); };
+        QCOMPARE(shownState(), QStringLiteral("待结"));
+
+        CashierScreen cashierScreen;
+        cashierScreen.show();
+        world.dialogs.expect<CashierReceiptDialog>(QStringLiteral("TCW_sydFrm"), [](CashierReceiptDialog& d) {
+            fillReceipt(d, QStringLiteral("500"), QString());
+            click(&d, QStringLiteral("BitBtn1"));
+        });
+        world.prompter.expect(QStringLiteral("cashier.print"), false);
+        click(&cashierScreen, QStringLiteral("ToolButton5"));
+        QCOMPARE(shownState(), QStringLiteral("已结"));
+
+        OrderSettlementQueryScreen settled;
+        settled.show();
+        click(&settled, QStringLiteral("ToolButton1"));
+        world.prompter.expect(QStringLiteral("cashier.resettle"), true);
+        click(&settled, QStringLiteral("ToolButton4"));
+        QCOMPARE(shownState(), QStringLiteral("竣工"));
     }
 
     void reachedThroughTheirActions_data() {

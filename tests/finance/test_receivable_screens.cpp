@@ -154,7 +154,8 @@ private slots:
         chooseTerms(dialog);
         world.prompter.expect(desc.questionId, true);
         click(&dialog, QStringLiteral("spbdxjs"));
-        QCOMPARE(world.prompter.lastText(), QStringLiteral("本次结款总金额：70 元，确定结算吗？"));
+        QCOMPARE(world.prompter.texts(), (QStringList{QStringLiteral("本次结款总金额：70 元，确定结算吗？"),
+                                                      QStringLiteral("结算完成，本次结算金额：70 元。")}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(stored(world, s, QStringLiteral("D1")), d("100"));
         QCOMPARE(stored(world, s, QStringLiteral("D2")), d("0"));
@@ -218,6 +219,40 @@ private slots:
         QCOMPARE(stored(world, customerSide(), QStringLiteral("D2")), d("50"));
         QCOMPARE(balance(world.db(), customerSide(), QStringLiteral("K1")), d("0"));
         QCOMPARE(countRows(world.db(), QStringLiteral("cw_yskmx"), QStringLiteral("jqbj=0")), 2);
+    }
+
+    // A supplier owed 1000 with a return credit of 100: both entries are
+    // listed, "全部结清" enters 1000 and -100, the settlement pays the net 900
+    // and closes both; the balance and the sum of the rests are 0.
+    void payablesWithAReturnCredit() {
+        TestWorld world;
+        setUp(world);
+        Db& db = world.db();
+        addSupplier(db, QStringLiteral("G3"), QStringLiteral("华北汽配"), {{QStringLiteral("gysyfk"), 900.0}});
+        for (const auto& [number, owed] : {std::pair{"RK1", 1000.0}, std::pair{"TH1", -100.0}})
+            insertRow(db, QStringLiteral("cw_yfkmx"),
+                      {{QStringLiteral("yf_no"), QString::fromLatin1(number)},
+                       {QStringLiteral("gcode"), QStringLiteral("G3")},
+                       {QStringLiteral("gname"), QStringLiteral("华北汽配")},
+                       {QStringLiteral("qk_date"), QStringLiteral("2024-06-01 09:00:00")},
+                       {QStringLiteral("qkjine"), owed},
+                       {QStringLiteral("jqbj"), 1}});
+        PayableSettlementDialog dialog;
+        pickPartner(world, dialog, payableDescription(), QStringLiteral("华北"));
+        QCOMPARE(dialog.grid()->model()->rowCount(), 2);
+        click(&dialog, QStringLiteral("spbqbjq"));
+        QCOMPARE(cell(dialog, 0, 4), QStringLiteral("1000"));
+        QCOMPARE(cell(dialog, 1, 4), QStringLiteral("-100"));
+        chooseTerms(dialog);
+        world.prompter.expect(QStringLiteral("payables.settle"), true);
+        click(&dialog, QStringLiteral("spbdxjs"));
+        QCOMPARE(world.prompter.texts(), (QStringList{QStringLiteral("本次结款总金额：900 元，确定结算吗？"),
+                                                      QStringLiteral("结算完成，本次结算金额：900 元。")}));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(balance(db, supplierSide(), QStringLiteral("G3")), d("0"));
+        QCOMPARE(stored(world, supplierSide(), QStringLiteral("RK1")), d("1000"));
+        QCOMPARE(stored(world, supplierSide(), QStringLiteral("TH1")), d("-100"));
+        QCOMPARE(openEntries(db, supplierSide(), QStringLiteral("G3")).rowCount(), 0);
     }
 
     void refusalsKeepTheAmounts_data() {

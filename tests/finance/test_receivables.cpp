@@ -152,6 +152,24 @@ private slots:
                 << QList<Entry>{{"A", "100", {}, {}}, {"B", "50", "50", earlier}, {"C", "20", "20", {}}}
                 << QList<EntryPayment>{pay("A", "25.5"), pay("B", "5"), pay("C")} << QString()
                 << QList<Expected>{{"25.5", today, 1}, {"50", earlier, 1}, {"20", today, 0}} << "74.5";
+            // A credit (a return to the supplier) beside a debt: the balance
+            // is their sum, and a settlement leaves it equal to the sum of the rests.
+            const QList<Entry> debtAndCredit{{"A", "1000", {}, {}}, {"R", "-100", {}, {}}};
+            *row("every rest entered, the credit with its own sign")
+                << side << "900" << debtAndCredit << QList<EntryPayment>{pay("A", "1000"), pay("R", "-100")}
+                << QString() << QList<Expected>{{"1000", today, 0}, {"-100", today, 0}} << "0";
+            *row("the net amount paid on the debt uses the credit")
+                << side << "900" << debtAndCredit << QList<EntryPayment>{pay("A", "900"), pay("R")} << QString()
+                << QList<Expected>{{"1000", today, 0}, {"-100", today, 0}} << "0";
+            *row("part of the debt paid: the credit is used, the rest stays open")
+                << side << "900" << debtAndCredit << QList<EntryPayment>{pay("A", "500"), pay("R")} << QString()
+                << QList<Expected>{{"600", today, 1}, {"-100", today, 0}} << "400";
+            *row("more than a credit holds uses what it holds")
+                << side << "900" << debtAndCredit << QList<EntryPayment>{pay("A", "1000"), pay("R", "-150")}
+                << QString() << QList<Expected>{{"1000", today, 0}, {"-100", today, 0}} << "0";
+            *row("a positive amount on a credit is refused")
+                << side << "900" << debtAndCredit << QList<EntryPayment>{pay("A", "500"), pay("R", "100")} << refused
+                << QList<Expected>{{"0", {}, 1}, {"0", {}, 1}} << "900";
         }
     }
 
@@ -296,10 +314,14 @@ private slots:
             QVERIFY(open.value(1, QStringLiteral("bcjine")).isNull());
             QCOMPARE(open.text(1, QStringLiteral("khcode")), QStringLiteral("P1"));
         }
-        // A supplier return is a negative entry: never listed as open.
+        // A supplier return is a negative entry: open while its credit is not used.
         TestWorld suppliers;
-        partner(suppliers.db(), supplierSide(), QStringLiteral("0"), {{"RETURN", "-100", {}, {}}});
-        QCOMPARE(openEntries(suppliers.db(), supplierSide(), QStringLiteral("P1")).rowCount(), 0);
+        partner(suppliers.db(), supplierSide(), QStringLiteral("900"),
+                {{"BUY", "1000", {}, {}}, {"RETURN", "-100", {}, {}}, {"USED", "-50", "-50", earlier}});
+        const SqlTable open = openEntries(suppliers.db(), supplierSide(), QStringLiteral("P1"));
+        QCOMPARE(open.rowCount(), 2);
+        QCOMPARE(open.text(1, QStringLiteral("yf_no")), QStringLiteral("RETURN"));
+        QCOMPARE(open.decimal(1, QStringLiteral("qkjine")), d("-100"));
     }
 
     void partnerSearch_data() {

@@ -97,6 +97,8 @@ private slots:
     void actionsPerOrderState_data();
     void actionsPerOrderState();
     void failuresLeaveNothing();
+    void staleBillRefused_data();
+    void staleBillRefused();
     void twoBillsAtOnce();
     void storedBillAndItsPrint();
 };
@@ -621,6 +623,54 @@ void SettlementTest::failuresLeaveNothing() {
     QCOMPARE(orderValue(db, wx1, QStringLiteral("wxjd")).toString(), QStringLiteral("竣工"));
 
     QCOMPARE(settlement::sendBackToWorkshop(db, QString()).message, QStringLiteral("请选择需结算的维修单。"));
+}
+
+void SettlementTest::staleBillRefused_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("material");  // 材料费 of the bill loaded again
+    for (const char* action : {"收款", "收银"}) {
+        const QString a = QString::fromUtf8(action);
+        QTest::newRow(qPrintable(a + QStringLiteral(" after a requisition")))
+            << a << QStringLiteral("P3") << 1.0 << 60.0 << QStringLiteral("210");
+        QTest::newRow(qPrintable(a + QStringLiteral(" after a return")))
+            << a << QStringLiteral("P1") << -1.0 << -100.0 << QStringLiteral("50");
+    }
+}
+
+// The bill is loaded; then another workstation issues a part to the order or
+// takes one back. 收款 and 收银 see it under the lock and write nothing; the
+// bill loaded again bills the parts as they now stand.
+void SettlementTest::staleBillRefused() {
+    QFETCH(QString, action);
+    QFETCH(QString, part);
+    QFETCH(double, qty);
+    QFETCH(double, amount);
+    QFETCH(QString, material);
+    TestWorld world;
+    Database& db = world.db();
+    exampleOrder(db);
+    const settlement::Bill stale = loadBill(db);
+    issue(db, wx1, QStringLiteral("LL2024070009"), part, QStringLiteral("国产"), qty, amount);
+    auto post = [&](const settlement::Bill& bill) {
+        return action == QStringLiteral("收款") ? settlement::settleAndPay(db, bill)
+                                                : settlement::handToCashier(db, bill);
+    };
+
+    const Outcome refused = post(stale);
+    QCOMPARE(refused.message,
+             QStringLiteral("此维修单在结算单打开后又有领料或退料，请点“取消”重新载入结算单后再结算。"));
+    QCOMPARE(orderValue(db, wx1, QStringLiteral("wxjd")).toString(), QStringLiteral("竣工"));
+    QCOMPARE(countRows(db, QStringLiteral("wx_expense")), 0);
+    QCOMPARE(countRows(db, QStringLiteral("wx_pjmx")), 0);
+
+    const Outcome posted = post(loadBill(db));
+    QVERIFY2(posted.ok, qPrintable(posted.message));
+    QCOMPARE(
+        Decimal::fromVariant(db.scalar(QStringLiteral("select llf from wx_expense where wx_no=:wx"), {{"wx", wx1}})),
+        *Decimal::parse(material));
 }
 
 // Two workstations load bills of two orders at once: each bill holds its

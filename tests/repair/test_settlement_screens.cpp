@@ -284,6 +284,7 @@ void SettlementScreensTest::handOverAndRework() {
 
     world.prompter.expect(QStringLiteral("settlement.cashier"), true);
     click(&bill, QStringLiteral("ToolButton4"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("已转收银。"));
     QCOMPARE(progress(world.db()), QStringLiteral("待结"));
     QCOMPARE(world.db().scalar(QStringLiteral("select jszt from wx_expense")).toString(), QStringLiteral("未结"));
     QVERIFY(!tool(&bill, "ToolButton4")->isEnabled());

@@ -150,7 +150,7 @@ CREATE TABLE wx_expense (wx_no TEXT DEFAULT '', gsf REAL DEFAULT 0, llf REAL DEF
 CREATE TABLE wx_sygl (sy_no TEXT DEFAULT '', wx_no TEXT DEFAULT '', cpcode TEXT DEFAULT '',
   khcode TEXT DEFAULT '', khmc TEXT DEFAULT '', khjbr TEXT DEFAULT '', fplx TEXT DEFAULT '',
   jsfs TEXT DEFAULT '', sy_date TEXT, khysk REAL DEFAULT 0, khssk REAL DEFAULT 0, khqk REAL DEFAULT 0,
-  czy TEXT DEFAULT '');
+  czy TEXT DEFAULT '', yhfbj INTEGER, ygzbj INTEGER);
 CREATE TABLE wx_del (wx_no TEXT DEFAULT '', xmdm TEXT DEFAULT '', xmmc TEXT DEFAULT '', del_date TEXT,
   czy TEXT DEFAULT '');
 CREATE TABLE c_modi (mvin TEXT DEFAULT '', wx_no TEXT DEFAULT '');

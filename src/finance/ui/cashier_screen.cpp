@@ -5,6 +5,7 @@
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
+#include "app/ui/order_changes.h"
 #include "app/ui/read_only_grid.h"
 #include "data/database.h"
 #include "data/numbering.h"
@@ -159,6 +160,9 @@ QVariantMap CashierScreen::selectedOrder() const {
 }
 
 void CashierScreen::startCardRead() {
+    // Only a card presented after the click counts: a swipe left unread
+    // earlier, or noise, would otherwise be served in its place.
+    m_reader->discardPending();
     m_cardLabel->setText(QStringLiteral("ESC 取消"));
     m_cardTimer->start();
 }
@@ -200,6 +204,7 @@ void CashierScreen::payOrder() {
     modal::run(receipt);
     if (receipt.paid()) {
         runList();
+        OrderChanges::announce(order.value(QStringLiteral("wx_no")).toString());
         if (seams::confirm(QStringLiteral("cashier.print"), QStringLiteral("是否打印?"), QStringLiteral("提示"),
                            MessageIcon::Warning))
             printPaidOrder(order.value(QStringLiteral("wx_no")).toString(), this);
@@ -224,6 +229,7 @@ bool confirmResettle(const QString& promptId, const QString& wxdh, const std::fu
         seams::inform(out.message, MessageIcon::Error);
         return false;
     }
+    OrderChanges::announce(wxdh);
     return true;
 }
 
@@ -307,23 +313,26 @@ QGroupBox* CashierReceiptDialog::makeOrderBox() {
     return orderBox;
 }
 
-// What the cashier enters: the amount received, invoice type, payment
-// method and agent; the amount owed follows the amount received.
+// What the card pays and the cash left to collect, shown before anything is
+// entered; then what the cashier enters: the cash received, invoice type,
+// payment method and agent. The amount owed follows the cash received.
 QGroupBox* CashierReceiptDialog::makePaymentBox() {
     auto* payBox = new QGroupBox(QStringLiteral("收款编辑"), this);
     auto* payGrid = new QGridLayout(payBox);
-    QLineEdit* received = labelledEdit(payBox, payGrid, 0, 0, "edtsse", "实收金额：");
+    labelledEdit(payBox, payGrid, 0, 0, "edtkfje", "卡付金额：", true);
+    labelledEdit(payBox, payGrid, 0, 1, "edtysxj", "应收现金：", true);
+    QLineEdit* received = labelledEdit(payBox, payGrid, 1, 0, "edtsse", "实收金额：");
     m_invoice = new QComboBox(payBox);
     m_invoice->setObjectName(QStringLiteral("cbfplx"));
-    payGrid->addWidget(new QLabel(QStringLiteral("发票类型："), payBox), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-    payGrid->addWidget(m_invoice, 0, 3);
+    payGrid->addWidget(new QLabel(QStringLiteral("发票类型："), payBox), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+    payGrid->addWidget(m_invoice, 1, 3);
     m_method = new QComboBox(payBox);
     m_method->setObjectName(QStringLiteral("cbfkfs"));
-    payGrid->addWidget(new QLabel(QStringLiteral("付款方式："), payBox), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-    payGrid->addWidget(m_method, 1, 3);
-    labelledEdit(payBox, payGrid, 1, 0, "edtqke", "欠款余额：", true);
-    labelledEdit(payBox, payGrid, 2, 0, "edtqkdw", "欠款单位：", true);
-    labelledEdit(payBox, payGrid, 2, 1, "edtjbr", "客户经办人：");
+    payGrid->addWidget(new QLabel(QStringLiteral("付款方式："), payBox), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
+    payGrid->addWidget(m_method, 2, 3);
+    labelledEdit(payBox, payGrid, 2, 0, "edtqke", "欠款余额：", true);
+    labelledEdit(payBox, payGrid, 3, 0, "edtqkdw", "欠款单位：", true);
+    labelledEdit(payBox, payGrid, 3, 1, "edtjbr", "客户经办人：");
     connect(received, &QLineEdit::textChanged, this, [this] { updateOwed(); });
     return payBox;
 }
@@ -343,6 +352,7 @@ qint64 CashierReceiptDialog::loadCard(const QVariantMap& order) {
     m_hasCard = true;
     m_rules = cashier::readCardRules(dm());
     m_balance = row.decimal(0, QStringLiteral("hykje"));
+    m_cardPart = cashier::splitCardPayment(m_rules, m_due, m_balance).cardPart;
     const cashier::Points earned = cashier::pointsFor(
         m_rules, m_due, row.decimal(0, QStringLiteral("hyye")),
         m_rules.carryRemainder ? std::nullopt
@@ -353,14 +363,18 @@ qint64 CashierReceiptDialog::loadCard(const QVariantMap& order) {
 void CashierReceiptDialog::load(const QVariantMap& order) {
     m_order = order;
     m_due = Decimal::fromVariant(order.value(QStringLiteral("sjjine")));
+    m_cardPart = Decimal();
     const qint64 points = loadCard(order);
+    const cashier::Division division = cashier::divide(m_due, m_cardPart, Decimal());
     field("edtsydh")->setText(nextDocumentNumber(dm(), QStringLiteral("SY")));
     field("edtsyrq")->setText(sqltext::dateTimeText(seams::clock().now()));
     field("edtwxdh")->setText(order.value(QStringLiteral("wx_no")).toString());
     field("edtcp")->setText(order.value(QStringLiteral("cpcode")).toString());
     field("edtkhmc")->setText(order.value(QStringLiteral("khmc")).toString());
     field("edtyse")->setText(m_due.toString());
-    field("edtsse")->setText(m_due.toString());
+    field("edtkfje")->setText(division.cardPart.toString());
+    field("edtysxj")->setText(division.cashToCollect.toString());
+    field("edtsse")->setText(division.cashToCollect.toString());
     fillChoices(m_invoice, codetables::invoiceTypes(dm()));
     fillChoices(m_method, codetables::paymentMethods(dm()));
     ui::hintWhenEmpty(m_invoice, QStringLiteral("基础信息→发票类型"));
@@ -382,7 +396,7 @@ void CashierReceiptDialog::load(const QVariantMap& order) {
 
 void CashierReceiptDialog::updateOwed() {
     const std::optional<Decimal> received = Decimal::parse(field("edtsse")->text().trimmed());
-    const Decimal owed = received ? cashier::owedAmount(m_due, received->round2()) : m_due;
+    const Decimal owed = cashier::divide(m_due, m_cardPart, received ? received->round2() : Decimal()).owed;
     field("edtqke")->setText(owed.toString());
     field("edtqkdw")->setText(owed > Decimal() ? m_order.value(QStringLiteral("khmc")).toString() : QString());
 }
@@ -407,6 +421,7 @@ void CashierReceiptDialog::pay() {
     cashier::PaymentDraft d;
     d.wxdh = wxdh;
     d.received = received->round2();
+    d.cardPart = m_cardPart;
     d.fplx = m_invoice->currentText();
     d.jsfs = m_method->currentText();
     d.khjbr = field("edtjbr")->text();

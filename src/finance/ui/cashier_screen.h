@@ -37,7 +37,8 @@ public:
     void refresh();
     // Lists the waiting orders for the filters as they stand.
     void runList();
-    // 刷卡查询: starts the half-second wait before the reader is asked.
+    // 刷卡查询: throws away what the reader sent before the click and starts
+    // the half-second wait before the reader is asked.
     void startCardRead();
     bool cardReadPending() const;
     // What the wait runs: one read of the reader and what follows from it.
@@ -91,7 +92,7 @@ public:
     void pay();
     bool paid() const { return m_paid; }
     const cashier::Payment& payment() const { return m_payment; }
-    // The amount owed for the received amount typed (due − received).
+    // The amount owed for the cash typed (due − card part − cash received).
     void updateOwed();
 
 private:
@@ -102,6 +103,7 @@ private:
     QVariantMap m_order;
     Decimal m_due;
     Decimal m_balance;
+    Decimal m_cardPart;  // what the card pays of the amount due
     bool m_hasCard = false;
     cashier::CardRules m_rules;
     QLabel* m_notice;
@@ -125,8 +127,9 @@ private:
 };
 
 // Asks (prompt `promptId`) whether order `wxdh` is to be settled again and,
-// if so, runs `sendBack`, showing its message when it fails. Returns whether
-// the order was sent back.
+// if so, runs `sendBack`, showing its message when it fails; a success is
+// announced to the screens showing the order. Returns whether the order was
+// sent back.
 bool confirmResettle(const QString& promptId, const QString& wxdh, const std::function<Outcome()>& sendBack);
 
 // Prints the paid order: the store has no receipt template, so the order's

@@ -9,7 +9,6 @@
 #include "app/ui/read_only_grid.h"
 #include "data/database.h"
 #include "data/seams.h"
-#include "data/stored_queries.h"
 #include "data/table_model.h"
 #include "masterdata/code_tables.h"
 
@@ -111,9 +110,10 @@ public:
         endResetModel();
     }
 
+    // Every entry's open rest: a debt paid in full, a credit used up.
     void payAll() {
         for (Row& row : m_rows)
-            row.payment = settlementPayment(row.owed, row.settled, Decimal::fromInt(99999999999));
+            row.payment = row.owed - row.settled;
         if (!m_rows.isEmpty())
             emit dataChanged(index(0, Payment), index(int(m_rows.size()) - 1, Payment));
     }
@@ -153,9 +153,10 @@ public:
             row.payment.reset();
         } else {
             const std::optional<Decimal> amount = Decimal::parse(text);
-            if (!amount || amount->isNegative())
+            // A credit (negative rest) takes a negative amount, a debt a positive one.
+            if (!amount || (!amount->isZero() && amount->isNegative() != (row.owed - row.settled).isNegative()))
                 return false;
-            row.payment = settlementPayment(row.owed, row.settled, amount->round2());
+            row.payment = receivables::entryPayment(row.owed, row.settled, amount->round2());
         }
         emit dataChanged(index, index);
         return true;
@@ -353,9 +354,11 @@ void SettlementDialog::settle() {
         seams::warn(out.message);
         return;
     }
+    const QString applied = numberText(out.value.applied.toDouble());
     if (out.value.applied != out.value.typed)
-        seams::inform(QStringLiteral("部分欠款已由他人结清，本次实际结算金额：") +
-                      numberText(out.value.applied.toDouble()) + QStringLiteral(" 元。"));
+        seams::inform(QStringLiteral("部分欠款已由他人结清，本次实际结算金额：") + applied + QStringLiteral(" 元。"));
+    else
+        seams::inform(QStringLiteral("结算完成，本次结算金额：") + applied + QStringLiteral(" 元。"));
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/guard.h"
 #include "app/ui/main_window.h"
 #include "app/ui/modal.h"
+#include "app/ui/order_changes.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
@@ -214,6 +215,12 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ui::guarded([this] { showDetails(); }); });
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { ui::guarded([this] { showDetails(); }); });
+    // A posting on another screen (the cashier, a reversal, the bill) changed
+    // an order: the list shows it as it now stands, the same order chosen.
+    connect(&OrderChanges::instance(), &OrderChanges::changed, this, [this] {
+        if (m_listed)
+            ui::guarded([this] { requery(); });
+    });
 }
 
 void RepairLedgerScreen::firstShow() {
@@ -239,6 +246,7 @@ void RepairLedgerScreen::firstShow() {
         end->setDate(today);
     }
     ListScreen::firstShow();
+    m_listed = true;
 }
 
 QVariantMap RepairLedgerScreen::selectedOrder() const { return hasRows() ? currentRecord() : QVariantMap(); }

@@ -68,6 +68,7 @@ private:
     QPushButton* m_sms = nullptr;
     QString m_shownOrder;
     QString m_defaultMechanic;
+    bool m_listed = false;  // shown once, so its filters hold their dates
 };
 
 // The open ledger tab, or none.

@@ -4,6 +4,7 @@
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
+#include "app/ui/order_changes.h"
 #include "data/seams.h"
 #include "repair/order_states.h"
 #include "repair/ui/repair_ledger_screen.h"
@@ -490,10 +491,9 @@ void SettlementBill::rememberRemark(bool fixed) {
 }
 
 void SettlementBill::searchLedger() {
-    if (RepairLedgerScreen* ledger = openRepairLedger()) {
-        ledger->search();
+    OrderChanges::announce(m_wxNo);
+    if (RepairLedgerScreen* ledger = openRepairLedger())
         ledger->showOrder(m_wxNo);
-    }
 }
 
 void SettlementBill::settleAndPay() {
@@ -548,6 +548,7 @@ void SettlementBill::handToCashier() {
     searchLedger();
     // The bill shows what was handed over; the order now waits at the cashier.
     load(false);
+    seams::inform(QStringLiteral("已转收银。"));
 }
 
 void SettlementBill::sendBack() {
