@@ -1,4 +1,5 @@
 #include "finance/cashier.h"
+#include "app/field_rules.h"
 
 #include "data/numbering.h"
 #include "data/posting.h"
@@ -285,6 +286,8 @@ const QString noSettlement = QStringLiteral("此维修单没有待收银的结�
 Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
     if (d.fplx.trimmed().isEmpty() || d.jsfs.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请选择发票类型、付款方式。"));
+    if (Outcome o = fieldrules::checkLimits({{fieldrules::Measure::Money, QStringLiteral("实收金额"), d.received}}); !o)
+        return o;
     if (d.received.isNegative())
         return Outcome::failure(QStringLiteral("实收金额不能小于0。"));
     if (d.received > due)
@@ -292,6 +295,15 @@ Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
     if (owedAmount(due, d.received) > Decimal() && d.khjbr.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请填写客户经办人。"));
     return Outcome::success();
+}
+
+Posted<Decimal> receivedAmount(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return Posted<Decimal>::failure(QStringLiteral("请输入实收金额。"));
+    Posted<Decimal> amount = fieldrules::parseAmount(fieldrules::Measure::Money, QStringLiteral("实收金额"), text);
+    if (amount)
+        amount.value = amount.value.round2();
+    return amount;
 }
 
 bool hasReceipt(const Db& db, const QString& wxdh) {

@@ -134,6 +134,10 @@ struct Payment {
 inline Decimal owedAmount(Decimal due, Decimal received) { return due - received; }
 // Checks of the receipt that need no database.
 Outcome checkReceipt(const PaymentDraft& d, Decimal due);
+// The typed 实收金额 in cents: empty -> "请输入实收金额。"; no number, an
+// exponent or past the money limit -> a message naming the field and the
+// text (full-width digits are digits).
+Posted<Decimal> receivedAmount(const QString& text);
 // The order has a cashier receipt already (it was paid).
 bool hasReceipt(const Db& db, const QString& wxdh);
 Posted<Payment> pay(Database& db, const PaymentDraft& d);

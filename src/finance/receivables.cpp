@@ -1,4 +1,5 @@
 #include "finance/receivables.h"
+#include "app/field_rules.h"
 
 #include "data/posting.h"
 #include "data/stored_queries.h"
@@ -113,9 +114,14 @@ namespace {
 
 // Why the draft cannot be settled as typed; empty when it can.
 QString draftRefusal(const SettlementDraft& draft) {
-    for (const EntryPayment& e : draft.entries)
+    for (const EntryPayment& e : draft.entries) {
         if (e.amount && e.amount->isNegative())
             return refusedTotal();
+        if (e.amount)
+            if (Outcome o = fieldrules::checkLimits({{fieldrules::Measure::Money, QStringLiteral("结算金额"), *e.amount}});
+                !o)
+                return e.number + QStringLiteral("：") + o.message;
+    }
     if (paymentTotal(draft.entries) <= Decimal())
         return refusedTotal();
     if (!draft.settledAt.isValid())

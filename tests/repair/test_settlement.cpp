@@ -257,7 +257,7 @@ void SettlementTest::typedFees() {
     QVERIFY(settlement::parseFee(QString(), QStringLiteral("外加工费")).value.isZero());
     const settlement::ParsedFee bad = settlement::parseFee(QStringLiteral("12元"), QStringLiteral("其它费用"));
     QVERIFY(!bad.ok);
-    QCOMPARE(bad.message, QStringLiteral("其它费用不是有效的数字。"));
+    QCOMPARE(bad.message, QStringLiteral("其它费用“12元”不是有效的数字。"));
 }
 
 void SettlementTest::roundedFromTheExactValue_data() {

@@ -1,5 +1,6 @@
 #include "finance/ui/receivable_screens.h"
 
+#include "app/field_rules.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
@@ -151,10 +152,14 @@ public:
         if (text.isEmpty()) {
             row.payment.reset();
         } else {
-            const std::optional<Decimal> amount = Decimal::parse(text);
-            if (!amount || amount->isNegative())
+            // Refused with a word, naming the column and the text; the cell keeps its amount.
+            const QString& caption = m_description.paymentCaption;
+            const Posted<Decimal> amount = fieldrules::parseAmount(fieldrules::Measure::Money, caption, text);
+            if (!amount || amount.value.isNegative()) {
+                seams::warn(amount ? fieldrules::negativeRefusal(caption, text) : amount.message);
                 return false;
-            row.payment = settlementPayment(row.owed, row.settled, amount->round2());
+            }
+            row.payment = settlementPayment(row.owed, row.settled, amount.value.round2());
         }
         emit dataChanged(index, index);
         return true;
