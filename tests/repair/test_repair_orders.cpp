@@ -259,6 +259,8 @@ private slots:
         QTest::newRow("mileage not whole") << "bclc 5200.5" << "本次里程“5200.5" + mileageRule;
         QTest::newRow("mileage with its unit") << "bclc 35000km" << "本次里程“35000km" + mileageRule;
         QTest::newRow("mileage past the column") << "bclc 2147483648" << "本次里程“2147483648" + mileageRule;
+        QTest::newRow("contact phone in words")
+            << "lxphone1" << QStringLiteral("联系电话“问司机”不正确：只能填写数字、空格和 + - ( ) /，分机号前用“转”。");
         QTest::newRow("item without mechanic") << "mechanic" << QStringLiteral("请输入工时，并指定维修人员。");
         QTest::newRow("items cannot be written") << "disk" << QStringLiteral("提交失败。");
     }
@@ -279,6 +281,8 @@ private slots:
             items.clear();
         else if (field.startsWith(QLatin1String("bclc ")))
             h.bclc = field.mid(5);
+        else if (field == QLatin1String("lxphone1"))
+            h.lxphone1 = QStringLiteral("问司机");
         else if (field == QLatin1String("mechanic"))
             items.first().mechanic.clear();
         else
