@@ -72,8 +72,7 @@ QString refusal(Kind kind, const QString& caption, const QString& text) {
     switch (kind) {
     case Kind::Phone: return head + QStringLiteral("只能填写数字、空格和 + - ( ) /，分机号前用“转”。");
     case Kind::Mobile: return head + QStringLiteral("手机号码是1开头的11位数字；固定电话请填在电话一栏。");
-    case Kind::Mileage:
-        return head + QStringLiteral("里程只能填写数字（整公里数，最大%1）。").arg(maxMileage);
+    case Kind::Mileage: return head + QStringLiteral("里程只能填写数字（整公里数，最大%1）。").arg(maxMileage);
     case Kind::Postcode: return head + QStringLiteral("邮政编码是6位数字。");
     case Kind::QQ: return head + QStringLiteral("QQ号只能是数字。");
     case Kind::Email: return head + QStringLiteral("应写成 名称@域名 的形式，例如 zhang@163.com。");
@@ -120,8 +119,7 @@ Posted<Decimal> parseAmount(Measure measure, const QString& caption, const QStri
     const std::optional<Decimal> value = Decimal::parse(text);
     if (!value) {
         // Well-formed digits that Decimal cannot hold are past the limit, not "no number".
-        static const QRegularExpression digits(
-            QStringLiteral("^\\s*[+\\-＋－]?[0-9０-９]+([.．][0-9０-９]*)?\\s*$"));
+        static const QRegularExpression digits(QStringLiteral("^\\s*[+\\-＋－]?[0-9０-９]+([.．][0-9０-９]*)?\\s*$"));
         if (digits.match(text).hasMatch())
             return Posted<Decimal>::failure(limitRefusal(measure, caption, text));
         return Posted<Decimal>::failure(notANumber(caption, text));

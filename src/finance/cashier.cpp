@@ -1,6 +1,6 @@
 #include "finance/cashier.h"
-#include "app/field_rules.h"
 
+#include "app/field_rules.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/seams.h"

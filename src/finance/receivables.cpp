@@ -1,6 +1,6 @@
 #include "finance/receivables.h"
-#include "app/field_rules.h"
 
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "data/stored_queries.h"
 
@@ -118,7 +118,8 @@ QString draftRefusal(const SettlementDraft& draft) {
         if (e.amount && e.amount->isNegative())
             return refusedTotal();
         if (e.amount)
-            if (Outcome o = fieldrules::checkLimits({{fieldrules::Measure::Money, QStringLiteral("结算金额"), *e.amount}});
+            if (Outcome o =
+                    fieldrules::checkLimits({{fieldrules::Measure::Money, QStringLiteral("结算金额"), *e.amount}});
                 !o)
                 return e.number + QStringLiteral("：") + o.message;
     }

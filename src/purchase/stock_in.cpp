@@ -1,7 +1,7 @@
 #include "purchase/stock_in.h"
-#include "app/field_rules.h"
 #include "masterdata/code_tables.h"
 
+#include "app/field_rules.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
@@ -166,7 +166,9 @@ namespace {
 // Quantity, price, the line's amount and the four selling prices within
 // their limits.
 Outcome lineWithinLimits(const Line& l) {
-    if (Outcome o = fieldrules::checkLineLimits(QStringLiteral("入库数量"), l.rkqty, QStringLiteral("入库单价"), l.rkdj); !o)
+    if (Outcome o =
+            fieldrules::checkLineLimits(QStringLiteral("入库数量"), l.rkqty, QStringLiteral("入库单价"), l.rkdj);
+        !o)
         return o;
     using fieldrules::Measure;
     const stock::Prices& p = l.prices;

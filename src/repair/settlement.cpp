@@ -1,6 +1,6 @@
 #include "repair/settlement.h"
-#include "app/field_rules.h"
 
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "repair/order_states.h"
 
@@ -199,7 +199,8 @@ namespace {
 // before any sum is formed from them.
 Outcome withinLimits(const Bill& bill) {
     for (const ItemLine& i : bill.items)
-        if (Outcome o = fieldrules::checkLineLimits(QStringLiteral("工时"), i.hours, QStringLiteral("工时费率"), i.rate);
+        if (Outcome o =
+                fieldrules::checkLineLimits(QStringLiteral("工时"), i.hours, QStringLiteral("工时费率"), i.rate);
             !o)
             return Outcome::failure(QStringLiteral("维修项目（%1）：").arg(i.xmmc.trimmed()) + o.message);
     for (const PartLine& p : bill.parts)

@@ -205,7 +205,8 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
         const Line& l = lines.at(i);
         if (l.qty <= Decimal())
             return Outcome::failure(QStringLiteral("报价数量不能为0。"));
-        if (Outcome o = fieldrules::checkLineLimits(QStringLiteral("报价数量"), l.qty, QStringLiteral("报价单价"), l.price);
+        if (Outcome o =
+                fieldrules::checkLineLimits(QStringLiteral("报价数量"), l.qty, QStringLiteral("报价单价"), l.price);
             !o)
             return Outcome::failure(QStringLiteral("第%1行（%2）：").arg(i + 1).arg(l.pjcode.trimmed()) + o.message);
     }

@@ -135,20 +135,38 @@ private slots:
         using fieldrules::Measure;
         const QString noNumber = QStringLiteral("”不是有效的数字。");
         const QString moneyPast = QStringLiteral("”超出上限：金额最大为 99999999.99。");
-        QTest::newRow("plain") << Measure::Money << "120.5" << "120.5" << "";
-        QTest::newRow("full-width") << Measure::Money << "１００" << "100" << "";
-        QTest::newRow("largest money") << Measure::Money << "99999999.99" << "99999999.99" << "";
-        QTest::newRow("letters") << Measure::Money << "abc" << "" << "金额“abc" + noNumber;
-        QTest::newRow("exponent") << Measure::Money << "1e30" << "" << "金额“1e30" + noNumber;
-        QTest::newRow("one cent past") << Measure::Money << "100000000" << "" << "金额“100000000" + moneyPast;
-        QTest::newRow("past what Decimal holds") << Measure::Money << "99999999999999999999" << ""
+        QTest::newRow("plain") << Measure::Money << "120.5"
+                               << "120.5"
+                               << "";
+        QTest::newRow("full-width") << Measure::Money << "１００"
+                                    << "100"
+                                    << "";
+        QTest::newRow("largest money") << Measure::Money << "99999999.99"
+                                       << "99999999.99"
+                                       << "";
+        QTest::newRow("letters") << Measure::Money << "abc"
+                                 << ""
+                                 << "金额“abc" + noNumber;
+        QTest::newRow("exponent") << Measure::Money << "1e30"
+                                  << ""
+                                  << "金额“1e30" + noNumber;
+        QTest::newRow("one cent past") << Measure::Money << "100000000"
+                                       << ""
+                                       << "金额“100000000" + moneyPast;
+        QTest::newRow("past what Decimal holds") << Measure::Money << "99999999999999999999"
+                                                 << ""
                                                  << "金额“99999999999999999999" + moneyPast;
-        QTest::newRow("full-width past") << Measure::Money << "１０００００００００" << ""
+        QTest::newRow("full-width past") << Measure::Money << "１０００００００００"
+                                         << ""
                                          << "金额“１０００００００００" + moneyPast;
-        QTest::newRow("negative past") << Measure::Money << "-100000000" << ""
+        QTest::newRow("negative past") << Measure::Money << "-100000000"
+                                       << ""
                                        << "金额“-100000000”超出下限：金额最小为 -99999999.99。";
-        QTest::newRow("largest quantity") << Measure::Quantity << "999999" << "999999" << "";
-        QTest::newRow("quantity past") << Measure::Quantity << "1000000" << ""
+        QTest::newRow("largest quantity") << Measure::Quantity << "999999"
+                                          << "999999"
+                                          << "";
+        QTest::newRow("quantity past") << Measure::Quantity << "1000000"
+                                       << ""
                                        << "金额“1000000”超出上限：数量最大为 999999。";
     }
     void typedAmounts() {
@@ -169,21 +187,28 @@ private slots:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
-        QTest::newRow("within") << "1000" << "99999.99" << "";
-        QTest::newRow("quantity past") << "1000000" << "1" << "数量“1000000”超出上限：数量最大为 999999。";
-        QTest::newRow("price past") << "1000" << "10000000000000"
+        QTest::newRow("within") << "1000"
+                                << "99999.99"
+                                << "";
+        QTest::newRow("quantity past") << "1000000"
+                                       << "1"
+                                       << "数量“1000000”超出上限：数量最大为 999999。";
+        QTest::newRow("price past") << "1000"
+                                    << "10000000000000"
                                     << "单价“10000000000000”超出上限：金额最大为 99999999.99。";
-        QTest::newRow("amount past") << "1000" << "100000"
+        QTest::newRow("amount past") << "1000"
+                                     << "100000"
                                      << "金额“100000000”超出上限：金额最大为 99999999.99。";
-        QTest::newRow("largest of both") << "999999" << "99999999.99"
+        QTest::newRow("largest of both") << "999999"
+                                         << "99999999.99"
                                          << "金额“99999899990000.01”超出上限：金额最大为 99999999.99。";
     }
     void lineLimits() {
         QFETCH(QString, qty);
         QFETCH(QString, price);
         QFETCH(QString, message);
-        const Outcome o = fieldrules::checkLineLimits(QStringLiteral("数量"), *Decimal::parse(qty), QStringLiteral("单价"),
-                                                      *Decimal::parse(price));
+        const Outcome o = fieldrules::checkLineLimits(QStringLiteral("数量"), *Decimal::parse(qty),
+                                                      QStringLiteral("单价"), *Decimal::parse(price));
         QCOMPARE(o.message, message);
         QCOMPARE(o.ok, message.isEmpty());
     }

@@ -511,10 +511,11 @@ private slots:
     // negative amount), and a double too large is no longer taken as 0.
     void overflowNeverWraps_data() {
         QTest::addColumn<QString>("operation");
-        const char* const operations[] = {"max + unit",      "min - unit",      "-min",          "max += unit",
-                                          "min -= unit",     "1000 * 1e13 (*)", "product",       "product round2",
-                                          "quotient",        "max / 0.5",       "fromInt",       "roundedAway at max",
-                                          "roundedEven at max", "fromDouble 1e19", "fromDouble inf", "fromDouble -1e16"};
+        const char* const operations[] = {
+            "max + unit",         "min - unit",      "-min",           "max += unit",
+            "min -= unit",        "1000 * 1e13 (*)", "product",        "product round2",
+            "quotient",           "max / 0.5",       "fromInt",        "roundedAway at max",
+            "roundedEven at max", "fromDouble 1e19", "fromDouble inf", "fromDouble -1e16"};
         for (const char* op : operations)
             QTest::newRow(op) << QString::fromLatin1(op);
     }
@@ -528,8 +529,16 @@ private slots:
             {"max + unit", [&] { return max + unit; }},
             {"min - unit", [&] { return min - unit; }},
             {"-min", [&] { return -min; }},
-            {"max += unit", [&] { Decimal d = max; return d += unit; }},
-            {"min -= unit", [&] { Decimal d = min; return d -= unit; }},
+            {"max += unit",
+             [&] {
+                 Decimal d = max;
+                 return d += unit;
+             }},
+            {"min -= unit",
+             [&] {
+                 Decimal d = min;
+                 return d -= unit;
+             }},
             {"1000 * 1e13 (*)", [&] { return Decimal::fromInt(1000) * big; }},
             {"product", [&] { return Decimal::product(big, big, 4); }},
             {"product round2", [&] { return Decimal::productRound2(Decimal::fromInt(1000), big); }},

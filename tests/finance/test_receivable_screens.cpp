@@ -258,13 +258,26 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");  // empty: taken without a word
-        QTest::newRow("rounded to cents") << "12.345" << "12.35" << "";
-        QTest::newRow("full-width digits") << "１０" << "10" << "";
-        QTest::newRow("emptied") << "" << "" << "";
-        QTest::newRow("letters") << "abc" << "20" << "本次付款金额“abc”不是有效的数字。";
-        QTest::newRow("negative") << "-30" << "20" << "本次付款金额“-30”不能为负数。";
-        QTest::newRow("exponent") << "1e30" << "20" << "本次付款金额“1e30”不是有效的数字。";
-        QTest::newRow("past the limit") << "1000000000" << "20"
+        QTest::newRow("rounded to cents") << "12.345"
+                                          << "12.35"
+                                          << "";
+        QTest::newRow("full-width digits") << "１０"
+                                           << "10"
+                                           << "";
+        QTest::newRow("emptied") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("letters") << "abc"
+                                 << "20"
+                                 << "本次付款金额“abc”不是有效的数字。";
+        QTest::newRow("negative") << "-30"
+                                  << "20"
+                                  << "本次付款金额“-30”不能为负数。";
+        QTest::newRow("exponent") << "1e30"
+                                  << "20"
+                                  << "本次付款金额“1e30”不是有效的数字。";
+        QTest::newRow("past the limit") << "1000000000"
+                                        << "20"
                                         << "本次付款金额“1000000000”超出上限：金额最大为 99999999.99。";
     }
     void paymentCellRefusesWhatIsNoAmount() {

@@ -184,17 +184,23 @@ private slots:
                                       << "08000"
                                       << "";
         QTest::newRow("one above the largest") << "2147483648"
-                                               << "0" << "行驶里程“2147483648" + rule;
+                                               << "0"
+                                               << "行驶里程“2147483648" + rule;
         QTest::newRow("twenty digits") << "99999999999999999999"
-                                       << "0" << "行驶里程“99999999999999999999" + rule;
+                                       << "0"
+                                       << "行驶里程“99999999999999999999" + rule;
         QTest::newRow("unit typed with the reading") << "35000km"
-                                                     << "0" << "行驶里程“35000km" + rule;
+                                                     << "0"
+                                                     << "行驶里程“35000km" + rule;
         QTest::newRow("negative") << "-5"
-                                  << "0" << "行驶里程“-5" + rule;
+                                  << "0"
+                                  << "行驶里程“-5" + rule;
         QTest::newRow("first-service mileage too large") << "100"
-                                                         << "2147483648" << "首保里程“2147483648" + rule;
+                                                         << "2147483648"
+                                                         << "首保里程“2147483648" + rule;
         QTest::newRow("first-service mileage with a point") << "100"
-                                                            << "5000.5" << "首保里程“5000.5" + rule;
+                                                            << "5000.5"
+                                                            << "首保里程“5000.5" + rule;
     }
 
     void mileageLimits() {

@@ -161,12 +161,14 @@ private slots:
                                                  << "第1行（P1）：零售价、批发价、领料价、索赔价不能小于0。";
         QTest::newRow("quantity past the limit") << "qtybig"
                                                  << "第1行（P1）：入库数量“1000000”超出上限：数量最大为 999999。";
-        QTest::newRow("price past the limit") << "pricebig"
-                                              << "第1行（P1）：入库单价“10000000000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("price past the limit")
+            << "pricebig"
+            << "第1行（P1）：入库单价“10000000000000”超出上限：金额最大为 99999999.99。";
         QTest::newRow("line amount past the limit") << "amountbig"
                                                     << "第1行（P1）：金额“100000000”超出上限：金额最大为 99999999.99。";
         QTest::newRow("a selling price past the limit")
-            << "salebig" << "第1行（P1）：索赔价“100000000”超出上限：金额最大为 99999999.99。";
+            << "salebig"
+            << "第1行（P1）：索赔价“100000000”超出上限：金额最大为 99999999.99。";
         QTest::newRow("the same part twice") << "twice"
                                              << "第2行（P1）：此配件已存在于入库单中。";
         QTest::newRow("no line") << "nolines"

@@ -637,21 +637,29 @@ void SettlementTest::amountsPastTheLimitWriteNothing_data() {
     QTest::addColumn<QString>("message");
     const QString past = QStringLiteral("超出上限：金额最大为 99999999.99。");
     QTest::newRow("outsourced 4.5e14") << "outsourced"
-                                       << "450000000000000" << "外加工费“450000000000000”" + past;
+                                       << "450000000000000"
+                                       << "外加工费“450000000000000”" + past;
     QTest::newRow("outsourced 9e14") << "outsourced"
-                                     << "900000000000000" << "外加工费“900000000000000”" + past;
+                                     << "900000000000000"
+                                     << "外加工费“900000000000000”" + past;
     QTest::newRow("other charges") << "other"
-                                   << "100000000" << "其它费用“100000000”" + past;
+                                   << "100000000"
+                                   << "其它费用“100000000”" + past;
     QTest::newRow("discount") << "discount"
-                              << "100000000" << "优惠金额“100000000”" + past;
+                              << "100000000"
+                              << "优惠金额“100000000”" + past;
     QTest::newRow("hours") << "hours"
-                           << "1000000" << "维修项目（换机油）：工时“1000000”超出上限：数量最大为 999999。";
+                           << "1000000"
+                           << "维修项目（换机油）：工时“1000000”超出上限：数量最大为 999999。";
     QTest::newRow("rate") << "rate"
-                          << "10000000000000" << "维修项目（换机油）：工时费率“10000000000000”" + past;
+                          << "10000000000000"
+                          << "维修项目（换机油）：工时费率“10000000000000”" + past;
     QTest::newRow("part price") << "price"
-                                << "10000000000000" << "配件（P1）：单价“10000000000000”" + past;
+                                << "10000000000000"
+                                << "配件（P1）：单价“10000000000000”" + past;
     QTest::newRow("total with tax") << "outsourced"
-                                    << "99999999.99" << "合计金额“106000370.99”" + past;
+                                    << "99999999.99"
+                                    << "合计金额“106000370.99”" + past;
 }
 
 void SettlementTest::amountsPastTheLimitWriteNothing() {
