@@ -31,7 +31,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            ui::reportEscapedError(e.what());
+            ui::reportEscapedError(e);
         }
         return false;
     }

@@ -27,6 +27,18 @@ bool isPhone(const QString& t) {
            digit.match(t).hasMatch();
 }
 
+bool isMobile(const QString& t) {
+    // 11 digits from 1, grouped 3-4-4 by blanks or hyphens if at all, after
+    // an optional country code.
+    static const QRegularExpression mobile(QStringLiteral("^(\\+86[ -]?)?1[0-9]{2}[ -]?[0-9]{4}[ -]?[0-9]{4}$"));
+    return mobile.match(t).hasMatch();
+}
+
+bool isMileage(const QString& t) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    return digits.match(t).hasMatch() && t.toLongLong() <= maxMileage;
+}
+
 }  // namespace
 
 bool fits(Kind kind, const QString& text) {
@@ -35,6 +47,8 @@ bool fits(Kind kind, const QString& text) {
         return true;
     switch (kind) {
     case Kind::Phone: return isPhone(t);
+    case Kind::Mobile: return isMobile(t);
+    case Kind::Mileage: return isMileage(t);
     case Kind::Postcode: {
         static const QRegularExpression six(QStringLiteral("^[0-9]{6}$"));
         return six.match(t).hasMatch();
@@ -57,6 +71,8 @@ QString refusal(Kind kind, const QString& caption, const QString& text) {
     const QString head = bareCaption(caption) + QStringLiteral("“") + text.trimmed() + QStringLiteral("”不正确：");
     switch (kind) {
     case Kind::Phone: return head + QStringLiteral("只能填写数字、空格和 + - ( ) /，分机号前用“转”。");
+    case Kind::Mobile: return head + QStringLiteral("手机号码是1开头的11位数字；固定电话请填在电话一栏。");
+    case Kind::Mileage: return head + QStringLiteral("里程只能填写数字（整公里数，最大%1）。").arg(maxMileage);
     case Kind::Postcode: return head + QStringLiteral("邮政编码是6位数字。");
     case Kind::QQ: return head + QStringLiteral("QQ号只能是数字。");
     case Kind::Email: return head + QStringLiteral("应写成 名称@域名 的形式，例如 zhang@163.com。");
@@ -77,6 +93,47 @@ QString negativeRefusal(const QString& caption, const QString& text) {
 
 QString notANumber(const QString& caption, const QString& text) {
     return bareCaption(caption) + QStringLiteral("“") + text.trimmed() + QStringLiteral("”不是有效的数字。");
+}
+
+Decimal limitOf(Measure measure) { return measure == Measure::Money ? maxMoney : maxQuantity; }
+
+QString limitRefusal(Measure measure, const QString& caption, const QString& text) {
+    const QString t = text.trimmed();
+    const QString what = measure == Measure::Money ? QStringLiteral("金额") : QStringLiteral("数量");
+    const QString head = bareCaption(caption) + QStringLiteral("“") + t + QStringLiteral("”");
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QStringLiteral("－")))
+        return head + QStringLiteral("超出下限：%1最小为 %2。").arg(what, (-limitOf(measure)).toString());
+    return head + QStringLiteral("超出上限：%1最大为 %2。").arg(what, limitOf(measure).toString());
+}
+
+Outcome checkLimits(std::initializer_list<Limited> fields) {
+    for (const Limited& f : fields) {
+        const Decimal limit = limitOf(f.measure);
+        if (f.value > limit || f.value < -limit)
+            return Outcome::failure(limitRefusal(f.measure, f.caption, f.value.toString()));
+    }
+    return Outcome::success();
+}
+
+Posted<Decimal> parseAmount(Measure measure, const QString& caption, const QString& text) {
+    const std::optional<Decimal> value = Decimal::parse(text);
+    if (!value) {
+        // Well-formed digits that Decimal cannot hold are past the limit, not "no number".
+        static const QRegularExpression digits(QStringLiteral("^\\s*[+\\-＋－]?[0-9０-９]+([.．][0-9０-９]*)?\\s*$"));
+        if (digits.match(text).hasMatch())
+            return Posted<Decimal>::failure(limitRefusal(measure, caption, text));
+        return Posted<Decimal>::failure(notANumber(caption, text));
+    }
+    if (Outcome o = checkLimits({{measure, caption, *value}}); !o)
+        return Posted<Decimal>::failure(limitRefusal(measure, caption, text));
+    return Posted<Decimal>::success(*value);
+}
+
+Outcome checkLineLimits(const QString& qtyCaption, Decimal qty, const QString& priceCaption, Decimal price) {
+    if (Outcome o = checkLimits({{Measure::Quantity, qtyCaption, qty}, {Measure::Money, priceCaption, price}}); !o)
+        return o;
+    // Both within their limits, the product fits Decimal and is checked as money.
+    return checkLimits({{Measure::Money, QStringLiteral("金额"), Decimal::productRound2(qty, price)}});
 }
 
 }  // namespace fieldrules

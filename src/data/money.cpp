@@ -16,18 +16,29 @@ std::int64_t pow10(int n) {
     return p;
 }
 
+// A result in units that must fit the 64 bits.
+Decimal checkedUnits(i128 units) {
+    if (units > i128(INT64_MAX) || units < i128(INT64_MIN))
+        throw DecimalOverflow();
+    return Decimal::fromUnits(std::int64_t(units));
+}
+
 // Divides by a positive divisor with halves rounded away from zero.
-std::int64_t divideAway(i128 value, i128 divisor) {
+i128 divideAway(i128 value, i128 divisor) {
     const bool negative = value < 0;
     i128 magnitude = negative ? -value : value;
     i128 q = magnitude / divisor;
     const i128 r = magnitude % divisor;
     if (r * 2 >= divisor)
         ++q;
-    return std::int64_t(negative ? -q : q);
+    return negative ? -q : q;
 }
 
 }  // namespace
+
+QString decimalOverflowText() { return QStringLiteral("金额或数量超出可处理的范围，未保存。"); }
+
+Decimal Decimal::fromInt(std::int64_t value) { return checkedUnits(i128(value) * scale); }
 
 ShortestDecimal shortestDecimal(double value) {
     ShortestDecimal d;
@@ -58,6 +69,8 @@ ShortestDecimal shortestDecimal(double value) {
 }
 
 Decimal Decimal::fromDouble(double value) {
+    if (std::isinf(value))
+        throw DecimalOverflow();
     const ShortestDecimal d = shortestDecimal(value);
     if (d.count == 0)
         return {};
@@ -65,68 +78,105 @@ Decimal Decimal::fromDouble(double value) {
     // half away (any digit after a 5 only adds to it).
     const int kept = d.point + 4;
     if (kept > 19)
-        return {};
+        throw DecimalOverflow();
     i128 units = 0;
     for (int i = 0; i < kept; ++i)
         units = units * 10 + (i < d.count ? d.digits[i] : 0);
     if (kept >= 0 && kept < d.count && d.digits[kept] >= 5)
         ++units;
-    if (units > i128(INT64_MAX))
-        return {};
-    return fromUnits(std::int64_t(d.negative ? -units : units));
+    return checkedUnits(d.negative ? -units : units);
 }
 
 Decimal Decimal::fromVariant(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return {};
     if (value.typeId() == QMetaType::QString)
-        return parse(value.toString()).value_or(Decimal());
+        return parseStored(value.toString()).value_or(Decimal());
     return fromDouble(value.toDouble());
 }
 
-std::optional<Decimal> Decimal::parse(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return std::nullopt;
-    QString digits = m.captured(2) + m.captured(3);
-    int exponent = -int(m.captured(3).size());
-    if (!m.captured(4).isEmpty())
-        exponent += m.captured(4).toInt();
-    // Scale to four decimals: units = digits * 10^(exponent + 4), halves away.
-    const int shift = exponent + 4;
+namespace {
+
+// The number "<sign><whole>.<fraction>e<exponent>" in units, halves away
+// beyond the fourth decimal; nothing when it does not fit.
+std::optional<Decimal> unitsOf(const QString& sign, QString digits, long long exponent) {
+    // Scale to four decimals: units = digits * 10^(exponent + 4).
+    const long long shift = exponent + 4;
     while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
-    if (digits.size() + std::max(shift, 0) > 30)
+    if (digits.size() + std::max(shift, 0LL) > 30)
         return std::nullopt;
     i128 value = 0;
     for (const QChar c : digits)
         value = value * 10 + (c.unicode() - '0');
-    std::int64_t units;
     if (shift >= 0) {
-        for (int i = 0; i < shift; ++i)
+        for (long long i = 0; i < shift; ++i)
             value *= 10;
-        if (value > i128(INT64_MAX))
-            return std::nullopt;
-        units = std::int64_t(value);
+    } else if (-shift > 30) {
+        value = 0;
     } else {
-        if (-shift > 30)
-            units = 0;
-        else {
-            i128 divisor = 1;
-            for (int i = 0; i < -shift; ++i)
-                divisor *= 10;
-            units = divideAway(value, divisor);
-        }
+        i128 divisor = 1;
+        for (int i = 0; i < -shift; ++i)
+            divisor *= 10;
+        value = divideAway(value, divisor);
     }
-    return fromUnits(m.captured(1) == QLatin1String("-") ? -units : units);
+    if (value > i128(INT64_MAX))
+        return std::nullopt;
+    return Decimal::fromUnits(sign == QLatin1String("-") ? -std::int64_t(value) : std::int64_t(value));
+}
+
+// Full-width digits, point, minus, plus and blank as an input method types
+// them, in their ASCII forms; everything else unchanged.
+QString asciiDigits(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９')
+            c = QChar(u - u'０' + u'0');
+        else if (u == u'．')
+            c = QLatin1Char('.');
+        else if (u == u'－')
+            c = QLatin1Char('-');
+        else if (u == u'＋')
+            c = QLatin1Char('+');
+        else if (u == u'\u3000')
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<Decimal> Decimal::parse(const QString& text) {
+    // [0-9] and not \d: \d would take Arabic-Indic and other digits too.
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)([0-9]*)(?:\\.([0-9]*))?\\s*$"));
+    const auto m = re.match(asciiDigits(text));
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return std::nullopt;
+    return unitsOf(m.captured(1), m.captured(2) + m.captured(3), -int(m.captured(3).size()));
+}
+
+std::optional<Decimal> Decimal::parseStored(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return std::nullopt;
+    long long exponent = -int(m.captured(3).size());
+    if (!m.captured(4).isEmpty()) {
+        bool ok = false;
+        exponent += m.captured(4).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return unitsOf(m.captured(1), m.captured(2) + m.captured(3), exponent);
 }
 
 Decimal Decimal::roundedAway(int decimals) const {
     if (decimals >= 4)
         return *this;
     const std::int64_t step = pow10(4 - decimals);
-    return fromUnits(divideAway(m_units, step) * step);
+    return checkedUnits(divideAway(m_units, step) * step);
 }
 
 Decimal Decimal::roundedEven(int decimals) const {
@@ -134,18 +184,18 @@ Decimal Decimal::roundedEven(int decimals) const {
         return *this;
     const std::int64_t step = pow10(4 - decimals);
     const bool negative = m_units < 0;
-    const std::int64_t magnitude = negative ? -m_units : m_units;
-    std::int64_t q = magnitude / step;
-    const std::int64_t r = magnitude % step;
+    const i128 magnitude = negative ? -i128(m_units) : i128(m_units);
+    i128 q = magnitude / step;
+    const i128 r = magnitude % step;
     if (r * 2 > step || (r * 2 == step && (q % 2) == 1))
         ++q;
-    return fromUnits((negative ? -q : q) * step);
+    return checkedUnits((negative ? -q : q) * step);
 }
 
 QString Decimal::toFixed(int decimals) const {
     const Decimal r = roundedAway(std::min(decimals, 4));
     const bool negative = r.m_units < 0;
-    const std::int64_t magnitude = negative ? -r.m_units : r.m_units;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(r.m_units) : std::uint64_t(r.m_units);
     QString text = QString::number(magnitude / scale);
     if (decimals > 0) {
         QString frac = QStringLiteral("%1").arg(magnitude % scale, 4, 10, QLatin1Char('0'));
@@ -186,10 +236,14 @@ i128 divideRounded(i128 value, i128 divisor, Decimal::Halves halves) {
 Decimal Decimal::product(Decimal a, Decimal b, int decimals, Halves halves) {
     const std::int64_t step = pow10(4 - std::clamp(decimals, 0, 4));
     // a.units × b.units is the exact product in units of scale².
-    return fromUnits(std::int64_t(divideRounded(i128(a.m_units) * b.m_units, i128(scale) * step, halves)) * step);
+    return checkedUnits(divideRounded(i128(a.m_units) * b.m_units, i128(scale) * step, halves) * step);
 }
 
 Decimal Decimal::productOfDouble(Decimal a, double b, int decimals, Halves halves) {
+    if (std::isnan(b))
+        return {};
+    if (!std::isfinite(b))
+        throw DecimalOverflow();
     const ShortestDecimal d = shortestDecimal(b);
     i128 digits = 0;
     for (int i = 0; i < d.count; ++i)
@@ -204,7 +258,7 @@ Decimal Decimal::productOfDouble(Decimal a, double b, int decimals, Halves halve
     if (shift >= 0) {
         for (int i = 0; i < shift && exact != 0; ++i) {
             if (exact > i128(INT64_MAX) || exact < -i128(INT64_MAX))
-                return {};
+                throw DecimalOverflow();
             exact *= 10;
         }
         steps = exact;
@@ -216,7 +270,7 @@ Decimal Decimal::productOfDouble(Decimal a, double b, int decimals, Halves halve
     }  // else the product is far below half a step
     const std::int64_t step = pow10(4 - decimals);
     if (steps > i128(INT64_MAX) / step || steps < -i128(INT64_MAX) / step)
-        return {};
+        throw DecimalOverflow();
     return fromUnits(std::int64_t(steps) * step);
 }
 
@@ -230,10 +284,10 @@ Decimal Decimal::quotient(Decimal a, Decimal b, int decimals, Halves halves) {
         divisor = -divisor;
         numerator = -numerator;
     }
-    return fromUnits(std::int64_t(divideRounded(numerator, divisor, halves)) * step);
+    return checkedUnits(divideRounded(numerator, divisor, halves) * step);
 }
 
-Decimal Decimal::operator*(Decimal o) const { return fromUnits(divideAway(i128(m_units) * o.m_units, scale)); }
+Decimal Decimal::operator*(Decimal o) const { return checkedUnits(divideAway(i128(m_units) * o.m_units, scale)); }
 
 Decimal Decimal::operator/(Decimal o) const {
     if (o.m_units == 0)
@@ -244,7 +298,7 @@ Decimal Decimal::operator/(Decimal o) const {
         divisor = -divisor;
         numerator = -numerator;
     }
-    return fromUnits(divideAway(numerator, divisor));
+    return checkedUnits(divideAway(numerator, divisor));
 }
 
 QString numberText(double value) {

@@ -7,6 +7,18 @@
 #include <QVariant>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+
+// A result that does not fit the 64-bit units (about ±922 trillion): sums,
+// products, quotients, roundings and conversions throw this instead of
+// wrapping around into another number. A posting turns it into
+// decimalOverflowText() and writes nothing; a screen's guard shows the same.
+class DecimalOverflow : public std::overflow_error {
+public:
+    DecimalOverflow() : std::overflow_error("decimal overflow") {}
+};
+// "金额或数量超出可处理的范围，未保存。"
+QString decimalOverflowText();
 
 // The shortest decimal digits that read back as the same double:
 // |value| = 0.d1 d2 ... dn × 10^point, with 1 <= n <= 17, d1 not 0 and no
@@ -31,15 +43,24 @@ public:
         d.m_units = units;
         return d;
     }
-    static Decimal fromInt(std::int64_t value) { return fromUnits(value * scale); }
+    static Decimal fromInt(std::int64_t value);
     // Takes a double by its shortest decimal digits (those that read back as
     // the same double), so 2.675 is 2.675 and not 2.67499999...; the fifth
-    // decimal and beyond round half away from zero. Zero when the value is
-    // not finite or too large to hold.
+    // decimal and beyond round half away from zero. Zero for NaN; an
+    // infinite value or one too large to hold throws DecimalOverflow.
     static Decimal fromDouble(double value);
+    // A stored value: a number, or a text as parseStored reads it (zero
+    // when it holds no number).
     static Decimal fromVariant(const QVariant& value);
-    // Parses one well-formed number ("12", "-3.5", ".25"); nothing else.
+    // What a person types into a money or quantity field: one well-formed
+    // number ("12", "-3.5", ".25", blanks around it), where full-width
+    // digits, point, minus and plus ("１２．５") count as their ASCII forms.
+    // Nothing else: no exponent ("1e30"), no letters, nothing that does not
+    // fit (a fifth decimal and beyond round half away).
     static std::optional<Decimal> parse(const QString& text);
+    // A number as a database or a file writes it: ASCII only, an exponent
+    // allowed ("1.5e-05"); nothing when it does not fit.
+    static std::optional<Decimal> parseStored(const QString& text);
 
     std::int64_t units() const { return m_units; }
     double toDouble() const { return double(m_units) / double(scale); }
@@ -58,9 +79,20 @@ public:
     // Shortest text: "12.3", "5", "-0.05".
     QString toString() const;
 
-    Decimal operator-() const { return fromUnits(-m_units); }
-    Decimal operator+(Decimal o) const { return fromUnits(m_units + o.m_units); }
-    Decimal operator-(Decimal o) const { return fromUnits(m_units - o.m_units); }
+    // Every operation below throws DecimalOverflow when the result does not fit.
+    Decimal operator-() const { return Decimal() - *this; }
+    Decimal operator+(Decimal o) const {
+        Decimal r;
+        if (__builtin_add_overflow(m_units, o.m_units, &r.m_units))
+            throw DecimalOverflow();
+        return r;
+    }
+    Decimal operator-(Decimal o) const {
+        Decimal r;
+        if (__builtin_sub_overflow(m_units, o.m_units, &r.m_units))
+            throw DecimalOverflow();
+        return r;
+    }
     Decimal operator*(Decimal o) const;  // result kept at four decimals, halves away
     Decimal operator/(Decimal o) const;  // same; division by zero gives zero
 
@@ -78,16 +110,11 @@ public:
     // (a cost the database keeps at full precision), rounded once to the
     // given decimals (0 to 4): 250 × 0.013333333333333334 gives 3.33, where
     // the cost cut to four decimals first (0.0133) would give 3.325. Zero
-    // when b is not finite or the result too large to hold.
+    // when b is NaN; DecimalOverflow when b is infinite or the result too
+    // large to hold.
     static Decimal productOfDouble(Decimal a, double b, int decimals, Halves halves = Halves::AwayFromZero);
-    Decimal& operator+=(Decimal o) {
-        m_units += o.m_units;
-        return *this;
-    }
-    Decimal& operator-=(Decimal o) {
-        m_units -= o.m_units;
-        return *this;
-    }
+    Decimal& operator+=(Decimal o) { return *this = *this + o; }
+    Decimal& operator-=(Decimal o) { return *this = *this - o; }
     auto operator<=>(const Decimal&) const = default;
 
 private:

@@ -17,11 +17,13 @@
 // success; a failure the body returns rolls everything back. A database
 // error anywhere rolls back as well: its driver text goes to the log and the
 // person sees the posting's own failure message. A numbering error (the
-// month's numbers used up) is shown as it is. Postings nest: an inner
+// month's numbers used up) is shown as it is; an amount that no longer fits
+// (DecimalOverflow) rolls back with decimalOverflowText(). Postings nest: an inner
 // posting joins the outer transaction, and its failure dooms the outer one.
 
 #include "data/database.h"
 #include "data/log.h"
+#include "data/money.h"
 #include "data/numbering.h"
 #include "data/outcome.h"
 #include "data/transaction.h"
@@ -39,6 +41,8 @@ auto run(Database& db, const QString& failureMessage, Body&& body) -> decltype(b
         return result;
     } catch (const NumberingError& e) {
         return Result::failure(e.message());
+    } catch (const DecimalOverflow&) {
+        return Result::failure(decimalOverflowText());
     } catch (const SqlError& e) {
         applog::sqlFailure(failureMessage, e);
         return Result::failure(failureMessage);

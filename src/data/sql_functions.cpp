@@ -135,7 +135,7 @@ double roundDecimal(double x, int decimals, Halves halves) {
     return d.negative ? -r : r;
 }
 
-bool isNumericText(const QString& text) { return Decimal::parse(text).has_value(); }
+bool isNumericText(const QString& text) { return Decimal::parseStored(text).has_value(); }
 
 QString formatValue(const QVariant& value, const QString& pattern) {
     const QString p = pattern.toLower();

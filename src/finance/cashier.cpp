@@ -1,5 +1,6 @@
 #include "finance/cashier.h"
 
+#include "app/field_rules.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/seams.h"
@@ -298,6 +299,8 @@ Division divide(Decimal due, Decimal cardPart, Decimal cash) {
 Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
     if (d.fplx.trimmed().isEmpty() || d.jsfs.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请选择发票类型、付款方式。"));
+    if (Outcome o = fieldrules::checkLimits({{fieldrules::Measure::Money, QStringLiteral("实收金额"), d.received}}); !o)
+        return o;
     if (d.received.isNegative())
         return Outcome::failure(QStringLiteral("实收金额不能小于0。"));
     const Division v = divide(due, d.cardPart, d.received);
@@ -311,6 +314,15 @@ Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
     if (v.owed > Decimal() && d.khjbr.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请填写客户经办人。"));
     return Outcome::success();
+}
+
+Posted<Decimal> receivedAmount(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return Posted<Decimal>::failure(QStringLiteral("请输入实收金额。"));
+    Posted<Decimal> amount = fieldrules::parseAmount(fieldrules::Measure::Money, QStringLiteral("实收金额"), text);
+    if (amount)
+        amount.value = amount.value.round2();
+    return amount;
 }
 
 bool hasReceipt(const Db& db, const QString& wxdh) {

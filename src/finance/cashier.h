@@ -148,6 +148,10 @@ struct Payment {
 // between 0 and the cash to collect (due − card part), and the three parts
 // add up to the amount due.
 Outcome checkReceipt(const PaymentDraft& d, Decimal due);
+// The typed 实收金额 in cents: empty -> "请输入实收金额。"; no number, an
+// exponent or past the money limit -> a message naming the field and the
+// text (full-width digits are digits).
+Posted<Decimal> receivedAmount(const QString& text);
 // The order has a cashier receipt already (it was paid).
 bool hasReceipt(const Db& db, const QString& wxdh);
 Posted<Payment> pay(Database& db, const PaymentDraft& d);

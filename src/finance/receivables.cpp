@@ -1,5 +1,6 @@
 #include "finance/receivables.h"
 
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "data/stored_queries.h"
 
@@ -125,6 +126,13 @@ namespace {
 // Why the draft cannot be settled as typed; empty when it can. A negative
 // amount is the use of a credit; its entry limits it under the lock.
 QString draftRefusal(const SettlementDraft& draft) {
+    for (const EntryPayment& e : draft.entries) {
+        if (e.amount)
+            if (Outcome o =
+                    fieldrules::checkLimits({{fieldrules::Measure::Money, QStringLiteral("结算金额"), *e.amount}});
+                !o)
+                return e.number + QStringLiteral("：") + o.message;
+    }
     if (paymentTotal(draft.entries) <= Decimal())
         return refusedTotal();
     if (!draft.settledAt.isValid())

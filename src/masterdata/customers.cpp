@@ -45,7 +45,7 @@ const char* const documentTables[] = {"wx_receive", "pjxsmxsum", "pjllmxsum", "b
 
 Outcome checkContactFields(const CustomerDraft& d) {
     using fieldrules::Kind;
-    return fieldrules::check({{Kind::Phone, QStringLiteral("客户手机"), d.handset1},
+    return fieldrules::check({{Kind::Mobile, QStringLiteral("客户手机"), d.handset1},
                               {Kind::Phone, QStringLiteral("电话/传真"), d.lxphone1},
                               {Kind::Postcode, QStringLiteral("邮政编码"), d.kpostalcode},
                               {Kind::Email, QStringLiteral("邮箱地址"), d.email},

@@ -25,18 +25,20 @@ struct NumberField {
     const QString PartDraft::*field;
     double PartNumbers::*value;
     const char* caption;  // UTF-8
+    fieldrules::Measure measure;
 };
 
+using fieldrules::Measure;
 const NumberField numberFields[] = {
-    {&PartDraft::wdprice, &PartNumbers::wdprice, "参考价"},
-    {&PartDraft::costprice, &PartNumbers::costprice, "成本价"},
-    {&PartDraft::lsj, &PartNumbers::lsj, "零售价"},
-    {&PartDraft::pfj, &PartNumbers::pfj, "批发价"},
-    {&PartDraft::llj, &PartNumbers::llj, "领料价"},
-    {&PartDraft::spj, &PartNumbers::spj, "索赔价"},
-    {&PartDraft::sastock, &PartNumbers::sastock, "安全库存"},
-    {&PartDraft::mbzsl, &PartNumbers::mbzsl, "每包装数"},
-    {&PartDraft::weight, &PartNumbers::weight, "重量"},
+    {&PartDraft::wdprice, &PartNumbers::wdprice, "参考价", Measure::Money},
+    {&PartDraft::costprice, &PartNumbers::costprice, "成本价", Measure::Money},
+    {&PartDraft::lsj, &PartNumbers::lsj, "零售价", Measure::Money},
+    {&PartDraft::pfj, &PartNumbers::pfj, "批发价", Measure::Money},
+    {&PartDraft::llj, &PartNumbers::llj, "领料价", Measure::Money},
+    {&PartDraft::spj, &PartNumbers::spj, "索赔价", Measure::Money},
+    {&PartDraft::sastock, &PartNumbers::sastock, "安全库存", Measure::Quantity},
+    {&PartDraft::mbzsl, &PartNumbers::mbzsl, "每包装数", Measure::Quantity},
+    {&PartDraft::weight, &PartNumbers::weight, "重量", Measure::Quantity},
 };
 
 SqlParams partParams(const PartDraft& d, const PartNumbers& n) {
@@ -189,6 +191,8 @@ Outcome checkDraft(const PartDraft& d, PartNumbers* numbers) {
         const std::optional<double> value = numberField(d.*(f.field));
         if (!value)
             return Outcome::failure(msg::notANumber(QString::fromUtf8(f.caption), d.*(f.field)));
+        if (*value > fieldrules::limitOf(f.measure).toDouble())
+            return Outcome::failure(fieldrules::limitRefusal(f.measure, QString::fromUtf8(f.caption), d.*(f.field)));
         parsed.*(f.value) = *value;
     }
     if (numbers)

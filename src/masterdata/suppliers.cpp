@@ -33,7 +33,7 @@ Outcome checkFilled(const suppliers::SupplierDraft& d) {
     return fieldrules::check({{Kind::Postcode, QStringLiteral("邮编"), d.gpostalcode},
                               {Kind::Phone, QStringLiteral("传真"), d.gfax},
                               {Kind::Phone, QStringLiteral("电话"), d.glxphone},
-                              {Kind::Phone, QStringLiteral("手机"), d.ghandset},
+                              {Kind::Mobile, QStringLiteral("手机"), d.ghandset},
                               {Kind::QQ, QStringLiteral("QQ号"), d.qqcode},
                               {Kind::Email, QStringLiteral("邮箱"), d.gemail}});
 }

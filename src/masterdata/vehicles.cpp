@@ -62,15 +62,13 @@ void insertOwner(Db& db, const VehicleDraft& d) {
 Outcome checkFields(const VehicleDraft& d) {
     if (t(d.cpcode).isEmpty() || t(d.owner.khcode).isEmpty() || t(d.owner.khmc).isEmpty())
         return Outcome::failure(msg::emptyFields());
-    if (!mileageFits(d.mileage))
-        return Outcome::failure(msg::mileageOutOfRange());
-    if (!mileageFits(d.sbmi))
-        return Outcome::failure(msg::firstServiceMileageOutOfRange());
     // The owner's contact fields are written with the vehicle.
     using fieldrules::Kind;
-    return fieldrules::check({{Kind::Postcode, QStringLiteral("邮编"), d.owner.kpostalcode},
+    return fieldrules::check({{Kind::Mileage, QStringLiteral("行驶里程"), d.mileage},
+                              {Kind::Mileage, QStringLiteral("首保里程"), d.sbmi},
+                              {Kind::Postcode, QStringLiteral("邮编"), d.owner.kpostalcode},
                               {Kind::Phone, QStringLiteral("电话"), d.owner.lxphone1},
-                              {Kind::Phone, QStringLiteral("客户手机"), d.owner.handset1}});
+                              {Kind::Mobile, QStringLiteral("客户手机"), d.owner.handset1}});
 }
 
 bool ownerOnFile(const Db& db, const VehicleDraft& d) {
@@ -106,10 +104,9 @@ QDate dateFieldValue(const QString& text, const QDate& date) {
 }
 
 QString mileageText(const QString& text) {
-    const QString v = text.trimmed();
     bool ok = false;
-    v.toLongLong(&ok);
-    return ok ? v : QStringLiteral("0");
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? QString::number(value) : QStringLiteral("0");
 }
 
 ListQuery listQuery() {
@@ -132,18 +129,6 @@ ListQuery listQuery() {
     q.filters[1].toolTip = QStringLiteral("也可输入拼音助记码进行查询。");
     q.keyColumns = {QStringLiteral("cpcode")};
     return q;
-}
-
-bool mileageFits(const QString& text) {
-    const QString v = text.trimmed();
-    if (v.isEmpty())
-        return true;
-    for (const QChar c : v)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    bool ok = false;
-    const qulonglong value = v.toULongLong(&ok);
-    return ok && value <= qulonglong(maxMileage);
 }
 
 SqlTable search(const Db& db, const QString& plate, const QString& owner, const QString& vin, const QString& driver) {

@@ -61,19 +61,14 @@ inline QString emptyPlateForChange() { return QStringLiteral("车牌号为空，
 inline QString newPlateEmpty() { return QStringLiteral("车牌号不能为空。"); }
 inline QString changeFailed() { return QStringLiteral("更改失败。"); }
 inline QString queryFailed() { return QStringLiteral("查询失败。"); }
-inline QString mileageOutOfRange() { return QStringLiteral("行驶里程必须是0到2147483647之间的整数。"); }
-inline QString firstServiceMileageOutOfRange() { return QStringLiteral("首保里程必须是0到2147483647之间的整数。"); }
 }  // namespace msg
 
 // A date field whose trimmed text has fewer than 9 characters is empty.
 QDate dateFieldValue(const QString& text, const QDate& date);
-// A mileage field's value: its digits, "0" when empty.
+// A mileage field's value as a number's text ("035000" is "35000"), "0"
+// when empty. The save refuses anything but digits up to
+// fieldrules::maxMileage first (Kind::Mileage).
 QString mileageText(const QString& text);
-// The largest reading the odometer column holds (a 32-bit integer).
-inline constexpr qint64 maxMileage = 2147483647;
-// Whether a mileage field holds a reading the columns can keep: empty (0)
-// or digits up to maxMileage.
-bool mileageFits(const QString& text);
 
 // The vehicle list: plate, owner name (or its pinyin initials), VIN and
 // driver fragments, each matched literally.

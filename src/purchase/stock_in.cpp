@@ -1,6 +1,7 @@
 #include "purchase/stock_in.h"
 #include "masterdata/code_tables.h"
 
+#include "app/field_rules.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
@@ -161,26 +162,36 @@ LineStart lineStart(const Db& db, const QVariantMap& row) {
     return s;
 }
 
+namespace {
+// Quantity, price, the line's amount and the four selling prices within
+// their limits.
+Outcome lineWithinLimits(const Line& l) {
+    if (Outcome o =
+            fieldrules::checkLineLimits(QStringLiteral("入库数量"), l.rkqty, QStringLiteral("入库单价"), l.rkdj);
+        !o)
+        return o;
+    using fieldrules::Measure;
+    const stock::Prices& p = l.prices;
+    return fieldrules::checkLimits({{Measure::Money, QStringLiteral("零售价"), p.xsprice},
+                                    {Measure::Money, QStringLiteral("批发价"), p.pfprice},
+                                    {Measure::Money, QStringLiteral("领料价"), p.llprice},
+                                    {Measure::Money, QStringLiteral("索赔价"), p.dlprice}});
+}
+}  // namespace
+
 Outcome checkLine(const Line& l) {
     if (l.rkqty <= Decimal() || l.rkdj <= Decimal())
         return Outcome::failure(QStringLiteral("入库数量、入库单价不能为0。"));
     const stock::Prices& p = l.prices;
     if (p.xsprice < Decimal() || p.pfprice < Decimal() || p.llprice < Decimal() || p.dlprice < Decimal())
         return Outcome::failure(QStringLiteral("零售价、批发价、领料价、索赔价不能小于0。"));
-    return Outcome::success();
+    return lineWithinLimits(l);
 }
 
 Decimal bandPrice(Decimal price, double factor) {
-    const Decimal f = Decimal::fromDouble(factor);
-    // Both at four decimals: the product has eight, rounded once to two.
-    const __int128 product = __int128(price.units()) * f.units();  // scale 10^8
-    const __int128 step = 1000000;                                 // 10^8 / 10^2
-    __int128 q = product / step;
-    const __int128 r = product % step;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > step || (twice == step && (q % 2 != 0)))
-        q += product < 0 ? -1 : 1;
-    return Decimal::fromUnits(std::int64_t(q * 100));
+    // Both at four decimals: the product has eight, rounded once to two,
+    // halves to even; a product past what Decimal holds throws, never wraps.
+    return Decimal::product(price, Decimal::fromDouble(factor), 2, Decimal::Halves::ToEven);
 }
 
 void applyBands(const Db& db, const QString& kfname, QList<Line>& lines) {
@@ -244,6 +255,8 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
         const stock::Prices& p = l.prices;
         if (p.xsprice < Decimal() || p.pfprice < Decimal() || p.llprice < Decimal() || p.dlprice < Decimal())
             return Outcome::failure(lineLabel(i, l) + QStringLiteral("零售价、批发价、领料价、索赔价不能小于0。"));
+        if (Outcome o = lineWithinLimits(l); !o)
+            return Outcome::failure(lineLabel(i, l) + o.message);
         for (int j = 0; j < i; ++j)
             if (sameLine(lines.at(j), l))
                 return Outcome::failure(lineLabel(i, l) + alreadyInDocument);

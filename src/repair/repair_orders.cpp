@@ -1,5 +1,6 @@
 #include "repair/repair_orders.h"
 
+#include "app/field_rules.h"
 #include "app/permissions.h"
 #include "data/log.h"
 #include "data/numbering.h"
@@ -203,10 +204,13 @@ Outcome prepareItems(QList<Item>& items, const QDateTime& now, bool newOrder, De
     return Outcome::success();
 }
 
-Outcome checkMileage(const Header& h) {
-    if (!mileage(h.bclc))
-        return Outcome::failure(QStringLiteral("提交失败。本次里程必须是整数。"));
-    return Outcome::success();
+// This mileage: digits only, a reading the vehicle's column holds (the
+// field is required, checked before); the contact phone may be a landline
+// or a mobile.
+Outcome checkTypedFields(const Header& h) {
+    using fieldrules::Kind;
+    return fieldrules::check(
+        {{Kind::Mileage, QStringLiteral("本次里程"), h.bclc}, {Kind::Phone, QStringLiteral("联系电话"), h.lxphone1}});
 }
 
 }  // namespace
@@ -214,7 +218,7 @@ Outcome checkMileage(const Header& h) {
 Posted<QString> saveNew(Database& db, const Header& header, const QList<Item>& given, const QDateTime& now) {
     if (Outcome o = checkRequired(header, given); !o)
         return Posted<QString>::failure(o.message);
-    if (Outcome o = checkMileage(header); !o)
+    if (Outcome o = checkTypedFields(header); !o)
         return Posted<QString>::failure(o.message);
     QList<Item> items = given;
     if (Outcome o = prepareItems(items, now, true, header.gsfl); !o)
@@ -262,8 +266,8 @@ Outcome runShowingError(Database& db, const QString& failure, Body&& body) {
 Outcome saveModified(Database& db, const Header& header, const QList<Item>& given, const QDateTime& now) {
     if (Outcome o = checkRequired(header, given); !o)
         return o;
-    if (!mileage(header.bclc))
-        return Outcome::failure(QStringLiteral("更新失败。本次里程必须是整数。"));
+    if (Outcome o = checkTypedFields(header); !o)
+        return o;
     QList<Item> items = given;
     if (Outcome o = prepareItems(items, now, false, header.gsfl); !o)
         return o;

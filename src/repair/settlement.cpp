@@ -1,5 +1,6 @@
 #include "repair/settlement.h"
 
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "repair/order_states.h"
 
@@ -48,7 +49,7 @@ ParsedFee parseFee(const QString& text, const QString& fieldName) {
         return {true, Decimal(), {}};
     if (const std::optional<Decimal> v = Decimal::parse(t))
         return {true, *v, {}};
-    return {false, Decimal(), QStringLiteral("%1不是有效的数字。").arg(fieldName)};
+    return {false, Decimal(), fieldrules::notANumber(fieldName, t)};
 }
 
 Decimal Bill::labourFee() const {
@@ -205,11 +206,35 @@ void removePart(Bill& bill, int index) {
 
 namespace {
 
-// What may stop a bill before the lock is taken: no order, wrong fees, a
-// part and origin twice.
+// Every item's hours and rate, every part's quantity and price, each line's
+// amount, the typed fees and the bill's total within their limits, checked
+// before any sum is formed from them.
+Outcome withinLimits(const Bill& bill) {
+    for (const ItemLine& i : bill.items)
+        if (Outcome o =
+                fieldrules::checkLineLimits(QStringLiteral("工时"), i.hours, QStringLiteral("工时费率"), i.rate);
+            !o)
+            return Outcome::failure(QStringLiteral("维修项目（%1）：").arg(i.xmmc.trimmed()) + o.message);
+    for (const PartLine& p : bill.parts)
+        if (Outcome o = fieldrules::checkLineLimits(QStringLiteral("数量"), p.qty, QStringLiteral("单价"), p.price); !o)
+            return Outcome::failure(QStringLiteral("配件（%1）：").arg(p.pjcode.trimmed()) + o.message);
+    using fieldrules::Measure;
+    const Fees& f = bill.fees;
+    if (Outcome o = fieldrules::checkLimits({{Measure::Money, QStringLiteral("外加工费"), f.outsourced},
+                                             {Measure::Money, QStringLiteral("其它费用"), f.other},
+                                             {Measure::Money, QStringLiteral("优惠金额"), f.discount}});
+        !o)
+        return o;
+    return fieldrules::checkLimits({{Measure::Money, QStringLiteral("合计金额"), bill.totals().total}});
+}
+
+// What may stop a bill before the lock is taken: no order, amounts past
+// their limits, wrong fees, a part and origin twice.
 Outcome checkBill(const Bill& bill, const QString& failure) {
     if (bill.wxNo.isEmpty())
         return Outcome::failure(noOrder());
+    if (Outcome o = withinLimits(bill); !o)
+        return o;
     if (Outcome o = checkFees(bill.currentFees()); !o)
         return o;
     QSet<std::pair<QString, QString>> keys;

@@ -10,6 +10,7 @@
 //   Decimal net = outgoing::netQuantity(db, k, "wx_no", wxNo, pjcode, parea);
 //   outgoing::Stored s = outgoing::load(db, k, number);
 
+#include "app/field_rules.h"
 #include "app/list_query.h"
 #include "data/database.h"
 #include "data/money.h"
@@ -109,8 +110,9 @@ Decimal quantityOfPart(const QList<Line>& lines, const QString& pjcode, const QS
     return sum;
 }
 
-// Every line has a part, a quantity above 0, a price not below 0 and no
-// line before it that is the same one.
+// Every line has a part, a quantity above 0, a price not below 0, the
+// three within their limits (fieldrules::checkLineLimits) and no line
+// before it that is the same one.
 template <class Line>
 Outcome checkLines(const QList<Line>& lines, bool (*sameLine)(const Line&, const Line&)) {
     for (int i = 0; i < lines.size(); ++i) {
@@ -122,6 +124,8 @@ Outcome checkLines(const QList<Line>& lines, bool (*sameLine)(const Line&, const
             return Outcome::failure(label + QStringLiteral("数量必须大于0。"));
         if (l.price < Decimal())
             return Outcome::failure(label + QStringLiteral("单价不能小于0。"));
+        if (Outcome o = fieldrules::checkLineLimits(QStringLiteral("数量"), l.qty, QStringLiteral("单价"), l.price); !o)
+            return Outcome::failure(label + o.message);
         for (int j = 0; j < i; ++j)
             if (sameLine(lines.at(j), l))
                 return Outcome::failure(label + QStringLiteral("配件重复。"));

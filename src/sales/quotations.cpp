@@ -1,5 +1,6 @@
 #include "sales/quotations.h"
 
+#include "app/field_rules.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "sales/sales.h"
@@ -197,9 +198,15 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
         return Outcome::failure(QStringLiteral("客户名称、发票类型不能为空。"));
     if (lines.isEmpty())
         return Outcome::failure(QStringLiteral("请输入报价配件。"));
-    for (const Line& l : lines)
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines.at(i);
         if (l.qty <= Decimal())
             return Outcome::failure(QStringLiteral("报价数量不能为0。"));
+        if (Outcome o =
+                fieldrules::checkLineLimits(QStringLiteral("报价数量"), l.qty, QStringLiteral("报价单价"), l.price);
+            !o)
+            return Outcome::failure(QStringLiteral("第%1行（%2）：").arg(i + 1).arg(l.pjcode.trimmed()) + o.message);
+    }
     return Outcome::success();
 }
 

@@ -189,6 +189,13 @@ Posted<PriceChangeDraft> priceChangeDraft(const StockRowKey& key, const PriceTex
                                   {"代理价", &texts.claim, &d.claim}};
     if (Outcome read = readAll(fields, std::nullopt); !read)
         return Posted<PriceChangeDraft>::failure(read.message);
+    using fieldrules::Measure;
+    if (Outcome o = fieldrules::checkLimits({{Measure::Money, QStringLiteral("零售价"), d.retail},
+                                             {Measure::Money, QStringLiteral("批发价"), d.wholesale},
+                                             {Measure::Money, QStringLiteral("领料价"), d.requisition},
+                                             {Measure::Money, QStringLiteral("代理价"), d.claim}});
+        !o)
+        return Posted<PriceChangeDraft>::failure(o.message);
     return Posted<PriceChangeDraft>::success(d);
 }
 

@@ -8,6 +8,7 @@
 using fieldrules::Kind;
 
 Q_DECLARE_METATYPE(fieldrules::Kind)
+Q_DECLARE_METATYPE(fieldrules::Measure)
 
 class FieldRulesTest : public QObject {
     Q_OBJECT
@@ -34,6 +35,25 @@ private slots:
         QTest::newRow("extension marker first") << Kind::Phone << "转8001" << false;
         QTest::newRow("separators without digits") << Kind::Phone << "--()" << false;
         QTest::newRow("full stop") << Kind::Phone << "0571.8888" << false;
+
+        // A mobile is 11 digits from 1; a landline belongs in a Phone field.
+        QTest::newRow("mobile number") << Kind::Mobile << "13812345678" << true;
+        QTest::newRow("mobile in groups") << Kind::Mobile << "138 1234 5678" << true;
+        QTest::newRow("mobile with hyphens") << Kind::Mobile << "138-1234-5678" << true;
+        QTest::newRow("mobile with country code") << Kind::Mobile << "+86 13812345678" << true;
+        QTest::newRow("mobile too short") << Kind::Mobile << "1381234" << false;
+        QTest::newRow("mobile too long") << Kind::Mobile << "138123456789" << false;
+        QTest::newRow("landline in a mobile field") << Kind::Mobile << "0571-8888666" << false;
+        QTest::newRow("mobile not from 1") << Kind::Mobile << "23812345678" << false;
+        QTest::newRow("mobile with a letter") << Kind::Mobile << "1381234567x" << false;
+
+        QTest::newRow("mileage") << Kind::Mileage << "35000" << true;
+        QTest::newRow("mileage largest") << Kind::Mileage << "2147483647" << true;
+        QTest::newRow("mileage with its unit") << Kind::Mileage << "35000km" << false;
+        QTest::newRow("mileage with a point") << Kind::Mileage << "35000.5" << false;
+        QTest::newRow("mileage negative") << Kind::Mileage << "-1" << false;
+        QTest::newRow("mileage past the column") << Kind::Mileage << "2147483648" << false;
+        QTest::newRow("mileage of eleven digits") << Kind::Mileage << "10000000000" << false;
 
         QTest::newRow("postcode") << Kind::Postcode << "310000" << true;
         QTest::newRow("postcode with blanks around") << Kind::Postcode << " 310000 " << true;
@@ -70,6 +90,12 @@ private slots:
         QTest::newRow("mobile") << Kind::Phone << "客户手机："
                                 << " 1390000555x "
                                 << "客户手机“1390000555x”不正确：只能填写数字、空格和 + - ( ) /，分机号前用“转”。";
+        QTest::newRow("short mobile") << Kind::Mobile << "手机："
+                                      << "1381234"
+                                      << "手机“1381234”不正确：手机号码是1开头的11位数字；固定电话请填在电话一栏。";
+        QTest::newRow("mileage") << Kind::Mileage << "本次里程："
+                                 << "35000km"
+                                 << "本次里程“35000km”不正确：里程只能填写数字（整公里数，最大2147483647）。";
         QTest::newRow("postcode") << Kind::Postcode << "邮政编码："
                                   << "3100"
                                   << "邮政编码“3100”不正确：邮政编码是6位数字。";
@@ -97,6 +123,94 @@ private slots:
                                                {Kind::QQ, QStringLiteral("QQ号"), QStringLiteral("x")}});
         QVERIFY(!bad);
         QCOMPARE(bad.message, QStringLiteral("邮编“12”不正确：邮政编码是6位数字。"));
+    }
+
+    // A typed amount: full-width digits are digits; an exponent, letters or
+    // a value past the limit are refused naming the field and the text.
+    void typedAmounts_data() {
+        QTest::addColumn<fieldrules::Measure>("measure");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");  // empty when refused
+        QTest::addColumn<QString>("message");
+        using fieldrules::Measure;
+        const QString noNumber = QStringLiteral("”不是有效的数字。");
+        const QString moneyPast = QStringLiteral("”超出上限：金额最大为 99999999.99。");
+        QTest::newRow("plain") << Measure::Money << "120.5"
+                               << "120.5"
+                               << "";
+        QTest::newRow("full-width") << Measure::Money << "１００"
+                                    << "100"
+                                    << "";
+        QTest::newRow("largest money") << Measure::Money << "99999999.99"
+                                       << "99999999.99"
+                                       << "";
+        QTest::newRow("letters") << Measure::Money << "abc"
+                                 << ""
+                                 << "金额“abc" + noNumber;
+        QTest::newRow("exponent") << Measure::Money << "1e30"
+                                  << ""
+                                  << "金额“1e30" + noNumber;
+        QTest::newRow("one cent past") << Measure::Money << "100000000"
+                                       << ""
+                                       << "金额“100000000" + moneyPast;
+        QTest::newRow("past what Decimal holds") << Measure::Money << "99999999999999999999"
+                                                 << ""
+                                                 << "金额“99999999999999999999" + moneyPast;
+        QTest::newRow("full-width past") << Measure::Money << "１０００００００００"
+                                         << ""
+                                         << "金额“１０００００００００" + moneyPast;
+        QTest::newRow("negative past") << Measure::Money << "-100000000"
+                                       << ""
+                                       << "金额“-100000000”超出下限：金额最小为 -99999999.99。";
+        QTest::newRow("largest quantity") << Measure::Quantity << "999999"
+                                          << "999999"
+                                          << "";
+        QTest::newRow("quantity past") << Measure::Quantity << "1000000"
+                                       << ""
+                                       << "金额“1000000”超出上限：数量最大为 999999。";
+    }
+    void typedAmounts() {
+        QFETCH(fieldrules::Measure, measure);
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const Posted<Decimal> parsed = fieldrules::parseAmount(measure, QStringLiteral("金额："), text);
+        QCOMPARE(parsed.ok, message.isEmpty());
+        QCOMPARE(parsed.message, message);
+        if (parsed)
+            QCOMPARE(parsed.value.toString(), value);
+    }
+
+    // A line within its quantity and price limits is refused when their
+    // product is past the money limit, naming the line's 金额.
+    void lineLimits_data() {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("within") << "1000"
+                                << "99999.99"
+                                << "";
+        QTest::newRow("quantity past") << "1000000"
+                                       << "1"
+                                       << "数量“1000000”超出上限：数量最大为 999999。";
+        QTest::newRow("price past") << "1000"
+                                    << "10000000000000"
+                                    << "单价“10000000000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("amount past") << "1000"
+                                     << "100000"
+                                     << "金额“100000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("largest of both") << "999999"
+                                         << "99999999.99"
+                                         << "金额“99999899990000.01”超出上限：金额最大为 99999999.99。";
+    }
+    void lineLimits() {
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        const Outcome o = fieldrules::checkLineLimits(QStringLiteral("数量"), *Decimal::parse(qty),
+                                                      QStringLiteral("单价"), *Decimal::parse(price));
+        QCOMPARE(o.message, message);
+        QCOMPARE(o.ok, message.isEmpty());
     }
 
     void amountMessages() {

@@ -4,6 +4,7 @@
 #include "app/ui/guard.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/record_editor.h"
+#include "data/money.h"
 #include "support/test_support.h"
 
 #include <QPushButton>
@@ -62,6 +63,9 @@ private slots:
         QVERIFY(ui::guarded([] {}));
         QVERIFY(!ui::guarded([] { throw std::runtime_error("broken"); }, QStringLiteral("打印失败。")));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("打印失败。"));
+        // An amount past what Decimal holds is said as such, not as a database failure.
+        QVERIFY(!ui::guarded([] { (void)(Decimal::fromInt(1000) * Decimal::fromInt(10000000000000)); }));
+        QCOMPARE(world.prompter.lastText(), decimalOverflowText());
     }
 };
 

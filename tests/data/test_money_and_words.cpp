@@ -7,8 +7,10 @@
 #include "data/text_helpers.h"
 #include "support/test_support.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -223,8 +225,6 @@ private slots:
                                    << "0.00";
         QTest::newRow("not a number") << "5" << std::nan("") << 2 << "0.00"
                                       << "0.00";
-        QTest::newRow("too large to hold") << "100000000" << 1e300 << 2 << "0.00"
-                                           << "0.00";
     }
     void productOfDoubleRoundsOnce() {
         QFETCH(QString, qty);
@@ -418,8 +418,6 @@ private slots:
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("9e14") << 9e14 << "900000000000000";
         QTest::newRow("near the largest") << 922337203685477.5 << "922337203685477.5";
-        QTest::newRow("too large") << 1e19 << "0";
-        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "0";
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0";
     }
 
@@ -498,10 +496,23 @@ private slots:
         QTest::newRow("leading point") << ".25" << true << "0.25";
         QTest::newRow("negative") << "-3.75" << true << "-3.75";
         QTest::newRow("blanks around") << " 8 " << true << "8";
+        QTest::newRow("plus sign") << "+7" << true << "7";
+        QTest::newRow("fifth decimal rounds half away") << "-0.00005" << true << "-0.0001";
+        QTest::newRow("largest units") << "922337203685477.5807" << true << "922337203685477.5807";
+        // An input method's full-width forms are the same characters.
+        QTest::newRow("full-width digits") << "１００" << true << "100";
+        QTest::newRow("full-width point and minus") << "－１２．５" << true << "-12.5";
+        QTest::newRow("full-width blank around") << "\u3000１０\u3000" << true << "10";
         QTest::newRow("two points") << "1.2.3" << false << "";
         QTest::newRow("letters") << "12a" << false << "";
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("point alone") << "." << false << "";
+        QTest::newRow("exponent") << "1e30" << false << "";
+        QTest::newRow("small exponent") << "1E2" << false << "";
+        QTest::newRow("Arabic-Indic digits") << "\u0661\u0662" << false << "";
+        QTest::newRow("one unit past the largest") << "922337203685477.5808" << false << "";
+        QTest::newRow("twenty digits") << "99999999999999999999" << false << "";
+        QTest::newRow("negative past the largest") << "-1000000000000000" << false << "";
     }
 
     void parseAcceptsOneWellFormedNumber() {
@@ -512,6 +523,84 @@ private slots:
         QCOMPARE(d.has_value(), valid);
         if (valid)
             QCOMPARE(d->toString(), value);
+    }
+
+    // A number as a database or file writes it may carry an exponent; it is
+    // ASCII only, and one that does not fit is no number either.
+    void parseStoredReadsTheDatabaseForms_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "12.5" << true << "12.5";
+        QTest::newRow("exponent") << "1e3" << true << "1000";
+        QTest::newRow("negative exponent") << "2.5E-3" << true << "0.0025";
+        QTest::newRow("below a unit") << "1.0e-05" << true << "0";
+        QTest::newRow("exponent too large") << "1e30" << false << "";
+        QTest::newRow("exponent past an int") << "1e99999999999" << false << "";
+        QTest::newRow("full-width digits") << "１００" << false << "";
+    }
+    void parseStoredReadsTheDatabaseForms() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QString, value);
+        const std::optional<Decimal> d = Decimal::parseStored(text);
+        QCOMPARE(d.has_value(), valid);
+        if (valid)
+            QCOMPARE(d->toString(), value);
+    }
+
+    // A result that does not fit the 64-bit units throws DecimalOverflow:
+    // nothing wraps around into another number (1000 × 10^13 once became a
+    // negative amount), and a double too large is no longer taken as 0.
+    void overflowNeverWraps_data() {
+        QTest::addColumn<QString>("operation");
+        const char* const operations[] = {
+            "max + unit",         "min - unit",      "-min",           "max += unit",
+            "min -= unit",        "1000 * 1e13 (*)", "product",        "product round2",
+            "quotient",           "max / 0.5",       "fromInt",        "roundedAway at max",
+            "roundedEven at max", "fromDouble 1e19", "fromDouble inf", "fromDouble -1e16",
+            "productOfDouble 1e300"};
+        for (const char* op : operations)
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+    void overflowNeverWraps() {
+        QFETCH(QString, operation);
+        const Decimal max = Decimal::fromUnits(std::numeric_limits<std::int64_t>::max());
+        const Decimal min = Decimal::fromUnits(std::numeric_limits<std::int64_t>::min());
+        const Decimal unit = Decimal::fromUnits(1);
+        const Decimal big = Decimal::fromInt(10000000000000);  // 10^13
+        const QHash<QString, std::function<Decimal()>> run{
+            {"max + unit", [&] { return max + unit; }},
+            {"min - unit", [&] { return min - unit; }},
+            {"-min", [&] { return -min; }},
+            {"max += unit",
+             [&] {
+                 Decimal d = max;
+                 return d += unit;
+             }},
+            {"min -= unit",
+             [&] {
+                 Decimal d = min;
+                 return d -= unit;
+             }},
+            {"1000 * 1e13 (*)", [&] { return Decimal::fromInt(1000) * big; }},
+            {"product", [&] { return Decimal::product(big, big, 4); }},
+            {"product round2", [&] { return Decimal::productRound2(Decimal::fromInt(1000), big); }},
+            {"quotient", [&] { return Decimal::quotient(big, Decimal::fromUnits(1), 2); }},
+            {"max / 0.5", [&] { return max / *Decimal::parse(QStringLiteral("0.5")); }},
+            {"fromInt", [] { return Decimal::fromInt(std::int64_t(1) << 60); }},
+            {"roundedAway at max", [&] { return max.roundedAway(0); }},
+            {"roundedEven at max", [&] { return max.roundedEven(0); }},
+            {"fromDouble 1e19", [] { return Decimal::fromDouble(1e19); }},
+            {"fromDouble inf", [] { return Decimal::fromDouble(std::numeric_limits<double>::infinity()); }},
+            {"fromDouble -1e16", [] { return Decimal::fromDouble(-1e16); }},
+            {"productOfDouble 1e300", [] { return Decimal::productOfDouble(Decimal::fromInt(100000000), 1e300, 2); }}};
+        QVERIFY(run.contains(operation));
+        QVERIFY_THROWS_EXCEPTION(DecimalOverflow, run.value(operation)());
+        // Just inside, the same operations give the exact value.
+        QCOMPARE((max - unit + unit), max);
+        QCOMPARE((Decimal::fromInt(999999) * Decimal::fromUnits(999999999900)).toString(),
+                 QStringLiteral("99999899990000.01"));
     }
 
     void amountInWordsCases_data() {

@@ -40,6 +40,7 @@ private slots:
                                                          << "提交失败。";
         QTest::newRow("the month's numbers are used up") << "numbers"
                                                          << "";
+        QTest::newRow("an amount overflows after a write") << "overflow" << decimalOverflowText();
     }
 
     void everyFailureLeavesNothing() {
@@ -59,6 +60,8 @@ private slots:
                 return Outcome::failure(QStringLiteral("库存不足。"));
             if (how == QLatin1String("sql"))
                 world.db().exec(QStringLiteral("insert into no_such_table(x) values(1)"));
+            if (how == QLatin1String("overflow"))
+                (void)(Decimal::fromUnits(INT64_MAX) + Decimal::fromUnits(1));
             takeDocumentNumber(world.db(), QStringLiteral("RK"));
             return Outcome::success();
         });

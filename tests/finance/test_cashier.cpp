@@ -375,6 +375,45 @@ private slots:
         QCOMPARE(text(world.db(), "select khqk from wx_sygl"), owed);
     }
 
+    // The typed 实收金额: full-width digits are digits; anything else is
+    // refused naming the field and the text, never taken as empty.
+    void typedReceivedAmount_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amount");  // empty when refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plain") << " 120.5 "
+                               << "120.5"
+                               << "";
+        QTest::newRow("rounded to cents") << "99.995"
+                                          << "100"
+                                          << "";
+        QTest::newRow("full-width digits") << "１００"
+                                           << "100"
+                                           << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "请输入实收金额。";
+        QTest::newRow("letters") << "abc"
+                                 << ""
+                                 << "实收金额“abc”不是有效的数字。";
+        QTest::newRow("exponent") << "1e30"
+                                  << ""
+                                  << "实收金额“1e30”不是有效的数字。";
+        QTest::newRow("past the limit") << "1000000000"
+                                        << ""
+                                        << "实收金额“1000000000”超出上限：金额最大为 99999999.99。";
+    }
+    void typedReceivedAmount() {
+        QFETCH(QString, text);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        const Posted<Decimal> received = cashier::receivedAmount(text);
+        QCOMPARE(received.message, message);
+        QCOMPARE(received.ok, message.isEmpty());
+        if (received)
+            QCOMPARE(received.value.toString(), amount);
+    }
+
     void refusedOrders_data() {
         QTest::addColumn<QString>("wxjd");
         QTest::addColumn<QString>("jszt");  // "-": no settlement row

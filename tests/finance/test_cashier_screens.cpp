@@ -145,7 +145,11 @@ private slots:
         QTest::newRow("owed without agent") << "400"
                                             << "" << true << "请填写客户经办人。";
         QTest::newRow("not a number") << "abc"
-                                      << "王五" << true << "请输入实收金额。";
+                                      << "王五" << true << "实收金额“abc”不是有效的数字。";
+        QTest::newRow("an exponent") << "1e30"
+                                     << "王五" << true << "实收金额“1e30”不是有效的数字。";
+        QTest::newRow("empty") << ""
+                               << "王五" << true << "请输入实收金额。";
     }
     void receiptChecks() {
         QFETCH(QString, received);

@@ -289,20 +289,51 @@ private slots:
         QCOMPARE(stored(world, customerSide(), QStringLiteral("D1")), d("30"));
     }
 
+    // The payment cell takes an amount (full-width digits too) in cents, or
+    // says why not, naming the column and the text, and keeps what it held;
+    // it never blanks a refused entry without a word.
+    void paymentCellRefusesWhatIsNoAmount_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");  // empty: taken without a word
+        QTest::newRow("rounded to cents") << "12.345"
+                                          << "12.35"
+                                          << "";
+        QTest::newRow("full-width digits") << "１０"
+                                           << "10"
+                                           << "";
+        QTest::newRow("emptied") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("letters") << "abc"
+                                 << "20"
+                                 << "本次付款金额“abc”不是有效的数字。";
+        QTest::newRow("negative") << "-30"
+                                  << "20"
+                                  << "本次付款金额“-30”不能为负数。";
+        QTest::newRow("exponent") << "1e30"
+                                  << "20"
+                                  << "本次付款金额“1e30”不是有效的数字。";
+        QTest::newRow("past the limit") << "1000000000"
+                                        << "20"
+                                        << "本次付款金额“1000000000”超出上限：金额最大为 99999999.99。";
+    }
     void paymentCellRefusesWhatIsNoAmount() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
         TestWorld world;
         setUp(world);
         PayableSettlementDialog dialog;
         pickPartner(world, dialog, payableDescription(), QStringLiteral("G1"));
         QAbstractItemModel* m = dialog.grid()->model();
-        QVERIFY(!m->setData(m->index(0, 4), QStringLiteral("abc"), Qt::EditRole));
-        QVERIFY(!m->setData(m->index(0, 4), QStringLiteral("-5"), Qt::EditRole));
         QVERIFY(!m->setData(m->index(0, 3), QStringLiteral("5"), Qt::EditRole));  // settled so far: read-only
         QVERIFY(!(m->flags(m->index(0, 3)) & Qt::ItemIsEditable));
-        typePayment(dialog, 1, QStringLiteral("12.345"));
-        QCOMPARE(cell(dialog, 1, 4), QStringLiteral("12.35"));
-        typePayment(dialog, 1, QString());
-        QCOMPARE(cell(dialog, 1, 4), QString());
+        typePayment(dialog, 1, QStringLiteral("20"));
+        const QString before = world.prompter.lastText();
+        QCOMPARE(m->setData(m->index(1, 4), typed, Qt::EditRole), message.isEmpty());
+        QCOMPARE(cell(dialog, 1, 4), shown);
+        QCOMPARE(world.prompter.lastText(), message.isEmpty() ? before : message);
     }
 
     void queryTab() {

@@ -116,10 +116,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");  // empty: saved
         const QString phoneRule = QStringLiteral("不正确：只能填写数字、空格和 + - ( ) /，分机号前用“转”。");
+        const QString mobileRule = QStringLiteral("不正确：手机号码是1开头的11位数字；固定电话请填在电话一栏。");
         QTest::newRow("customer mobile with a letter") << "customer"
                                                        << "handset1"
                                                        << "1390000555x"
-                                                       << "客户手机“1390000555x”" + phoneRule;
+                                                       << "客户手机“1390000555x”" + mobileRule;
+        QTest::newRow("customer mobile too short") << "customer"
+                                                   << "handset1"
+                                                   << "1381234"
+                                                   << "客户手机“1381234”" + mobileRule;
+        QTest::newRow("customer landline in the mobile field") << "customer"
+                                                               << "handset1"
+                                                               << "0571-88886666"
+                                                               << "客户手机“0571-88886666”" + mobileRule;
         QTest::newRow("customer mobile") << "customer"
                                          << "handset1"
                                          << "13900005555"
@@ -159,7 +168,11 @@ private slots:
         QTest::newRow("supplier mobile") << "supplier"
                                          << "ghandset"
                                          << "139.0000"
-                                         << "手机“139.0000”" + phoneRule;
+                                         << "手机“139.0000”" + mobileRule;
+        QTest::newRow("supplier good mobile") << "supplier"
+                                              << "ghandset"
+                                              << "139 0000 5555"
+                                              << "";
         QTest::newRow("supplier qq") << "supplier"
                                      << "qqcode"
                                      << "q8"
@@ -191,7 +204,7 @@ private slots:
         QTest::newRow("vehicle owner mobile") << "vehicle"
                                               << "handset1"
                                               << "1390000555x"
-                                              << "客户手机“1390000555x”" + phoneRule;
+                                              << "客户手机“1390000555x”" + mobileRule;
         QTest::newRow("vehicle owner good mobile") << "vehicle"
                                                    << "handset1"
                                                    << "+86 13900005555"

@@ -77,6 +77,15 @@ private slots:
         QTest::newRow("negative cost") << "costprice"
                                        << "-1"
                                        << "成本价“-1”不能为负数。";
+        QTest::newRow("price past the limit") << "lsj"
+                                              << "100000000"
+                                              << "零售价“100000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("cost far past the limit") << "costprice"
+                                                 << "900000000000000"
+                                                 << "成本价“900000000000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("weight past the quantity limit") << "weight"
+                                                        << "1000000"
+                                                        << "重量“1000000”超出上限：数量最大为 999999。";
         QTest::newRow("empty optional number is 0") << "weight"
                                                     << ""
                                                     << "";

@@ -169,21 +169,38 @@ private slots:
         QCOMPARE(withOwner(world.db(), QStringLiteral("京A1")).text(0, QStringLiteral("vincode")), QString());
     }
 
-    // The odometer column is a 32-bit integer; a reading it cannot hold is
-    // refused, never stored as 0 or cut.
+    // The odometer column is a 32-bit integer; a reading it cannot hold, or
+    // one with anything but digits, is refused by name, never stored as 0,
+    // cut or with its letters dropped. Leading zeros are only a number's.
     void mileageLimits_data() {
         QTest::addColumn<QString>("mileage");
         QTest::addColumn<QString>("sbmi");
         QTest::addColumn<QString>("message");
+        const QString rule = QStringLiteral("”不正确：里程只能填写数字（整公里数，最大2147483647）。");
         QTest::newRow("largest reading") << "2147483647"
                                          << "2147483647"
                                          << "";
+        QTest::newRow("leading zero") << "035000"
+                                      << "08000"
+                                      << "";
         QTest::newRow("one above the largest") << "2147483648"
-                                               << "0" << msg::mileageOutOfRange();
+                                               << "0"
+                                               << "行驶里程“2147483648" + rule;
         QTest::newRow("twenty digits") << "99999999999999999999"
-                                       << "0" << msg::mileageOutOfRange();
+                                       << "0"
+                                       << "行驶里程“99999999999999999999" + rule;
+        QTest::newRow("unit typed with the reading") << "35000km"
+                                                     << "0"
+                                                     << "行驶里程“35000km" + rule;
+        QTest::newRow("negative") << "-5"
+                                  << "0"
+                                  << "行驶里程“-5" + rule;
         QTest::newRow("first-service mileage too large") << "100"
-                                                         << "2147483648" << msg::firstServiceMileageOutOfRange();
+                                                         << "2147483648"
+                                                         << "首保里程“2147483648" + rule;
+        QTest::newRow("first-service mileage with a point") << "100"
+                                                            << "5000.5"
+                                                            << "首保里程“5000.5" + rule;
     }
 
     void mileageLimits() {
@@ -201,7 +218,8 @@ private slots:
         QCOMPARE(updateVehicle(world.db(), d).message, message);
         if (message.isEmpty()) {
             QCOMPARE(countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=:m and sbmi=:s"),
-                               {{QStringLiteral("m"), mileage.toLongLong()}, {QStringLiteral("s"), sbmi}}),
+                               {{QStringLiteral("m"), mileage.toLongLong()},
+                                {QStringLiteral("s"), QString::number(sbmi.toLongLong())}}),
                      2);
         } else {
             QCOMPARE(countRows(world.db(), QStringLiteral("carinfo")), 1);

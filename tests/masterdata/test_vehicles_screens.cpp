@@ -106,8 +106,7 @@ private slots:
         QCOMPARE(fieldText(&editor, QStringLiteral("labkhzt")), QStringLiteral("状态：新增"));
         QCOMPARE(fieldText(&editor, QStringLiteral("edtkhh")), QStringLiteral("KH_20240715103000"));
         setText(&editor, QStringLiteral("edtsj"), QStringLiteral("13900000000"));
-        setText(&editor, QStringLiteral("edtlc"), QString());
-        QCOMPARE(fieldText(&editor, QStringLiteral("edtlc")), QStringLiteral("0"));
+        setText(&editor, QStringLiteral("edtlc"), QString());  // an empty reading saves as 0
         click(&editor, QStringLiteral("SpeedButton1"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(handed.cpcode, QStringLiteral("京B888"));
@@ -126,7 +125,7 @@ private slots:
     void repairOrderEditsItsVehicle() {
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"),
-                    {{QStringLiteral("handset1"), QStringLiteral("137")}});
+                    {{QStringLiteral("handset1"), QStringLiteral("13700000000")}});
         addVehicle(world.db(), QStringLiteral("京A1"), QStringLiteral("KH_1"),
                    {{QStringLiteral("mileage"), 500}, {QStringLiteral("cc_date"), QStringLiteral("2020-03-04")}});
         VehicleEditor editor;
@@ -141,12 +140,31 @@ private slots:
         setText(&editor, QStringLiteral("edtlc"), QStringLiteral("1200"));
         click(&editor, QStringLiteral("SpeedButton4"));
         QCOMPARE(editor.result(), int(QDialog::Accepted));
-        QCOMPARE(handed.lxphone1, QStringLiteral("137"));
+        QCOMPARE(handed.lxphone1, QStringLiteral("13700000000"));
         QCOMPARE(handed.previousMileage, QStringLiteral("1200"));
         QCOMPARE(handed.currentMileage, QStringLiteral("1201"));
         QCOMPARE(
             countRows(world.db(), QStringLiteral("carinfo"), QStringLiteral("mileage=1200 and cc_date='2020-03-04'")),
             1);
+    }
+
+    // An emptied mileage field takes the reading typed next as it is (no 0
+    // put in front of it: "35000" once became "035000") and shows 0 again
+    // only when it is left empty.
+    void emptiedMileageTakesTheTypedReading() {
+        TestWorld world;
+        VehicleEditor editor;
+        editor.setMode(VehicleEditor::Mode::RepairOrderNew);
+        editor.show();
+        auto* mileage = editor.findChild<QLineEdit*>(QStringLiteral("edtlc"));
+        mileage->setFocus();
+        mileage->selectAll();
+        QTest::keyClick(mileage, Qt::Key_Backspace);
+        QTest::keyClicks(mileage, QStringLiteral("35000"));
+        QCOMPARE(mileage->text(), QStringLiteral("35000"));
+        mileage->clear();
+        emit mileage->editingFinished();
+        QCOMPARE(mileage->text(), QStringLiteral("0"));
     }
 
     // A date once set can be emptied again: Delete in the field, or

@@ -159,6 +159,16 @@ private slots:
                                        << "第1行（P1）：入库单价不能小于0。";
         QTest::newRow("a selling price below 0") << "saleneg"
                                                  << "第1行（P1）：零售价、批发价、领料价、索赔价不能小于0。";
+        QTest::newRow("quantity past the limit") << "qtybig"
+                                                 << "第1行（P1）：入库数量“1000000”超出上限：数量最大为 999999。";
+        QTest::newRow("price past the limit")
+            << "pricebig"
+            << "第1行（P1）：入库单价“10000000000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("line amount past the limit") << "amountbig"
+                                                    << "第1行（P1）：金额“100000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("a selling price past the limit")
+            << "salebig"
+            << "第1行（P1）：索赔价“100000000”超出上限：金额最大为 99999999.99。";
         QTest::newRow("the same part twice") << "twice"
                                              << "第2行（P1）：此配件已存在于入库单中。";
         QTest::newRow("no line") << "nolines"
@@ -194,6 +204,14 @@ private slots:
             lines[0].rkdj = d("-0.01");
         if (what == QLatin1String("saleneg"))
             lines[0].prices.llprice = d("-1");
+        if (what == QLatin1String("qtybig"))
+            lines[0].rkqty = d("1000000");
+        if (what == QLatin1String("pricebig"))
+            lines[0].rkdj = d("10000000000000");
+        if (what == QLatin1String("amountbig"))
+            lines[0] = line(QStringLiteral("P1"), "1000", "100000");
+        if (what == QLatin1String("salebig"))
+            lines[0].prices.dlprice = d("100000000");
         if (what == QLatin1String("twice"))
             lines << line(QStringLiteral("P1"), "2", "3");
         if (what == QLatin1String("nolines"))
@@ -341,6 +359,7 @@ private slots:
         QTest::newRow("half up to even") << "0.7" << 0.05 << "0.04";
         QTest::newRow("just above a half") << "1.01" << 0.995 << "1";
         QTest::newRow("rounded once, not first at four decimals") << "0.01" << 0.5001 << "0.01";
+        QTest::newRow("negative half to even") << "-0.5" << 0.05 << "-0.02";
     }
     void bandPriceIsExactHalfEven() {
         QFETCH(QString, price);

@@ -254,7 +254,16 @@ private slots:
         QTest::newRow("no plate") << "cpcode" << required;
         QTest::newRow("no charge standard") << "sfbzmc" << required;
         QTest::newRow("no items") << "items" << required;
-        QTest::newRow("mileage not whole") << "bclc" << QStringLiteral("提交失败。本次里程必须是整数。");
+        // "bclc <text>": this mileage typed as <text>, refused by name, never stored altered.
+        const QString mileageRule = QStringLiteral("”不正确：里程只能填写数字（整公里数，最大2147483647）。");
+        QTest::newRow("mileage not whole") << "bclc 5200.5"
+                                           << "本次里程“5200.5" + mileageRule;
+        QTest::newRow("mileage with its unit") << "bclc 35000km"
+                                               << "本次里程“35000km" + mileageRule;
+        QTest::newRow("mileage past the column") << "bclc 2147483648"
+                                                 << "本次里程“2147483648" + mileageRule;
+        QTest::newRow("contact phone in words")
+            << "lxphone1" << QStringLiteral("联系电话“问司机”不正确：只能填写数字、空格和 + - ( ) /，分机号前用“转”。");
         QTest::newRow("item without mechanic") << "mechanic" << QStringLiteral("请输入工时，并指定维修人员。");
         QTest::newRow("items cannot be written") << "disk" << QStringLiteral("提交失败。");
     }
@@ -273,8 +282,10 @@ private slots:
             h.sfbzmc.clear();
         else if (field == QLatin1String("items"))
             items.clear();
-        else if (field == QLatin1String("bclc"))
-            h.bclc = QStringLiteral("5200.5");
+        else if (field.startsWith(QLatin1String("bclc ")))
+            h.bclc = field.mid(5);
+        else if (field == QLatin1String("lxphone1"))
+            h.lxphone1 = QStringLiteral("问司机");
         else if (field == QLatin1String("mechanic"))
             items.first().mechanic.clear();
         else

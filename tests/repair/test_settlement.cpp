@@ -7,6 +7,8 @@
 #include "repair/settlement.h"
 #include "support/test_support.h"
 
+#include <QHash>
+
 namespace {
 
 Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
@@ -99,6 +101,8 @@ private slots:
     void failuresLeaveNothing();
     void staleBillRefused_data();
     void staleBillRefused();
+    void amountsPastTheLimitWriteNothing_data();
+    void amountsPastTheLimitWriteNothing();
     void twoBillsAtOnce();
     void storedBillAndItsPrint();
 };
@@ -259,7 +263,7 @@ void SettlementTest::typedFees() {
     QVERIFY(settlement::parseFee(QString(), QStringLiteral("外加工费")).value.isZero());
     const settlement::ParsedFee bad = settlement::parseFee(QStringLiteral("12元"), QStringLiteral("其它费用"));
     QVERIFY(!bad.ok);
-    QCOMPARE(bad.message, QStringLiteral("其它费用不是有效的数字。"));
+    QCOMPARE(bad.message, QStringLiteral("其它费用“12元”不是有效的数字。"));
 }
 
 void SettlementTest::roundedFromTheExactValue_data() {
@@ -671,6 +675,62 @@ void SettlementTest::staleBillRefused() {
     QCOMPARE(
         Decimal::fromVariant(db.scalar(QStringLiteral("select llf from wx_expense where wx_no=:wx"), {{"wx", wx1}})),
         *Decimal::parse(material));
+}
+
+// A typed fee, hours, rate or price past its limit, or a total past the
+// money limit, is refused by name before the lock; nothing is written (a
+// fee of 450,000,000,000,000 was once stored, and 900,000,000,000,000
+// overflowed into a misleading message).
+void SettlementTest::amountsPastTheLimitWriteNothing_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString past = QStringLiteral("超出上限：金额最大为 99999999.99。");
+    QTest::newRow("outsourced 4.5e14") << "outsourced"
+                                       << "450000000000000"
+                                       << "外加工费“450000000000000”" + past;
+    QTest::newRow("outsourced 9e14") << "outsourced"
+                                     << "900000000000000"
+                                     << "外加工费“900000000000000”" + past;
+    QTest::newRow("other charges") << "other"
+                                   << "100000000"
+                                   << "其它费用“100000000”" + past;
+    QTest::newRow("discount") << "discount"
+                              << "100000000"
+                              << "优惠金额“100000000”" + past;
+    QTest::newRow("hours") << "hours"
+                           << "1000000"
+                           << "维修项目（换机油）：工时“1000000”超出上限：数量最大为 999999。";
+    QTest::newRow("rate") << "rate"
+                          << "10000000000000"
+                          << "维修项目（换机油）：工时费率“10000000000000”" + past;
+    QTest::newRow("part price") << "price"
+                                << "10000000000000"
+                                << "配件（P1）：单价“10000000000000”" + past;
+    QTest::newRow("total with tax") << "outsourced"
+                                    << "99999999.99"
+                                    << "合计金额“106000370.99”" + past;
+}
+
+void SettlementTest::amountsPastTheLimitWriteNothing() {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    TestWorld world;
+    Database& db = world.db();
+    exampleOrder(db);
+    settlement::Bill bill = loadBill(db);
+    bill.items[0].xmmc = QStringLiteral("换机油");
+    const Decimal v = *Decimal::parse(value);
+    const QHash<QString, Decimal*> fields{{"outsourced", &bill.fees.outsourced}, {"other", &bill.fees.other},
+                                          {"discount", &bill.fees.discount},     {"hours", &bill.items[0].hours},
+                                          {"rate", &bill.items[0].rate},         {"price", &bill.parts[0].price}};
+    *fields.value(field) = v;
+    QCOMPARE(settlement::settleAndPay(db, bill).message, message);
+    QCOMPARE(settlement::handToCashier(db, bill).message, message);
+    QCOMPARE(orderValue(db, wx1, QStringLiteral("wxjd")).toString(), QStringLiteral("竣工"));
+    QCOMPARE(countRows(db, QStringLiteral("wx_expense")), 0);
+    QCOMPARE(countRows(db, QStringLiteral("wx_pjmx")), 0);
 }
 
 // Two workstations load bills of two orders at once: each bill holds its

@@ -254,7 +254,7 @@ void SettlementScreensTest::typedFeesChecked() {
     bill.setOrder(wx1);
     setText(&bill, QStringLiteral("edtwjgf"), QStringLiteral("1O0"));
     click(&bill, QStringLiteral("btnsse"));
-    QCOMPARE(world.prompter.lastText(), QStringLiteral("外加工费不是有效的数字。"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("外加工费“1O0”不是有效的数字。"));
     QCOMPARE(fieldText(&bill, QStringLiteral("edthje")), QStringLiteral("371"));
 
     setText(&bill, QStringLiteral("edtwjgf"), QStringLiteral("-10"));

@@ -124,6 +124,42 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select ll_bj from datedh")).toInt(), 1);
     }
 
+    // A price, quantity or line amount past its limit is refused by name
+    // before anything is written: 1000 × 10^13 once wrapped around into
+    // another amount while the stock fell. A return is checked the same way.
+    void amountsPastTheLimitWriteNothing_data() {
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        const QString line = QStringLiteral("第1行（P1）：");
+        QTest::newRow("price past") << false << "1000"
+                                    << "10000000000000"
+                                    << line + "单价“10000000000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("line amount past") << false << "1000"
+                                          << "100000" << line + "金额“100000000”超出上限：金额最大为 99999999.99。";
+        QTest::newRow("quantity past") << false << "1000000"
+                                       << "1" << line + "数量“1000000”超出上限：数量最大为 999999。";
+        QTest::newRow("return price past") << true << "1"
+                                           << "100000000" << line + "单价“100000000”超出上限：金额最大为 99999999.99。";
+    }
+    void amountsPastTheLimitWriteNothing() {
+        QFETCH(bool, returning);
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        TestWorld world;
+        Database& db = world.db();
+        shop(db);
+        stockRow(db, 2000000, 4);
+        const QList<Line> lines{part(qty.toLatin1().constData(), 1, price.toLatin1().constData())};
+        const auto out = returning ? bringBack(db, lines) : issue(db, lines);
+        QCOMPARE(out.message, message);
+        QCOMPARE(stockQty(db), 2000000.0);
+        QCOMPARE(countRows(db, QStringLiteral("pjllmxsum")), 0);
+        QCOMPARE(countRows(db, QStringLiteral("pjllmx")), 0);
+    }
+
     // Issuing from the layer at cost 5 leaves the layer at cost 6 as it was;
     // the line keeps the cost of its layer.
     void costLayerIssueLeavesOtherLayer() {

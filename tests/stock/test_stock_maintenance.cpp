@@ -292,6 +292,8 @@ private slots:
                                << "1" << QStringLiteral("零售价“”不是有效的数字。");
         QTest::newRow("negative") << "1"
                                   << "-2" << QStringLiteral("代理价“-2”不能为负数。");
+        QTest::newRow("past the limit") << "100000000"
+                                        << "1" << QStringLiteral("零售价“100000000”超出上限：金额最大为 99999999.99。");
         QTest::newRow("good") << " 12.5 "
                               << ".5" << QString();
     }

@@ -1,5 +1,6 @@
 #include "app/ui/guard.h"
 #include "data/log.h"
+#include "data/money.h"
 #include "data/seams.h"
 #include "data/sql.h"
 
@@ -13,6 +14,10 @@ bool guarded(const std::function<void()>& action, const QString& failureText) {
     try {
         action();
         return true;
+    } catch (const DecimalOverflow&) {
+        // A number past what the program can hold, not a database fault.
+        seams::inform(decimalOverflowText(), MessageIcon::Warning);
+        return false;
     } catch (const SqlError& e) {
         applog::sqlFailure(QStringLiteral("screen action"), e);
     } catch (const std::exception& e) {
@@ -22,8 +27,12 @@ bool guarded(const std::function<void()>& action, const QString& failureText) {
     return false;
 }
 
-void reportEscapedError(const char* what) {
-    applog::warning(QStringLiteral("escaped error: ") + QString::fromUtf8(what));
+void reportEscapedError(const std::exception& e) {
+    if (dynamic_cast<const DecimalOverflow*>(&e)) {
+        seams::inform(decimalOverflowText(), MessageIcon::Warning);
+        return;
+    }
+    applog::warning(QStringLiteral("escaped error: ") + QString::fromUtf8(e.what()));
     seams::inform(defaultFailureText(), MessageIcon::Error);
 }
 

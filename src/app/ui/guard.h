@@ -7,12 +7,14 @@
 // catches whatever still escapes an event handler.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace ui {
 // Runs `action`; an exception is logged and shown as "数据库操作失败。" (or
-// `failureText`). Returns false when the action failed that way.
+// `failureText`), a DecimalOverflow as decimalOverflowText(). Returns false
+// when the action failed that way.
 bool guarded(const std::function<void()>& action, const QString& failureText = {});
 // Logs and shows an exception caught elsewhere (the application's last net).
-void reportEscapedError(const char* what);
+void reportEscapedError(const std::exception& e);
 }  // namespace ui

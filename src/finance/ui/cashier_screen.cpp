@@ -395,8 +395,8 @@ void CashierReceiptDialog::load(const QVariantMap& order) {
 }
 
 void CashierReceiptDialog::updateOwed() {
-    const std::optional<Decimal> received = Decimal::parse(field("edtsse")->text().trimmed());
-    const Decimal owed = cashier::divide(m_due, m_cardPart, received ? received->round2() : Decimal()).owed;
+    const Posted<Decimal> received = cashier::receivedAmount(field("edtsse")->text());
+    const Decimal owed = cashier::divide(m_due, m_cardPart, received ? received.value : Decimal()).owed;
     field("edtqke")->setText(owed.toString());
     field("edtqkdw")->setText(owed > Decimal() ? m_order.value(QStringLiteral("khmc")).toString() : QString());
 }
@@ -413,14 +413,14 @@ void CashierReceiptDialog::pay() {
         if (!notice.isEmpty())
             seams::inform(notice);
     }
-    const std::optional<Decimal> received = Decimal::parse(field("edtsse")->text().trimmed());
+    const Posted<Decimal> received = cashier::receivedAmount(field("edtsse")->text());
     if (!received) {
-        seams::warn(QStringLiteral("请输入实收金额。"));
+        seams::warn(received.message);
         return;
     }
     cashier::PaymentDraft d;
     d.wxdh = wxdh;
-    d.received = received->round2();
+    d.received = received.value;
     d.cardPart = m_cardPart;
     d.fplx = m_invoice->currentText();
     d.jsfs = m_method->currentText();

@@ -1,6 +1,5 @@
 #include "masterdata/ui/vehicle_screens.h"
 
-#include "app/ui/input_rules.h"
 #include "data/seams.h"
 #include "masterdata/customers.h"
 #include "masterdata/parts.h"
@@ -90,11 +89,14 @@ VehicleEditor::VehicleEditor(QWidget* parent) : RecordEditor(parent) {
     form()->addRow(QStringLiteral("首保日期："), m_sbDate);
     for (QDateEdit* d : {m_ccDate, m_checkDate, m_sbDate})
         d->installEventFilter(this);
+    // A reading typed with a unit ("35000km") reaches the save, which names
+    // the field and refuses it; an emptied field shows 0 again on leaving
+    // (not at once, which would put a 0 in front of what is typed next).
     for (QLineEdit* e : {mileage, firstService}) {
-        inputrules::digitsOnly(e);
         e->setText(QStringLiteral("0"));
-        connect(e, &QLineEdit::textChanged, e, [e](const QString& text) {
-            if (text.isEmpty())
+        e->setMaxLength(20);
+        connect(e, &QLineEdit::editingFinished, e, [e] {
+            if (e->text().trimmed().isEmpty())
                 e->setText(QStringLiteral("0"));
         });
     }
