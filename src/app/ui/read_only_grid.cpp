@@ -53,3 +53,14 @@ void fitColumns(QTableView* grid, int widest) {
     grid->setMinimumWidth(rowTitles + header->length() + 2 * grid->frameWidth() +
                           grid->verticalScrollBar()->sizeHint().width());
 }
+
+void sizeColumnsToContent(QTableView* grid, int widest) {
+    QHeaderView* header = grid->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const QAbstractItemView* view = grid;  // the view's own hint is public
+        const int wanted = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        header->resizeSection(column, std::min(wanted, widest));
+    }
+}

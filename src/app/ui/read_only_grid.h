@@ -17,3 +17,8 @@ QTableView* makeReadOnlyGrid(QWidget* parent, QAbstractItemModel* model, const Q
 // its columns, so a dialog of a few columns opens showing them all without
 // scrolling sideways. Called once the rows are there.
 void fitColumns(QTableView* grid, int widest);
+
+// Sizes each visible column to its title and the rows shown, at most
+// `widest` pixels wide (longer texts show elided, whole in their tool tip);
+// the grid itself keeps its width.
+void sizeColumnsToContent(QTableView* grid, int widest);
