@@ -144,7 +144,6 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     m_sms->setEnabled(false);
     m_sms->setToolTip(ledger::msg::smsUnavailable());
     filterLayout()->addWidget(m_sms);
-    filterLayout()->addStretch();
 
     // The chosen order's items and issued parts.
     m_detail = new QWidget(this);
