@@ -325,6 +325,19 @@ private slots:
         QCOMPARE(spans->currentIndex(), -1);
     }
 
+    // The ledger keeps the days of its settings (a week unless set), and
+    // its list of spans names none of them.
+    void ledgerRangeFromItsSettings() {
+        TestWorld world;
+        setUpShop(world);
+        Frame frame;
+        QWidget* ledger = frame.window.runAction(QStringLiteral("wxywcx"));
+        QVERIFY(ledger);
+        QCOMPARE(ledger->findChild<QDateEdit*>(QStringLiteral("Date1"))->date(), QDate(2024, 7, 8));
+        QCOMPARE(ledger->findChild<QDateEdit*>(QStringLiteral("Date2"))->date(), QDate(2024, 7, 15));
+        QCOMPARE(ledger->findChild<QComboBox*>(QStringLiteral("Date1fw"))->currentIndex(), -1);
+    }
+
     void spans_data() {
         QTest::addColumn<QDate>("today");
         QTest::addColumn<int>("span");

@@ -384,6 +384,21 @@ void ListScreen::clearFilters() {
     requery();
 }
 
+void ListScreen::setFilterDates(const QString& startName, const QDate& from, const QDate& to) {
+    auto* start = qobject_cast<QDateEdit*>(filterField(startName));
+    if (!start)
+        return;
+    QDateEdit* end = nullptr;
+    for (const ListFilter& f : m_model->query().filters)
+        if (f.name == startName)
+            end = qobject_cast<QDateEdit*>(filterField(f.endName));
+    m_suspendQuery = true;
+    start->setDate(from);
+    if (end)
+        end->setDate(to);
+    m_suspendQuery = false;
+}
+
 // ---------------------------------------------------------------- rows
 
 bool ListScreen::hasRows() const { return m_model->rowCount() > 0; }

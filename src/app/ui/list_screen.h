@@ -135,6 +135,9 @@ public:
     void requery();
     // Empties every filter field (with one query at the end).
     void clearFilters();
+    // Sets a date range filter (named by its start field) without a query;
+    // its list of spans follows.
+    void setFilterDates(const QString& startName, const QDate& from, const QDate& to);
     bool hasRows() const;
     int rowCount() const;
     // Model row of the current grid row, -1 when none.

@@ -229,14 +229,7 @@ void RepairLedgerScreen::firstShow() {
             }
         }
     const QDate today = seams::clock().now().date();
-    if (auto* start = qobject_cast<QDateEdit*>(filterField(QStringLiteral("Date1")))) {
-        const QSignalBlocker block(start);
-        start->setDate(ledger::defaultStart(dm(), today));
-    }
-    if (auto* end = qobject_cast<QDateEdit*>(filterField(QStringLiteral("Date2")))) {
-        const QSignalBlocker block(end);
-        end->setDate(today);
-    }
+    setFilterDates(QStringLiteral("Date1"), ledger::defaultStart(dm(), today), today);
     ListScreen::firstShow();
 }
 
