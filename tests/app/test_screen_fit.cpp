@@ -5,6 +5,7 @@
 // numbers, VINs and date-times show whole.
 
 #include "app/date_ranges.h"
+#include "app/ui/flow_layout.h"
 #include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/screen_registry.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
@@ -336,6 +338,49 @@ private slots:
         QCOMPARE(ledger->findChild<QDateEdit*>(QStringLiteral("Date1"))->date(), QDate(2024, 7, 8));
         QCOMPARE(ledger->findChild<QDateEdit*>(QStringLiteral("Date2"))->date(), QDate(2024, 7, 15));
         QCOMPARE(ledger->findChild<QComboBox*>(QStringLiteral("Date1fw"))->currentIndex(), -1);
+    }
+
+    // A row of captions and fields wraps within its width, each caption on
+    // the line of its field, and asks for as much height as its lines take.
+    void filterRowWraps_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("room for everything") << 1200 << 1;
+        QTest::newRow("two pairs a line") << 420 << 3;
+        QTest::newRow("narrower than one pair") << 150 << 6;
+    }
+    void filterRowWraps() {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        QWidget row;
+        auto* flow = new FlowLayout(&row);
+        flow->setContentsMargins(0, 0, 0, 0);
+        QList<QLabel*> captions;
+        for (int i = 0; i < 6; ++i) {
+            auto* caption = new QLabel(QStringLiteral("名称%1：").arg(i), &row);
+            auto* field = new QLineEdit(&row);
+            field->setFixedWidth(120);
+            caption->setBuddy(field);
+            flow->addWidget(caption);
+            flow->keepWithNext(caption);
+            flow->addWidget(field);
+            captions << caption;
+        }
+        row.setFixedWidth(width);
+        row.resize(width, flow->heightForWidth(width));
+        row.show();
+        QCoreApplication::processEvents();
+        QSet<int> tops;
+        for (QLabel* caption : captions) {
+            QWidget* field = caption->buddy();
+            QCOMPARE(caption->geometry().center().y(), field->geometry().center().y());
+            QVERIFY(caption->x() < field->x());
+            if (width >= flow->minimumSize().width())
+                QVERIFY2(field->geometry().right() < width, qPrintable(describe(field->geometry())));
+            tops << field->y();
+        }
+        QCOMPARE(int(tops.size()), lines);
+        QVERIFY(flow->heightForWidth(width) >= (*std::max_element(tops.begin(), tops.end())) + 20);
     }
 
     void spans_data() {

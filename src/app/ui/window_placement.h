@@ -1,10 +1,11 @@
 #pragma once
 // Where the program's dialogs open and how large: sized to their content but
-// never beyond the screen's available area (a 1366x900 screen is the
-// smallest the program is laid out for), and centred on the main window -
-// the window the person works in - kept inside that area. Every shared
-// dialog family (record editors, pickers, code tables) places itself with
-// fitAndCentre() each time it is shown.
+// never beyond the screen's available area (the program is laid out for
+// screens from 1280x720 up), and centred on the main window - the window the
+// person works in - kept inside that area, however wide that window is. Every
+// shared dialog family (record editors, pickers, code tables) places itself
+// with fitAndCentre() each time it is shown; every other modal dialog and
+// window is kept on the screen by keepOnScreen().
 
 class QRect;
 class QWidget;
