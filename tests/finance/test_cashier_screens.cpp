@@ -298,7 +298,7 @@ private slots:
         QVERIFY(!jsdate1->isEnabled());
         jsrq->setChecked(true);
         QVERIFY(jsdate1->isEnabled());
-        QCOMPARE(jsdate1->date(), QDate(2024, 7, 15));
+        QCOMPARE(jsdate1->date(), QDate(2024, 7, 1));
         closed->setChecked(false);
         click(&settled, QStringLiteral("ToolButton1"));
         QCOMPARE(settled.model()->rowCount(), 2);

@@ -1,7 +1,9 @@
 #include "app/ui/list_screen.h"
 #include "app/contact_links.h"
+#include "app/ui/date_range_fields.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/elided_combo_box.h"
+#include "app/ui/flow_layout.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
 #include "app/ui/read_only_grid.h"
@@ -36,8 +38,9 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     m_buttons->addStretch();  // the buttons stand together at the left, however wide the tab
     outer->addLayout(m_buttons);
 
+    // The filters wrap onto further lines on a narrow window.
     m_filterRow = new QWidget(this);
-    m_filterLayout = new QHBoxLayout(m_filterRow);
+    m_filterLayout = new FlowLayout(m_filterRow);
     m_filterLayout->setContentsMargins(0, 0, 0, 0);
     m_filterRow->hide();  // shown when the first filter is added
     outer->addWidget(m_filterRow);
@@ -95,6 +98,7 @@ void ListScreen::addFilterField(const ListFilter& f) {
         auto* l = new QLabel(caption, m_filterRow);
         l->setBuddy(buddy);
         m_filterLayout->addWidget(l);
+        m_filterLayout->keepWithNext(l);
     };
     auto changed = [this](bool typed) { return [this, typed] { filterEdited(typed); }; };
     switch (f.kind) {
@@ -130,17 +134,23 @@ void ListScreen::addFilterField(const ListFilter& f) {
         break;
     }
     case ListFilter::Kind::DateRange: {
+        // The two dates and the list of spans stay on one line.
+        QDateEdit* dates[2];
         for (int end = 0; end < 2; ++end) {
             auto* date = new QDateEdit(m_filterRow);
             date->setObjectName(end ? f.endName : f.name);
             date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             date->setCalendarPopup(true);
-            date->setDate(QDate::currentDate());
             label(end ? f.endCaption : f.caption, date);
             m_filterLayout->addWidget(date);
-            connect(date, &QDateEdit::dateChanged, this, changed(false));
+            m_filterLayout->keepWithNext(date);
             m_filterFields << date;
+            dates[end] = date;
         }
+        daterangefields::showInitial(dates[0], dates[1]);
+        for (QDateEdit* date : dates)
+            connect(date, &QDateEdit::dateChanged, this, changed(false));
+        m_filterLayout->addWidget(daterangefields::makeSpanChoice(m_filterRow, dates[0], dates[1]));
         break;
     }
     case ListFilter::Kind::Check: {
@@ -344,6 +354,8 @@ void ListScreen::applyColumns() {
         if (!listed)
             m_grid->setColumnHidden(logical, true);
     }
+    // Numbers, codes and dates show whole; long names end elided.
+    sizeColumnsToContent(m_grid, placement::widthForCharacters(m_grid, 16));
 }
 
 void ListScreen::reportCount() {
@@ -370,6 +382,21 @@ void ListScreen::clearFilters() {
     }
     m_suspendQuery = false;
     requery();
+}
+
+void ListScreen::setFilterDates(const QString& startName, const QDate& from, const QDate& to) {
+    auto* start = qobject_cast<QDateEdit*>(filterField(startName));
+    if (!start)
+        return;
+    QDateEdit* end = nullptr;
+    for (const ListFilter& f : m_model->query().filters)
+        if (f.name == startName)
+            end = qobject_cast<QDateEdit*>(filterField(f.endName));
+    m_suspendQuery = true;
+    start->setDate(from);
+    if (end)
+        end->setDate(to);
+    m_suspendQuery = false;
 }
 
 // ---------------------------------------------------------------- rows

@@ -30,6 +30,7 @@
 // (objectName "StatusBar1"; panel 0 the count, panel 1 a hint).
 
 #include "app/list_model.h"
+#include "app/ui/flow_layout.h"
 #include "app/ui/record_editor.h"
 #include "data/outcome.h"
 
@@ -124,7 +125,8 @@ public:
     // The grid's popup menu: "QQ联系" (QQ1) with the QQ number of the column,
     // "拨打电话" (N1) and "发送短信" (N2), which need the maker's devices.
     void addContactMenu(const QString& qqColumn);
-    QHBoxLayout* filterLayout() const { return m_filterLayout; }
+    // The filter row, which wraps onto further lines on a narrow window.
+    FlowLayout* filterLayout() const { return m_filterLayout; }
     QWidget* filterField(const QString& objectName) const;
 
     // --- use ---
@@ -133,6 +135,9 @@ public:
     void requery();
     // Empties every filter field (with one query at the end).
     void clearFilters();
+    // Sets a date range filter (named by its start field) without a query;
+    // its list of spans follows.
+    void setFilterDates(const QString& startName, const QDate& from, const QDate& to);
     bool hasRows() const;
     int rowCount() const;
     // Model row of the current grid row, -1 when none.
@@ -188,7 +193,7 @@ private:
 
     QHBoxLayout* m_buttons;
     QWidget* m_filterRow;
-    QHBoxLayout* m_filterLayout;
+    FlowLayout* m_filterLayout;
     QTableView* m_grid;
     ListModel* m_model;
     QLabel* m_statusPane0;

@@ -16,6 +16,7 @@
 #include "app/ui/screen_lock_window.h"
 #include "app/ui/screen_registry.h"
 #include "app/ui/splash_window.h"
+#include "app/ui/window_placement.h"
 #include "app/ui/workbench_screen.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -423,9 +425,10 @@ void MainWindow::triggerMenuItem(const QString& item) {
 QAction* MainWindow::menuItem(const QString& name) const { return m_items.value(name); }
 
 void MainWindow::showCentred(QWidget* window) {
-    window->adjustSize();
-    const QRect frame = geometry();
-    window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
+    placement::keepOnScreen(window);
+    // Esc closes it as it closes a dialog (the screen's own close question still asks).
+    if (!qobject_cast<QDialog*>(window))
+        connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window, &QWidget::close);
 }
 
 QWidget* MainWindow::runAction(const QString& action) {

@@ -9,7 +9,8 @@
 class QDialog;
 
 namespace modal {
-// Runs the dialog modally and gives its result (QDialog::Accepted/Rejected).
+// Runs the dialog modally, placed inside the available screen area
+// (placement::keepOnScreen), and gives its result (QDialog::Accepted/Rejected).
 int run(QDialog& dialog);
 // Installs the runner used by run(); an empty runner restores exec().
 void setRunner(std::function<int(QDialog&)> runner);

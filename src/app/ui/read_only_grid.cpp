@@ -59,3 +59,14 @@ void hideMarkedColumns(QTableView* grid, const DocumentLineModel* model) {
     for (int c = 0; c < model->columnCount(); ++c)
         grid->setColumnHidden(c, model->isHidden(c));
 }
+
+void sizeColumnsToContent(QTableView* grid, int widest) {
+    QHeaderView* header = grid->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const QAbstractItemView* view = grid;  // the view's own hint is public
+        const int wanted = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        header->resizeSection(column, std::min(wanted, widest));
+    }
+}

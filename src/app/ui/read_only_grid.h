@@ -23,3 +23,8 @@ void fitColumns(QTableView* grid, int widest);
 // warehouse code, a cost price): a grid over a document's lines shows only
 // the columns meant for every operator.
 void hideMarkedColumns(QTableView* grid, const DocumentLineModel* model);
+
+// Sizes each visible column to its title and the rows shown, at most
+// `widest` pixels wide (longer texts show elided, whole in their tool tip);
+// the grid itself keeps its width.
+void sizeColumnsToContent(QTableView* grid, int widest);

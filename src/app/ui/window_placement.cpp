@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 namespace placement {
@@ -50,19 +53,18 @@ QRect availableArea(const QWidget* widget) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 900);
 }
 
-void fitAndCentre(QWidget* window) {
-    const QWidget* anchor = anchorWindow(window);
-    const QRect area = availableArea(window);
-    const QMargins frame = expectedFrame(window, anchor);
-    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
-    if (QLayout* layout = window->layout())
-        layout->activate();
-    const QSize size = window->sizeHint().expandedTo(window->minimumSizeHint()).boundedTo(room);
-    window->resize(size);
+namespace {
 
+// The room a window of `frame` has in `area`.
+QSize roomIn(const QRect& area, const QMargins& frame) {
+    return {area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()};
+}
+
+// Centres the window, at its size, on its anchor (on the area without one),
+// kept inside the area; a window larger than the area shows its top left.
+void centreInside(QWidget* window, const QWidget* anchor, const QRect& area, const QMargins& frame) {
     QRect outer(QPoint(0, 0), window->size().grownBy(frame));
     outer.moveCenter(anchor && anchor->isVisible() ? anchor->frameGeometry().center() : area.center());
-    // Kept inside the area; a window larger than the area shows its top left.
     if (outer.right() > area.right())
         outer.moveRight(area.right());
     if (outer.bottom() > area.bottom())
@@ -73,6 +75,61 @@ void fitAndCentre(QWidget* window) {
         outer.moveTop(area.top());
     window->move(outer.topLeft());
 }
+
+}  // namespace
+
+void fitAndCentre(QWidget* window) {
+    const QWidget* anchor = anchorWindow(window);
+    const QRect area = availableArea(window);
+    const QMargins frame = expectedFrame(window, anchor);
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    window->resize(window->sizeHint().expandedTo(window->minimumSizeHint()).boundedTo(roomIn(area, frame)));
+    centreInside(window, anchor, area, frame);
+}
+
+void keepOnScreen(QWidget* window) {
+    const QWidget* anchor = anchorWindow(window);
+    const QRect area = availableArea(window);
+    const QMargins frame = expectedFrame(window, anchor);
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    window->resize(window->size().boundedTo(roomIn(area, frame)));
+    centreInside(window, anchor, area, frame);
+}
+
+namespace {
+
+// The widest text of a kind: the widest letters and digits the kind allows.
+QString widestSample(Content content) {
+    switch (content) {
+    case Content::DocumentNumber: return QStringLiteral("WM8888888888");
+    case Content::Vin: return QStringLiteral("WMWMWMWM8MW888888");
+    case Content::DateTime: return QStringLiteral("8888-88-88 88:88:88");
+    }
+    return {};
+}
+
+}  // namespace
+
+int widthFor(const QWidget* field, Content content) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QFontMetrics metrics = field->fontMetrics();
+    QMargins margins;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        margins = edit->textMargins();
+    // A line edit keeps 2 pixels beside its text on each side, and a cursor's width.
+    const QSize text(metrics.horizontalAdvance(widestSample(content)) + 2 * 2 + 1 + margins.left() + margins.right(),
+                     metrics.height());
+    return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width();
+}
+
+void showWhole(QWidget* field, Content content) { field->setMinimumWidth(widthFor(field, content)); }
 
 int widthForCharacters(const QWidget* widget, int characters) {
     return widget->fontMetrics().horizontalAdvance(QString(characters, QChar(0x6C49))) + 16;

@@ -1,5 +1,6 @@
 #include "finance/ui/cashier_query_screens.h"
 
+#include "app/ui/date_range_fields.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/read_only_grid.h"
 #include "data/database.h"
@@ -9,6 +10,7 @@
 #include "finance/ui/cashier_screen.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,9 +102,11 @@ ReceiptQueryScreen::ReceiptQueryScreen(QWidget* parent)
         filters->addWidget(new QLabel(QStringLiteral("结算日期："), this));
         m_from = dateEdit(this, "jsDate1");
         m_to = dateEdit(this, "jsDate2");
+        daterangefields::showInitial(m_from, m_to);
         filters->addWidget(m_from);
         filters->addWidget(new QLabel(QStringLiteral("至"), this));
         filters->addWidget(m_to);
+        filters->addWidget(daterangefields::makeSpanChoice(this, m_from, m_to));
         filters->addStretch();
         return {filters};
     });
@@ -181,14 +185,15 @@ QLayout* OrderSettlementQueryScreen::makeDateRow() {
         row->addWidget(*d2);
         QDateEdit* a = *d1;
         QDateEdit* b = *d2;
-        // Ticking sets both dates to today and enables them.
-        connect(box, &QCheckBox::toggled, this, [a, b](bool on) {
-            if (on) {
-                a->setDate(seams::clock().now().date());
-                b->setDate(seams::clock().now().date());
-            }
-            a->setEnabled(on);
-            b->setEnabled(on);
+        QComboBox* span = daterangefields::makeSpanChoice(this, a, b);
+        span->setEnabled(false);
+        row->addWidget(span);
+        // Ticking sets the dates to the current month and enables them.
+        connect(box, &QCheckBox::toggled, this, [a, b, span](bool on) {
+            if (on)
+                daterangefields::showInitial(a, b);
+            for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(span)})
+                w->setEnabled(on);
         });
         return box;
     };

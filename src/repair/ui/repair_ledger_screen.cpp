@@ -145,7 +145,6 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     m_sms->setEnabled(false);
     m_sms->setToolTip(ledger::msg::smsUnavailable());
     filterLayout()->addWidget(m_sms);
-    filterLayout()->addStretch();
 
     // The chosen order's items and issued parts.
     m_detail = new QWidget(this);
@@ -237,14 +236,7 @@ void RepairLedgerScreen::firstShow() {
             }
         }
     const QDate today = seams::clock().now().date();
-    if (auto* start = qobject_cast<QDateEdit*>(filterField(QStringLiteral("Date1")))) {
-        const QSignalBlocker block(start);
-        start->setDate(ledger::defaultStart(dm(), today));
-    }
-    if (auto* end = qobject_cast<QDateEdit*>(filterField(QStringLiteral("Date2")))) {
-        const QSignalBlocker block(end);
-        end->setDate(today);
-    }
+    setFilterDates(QStringLiteral("Date1"), ledger::defaultStart(dm(), today), today);
     ListScreen::firstShow();
     m_listed = true;
 }

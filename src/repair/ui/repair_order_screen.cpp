@@ -1,4 +1,5 @@
 #include "repair/ui/repair_order_screen.h"
+#include "app/ui/window_placement.h"
 
 #include "app/contact_links.h"
 #include "app/session.h"
@@ -212,9 +213,13 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
         return e;
     };
     head->addWidget(new QLabel(QStringLiteral("维修单号："), this));
-    head->addWidget(readOnly("edtwxdh"));
+    QLineEdit* number = readOnly("edtwxdh");
+    placement::showWhole(number, placement::Content::DocumentNumber);
+    head->addWidget(number);
     head->addWidget(new QLabel(QStringLiteral("接待日期："), this));
-    head->addWidget(readOnly("edtjdrq"));
+    QLineEdit* received = readOnly("edtjdrq");
+    placement::showWhole(received, placement::Content::DateTime);
+    head->addWidget(received);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lbzt"));
     m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -243,7 +248,7 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     auto* lookup = new QPushButton(QStringLiteral("查询"), this);
     lookup->setObjectName(QStringLiteral("spbclcx"));
     vg->addWidget(lookup, 0, 2);
-    field(vg, 0, 2, "edtvin", "VIN码：", true);
+    placement::showWhole(field(vg, 0, 2, "edtvin", "VIN码：", true), placement::Content::Vin);
     field(vg, 1, 0, "edtfdj", "发动机号：", true);
     field(vg, 1, 2, "edtys", "颜色：", true);
     field(vg, 2, 0, "edtcx", "车型：", true);
@@ -346,7 +351,7 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     auto* hl = new QVBoxLayout(history);
     auto* hg = new QGridLayout;
     field(hg, 0, 0, "edtdacp", "车牌号：", true);
-    field(hg, 0, 1, "edtdavin", "VIN码：", true);
+    placement::showWhole(field(hg, 0, 1, "edtdavin", "VIN码：", true), placement::Content::Vin);
     field(hg, 0, 2, "edtdakhmc", "客户名称：", true);
     field(hg, 0, 3, "edtdalxr", "联系人：", true);
     hl->addLayout(hg);

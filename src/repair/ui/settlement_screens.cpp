@@ -5,6 +5,7 @@
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/ui/order_changes.h"
+#include "app/ui/window_placement.h"
 #include "data/seams.h"
 #include "repair/order_states.h"
 #include "repair/ui/repair_ledger_screen.h"
@@ -119,6 +120,11 @@ QWidget* makeVehicleGroup(QWidget* parent, QHash<QString, QLineEdit*>& fields, Q
         grid->addWidget(edit, i / 4, (i % 4) * 2 + 1);
         ++i;
     }
+    using placement::Content;
+    for (const auto& [name, content] :
+         {std::pair{"edtwxdh", Content::DocumentNumber}, std::pair{"edtjsrq", Content::DateTime},
+          std::pair{"edtjdrq", Content::DateTime}})
+        placement::showWhole(fields.value(QLatin1String(name)), content);
     const int row = (i + 3) / 4;
     grid->addWidget(new QLabel(QStringLiteral("备注："), group), row, 0);
     remark = new QPlainTextEdit(group);

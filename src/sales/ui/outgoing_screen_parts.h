@@ -5,8 +5,10 @@
 // of the document's lines.
 
 #include "app/document_line_model.h"
+#include "app/ui/date_range_fields.h"
 #include "app/ui/elided_combo_box.h"
 #include "app/ui/entry_limits.h"
+#include "app/ui/flow_layout.h"
 #include "data/money.h"
 
 #include <QCheckBox>
@@ -64,18 +66,31 @@ inline QCheckBox* checkBox(QWidget* parent, const QString& caption, const char* 
     return box;
 }
 
-// The row of search fields: each with its caption, then "查询" (spbcx).
+// The row of search fields: each with its caption, then "查询" (spbcx). It
+// wraps onto further lines on a narrow window; a caption stays with its field.
 class SearchRow {
 public:
-    explicit SearchRow(QWidget* owner) : m_owner(owner), m_layout(new QHBoxLayout) {}
+    explicit SearchRow(QWidget* owner) : m_row(new QWidget(owner)), m_layout(new FlowLayout(m_row)) {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+    }
     void add(const QString& caption, QWidget* field) {
-        auto* l = new QLabel(caption, m_owner);
+        auto* l = new QLabel(caption, m_row);
         l->setBuddy(field);
         m_layout->addWidget(l);
+        m_layout->keepWithNext(l);
         m_layout->addWidget(field);
     }
+    // A date range: both dates with their captions on one line, then the
+    // list of spans that sets them in one step.
+    void addDateRange(const QString& caption, QDateEdit* from, const QString& endCaption, QDateEdit* to) {
+        add(caption, from);
+        m_layout->keepWithNext(from);
+        add(endCaption, to);
+        m_layout->keepWithNext(to);
+        m_layout->addWidget(daterangefields::makeSpanChoice(m_row, from, to));
+    }
     QPushButton* addQueryButton() {
-        auto* query = new QPushButton(QStringLiteral("查询"), m_owner);
+        auto* query = new QPushButton(QStringLiteral("查询"), m_row);
         query->setObjectName(QStringLiteral("spbcx"));
         query->setAutoDefault(false);
         m_layout->addWidget(query);
@@ -86,15 +101,13 @@ public:
         for (QWidget* field : fields)
             m_layout->addWidget(field);
     }
-    // The row, its fields kept to the left, placed into the screen's body.
-    void placeIn(QBoxLayout* body) {
-        m_layout->addStretch();
-        body->addLayout(m_layout);
-    }
+    // The row placed into the screen's body.
+    void placeIn(QBoxLayout* body) { body->addWidget(m_row); }
+    FlowLayout* layout() const { return m_layout; }
 
 private:
-    QWidget* m_owner;
-    QHBoxLayout* m_layout;
+    QWidget* m_row;
+    FlowLayout* m_layout;
 };
 
 // The columns of a document's lines: code, name, origin, price, quantity,

@@ -60,6 +60,8 @@ QuotationDocumentDialog::QuotationDocumentDialog(QWidget* parent) : QDialog(pare
     };
     m_number = edit("edtbjdh", true);
     m_date = edit("edtrq", true);
+    placement::showWhole(m_number, placement::Content::DocumentNumber);
+    placement::showWhole(m_date, placement::Content::DateTime);
     m_customer = combo("cbkh", false);
     m_contact = edit("edtlxr", false);
     m_phone = edit("edtdh", false);

@@ -169,6 +169,8 @@ QuotationViewer::QuotationViewer(QWidget* parent) : QDialog(parent) {
         fields->addWidget(caption, f.row, f.column, Qt::AlignRight | Qt::AlignVCenter);
         fields->addWidget(e, f.row, f.column + 1, 1, f.span);
     }
+    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtbjdh")), placement::Content::DocumentNumber);
+    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtrq")), placement::Content::DateTime);
     m_model = new SqlTableModel(this);
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     outer->addWidget(m_grid, 1);

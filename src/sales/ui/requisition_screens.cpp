@@ -415,8 +415,7 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     m_from = dateField(this, "derq1");
     m_to = dateField(this, "derq2");
     m_search = outgoingui::searchField(this, "edttj", QStringLiteral("输入配件编号、名称查询"));
-    search.add(QStringLiteral("领料日期："), m_from);
-    search.add(QStringLiteral("至"), m_to);
+    search.addDateRange(QStringLiteral("领料日期："), m_from, QStringLiteral("至"), m_to);
     search.add(QStringLiteral("查询条件："), m_search);
     QPushButton* query = search.addQueryButton();
     search.placeIn(bodyLayout());

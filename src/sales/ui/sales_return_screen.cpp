@@ -78,8 +78,7 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
     m_to = outgoingui::dateField(this, "derq2");
     m_warehouse = outgoingui::filterBox(this, "cbck");
     m_search = outgoingui::searchField(this, "edttj", QStringLiteral("输入配件编号、名称、拼音码查询"));
-    search.add(QStringLiteral("销售日期："), m_from);
-    search.add(QStringLiteral("至"), m_to);
+    search.addDateRange(QStringLiteral("销售日期："), m_from, QStringLiteral("至"), m_to);
     search.add(QStringLiteral("仓库名称："), m_warehouse);
     search.add(QStringLiteral("查询条件："), m_search);
     QPushButton* query = search.addQueryButton();
