@@ -344,8 +344,9 @@ private slots:
             data, false, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString escaped = QStringLiteral("A&lt;B&amp;C &quot;引&quot;");
+        // A price keeps the third decimal it was entered with, so a printed line multiplies out.
         QCOMPARE(html, escaped + QLatin1Char('|') + escaped + QLatin1Char('|') + escaped +
-                           QStringLiteral("|&lt;b&gt;x&lt;/b&gt;|0.13|3|2024-07-15|2024-07-15 09:05:00|2.68"));
+                           QStringLiteral("|&lt;b&gt;x&lt;/b&gt;|0.13|3|2024-07-15|2024-07-15 09:05:00|2.675"));
 
         // And on paper the name reads as written.
         setUpCompany(world);
