@@ -4,14 +4,35 @@
 // to the log. Also: money binds and reads back as Decimal, and a statement
 // run again from the prepared-statement cache still needs every value.
 
+#include "data/connection_loss.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 namespace {
 int headers(Database& db) { return countRows(db, QStringLiteral("rkmxsum")); }
+
+// Restarts the tests' throw-away server (the cluster listening on PGPORT, as
+// pg_virtualenv makes it); false when there is none this test may restart.
+bool restartServer() {
+    QProcess list;
+    list.start(QStringLiteral("pg_lsclusters"), {QStringLiteral("--no-header")});
+    if (!list.waitForFinished(30000) || list.exitCode() != 0)
+        return false;
+    const QString port = qEnvironmentVariable("PGPORT", QStringLiteral("5432"));
+    for (const QString& line : QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() >= 4 && f[2] == port && f[3] == QLatin1String("online"))
+            return QProcess::execute(QStringLiteral("pg_ctlcluster"), {f[0], f[1], QStringLiteral("restart"),
+                                                                       QStringLiteral("-m"), QStringLiteral("fast")}) ==
+                   0;
+    }
+    return false;
+}
 }  // namespace
 
 class PostingTest : public QObject {
@@ -142,6 +163,84 @@ private slots:
         const QStringList all = first + second;
         QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 2 * perStation);
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_sygl")), 2 * perStation);
+    }
+
+    // A workstation stalls inside a posting: another one waits for the lock
+    // only as long as its lock wait, then is refused with words that say
+    // why, having written nothing; once the lock is free it posts.
+    void postingWaitsForTheLockOnlyUpToItsLimit() {
+        TestWorld world;
+        std::unique_ptr<Database> stalled = world.secondConnection();
+        constexpr int limit = 700;
+        setLockWait(world.db(), limit);
+        auto post = [&] {
+            return posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Outcome {
+                world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_A')"));
+                return Outcome::success();
+            });
+        };
+        {
+            WriteTransaction holding(*stalled);
+            stalled->exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_S')"));
+            QElapsedTimer waited;
+            waited.start();
+            const Outcome refused = post();
+            const qint64 ms = waited.elapsed();
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.message, postingBusyText());
+            QVERIFY2(ms >= limit - 100 && ms < limit + 3000, qPrintable(QString::number(ms)));
+            QVERIFY(!inTransaction(world.db()));
+        }  // the stalled posting ends (rolled back)
+        QVERIFY(post().ok);
+        QCOMPARE(headers(world.db()), 1);
+        if (onServerEngine()) {
+            // The program's own connections: the same wait as the file's busy
+            // time-out, and the server ends a transaction left idle.
+            QCOMPARE(stalled->scalar(QStringLiteral("show lock_timeout")).toString(), QStringLiteral("15s"));
+            QCOMPARE(stalled->scalar(QStringLiteral("show idle_in_transaction_session_timeout")).toString(),
+                     QStringLiteral("1min"));
+        }
+    }
+
+    // The server restarts under a running program: the first statement after
+    // it is answered on a connection made again, the person is told once; a
+    // posting the restart cuts off stores nothing, says so, and goes through
+    // when repeated.
+    void lostServerConnectionIsMadeAgain() {
+        if (!onServerEngine())
+            QSKIP("only a server connection can be lost");
+        TestWorld world;
+        QStringList told;
+        connectionloss::setNotice([&](const QString& text) { told << text; });
+        const auto forget = qScopeGuard([] { connectionloss::setNotice({}); });
+        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
+        const QString name = QStringLiteral("select khmc from khinfo where khcode=:c");
+        QCOMPARE(world.db().scalar(name, {{QStringLiteral("c"), QStringLiteral("KH_1")}}).toString(),
+                 QStringLiteral("张三"));
+        if (!restartServer())
+            QSKIP("the test server cannot be restarted here");
+
+        QCOMPARE(world.db().scalar(name, {{QStringLiteral("c"), QStringLiteral("KH_1")}}).toString(),
+                 QStringLiteral("张三"));
+        QCOMPARE(told, QStringList{QStringLiteral("与数据库服务器的连接曾中断，现已重新连接。")});
+
+        auto post = [&](bool restartHalfWay) {
+            return posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Outcome {
+                world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_A')"));
+                if (restartHalfWay && !restartServer())
+                    return Outcome::failure(QStringLiteral("restart failed"));
+                world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_B')"));
+                return Outcome::success();
+            });
+        };
+        const Outcome cut = post(true);
+        QVERIFY(!cut.ok);
+        QCOMPARE(cut.message,
+                 QStringLiteral("与数据库服务器的连接曾中断，现已重新连接。本次提交没有保存，请再提交一次。"));
+        QCOMPARE(headers(world.db()), 0);
+        QCOMPARE(told.size(), 1);  // the posting's refusal is the only word about it
+        QVERIFY(post(false).ok);
+        QCOMPARE(headers(world.db()), 2);
     }
 
     void numberOutsideAPostingIsRefused() {
