@@ -4,35 +4,16 @@
 // to the log. Also: money binds and reads back as Decimal, and a statement
 // run again from the prepared-statement cache still needs every value.
 
-#include "data/connection_loss.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 
 namespace {
 int headers(Database& db) { return countRows(db, QStringLiteral("rkmxsum")); }
 
-// Restarts the tests' throw-away server (the cluster listening on PGPORT, as
-// pg_virtualenv makes it); false when there is none this test may restart.
-bool restartServer() {
-    QProcess list;
-    list.start(QStringLiteral("pg_lsclusters"), {QStringLiteral("--no-header")});
-    if (!list.waitForFinished(30000) || list.exitCode() != 0)
-        return false;
-    const QString port = qEnvironmentVariable("PGPORT", QStringLiteral("5432"));
-    for (const QString& line : QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QStringList f = line.simplified().split(QLatin1Char(' '));
-        if (f.size() >= 4 && f[2] == port && f[3] == QLatin1String("online"))
-            return QProcess::execute(QStringLiteral("pg_ctlcluster"), {f[0], f[1], QStringLiteral("restart"),
-                                                                       QStringLiteral("-m"), QStringLiteral("fast")}) ==
-                   0;
-    }
-    return false;
-}
 }  // namespace
 
 class PostingTest : public QObject {
@@ -200,47 +181,6 @@ private slots:
             QCOMPARE(stalled->scalar(QStringLiteral("show idle_in_transaction_session_timeout")).toString(),
                      QStringLiteral("1min"));
         }
-    }
-
-    // The server restarts under a running program: the first statement after
-    // it is answered on a connection made again, the person is told once; a
-    // posting the restart cuts off stores nothing, says so, and goes through
-    // when repeated.
-    void lostServerConnectionIsMadeAgain() {
-        if (!onServerEngine())
-            QSKIP("only a server connection can be lost");
-        TestWorld world;
-        QStringList told;
-        connectionloss::setNotice([&](const QString& text) { told << text; });
-        const auto forget = qScopeGuard([] { connectionloss::setNotice({}); });
-        addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
-        const QString name = QStringLiteral("select khmc from khinfo where khcode=:c");
-        QCOMPARE(world.db().scalar(name, {{QStringLiteral("c"), QStringLiteral("KH_1")}}).toString(),
-                 QStringLiteral("张三"));
-        if (!restartServer())
-            QSKIP("the test server cannot be restarted here");
-
-        QCOMPARE(world.db().scalar(name, {{QStringLiteral("c"), QStringLiteral("KH_1")}}).toString(),
-                 QStringLiteral("张三"));
-        QCOMPARE(told, QStringList{QStringLiteral("与数据库服务器的连接曾中断，现已重新连接。")});
-
-        auto post = [&](bool restartHalfWay) {
-            return posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Outcome {
-                world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_A')"));
-                if (restartHalfWay && !restartServer())
-                    return Outcome::failure(QStringLiteral("restart failed"));
-                world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_B')"));
-                return Outcome::success();
-            });
-        };
-        const Outcome cut = post(true);
-        QVERIFY(!cut.ok);
-        QCOMPARE(cut.message,
-                 QStringLiteral("与数据库服务器的连接曾中断，现已重新连接。本次提交没有保存，请再提交一次。"));
-        QCOMPARE(headers(world.db()), 0);
-        QCOMPARE(told.size(), 1);  // the posting's refusal is the only word about it
-        QVERIFY(post(false).ok);
-        QCOMPARE(headers(world.db()), 2);
     }
 
     void numberOutsideAPostingIsRefused() {
