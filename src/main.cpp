@@ -8,6 +8,7 @@
 #include "app/ui/qt_chinese.h"
 #include "app/ui/real_seams.h"
 #include "app/ui/screen_registry.h"
+#include "data/connection_loss.h"
 #include "data/database.h"
 #include "data/program_folder.h"
 #include "data/text_helpers.h"
@@ -51,6 +52,12 @@ int main(int argc, char* argv[]) {
     datalink::installSecrets(&keyring);
     registerAllScreens();
     (void)fileVersionMarker;
+    // A lost server connection is told once the statement that met it is
+    // done, not from inside it.
+    connectionloss::setNotice([](const QString& text) {
+        QMetaObject::invokeMethod(
+            qApp, [text] { seams::warn(text); }, Qt::QueuedConnection);
+    });
 
     Database data;
     setDm(&data);

@@ -1,6 +1,7 @@
 #include "app/exit_backup.h"
 #include "app/server_backup.h"
 #include "data/log.h"
+#include "data/private_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,24 +60,50 @@ bool copyIsSound(const QString& path) {
 }
 }  // namespace
 
-Outcome backup(Database& db, const QString& target) {
-    if (QFileInfo::exists(target))
-        return Outcome::failure(QStringLiteral("备份文件已存在：") + QDir::toNativeSeparators(target));
-    if (db.engine() == Engine::PostgreSQL)
-        return serverbackup::dump(db.serverLink(), target);
+QString fileFailureText(const QString& driverText, const QString& target) {
+    const QString file = QDir::toNativeSeparators(target);
+    const auto says = [&](const char* words) { return driverText.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    if (says("disk is full") || says("no space"))
+        return QStringLiteral("备份失败，磁盘空间不足，无法写入备份文件：") + file;
+    if (says("readonly") || says("unable to open") || says("permission") || says("access"))
+        return QStringLiteral("备份失败，没有写入备份文件的权限：") + file;
+    if (says("disk i/o error"))
+        return QStringLiteral("备份失败，写入备份文件时磁盘出错：") + file;
+    if (says("within a transaction") || says("locked") || says("busy"))
+        return QStringLiteral("备份失败，数据库正在提交数据，请稍后再备份。");
+    return QStringLiteral("备份失败，无法写入备份文件：") + file;
+}
+
+namespace {
+Outcome fileBackup(Database& db, const QString& target) {
     try {
         db.exec(QStringLiteral("vacuum into :target"), {{QStringLiteral("target"), target}});
     } catch (const SqlError& e) {
-        QFile::remove(target);
         // The person sees where it failed; the database's own words go to the log.
         applog::sqlFailure(QStringLiteral("backup"), e);
-        return Outcome::failure(QStringLiteral("备份失败，无法写入备份文件：") + QDir::toNativeSeparators(target));
+        return Outcome::failure(fileFailureText(e.driverText(), target));
     }
-    if (!copyIsSound(target)) {
-        QFile::remove(target);
+    if (!copyIsSound(target))
         return Outcome::failure(QStringLiteral("备份失败，备份文件检查未通过。"));
-    }
     return Outcome::success(target);
+}
+}  // namespace
+
+Outcome backup(Database& db, const QString& target) {
+    if (QFileInfo::exists(target))
+        return Outcome::failure(QStringLiteral("备份文件已存在：") + QDir::toNativeSeparators(target));
+    // The copy holds the operators' password digests: owner-only before a
+    // byte is written (VACUUM INTO and pg_dump both write into the empty file).
+    if (!privatefile::create(target))
+        return Outcome::failure(QFileInfo(QFileInfo(target).path()).isWritable()
+                                    ? QStringLiteral("备份失败，无法创建备份文件：") + QDir::toNativeSeparators(target)
+                                    : QStringLiteral("备份失败，没有在备份目录中写文件的权限：") +
+                                          QDir::toNativeSeparators(QFileInfo(target).path()));
+    const Outcome out =
+        db.engine() == Engine::PostgreSQL ? serverbackup::dump(db.serverLink(), target) : fileBackup(db, target);
+    if (!out.ok)
+        QFile::remove(target);  // no partial or empty file is left
+    return out;
 }
 
 }  // namespace exitbackup

@@ -29,4 +29,9 @@ QString backupPath(const QString& folder, const QDateTime& now);
 // On failure no partial file is left and the message says why.
 Outcome backup(Database& db, const QString& target);
 
+// The refusal for a copy of the embedded file that failed, naming what
+// failed as SQLite's message tells it: the disk (full, or failing), the
+// rights on the backup file, or a posting still open.
+QString fileFailureText(const QString& driverText, const QString& target);
+
 }  // namespace exitbackup

@@ -9,4 +9,9 @@
 
 namespace serverbackup {
 Outcome dump(const ServerLink& link, const QString& target);
+
+// The refusal for a dump that failed, naming what failed as the dump
+// program's messages tell it: the connection to the server, the login, the
+// database user's rights, the disk or the backup folder's rights.
+QString failureText(const QString& dumpErrors, const ServerLink& link, const QString& target);
 }  // namespace serverbackup

@@ -203,6 +203,7 @@ Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVers
         }
         return Result::UpdaterStarted;
     }
+    updaterecovery::removeLeftoverWorkFolders(folder);
     if (const Result opened = openDatabase(db); opened != Result::Running)
         return opened;
     if (updateAvailable(fetcher, ownVersion)) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace updaterecovery {
 
@@ -11,6 +12,7 @@ namespace {
 const QString journalName = QStringLiteral(".kqup-journal");
 const QString workPrefix = QStringLiteral(".kqup-work-");
 const QString updaterName = QStringLiteral("kqup");
+const QString lockName = QStringLiteral(".kqup-lock");
 
 // The working folder named by the journal's "work" line; empty when there is
 // none or it names anything but a working folder directly in the program folder.
@@ -61,6 +63,23 @@ QString updateRecoveryProgram(const QString& programFolder) {
 
 QStringList updateRecoveryArguments(const QString& programFolder) {
     return {QStringLiteral("--recover"), QStringLiteral("--folder"), QDir(programFolder).absolutePath()};
+}
+
+void removeLeftoverWorkFolders(const QString& programFolder) {
+    if (updateRecoveryPending(programFolder))
+        return;
+    const QDir folder(programFolder);
+    QLockFile lock(folder.filePath(lockName));
+    if (!lock.tryLock(0))
+        return;  // a kqup is at work: the folder may be its download
+    const QFileInfoList entries = folder.entryInfoList(
+        {workPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath());
+        else if (entry.isDir())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+    }
 }
 
 }  // namespace updaterecovery

@@ -8,8 +8,8 @@
 // finishes or undoes that installation, and ends itself.
 //
 // Only the file convention is shared with kqup (see updater/README.md), no
-// code: the journal's name, its "work" line naming kqup's working folder, and
-// that folder's "backup" and "staging" sub-folders.
+// code: the journal's name, its "work" line naming kqup's working folder,
+// that folder's "backup" and "staging" sub-folders, and kqup's lock file.
 
 #include <QString>
 #include <QStringList>
@@ -29,5 +29,12 @@ QString updateRecoveryProgram(const QString& programFolder);
 // by name (a copy in the working folder would otherwise take its own folder
 // for the program folder).
 QStringList updateRecoveryArguments(const QString& programFolder);
+
+// Removes the working folders (".kqup-work-*") an interrupted kqup left in
+// the program folder (a cut-off download can leave one of tens of MB). Only
+// when no installation is pending (its recovery needs the folder) and no
+// kqup is running: the program takes kqup's lock (".kqup-lock") for the time
+// it removes them. A link of that name is removed, never followed.
+void removeLeftoverWorkFolders(const QString& programFolder);
 
 }  // namespace updaterecovery

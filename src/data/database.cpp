@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/connection_loss.h"
 #include "data/sql_functions.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ void setDm(Database* module) { g_dm = module; }
 
 bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error) {
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(postingLockWaitMs));
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();
@@ -39,6 +40,26 @@ bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error)
     return true;
 }
 
+bool applyServerSettings(const QSqlDatabase& connection, QString* error) {
+    try {
+        Db handle(connection);
+        // The program's round, format, mid ... stand in the public schema and
+        // must be found before the built-in functions of the same name.
+        handle.exec(QStringLiteral("set search_path to public, pg_catalog"));
+        handle.exec(QStringLiteral("set client_min_messages to warning"));
+        // A posting waits for the lock no longer than on the embedded file,
+        // and a transaction abandoned by its workstation does not keep the
+        // lock from all the others.
+        handle.exec(QStringLiteral("set lock_timeout = %1").arg(postingLockWaitMs));
+        handle.exec(QStringLiteral("set idle_in_transaction_session_timeout = %1").arg(abandonedTransactionMs));
+    } catch (const SqlError& e) {
+        if (error)
+            *error = e.driverText();
+        return false;
+    }
+    return true;
+}
+
 bool openServerConnection(QSqlDatabase& db, const ServerLink& link, QString* error) {
     db.setHostName(link.host);
     db.setPort(link.port);
@@ -51,15 +72,7 @@ bool openServerConnection(QSqlDatabase& db, const ServerLink& link, QString* err
             *error = db.lastError().text();
         return false;
     }
-    try {
-        Db handle(db);
-        // The program's round, format, mid ... stand in the public schema and
-        // must be found before the built-in functions of the same name.
-        handle.exec(QStringLiteral("set search_path to public, pg_catalog"));
-        handle.exec(QStringLiteral("set client_min_messages to warning"));
-    } catch (const SqlError& e) {
-        if (error)
-            *error = e.driverText();
+    if (!applyServerSettings(db, error)) {
         db.close();
         return false;
     }
@@ -92,7 +105,6 @@ bool Database::open(const QString& folder, const QString& connectionName) {
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     // Only an existing file may be opened: the program never creates the database.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (!openSqliteConnection(db, m_filePath, &m_lastError)) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);

@@ -16,8 +16,10 @@
 // before the write), runs the body, and commits only when the body returns
 // success; a failure the body returns rolls everything back. A database
 // error anywhere rolls back as well: its driver text goes to the log and the
-// person sees the posting's own failure message. A numbering error (the
-// month's numbers used up) is shown as it is; an amount that no longer fits
+// person sees the posting's own failure message. A posting cut short before
+// anything was stored (PostingInterrupted: the write lock stayed taken by
+// another workstation longer than the lock wait) shows its own words. A
+// numbering error (the month's numbers used up) is shown as it is; an amount that no longer fits
 // (DecimalOverflow) rolls back with decimalOverflowText(). Postings nest: an inner
 // posting joins the outer transaction, and its failure dooms the outer one.
 
@@ -39,6 +41,8 @@ auto run(Database& db, const QString& failureMessage, Body&& body) -> decltype(b
         if (result.ok)
             tx.commit();
         return result;
+    } catch (const PostingInterrupted& e) {
+        return Result::failure(e.message());
     } catch (const NumberingError& e) {
         return Result::failure(e.message());
     } catch (const DecimalOverflow&) {

@@ -1,5 +1,6 @@
 #include "data/schema.h"
 #include "data/log.h"
+#include "data/private_file.h"
 #include "data/transaction.h"
 
 #include <QDir>
@@ -200,6 +201,13 @@ bool createDatabaseFile(const QString& path, const QDateTime& now, QString* erro
     if (QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("file exists: ") + path;
+        return false;
+    }
+    // Owner-only from the start; SQLite gives its -wal and -shm files the
+    // same mode.
+    if (!privatefile::create(path)) {
+        if (error)
+            *error = QStringLiteral("cannot create: ") + path;
         return false;
     }
     const QString connectionName = QStringLiteral("create-") + path;

@@ -1,4 +1,5 @@
 #include "data/sql.h"
+#include "data/connection_loss.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -120,6 +121,29 @@ Db::Db(QSqlDatabase connection)
     : m_connection(connection), m_cache(std::make_shared<StatementCache>()),
       m_engine(connection.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite) {}
 
+namespace {
+
+// Runs a statement; on the server engine a failure because the connection is
+// gone makes it again (the prepared statements went with the old one) and,
+// where connectionloss::recover allows, runs the statement once more.
+template <class Body>
+auto recovering(const QSqlDatabase& connection, Engine engine, StatementCache* cache, Body&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const PostingInterrupted&) {
+        throw;
+    } catch (const SqlError& e) {
+        if (engine != Engine::PostgreSQL || !connectionloss::isGone(connection))
+            throw;
+        if (cache)
+            cache->entries.clear();
+        connectionloss::recover(connection, e);
+    }
+    return body();
+}
+
+}  // namespace
+
 QString Db::rowKeyColumn() const {
     return m_engine == Engine::PostgreSQL ? QStringLiteral("cast(ctid as text) as row_key")
                                           : QStringLiteral("rowid as row_key");
@@ -215,35 +239,39 @@ PreparedQuery Db::prepare(const QString& statement, const SqlParams& params, boo
 }
 
 int Db::exec(const QString& statement, const SqlParams& params) const {
-    const PreparedQuery prepared = prepare(statement, params, true);
-    QSqlQuery& query = *prepared.query;
-    if (!prepared.exec())
-        throw SqlError(statement, query.lastError().text());
-    const int changed = query.numRowsAffected();
-    query.finish();
-    return changed;
+    return recovering(m_connection, m_engine, m_cache.get(), [&] {
+        const PreparedQuery prepared = prepare(statement, params, true);
+        QSqlQuery& query = *prepared.query;
+        if (!prepared.exec())
+            throw SqlError(statement, query.lastError().text());
+        const int changed = query.numRowsAffected();
+        query.finish();
+        return changed;
+    });
 }
 
 SqlTable Db::select(const QString& statement, const SqlParams& params) const {
-    const PreparedQuery prepared = prepare(statement, params, true);
-    QSqlQuery& query = *prepared.query;
-    if (!prepared.exec())
-        throw SqlError(statement, query.lastError().text());
-    SqlTable table;
-    const QSqlRecord record = query.record();
-    for (int c = 0; c < record.count(); ++c)
-        table.columns << record.fieldName(c);
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
+    return recovering(m_connection, m_engine, m_cache.get(), [&] {
+        const PreparedQuery prepared = prepare(statement, params, true);
+        QSqlQuery& query = *prepared.query;
+        if (!prepared.exec())
+            throw SqlError(statement, query.lastError().text());
+        SqlTable table;
+        const QSqlRecord record = query.record();
         for (int c = 0; c < record.count(); ++c)
-            row << valueAt(query, c);
-        table.rows << row;
-    }
-    if (query.lastError().isValid())
-        throw SqlError(statement, query.lastError().text());
-    query.finish();
-    return table;
+            table.columns << record.fieldName(c);
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(record.count());
+            for (int c = 0; c < record.count(); ++c)
+                row << valueAt(query, c);
+            table.rows << row;
+        }
+        if (query.lastError().isValid())
+            throw SqlError(statement, query.lastError().text());
+        query.finish();
+        return table;
+    });
 }
 
 namespace {
@@ -373,25 +401,29 @@ void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
 }
 
 QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
-    const PreparedQuery prepared = prepare(statement, params, true);
-    QSqlQuery& query = *prepared.query;
-    if (!prepared.exec())
-        throw SqlError(statement, query.lastError().text());
-    QVariant value;
-    if (query.next())
-        value = valueAt(query, 0);
-    query.finish();
-    return value;
+    return recovering(m_connection, m_engine, m_cache.get(), [&] {
+        const PreparedQuery prepared = prepare(statement, params, true);
+        QSqlQuery& query = *prepared.query;
+        if (!prepared.exec())
+            throw SqlError(statement, query.lastError().text());
+        QVariant value;
+        if (query.next())
+            value = valueAt(query, 0);
+        query.finish();
+        return value;
+    });
 }
 
 bool Db::exists(const QString& statement, const SqlParams& params) const {
-    const PreparedQuery prepared = prepare(statement, params, true);
-    QSqlQuery& query = *prepared.query;
-    if (!prepared.exec())
-        throw SqlError(statement, query.lastError().text());
-    const bool found = query.next();
-    query.finish();
-    return found;
+    return recovering(m_connection, m_engine, m_cache.get(), [&] {
+        const PreparedQuery prepared = prepare(statement, params, true);
+        QSqlQuery& query = *prepared.query;
+        if (!prepared.exec())
+            throw SqlError(statement, query.lastError().text());
+        const bool found = query.next();
+        query.finish();
+        return found;
+    });
 }
 
 bool Db::tableExists(const QString& table) const {

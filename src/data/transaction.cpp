@@ -1,26 +1,72 @@
 #include "data/transaction.h"
+#include "data/connection_loss.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <sqlite3.h>
+
+QString postingBusyText() { return QStringLiteral("另一台工作站正在提交数据，请稍候再提交一次。"); }
+
+PostingBusy::PostingBusy(const QString& statement, const QString& driverText)
+    : PostingInterrupted(statement, driverText, postingBusyText()) {}
+
+void setLockWait(Database& db, int milliseconds) {
+    db.exec(db.engine() == Engine::PostgreSQL ? QStringLiteral("set lock_timeout = %1").arg(milliseconds)
+                                              : QStringLiteral("pragma busy_timeout = %1").arg(milliseconds));
+}
+
+namespace {
+
+// The engine gave up waiting for the write lock: SQLite's busy result after
+// its busy time-out, PostgreSQL's lock_timeout.
+bool lockWaitEnded(const QSqlError& error, Engine engine) {
+    if (engine == Engine::PostgreSQL)
+        return error.nativeErrorCode() == QLatin1String("55P03");
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && (code & 0xff) == SQLITE_BUSY;
+}
+
+// Runs a statement that takes the write lock, telling a lock wait that ran
+// out (PostingBusy) from any other failure.
+void takeLock(Database& db, const QString& statement) {
+    QSqlQuery query(db.connection());
+    if (query.exec(statement)) {
+        query.finish();
+        return;
+    }
+    const QSqlError error = query.lastError();
+    if (lockWaitEnded(error, db.engine()))
+        throw PostingBusy(statement, error.text());
+    throw SqlError(statement, error.text());
+}
+
+void begin(Database& db) {
+    if (db.engine() == Engine::SQLite) {
+        takeLock(db, QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
+    // One lock for every posting of every workstation, held to the end of
+    // the transaction: postings run one at a time, as on the embedded file
+    // with its single writer.
+    db.exec(QStringLiteral("BEGIN"));
+    try {
+        takeLock(db, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(postingLockKey));
+    } catch (...) {
+        db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+}  // namespace
 
 WriteTransaction::WriteTransaction(Database& db) : m_db(db) {
     m_outermost = (m_db.transactionDepth() == 0);
     if (m_outermost) {
-        if (m_db.engine() == Engine::PostgreSQL) {
-            // One lock for every posting of every workstation, held to the
-            // end of the transaction: postings run one at a time, as on the
-            // embedded file with its single writer.
-            m_db.exec(QStringLiteral("BEGIN"));
-            try {
-                m_db.exec(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(postingLockKey));
-            } catch (...) {
-                m_db.exec(QStringLiteral("ROLLBACK"));
-                throw;
-            }
-        } else {
-            m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        }
+        begin(m_db);
         m_db.transactionDoomed() = false;
+        connectionloss::setInsidePosting(m_db.connection().connectionName(), true);
     }
     ++m_db.transactionDepth();
     m_open = true;
@@ -42,8 +88,10 @@ void WriteTransaction::commit() {
         rollback();
         throw SqlError(QStringLiteral("COMMIT"), QStringLiteral("a part of the transaction failed"));
     }
-    if (m_outermost)
+    if (m_outermost) {
         m_db.exec(QStringLiteral("COMMIT"));
+        connectionloss::setInsidePosting(m_db.connection().connectionName(), false);
+    }
     --m_db.transactionDepth();
     m_open = false;
 }
@@ -57,7 +105,9 @@ void WriteTransaction::rollback() {
     m_open = false;
     --m_db.transactionDepth();
     if (m_outermost) {
-        if (open)
+        connectionloss::setInsidePosting(m_db.connection().connectionName(), false);
+        // A connection lost and not made again has no transaction left.
+        if (open && m_db.isOpen())
             m_db.exec(QStringLiteral("ROLLBACK"));
     } else {
         // An inner failure dooms the whole posting: the outer commit refuses.

@@ -6,6 +6,7 @@
 #include "app/operators.h"
 #include "app/password.h"
 #include "app/screen_lock.h"
+#include "app/server_backup.h"
 #include "app/ui/company_info_screen.h"
 #include "app/ui/exit_procedure.h"
 #include "app/ui/explanation_window.h"
@@ -19,16 +20,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardPaths>
 
 namespace {
 void setPassword(Db& db, const QString& xh, const QString& pw) {
     db.exec("update czytab set czymm=:m where xh=:h", {{"m", password::digest(pw)}, {"h", xh}});
 }
 
+constexpr QFileDevice::Permissions othersMayAccess =
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
 void enableBackup(Db& db, const QString& folder) { db.exec("update softsetup set tcbf=1, bflj=:f", {{"f", folder}}); }
 
 QStringList backups(const QString& folder) {
@@ -187,6 +192,9 @@ private slots:
         QCOMPARE(runExitProcedure(nullptr, true, {}), ExitDecision::End);
         // Two exits in the same second keep two backups.
         QCOMPARE(backups(target.path()), (QStringList{"20240715103000-1.bak", "20240715103000.bak"}));
+        // The copies hold the operators' password digests: only their owner reads them.
+        for (const QString& name : backups(target.path()))
+            QCOMPARE(QFileInfo(target.filePath(name)).permissions() & othersMayAccess, QFileDevice::Permissions());
         if (onServerEngine()) {
             // The server's dump reads back with the server's restore program.
             QProcess restore;
@@ -257,6 +265,68 @@ private slots:
         QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("备份失败，")));
         QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Error);
         QVERIFY(backups(target.path()).isEmpty());  // no broken file left behind
+    }
+
+    // A failed backup says what failed, from the words of the dump program or
+    // of SQLite: connection, login, rights, disk.
+    void backupFailureNamesItsCause_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QString>("message");
+        const QString file = QDir::toNativeSeparators(QStringLiteral("/backup/x.bak"));
+        QTest::newRow("server down")
+            << true << "pg_dump: error: connection to server at \"db\" (10.0.0.5), port 5432 failed: Connection refused"
+            << QStringLiteral("备份失败，无法连接数据库服务器 db:5432，请检查网络和服务器。");
+        QTest::newRow("server unknown") << true << "pg_dump: error: could not translate host name \"db\" to address"
+                                        << QStringLiteral(
+                                               "备份失败，无法连接数据库服务器 db:5432，请检查网络和服务器。");
+        QTest::newRow("login refused") << true << "FATAL:  password authentication failed for user \"garage\""
+                                       << QStringLiteral("备份失败，数据库服务器拒绝了登录，请检查用户名和密码。");
+        QTest::newRow("user may not read")
+            << true << "pg_dump: error: query failed: ERROR:  permission denied for table khinfo"
+            << QStringLiteral("备份失败，数据库用户没有读取全部数据的权限。");
+        QTest::newRow("server backup disk full")
+            << true << "pg_dump: error: could not write to output file: No space left on device"
+            << QStringLiteral("备份失败，磁盘空间不足，无法写入备份文件：") + file;
+        QTest::newRow("server backup file refused")
+            << true << "pg_dump: error: could not open output file \"/backup/x.bak\": Permission denied"
+            << QStringLiteral("备份失败，没有写入备份文件的权限：") + file;
+        QTest::newRow("file disk full") << false << "database or disk is full"
+                                        << QStringLiteral("备份失败，磁盘空间不足，无法写入备份文件：") + file;
+        QTest::newRow("file refused") << false << "unable to open database: /backup/x.bak"
+                                      << QStringLiteral("备份失败，没有写入备份文件的权限：") + file;
+        QTest::newRow("file disk failing")
+            << false << "disk I/O error" << QStringLiteral("备份失败，写入备份文件时磁盘出错：") + file;
+        QTest::newRow("posting open") << false << "cannot VACUUM from within a transaction"
+                                      << QStringLiteral("备份失败，数据库正在提交数据，请稍后再备份。");
+        QTest::newRow("anything else") << false << "something unforeseen"
+                                       << QStringLiteral("备份失败，无法写入备份文件：") + file;
+    }
+    void backupFailureNamesItsCause() {
+        QFETCH(bool, server);
+        QFETCH(QString, errors);
+        QFETCH(QString, message);
+        ServerLink link;
+        link.host = QStringLiteral("db");
+        QCOMPARE(server ? serverbackup::failureText(errors, link, QStringLiteral("/backup/x.bak"))
+                        : exitbackup::fileFailureText(errors, QStringLiteral("/backup/x.bak")),
+                 message);
+    }
+
+    // The case as a workshop meets it: the server is down (nothing listens
+    // at the link's port) and the backup says so, leaving no file behind.
+    void backupOfAServerThatIsDown() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty())
+            QSKIP("the server's dump program is not installed");
+        QTemporaryDir target;
+        ServerLink link;
+        link.host = QStringLiteral("127.0.0.1");
+        link.port = 1;
+        link.database = QStringLiteral("garage");
+        link.user = QStringLiteral("garage");
+        const Outcome out = serverbackup::dump(link, target.filePath(QStringLiteral("x.bak")));
+        QVERIFY(!out.ok);
+        QCOMPARE(out.message, QStringLiteral("备份失败，无法连接数据库服务器 127.0.0.1:1，请检查网络和服务器。"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +79,48 @@ private slots:
         // Wherever that kqup lies, it is told which folder to put right.
         QCOMPARE(updaterecovery::updateRecoveryArguments(folder.path()),
                  (QStringList{QStringLiteral("--recover"), QStringLiteral("--folder"), folder.absolutePath()}));
+    }
+
+    // A working folder left by an interrupted kqup is removed at the
+    // program's start, but not while an installation waits for its recovery
+    // (which needs the folder) nor while a kqup holds its lock (the folder is
+    // its download). A link of that name goes, and what it points to stays.
+    void leftoverWorkingFoldersAreRemoved_data() {
+        QTest::addColumn<bool>("journalLeft");
+        QTest::addColumn<bool>("updaterRunning");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("cut-off download") << false << false << true;
+        QTest::newRow("installation to recover") << true << false << false;
+        QTest::newRow("kqup at work") << false << true << false;
+    }
+    void leftoverWorkingFoldersAreRemoved() {
+        QFETCH(bool, journalLeft);
+        QFETCH(bool, updaterRunning);
+        QFETCH(bool, removed);
+        QTemporaryDir root;
+        const QDir folder(QDir(root.path()).filePath(QStringLiteral("program")));
+        const QDir outside(QDir(root.path()).filePath(QStringLiteral("outside")));
+        write(folder.filePath(QStringLiteral(".kqup-work-Ab12Cd/staging/garage")), "new release");
+        write(folder.filePath(QStringLiteral(".kqup-work-Zz99Yy/kqupz.zip")), "part of a download");
+        write(outside.filePath(QStringLiteral("keep")), "not the updater's");
+        QVERIFY(QFile::link(outside.path(), folder.filePath(QStringLiteral(".kqup-work-Link00"))));
+        write(folder.filePath(QStringLiteral("DBKelowx.mdb")), "database");
+        if (journalLeft)
+            write(folder.filePath(QStringLiteral(".kqup-journal")), journal);
+        QLockFile kqup(folder.filePath(QStringLiteral(".kqup-lock")));
+        if (updaterRunning)
+            QVERIFY(kqup.tryLock(0));
+
+        updaterecovery::removeLeftoverWorkFolders(folder.path());
+
+        const QStringList left =
+            folder.entryList({QStringLiteral(".kqup-work-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        QCOMPARE(left.isEmpty(), removed);
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("DBKelowx.mdb"))));
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep"))));
+        // The program's own hold on kqup's lock ends with the removal.
+        if (!updaterRunning)
+            QVERIFY(kqup.tryLock(0));
     }
 };
 

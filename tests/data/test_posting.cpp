@@ -8,10 +8,12 @@
 #include "data/posting.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
 int headers(Database& db) { return countRows(db, QStringLiteral("rkmxsum")); }
+
 }  // namespace
 
 class PostingTest : public QObject {
@@ -142,6 +144,43 @@ private slots:
         const QStringList all = first + second;
         QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 2 * perStation);
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_sygl")), 2 * perStation);
+    }
+
+    // A workstation stalls inside a posting: another one waits for the lock
+    // only as long as its lock wait, then is refused with words that say
+    // why, having written nothing; once the lock is free it posts.
+    void postingWaitsForTheLockOnlyUpToItsLimit() {
+        TestWorld world;
+        std::unique_ptr<Database> stalled = world.secondConnection();
+        constexpr int limit = 700;
+        setLockWait(world.db(), limit);
+        auto post = [&] {
+            return posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Outcome {
+                world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_A')"));
+                return Outcome::success();
+            });
+        };
+        {
+            WriteTransaction holding(*stalled);
+            stalled->exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_S')"));
+            QElapsedTimer waited;
+            waited.start();
+            const Outcome refused = post();
+            const qint64 ms = waited.elapsed();
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.message, postingBusyText());
+            QVERIFY2(ms >= limit - 100 && ms < limit + 3000, qPrintable(QString::number(ms)));
+            QVERIFY(!inTransaction(world.db()));
+        }  // the stalled posting ends (rolled back)
+        QVERIFY(post().ok);
+        QCOMPARE(headers(world.db()), 1);
+        if (onServerEngine()) {
+            // The program's own connections: the same wait as the file's busy
+            // time-out, and the server ends a transaction left idle.
+            QCOMPARE(stalled->scalar(QStringLiteral("show lock_timeout")).toString(), QStringLiteral("15s"));
+            QCOMPARE(stalled->scalar(QStringLiteral("show idle_in_transaction_session_timeout")).toString(),
+                     QStringLiteral("1min"));
+        }
     }
 
     void numberOutsideAPostingIsRefused() {

@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -230,6 +231,12 @@ private slots:
                                                 QDateTime(QDate(2024, 7, 1), QTime(9, 0)), &error),
                      qPrintable(error));
             QVERIFY(db.open(world.folder(), QStringLiteral("fresh")));
+            // It holds the operators' password digests: only its owner reads
+            // it, nor its write-ahead log.
+            for (const QString& name : {QStringLiteral("DBKelowx.mdb"), QStringLiteral("DBKelowx.mdb-wal")})
+                QCOMPARE(QFileInfo(world.file(name)).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                                      QFileDevice::ReadOther | QFileDevice::WriteOther),
+                         QFileDevice::Permissions());
         }
         QCOMPARE(db.scalar(QStringLiteral("select shl from fplbxx where fplb='普通发票'")).toDouble(), 0.0);
         QCOMPARE(db.scalar(QStringLiteral("select shl from fplbxx where fplb='增值税发票'")).toDouble(), 0.13);

@@ -1,5 +1,6 @@
 #include "file_system.h"
 #include "prompter.h"
+#include "qt_chinese.h"
 #include "update_window.h"
 #include "updater_settings.h"
 #include "updater_start.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("数据更新"));
     QApplication::setApplicationVersion(QStringLiteral(KQUP_FILE_VERSION));
+    kqup::installQtChinese();
 
     const QStringList arguments = QApplication::arguments().mid(1);
     const QString programDir = kqup::programDirectory(arguments);

@@ -2,8 +2,10 @@
 
 #include "exit_status.h"
 #include "prompter.h"
+#include "qt_chinese.h"
 #include "update_window.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -147,3 +149,12 @@ TEST_F(WindowTest, CancelStopsADownloadThatNeverEnds) {
 }
 
 }  // namespace
+
+// The message boxes' buttons speak Chinese like the rest of the updater.
+TEST(QtTextsTest, StandardButtonsAreChinese) {
+    if (!kqup::installQtChinese())
+        GTEST_SKIP() << "Qt's Chinese catalogue (qt6-translations-l10n) is not installed";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+}
