@@ -51,6 +51,7 @@ MainWindow* g_mainWindow = nullptr;
 class MarqueeLabel : public QLabel {
 public:
     explicit MarqueeLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
         m_timer.setInterval(300);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             if (m_text.size() > 1) {
@@ -365,6 +366,9 @@ void MainWindow::buildStatusBar() {
     m_clockPane->setObjectName(QStringLiteral("rzsj"));
     m_operatorPane = new QLabel(QStringLiteral("【操作员：】"), this);
     m_operatorPane->setObjectName(QStringLiteral("rzczy"));
+    // The operator's name and the notice (which may come over the network)
+    // are shown as written, never read as formatting.
+    m_operatorPane->setTextFormat(Qt::PlainText);
     m_notice = new MarqueeLabel(this);
     m_notice->setObjectName(QStringLiteral("RzMarqueeStatus1"));
     m_notice->setMinimumWidth(200);
