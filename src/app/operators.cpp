@@ -1,5 +1,6 @@
 #include "app/operators.h"
 #include "app/password.h"
+#include "app/password_attempts.h"
 #include "data/posting.h"
 #include "data/transaction.h"
 
@@ -37,6 +38,10 @@ namespace operators {
 
 SignIn signIn(Database& db, const QString& xh, const QString& typed) {
     SignIn result;
+    if (Outcome may = attempts::mayTry(xh); !may) {
+        result.outcome = may;
+        return result;
+    }
     try {
         WriteTransaction tx(db);
         const SqlTable row = db.select(selectByNumber, {{QStringLiteral("xhh"), xh.trimmed()}});
@@ -46,9 +51,11 @@ SignIn signIn(Database& db, const QString& xh, const QString& typed) {
         }
         const password::Check check = password::verify(typed, row.text(0, QStringLiteral("czymm")));
         if (!check.matches) {
+            attempts::failed(xh, QStringLiteral("登录"));
             result.outcome = Outcome::failure(QStringLiteral("密码错误。"));
             return result;
         }
+        attempts::succeeded(xh);
         if (check.needsUpgrade) {
             // Keep the old digest when the new one cannot be made: an empty
             // digest would lock the operator out.
@@ -129,11 +136,16 @@ bool administratorHasEmptyPassword(const Db& db) {
 
 Outcome changePassword(Database& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation) {
+    if (Outcome may = attempts::mayTry(xh); !may)
+        return may;
     return posting::run(db, QStringLiteral("密码修改失败。"), [&]() -> Outcome {
         const SqlTable row =
             db.select(QStringLiteral("select * from czytab where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
-        if (row.isEmpty() || !password::verify(oldPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches)
+        if (row.isEmpty() || !password::verify(oldPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches) {
+            attempts::failed(xh, QStringLiteral("修改密码"));
             return Outcome::failure(QStringLiteral("原密码输入错误。"));
+        }
+        attempts::succeeded(xh);
         if (newPassword.trimmed() != confirmation.trimmed())
             return Outcome::failure(QStringLiteral("新密码两次输入不一致。"));
         // An empty digest (the hashing could not run) would lock the operator out.

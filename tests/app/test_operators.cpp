@@ -1,9 +1,11 @@
 // Sign-in, operators and password change: digests (new and old style),
 // the operator list's rules and messages, and the sign-in window itself.
 
+#include "app/data_initialisation.h"
 #include "app/operators.h"
 #include "app/password.h"
 #include "app/permissions.h"
+#include "app/screen_lock.h"
 #include "app/ui/login_window.h"
 #include "app/ui/operator_screens.h"
 #include "support/test_support.h"
@@ -123,6 +125,43 @@ private slots:
             QVERIFY(storedDigest(world.db(), QStringLiteral("100")).startsWith(QStringLiteral("$argon2id$")));
             QVERIFY(password::verify(typed, storedDigest(world.db(), QStringLiteral("100"))).matches);
         }
+    }
+
+    // After three wrong passwords each further attempt of that operator waits
+    // longer on the program's clock, at the sign-in, the screen lock and the
+    // administrator's password question alike; every wrong one is logged.
+    void guessesAreSlowed() {
+        TestWorld world;
+        LogCapture log;
+        Database& db = world.db();
+        addClerk(db);
+        const QString admin = QStringLiteral("100");
+        auto signIn = [&](const QString& xh, const QString& typed) {
+            return operators::signIn(db, xh, typed).outcome.message;
+        };
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(signIn(admin, QStringLiteral("guess")), QStringLiteral("密码错误。"));
+        QVERIFY(log.text().contains(QStringLiteral("登录：操作员 100 密码错误（连续第 3 次）")));
+        // Even the right password is refused until the wait is over, and the
+        // refusal does not count.
+        const QString wait2 = QStringLiteral("密码错误次数过多，请2秒后再试。");
+        QCOMPARE(signIn(admin, QString()), wait2);
+        QCOMPARE(screenlock::checkUnlock(db, admin, QString()).message, wait2);
+        QCOMPARE(datainit::checkAdministrator(db, QString()).message, wait2);
+        QCOMPARE(signIn(QStringLiteral("7"), QString()), QString());  // another operator is not held up
+
+        world.clock.time = world.clock.time.addSecs(1);
+        QCOMPARE(signIn(admin, QString()), QStringLiteral("密码错误次数过多，请1秒后再试。"));
+        world.clock.time = world.clock.time.addSecs(1);
+        QCOMPARE(screenlock::checkUnlock(db, admin, QStringLiteral("guess")).message, QStringLiteral("密码错误。"));
+        QVERIFY(log.text().contains(QStringLiteral("解锁：操作员 100 密码错误（连续第 4 次）")));
+        QCOMPARE(signIn(admin, QString()), QStringLiteral("密码错误次数过多，请4秒后再试。"));
+
+        world.clock.time = world.clock.time.addSecs(4);
+        QCOMPARE(signIn(admin, QString()), QString());
+        // The right password starts the count again.
+        QCOMPARE(signIn(admin, QStringLiteral("guess")), QStringLiteral("密码错误。"));
+        QCOMPARE(signIn(admin, QString()), QString());
     }
 
     void addOperator_data() {
