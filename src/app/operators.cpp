@@ -1,4 +1,5 @@
 #include "app/operators.h"
+#include "app/field_rules.h"
 #include "app/password.h"
 #include "app/password_attempts.h"
 #include "data/posting.h"
@@ -30,6 +31,23 @@ SqlParams draftParams(const operators::Draft& d, int pjfd) {
     return {{QStringLiteral("xh"), d.xh.trimmed()},        {QStringLiteral("czy"), d.czy.trimmed()},
             {QStringLiteral("bmmc"), d.bmmc.trimmed()},    {QStringLiteral("zwmc"), d.zwmc.trimmed()},
             {QStringLiteral("bz"), d.czyremark.trimmed()}, {QStringLiteral("fd"), pjfd}};
+}
+
+// The name must be readable as written and must not look like another
+// operator's in the sign-in list: names equal once invisible characters and
+// blanks are removed (管理员 and 管理员 with a zero-width space) are refused.
+Outcome checkName(const Db& db, const QString& xh, const QString& name) {
+    if (Outcome o = fieldrules::check({{fieldrules::Kind::Name, QStringLiteral("姓名"), name}}); !o)
+        return o;
+    const QString seen = fieldrules::visibleForm(name);
+    const SqlTable others =
+        db.select(QStringLiteral("select xh, czy from czytab where xh<>:h"), {{QStringLiteral("h"), xh}});
+    for (int r = 0; r < others.rowCount(); ++r)
+        if (fieldrules::visibleForm(others.text(r, QStringLiteral("czy"))) == seen)
+            return Outcome::failure(QStringLiteral("姓名与操作员“%1”（编号%2）看起来相同，请换一个姓名。")
+                                        .arg(others.text(r, QStringLiteral("czy")).trimmed(),
+                                             others.text(r, QStringLiteral("xh")).trimmed()));
+    return Outcome::success();
 }
 
 }  // namespace
@@ -86,6 +104,8 @@ Outcome add(Database& db, const Draft& d) {
         static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
         if (!digits.match(xh).hasMatch())
             return Outcome::failure(QStringLiteral("编号“%1”不正确：应为1到3位数字。").arg(xh));
+        if (Outcome o = checkName(db, xh, name); !o)
+            return o;
         const std::optional<int> pjfd = wholeNumber(d.pjfd);
         if (!pjfd)
             return Outcome::failure(deviationRefusal(d.pjfd));
@@ -108,6 +128,8 @@ Outcome edit(Database& db, const Draft& d) {
     if (!pjfd)
         return Outcome::failure(deviationRefusal(d.pjfd));
     return posting::run(db, QStringLiteral("检查录入是否有误。"), [&]() -> Outcome {
+        if (Outcome o = checkName(db, d.xh.trimmed(), d.czy.trimmed()); !o)
+            return o;
         const int changed = db.exec(
             QStringLiteral("update czytab set czy=:czy,bmmc=:bmmc,zwmc=:zwmc,czyremark=:bz,pjfd=:fd where xh=:xh"),
             draftParams(d, *pjfd));

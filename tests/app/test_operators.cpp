@@ -197,6 +197,16 @@ private slots:
                                                << "李四"
                                                << "0"
                                                << "编号“9a”不正确：应为1到3位数字。";
+        // Names that would look like another operator's in the sign-in list.
+        QTest::newRow("zero-width space after the administrator's name")
+            << "9" << QStringLiteral("管理员\u200B") << "0"
+            << "姓名含有看不见的控制字符（U+200B），请删去后再保存。";
+        QTest::newRow("direction override") << "9" << QStringLiteral("\u202E三张") << "0"
+                                            << "姓名含有看不见的控制字符（U+202E），请删去后再保存。";
+        QTest::newRow("control character") << "9" << QStringLiteral("李\u0001四") << "0"
+                                           << "姓名含有看不见的控制字符（U+0001），请删去后再保存。";
+        QTest::newRow("blank inside another's name") << "9" << QStringLiteral("张 三") << "0"
+                                                     << "姓名与操作员“张三”（编号7）看起来相同，请换一个姓名。";
         QTest::newRow("success") << "9"
                                  << "李四"
                                  << "10"
@@ -238,6 +248,9 @@ private slots:
                  QStringLiteral("价格浮动“2.5”不正确：应为整数（百分比）。"));
         QCOMPARE(world.db().scalar(QStringLiteral("select czy from czytab where xh='7'")).toString(),
                  QStringLiteral("张三"));
+        // Renamed to look like the administrator: refused as well.
+        QCOMPARE(operators::edit(world.db(), {QStringLiteral("7"), QStringLiteral("管 理 员"), {}, {}, {}, {}}).message,
+                 QStringLiteral("姓名与操作员“管理员”（编号100）看起来相同，请换一个姓名。"));
         QVERIFY(operators::edit(world.db(), {QStringLiteral("7"),
                                              QStringLiteral("张三丰"),
                                              QStringLiteral("前台"),
