@@ -337,6 +337,50 @@ private slots:
         QVERIFY(again.findChild<QLabel*>(QStringLiteral("labdl"))->isHidden());
     }
 
+    // A new database keeps no MD4 digest: the administrator's empty password
+    // is stored as Argon2id.
+    void deliveredAdministratorHasAnArgon2Digest() {
+        TestWorld world;
+        const QString stored = storedDigest(world.db(), QStringLiteral("100"));
+        QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
+        QVERIFY(!password::isLegacyDigest(stored));
+        QVERIFY(operators::administratorHasEmptyPassword(world.db()));
+    }
+
+    // While the administrator's password is empty, the administrator's
+    // sign-in says why one is needed and offers to set it; it may be declined.
+    void administratorIsOfferedAPassword_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("declined") << false;
+        QTest::newRow("set") << true;
+    }
+    void administratorIsOfferedAPassword() {
+        QFETCH(bool, accept);
+        TestWorld world;
+        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/jdt.gif"), world.file(QStringLiteral("jdt.gif"))));
+        LoginWindow window;
+        QVERIFY(window.prepare());
+        auto* operatorsList = window.findChild<QComboBox*>(QStringLiteral("DBLC"));
+        operatorsList->setCurrentIndex(operatorsList->findData(QStringLiteral("100")));
+        world.prompter.expect(QStringLiteral("login.setAdministratorPassword"), accept);
+        if (accept) {
+            world.dialogs.expect(QStringLiteral("TXT_xgmmFrm"), [](QDialog& d) {
+                setText(&d, QStringLiteral("edtxmm"), QStringLiteral("k9"));
+                setText(&d, QStringLiteral("edtqrmm"), QStringLiteral("k9"));
+                click(&d, QStringLiteral("SpeedButton1"));
+            });
+        }
+        click(&window, QStringLiteral("RzToolButton1"));
+        QVERIFY(window.loginSucceeded());
+        QCOMPARE(world.dialogs.pending(), 0);
+        QVERIFY(world.prompter.prompts.first().text.contains(QStringLiteral("任何人都能以管理员身份登录")));
+        QCOMPARE(operators::administratorHasEmptyPassword(world.db()), !accept);
+        if (accept) {
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("密码修改成功。"));
+            QVERIFY(operators::signIn(world.db(), QStringLiteral("100"), QStringLiteral("k9")).outcome.ok);
+        }
+    }
+
     void loginWindowWithoutItsPicture() {
         TestWorld world;
         LoginWindow window;
