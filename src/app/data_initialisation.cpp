@@ -2,6 +2,7 @@
 #include "app/exit_backup.h"
 #include "app/operators.h"
 #include "app/password.h"
+#include "app/password_attempts.h"
 #include "data/log.h"
 #include "data/numbering.h"
 #include "data/posting.h"
@@ -43,11 +44,16 @@ Outcome initialise(Database& db, const QDateTime& now) {
 }
 
 Outcome checkAdministrator(const Db& db, const QString& typedPassword) {
+    if (Outcome may = attempts::mayTry(operators::administrator); !may)
+        return may;
     const QString stored = db.scalar(QStringLiteral("select czymm from czytab where xh=:xh"),
                                      {{QStringLiteral("xh"), operators::administrator}})
                                .toString();
-    if (!password::verify(typedPassword, stored).matches)
+    if (!password::verify(typedPassword, stored).matches) {
+        attempts::failed(operators::administrator, QStringLiteral("管理员密码"));
         return Outcome::failure(QStringLiteral("管理员密码错误，未做初始化。"));
+    }
+    attempts::succeeded(operators::administrator);
     return Outcome::success();
 }
 

@@ -25,6 +25,16 @@ bool folderExists(const QString& folder) {
     return !f.isEmpty() && QFileInfo(f).isDir();
 }
 
+QStringList folderKeepers(const Db& db) {
+    const SqlTable rows = db.select(QStringLiteral("select distinct t.czy from czytab t, czy_qx q "
+                                                   "where q.xh=t.xh and q.qxh=:qx order by t.czy"),
+                                    {{QStringLiteral("qx"), QStringLiteral("H02")}});
+    QStringList names;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.text(r, QStringLiteral("czy"));
+    return names;
+}
+
 QString backupPath(const QString& folder, const QDateTime& now) {
     const QDir dir(folder.trimmed());
     const QString stamp = now.toString(QStringLiteral("yyyyMMddhhmmss"));

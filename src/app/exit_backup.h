@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace exitbackup {
 
@@ -19,6 +20,10 @@ Setting setting(const Db& db);
 
 // True when the folder is named and exists.
 bool folderExists(const QString& folder);
+
+// The names of the operators who may set the backup folder (they hold the
+// parameters right H02), in name order: whom the others are told to ask.
+QStringList folderKeepers(const Db& db);
 
 // folder/yyyyMMddhhmmss.bak, the folder and the name joined as a path; when
 // that file exists already (two backups in one second) a counter is added:

@@ -39,7 +39,34 @@ bool isMileage(const QString& t) {
     return digits.match(t).hasMatch() && t.toLongLong() <= maxMileage;
 }
 
+// Control and format characters and line or paragraph separators: nothing a
+// name shows, but they can hide or reorder what it does show.
+bool isHidden(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
+
+char32_t hiddenCharacter(const QString& text) {
+    for (const char32_t c : text.toUcs4())
+        if (isHidden(c))
+            return c;
+    return char32_t(-1);
+}
+
+QString visibleForm(const QString& text) {
+    QList<uint> kept;
+    for (const char32_t c : text.normalized(QString::NormalizationForm_KC).toUcs4())
+        if (!isHidden(c) && !QChar::isSpace(c))
+            kept << c;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size()).toCaseFolded();
+}
 
 bool fits(Kind kind, const QString& text) {
     const QString t = text.trimmed();
@@ -49,6 +76,7 @@ bool fits(Kind kind, const QString& text) {
     case Kind::Phone: return isPhone(t);
     case Kind::Mobile: return isMobile(t);
     case Kind::Mileage: return isMileage(t);
+    case Kind::Name: return hiddenCharacter(t) == char32_t(-1);
     case Kind::Postcode: {
         static const QRegularExpression six(QStringLiteral("^[0-9]{6}$"));
         return six.match(t).hasMatch();
@@ -68,6 +96,12 @@ bool fits(Kind kind, const QString& text) {
 }
 
 QString refusal(Kind kind, const QString& caption, const QString& text) {
+    if (kind == Kind::Name) {
+        // The text itself is left out: the character could turn it around.
+        const QString code = QStringLiteral("U+%1").arg(uint(hiddenCharacter(text.trimmed())), 4, 16, QLatin1Char('0'));
+        return bareCaption(caption) +
+               QStringLiteral("含有看不见的控制字符（%1），请删去后再保存。").arg(code.toUpper());
+    }
     const QString head = bareCaption(caption) + QStringLiteral("“") + text.trimmed() + QStringLiteral("”不正确：");
     switch (kind) {
     case Kind::Phone: return head + QStringLiteral("只能填写数字、空格和 + - ( ) /，分机号前用“转”。");
@@ -76,6 +110,7 @@ QString refusal(Kind kind, const QString& caption, const QString& text) {
     case Kind::Postcode: return head + QStringLiteral("邮政编码是6位数字。");
     case Kind::QQ: return head + QStringLiteral("QQ号只能是数字。");
     case Kind::Email: return head + QStringLiteral("应写成 名称@域名 的形式，例如 zhang@163.com。");
+    case Kind::Name: break;
     }
     return head;
 }

@@ -26,11 +26,22 @@ enum class Kind {
     Postcode,  // six digits
     QQ,        // digits
     Email,     // name@domain.tld: one @, a dot in the domain
-    Mileage    // a whole number of kilometres, digits only, at most maxMileage
+    Mileage,   // a whole number of kilometres, digits only, at most maxMileage
+    Name       // a name or code: no control or format character (U+0001, the
+               // direction override U+202E, the zero-width space U+200B, ...)
+               // and no line or paragraph separator
 };
 
 // The largest odometer reading a mileage column holds (a 32-bit integer).
 inline constexpr qint64 maxMileage = 2147483647;
+
+// The first character of the text that a name or code may not hold (a
+// control or format character, a line or paragraph separator), or -1.
+char32_t hiddenCharacter(const QString& text);
+// The text as a person reads it, for telling names apart: without those
+// characters and blanks, in its compatibility form (full-width letters as
+// plain ones), in lower case.
+QString visibleForm(const QString& text);
 
 // True when the trimmed text is empty or fits the kind.
 bool fits(Kind kind, const QString& text);

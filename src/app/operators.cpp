@@ -1,5 +1,7 @@
 #include "app/operators.h"
+#include "app/field_rules.h"
 #include "app/password.h"
+#include "app/password_attempts.h"
 #include "data/posting.h"
 #include "data/transaction.h"
 
@@ -31,12 +33,33 @@ SqlParams draftParams(const operators::Draft& d, int pjfd) {
             {QStringLiteral("bz"), d.czyremark.trimmed()}, {QStringLiteral("fd"), pjfd}};
 }
 
+// The name must be readable as written and must not look like another
+// operator's in the sign-in list: names equal once invisible characters and
+// blanks are removed (管理员 and 管理员 with a zero-width space) are refused.
+Outcome checkName(const Db& db, const QString& xh, const QString& name) {
+    if (Outcome o = fieldrules::check({{fieldrules::Kind::Name, QStringLiteral("姓名"), name}}); !o)
+        return o;
+    const QString seen = fieldrules::visibleForm(name);
+    const SqlTable others =
+        db.select(QStringLiteral("select xh, czy from czytab where xh<>:h"), {{QStringLiteral("h"), xh}});
+    for (int r = 0; r < others.rowCount(); ++r)
+        if (fieldrules::visibleForm(others.text(r, QStringLiteral("czy"))) == seen)
+            return Outcome::failure(QStringLiteral("姓名与操作员“%1”（编号%2）看起来相同，请换一个姓名。")
+                                        .arg(others.text(r, QStringLiteral("czy")).trimmed(),
+                                             others.text(r, QStringLiteral("xh")).trimmed()));
+    return Outcome::success();
+}
+
 }  // namespace
 
 namespace operators {
 
 SignIn signIn(Database& db, const QString& xh, const QString& typed) {
     SignIn result;
+    if (Outcome may = attempts::mayTry(xh); !may) {
+        result.outcome = may;
+        return result;
+    }
     try {
         WriteTransaction tx(db);
         const SqlTable row = db.select(selectByNumber, {{QStringLiteral("xhh"), xh.trimmed()}});
@@ -46,9 +69,11 @@ SignIn signIn(Database& db, const QString& xh, const QString& typed) {
         }
         const password::Check check = password::verify(typed, row.text(0, QStringLiteral("czymm")));
         if (!check.matches) {
+            attempts::failed(xh, QStringLiteral("登录"));
             result.outcome = Outcome::failure(QStringLiteral("密码错误。"));
             return result;
         }
+        attempts::succeeded(xh);
         if (check.needsUpgrade) {
             // Keep the old digest when the new one cannot be made: an empty
             // digest would lock the operator out.
@@ -79,6 +104,8 @@ Outcome add(Database& db, const Draft& d) {
         static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
         if (!digits.match(xh).hasMatch())
             return Outcome::failure(QStringLiteral("编号“%1”不正确：应为1到3位数字。").arg(xh));
+        if (Outcome o = checkName(db, xh, name); !o)
+            return o;
         const std::optional<int> pjfd = wholeNumber(d.pjfd);
         if (!pjfd)
             return Outcome::failure(deviationRefusal(d.pjfd));
@@ -101,6 +128,8 @@ Outcome edit(Database& db, const Draft& d) {
     if (!pjfd)
         return Outcome::failure(deviationRefusal(d.pjfd));
     return posting::run(db, QStringLiteral("检查录入是否有误。"), [&]() -> Outcome {
+        if (Outcome o = checkName(db, d.xh.trimmed(), d.czy.trimmed()); !o)
+            return o;
         const int changed = db.exec(
             QStringLiteral("update czytab set czy=:czy,bmmc=:bmmc,zwmc=:zwmc,czyremark=:bz,pjfd=:fd where xh=:xh"),
             draftParams(d, *pjfd));
@@ -129,11 +158,16 @@ bool administratorHasEmptyPassword(const Db& db) {
 
 Outcome changePassword(Database& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation) {
+    if (Outcome may = attempts::mayTry(xh); !may)
+        return may;
     return posting::run(db, QStringLiteral("密码修改失败。"), [&]() -> Outcome {
         const SqlTable row =
             db.select(QStringLiteral("select * from czytab where xh=:h"), {{QStringLiteral("h"), xh.trimmed()}});
-        if (row.isEmpty() || !password::verify(oldPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches)
+        if (row.isEmpty() || !password::verify(oldPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches) {
+            attempts::failed(xh, QStringLiteral("修改密码"));
             return Outcome::failure(QStringLiteral("原密码输入错误。"));
+        }
+        attempts::succeeded(xh);
         if (newPassword.trimmed() != confirmation.trimmed())
             return Outcome::failure(QStringLiteral("新密码两次输入不一致。"));
         // An empty digest (the hashing could not run) would lock the operator out.

@@ -1,6 +1,7 @@
 #include "app/screen_lock.h"
 #include "app/operators.h"
 #include "app/password.h"
+#include "app/password_attempts.h"
 
 namespace screenlock {
 
@@ -10,8 +11,16 @@ Outcome checkUnlock(const Db& db, const QString& xh, const QString& typedPasswor
         SqlTable row = db.select(select, {{QStringLiteral("xhh"), xh.trimmed()}});
         if (row.isEmpty())
             row = db.select(select, {{QStringLiteral("xhh"), operators::administrator}});
-        if (row.isEmpty() || !password::verify(typedPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches)
+        if (row.isEmpty())
             return Outcome::failure(QStringLiteral("密码错误。"));
+        const QString whose = row.text(0, QStringLiteral("xh"));
+        if (Outcome may = attempts::mayTry(whose); !may)
+            return may;
+        if (!password::verify(typedPassword.trimmed(), row.text(0, QStringLiteral("czymm"))).matches) {
+            attempts::failed(whose, QStringLiteral("解锁"));
+            return Outcome::failure(QStringLiteral("密码错误。"));
+        }
+        attempts::succeeded(whose);
         return Outcome::success();
     } catch (const SqlError&) {
         return Outcome::failure(QStringLiteral("解锁失败。"));

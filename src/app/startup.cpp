@@ -98,11 +98,17 @@ QString publishedVersion(const QByteArray& answer) {
     return versionPattern.match(value).hasMatch() ? value : QString();
 }
 
+bool updatesCanBeVerified() {
+    return !appsettings::open()->value(QStringLiteral("update/public_key")).toString().trimmed().isEmpty();
+}
+
 bool updateAvailable(Fetcher* fetcher, const QString& ownVersion) {
     // Leftovers of an interrupted earlier check must not count as an answer.
     QFile::remove(programfolder::file(QStringLiteral("mfver.z")));
     QFile::remove(programfolder::file(QStringLiteral("mfver.ini")));
-    if (!fetcher)
+    // Without the maker's key the updater refuses every release: starting it
+    // on any answer (a faked one too) would only keep the program from starting.
+    if (!fetcher || !updatesCanBeVerified())
         return false;
     const std::optional<QByteArray> answer = fetcher->get(QStringLiteral("/razoda/mfver.z"));
     if (!answer)
@@ -207,7 +213,8 @@ Result run(Database& db, Fetcher* fetcher, StartupUi& ui, const QString& ownVers
     if (const Result opened = openDatabase(db); opened != Result::Running)
         return opened;
     if (updateAvailable(fetcher, ownVersion)) {
-        seams::shell().startProgram(programfolder::file(QStringLiteral("kqup")), {});
+        // kqup starts the program again when it closes, whatever it did.
+        seams::shell().startProgram(programfolder::file(QStringLiteral("kqup")), {QStringLiteral("--restart")});
         return Result::UpdaterStarted;
     }
     if (!ui.signIn())

@@ -42,7 +42,10 @@ QString publishedVersion(const QByteArray& answer);
 // Update check: true when the server published a version that differs from
 // ours (the updater must then take over). The answer is kept as mfver.ini
 // only while it is read and is always deleted afterwards.
+// Only an update that the updater can verify counts: garage.ini must name the
+// maker's public key ([update] public_key).
 bool updateAvailable(Fetcher* fetcher, const QString& ownVersion);
+bool updatesCanBeVerified();
 
 // The notice line: downloads /razoda/keloreadme.z and, when the answer holds
 // the notice, makes it the new keloreadme.ini; then reads xx/xxsm from the

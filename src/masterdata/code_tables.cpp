@@ -317,6 +317,12 @@ AddResult add(Database& db, const CodeTableDescription& d, const QHash<QString, 
             }
             values.insert(f.column, v);
         } else {
+            if (!fieldrules::fits(fieldrules::Kind::Name, t)) {
+                r.outcome = Outcome::failure(fieldrules::refusal(fieldrules::Kind::Name, f.caption, t));
+                r.icon = d.failureIcon;
+                r.focusField = f.objectName;
+                return r;
+            }
             values.insert(f.column, t);
         }
     }

@@ -27,6 +27,10 @@ Outcome checkDraft(const Db& db, const CustomerDraft& d, bool editing) {
     // Called under the write lock, so the name cannot be taken meanwhile.
     if (t(d.khcode).isEmpty() || t(d.khmc).isEmpty())
         return Outcome::failure(msg::emptyCodeOrName());
+    if (Outcome o = fieldrules::check({{fieldrules::Kind::Name, QStringLiteral("客户编号"), d.khcode},
+                                       {fieldrules::Kind::Name, QStringLiteral("客户名称"), d.khmc}});
+        !o)
+        return o;
     if (Outcome o = checkContactFields(d); !o)
         return o;
     if (nameTaken(db, d.khmc, editing ? t(d.khcode) : QString()))

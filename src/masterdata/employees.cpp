@@ -16,6 +16,8 @@ SqlParams writeParams(const EmployeeDraft& d, int number) {
 Outcome numberOf(const EmployeeDraft& d, int& number) {
     if (t(d.rycode).isEmpty() || t(d.ryname).isEmpty())
         return Outcome::failure(QStringLiteral("编号，姓名不能为空。"));
+    if (Outcome o = fieldrules::check({{fieldrules::Kind::Name, QStringLiteral("姓名"), d.ryname}}); !o)
+        return o;
     bool ok = false;
     number = t(d.rycode).toInt(&ok);
     if (!ok)

@@ -180,6 +180,10 @@ QString codeFromName(const QString& name) { return pinyinInitials(name.trimmed()
 Outcome checkDraft(const PartDraft& d, PartNumbers* numbers) {
     if (t(d.pjcode).isEmpty() || t(d.pjname).isEmpty() || t(d.parea).isEmpty() || t(d.costprice).isEmpty())
         return Outcome::failure(msg::emptyFields());
+    if (Outcome o = fieldrules::check({{fieldrules::Kind::Name, QStringLiteral("配件编号"), d.pjcode},
+                                       {fieldrules::Kind::Name, QStringLiteral("配件名称"), d.pjname}});
+        !o)
+        return o;
     if (t(d.pjcode).size() > maxCodeChars)
         return Outcome::failure(msg::codeTooLong());
     if (!nameFits(t(d.pjname)))

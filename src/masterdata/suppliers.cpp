@@ -30,7 +30,9 @@ Outcome checkFilled(const suppliers::SupplierDraft& d) {
     if (t(d.gcode).isEmpty() || t(d.gname).isEmpty())
         return Outcome::failure(QStringLiteral("编号，名称不能为空。"));
     using fieldrules::Kind;
-    return fieldrules::check({{Kind::Postcode, QStringLiteral("邮编"), d.gpostalcode},
+    return fieldrules::check({{Kind::Name, QStringLiteral("编号"), d.gcode},
+                              {Kind::Name, QStringLiteral("名称"), d.gname},
+                              {Kind::Postcode, QStringLiteral("邮编"), d.gpostalcode},
                               {Kind::Phone, QStringLiteral("传真"), d.gfax},
                               {Kind::Phone, QStringLiteral("电话"), d.glxphone},
                               {Kind::Mobile, QStringLiteral("手机"), d.ghandset},

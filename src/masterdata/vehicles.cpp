@@ -64,7 +64,10 @@ Outcome checkFields(const VehicleDraft& d) {
         return Outcome::failure(msg::emptyFields());
     // The owner's contact fields are written with the vehicle.
     using fieldrules::Kind;
-    return fieldrules::check({{Kind::Mileage, QStringLiteral("行驶里程"), d.mileage},
+    return fieldrules::check({{Kind::Name, QStringLiteral("车牌号"), d.cpcode},
+                              {Kind::Name, QStringLiteral("客户编号"), d.owner.khcode},
+                              {Kind::Name, QStringLiteral("客户名称"), d.owner.khmc},
+                              {Kind::Mileage, QStringLiteral("行驶里程"), d.mileage},
                               {Kind::Mileage, QStringLiteral("首保里程"), d.sbmi},
                               {Kind::Postcode, QStringLiteral("邮编"), d.owner.kpostalcode},
                               {Kind::Phone, QStringLiteral("电话"), d.owner.lxphone1},

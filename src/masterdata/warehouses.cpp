@@ -12,6 +12,8 @@ QVariant bound(Decimal d) { return QVariant::fromValue(d); }
 Outcome checkBandValues(const WarehouseBand& band) {
     if (band.name.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("仓库名称不能为空。"));
+    if (Outcome o = fieldrules::check({{fieldrules::Kind::Name, QStringLiteral("仓库名称"), band.name}}); !o)
+        return o;
     const std::pair<const char16_t*, Decimal> amounts[] = {{u"起始金额", band.lower},     {u"截止金额", band.upper},
                                                            {u"批发价", band.wholesale},   {u"零售价", band.retail},
                                                            {u"领料价", band.requisition}, {u"索赔价", band.claim}};

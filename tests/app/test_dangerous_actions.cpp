@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace {
@@ -176,8 +177,10 @@ private slots:
 
         bool hiddenWhileLocked = false;
         world.dialogs.expect<ScreenLockWindow>(QStringLiteral("TXT_suopingFrm"), [&](ScreenLockWindow& lock) {
+            // Hidden and disabled: nothing behind the lock can be read or pressed.
             hiddenWhileLocked = !frame.centralWidget()->isVisible() && !frame.pageControl()->isVisible() &&
-                                !otherWindow.isVisible() && !frame.menuBar()->isEnabled();
+                                !otherWindow.isVisible() && !frame.menuBar()->isEnabled() && !frame.isEnabled() &&
+                                !frame.statusBar()->isEnabled() && !otherWindow.isEnabled() && lock.isEnabled();
             setText(&lock, QStringLiteral("edtmm"), QStringLiteral("admin"));
             click(&lock, QStringLiteral("SpeedButton1"));
         });
@@ -188,6 +191,7 @@ private slots:
         QVERIFY(frame.pageControl()->isVisible());
         QVERIFY(otherWindow.isVisible());
         QVERIFY(frame.menuBar()->isEnabled());
+        QVERIFY(frame.isEnabled() && otherWindow.isEnabled());
         QCOMPARE(world.shell.endRequests, 0);
     }
 

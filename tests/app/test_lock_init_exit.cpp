@@ -231,6 +231,7 @@ private slots:
         QFETCH(bool, fromClose);
         QFETCH(int, decision);
         TestWorld world;
+        world.signIn();  // the administrator holds the parameters right H02
         enableBackup(world.db(), world.file("no-such-folder"));
         world.prompter.expect(QStringLiteral("exit.confirm"), true);                     // 确定退出吗？
         world.prompter.expect(QStringLiteral("exit.backupFolderMissing"), resetFolder);  // 备份目录不存在 …
@@ -239,6 +240,31 @@ private slots:
         QCOMPARE(world.prompter.lastText(),
                  QStringLiteral("备份目录不存在，请重新设置。（确认---重新设置，取消---直接退出）"));
         QCOMPARE(parameterScreens, resetFolder ? 1 : 0);
+        QVERIFY(!QFileInfo::exists(world.file("no-such-folder")));
+    }
+
+    // Without the parameters right the screen is not opened: the operator is
+    // told whom to ask and leaves without a backup, or stays.
+    void missingBackupFolderWithoutTheRight_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("leave without backup") << true;
+        QTest::newRow("stay") << false;
+    }
+    void missingBackupFolderWithoutTheRight() {
+        QFETCH(bool, leave);
+        TestWorld world;
+        insertRow(world.db(), QStringLiteral("czytab"), {{"xh", "200"}, {"czy", QStringLiteral("店员")}});
+        insertRow(world.db(), QStringLiteral("czy_qx"), {{"xh", "200"}, {"qxh", "A03"}});
+        world.signIn(QStringLiteral("200"), QStringLiteral("店员"));
+        enableBackup(world.db(), world.file("no-such-folder"));
+        world.prompter.expect(QStringLiteral("exit.confirm"), true);
+        world.prompter.expect(QStringLiteral("exit.backupFolderMissing"), true);
+        world.prompter.expect(QStringLiteral("exit.backupFolderNoRight"), leave);
+        int parameterScreens = 0;
+        QCOMPARE(runExitProcedure(nullptr, false, [&] { ++parameterScreens; }),
+                 leave ? ExitDecision::End : ExitDecision::Stay);
+        QCOMPARE(parameterScreens, 0);
+        QVERIFY(world.prompter.lastText().contains(QStringLiteral("请联系管理员重新设置")));
         QVERIFY(!QFileInfo::exists(world.file("no-such-folder")));
     }
 

@@ -10,6 +10,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
+#include "app/ui/real_seams.h"
 #include "app/ui/screen_lock_window.h"
 #include "app/ui/screen_registry.h"
 #include "app/ui/splash_window.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -124,6 +126,27 @@ private slots:
         QVERIFY(frame.findChild<QLabel*>("RzMarqueeStatus1")->toolTip().endsWith(QStringLiteral("通知")));
         QVERIFY(frame.findChild<QToolButton*>("toblock"));
         QCOMPARE(frame.findChild<QToolButton*>("tobtcxt")->text(), QStringLiteral("退出系统"));
+    }
+
+    // A stored operator name or a received notice written as markup is shown
+    // as its characters, in the status bar and in a message box.
+    void storedTextIsNeverFormatting() {
+        TestWorld world;
+        const QString name = QStringLiteral("<font color=red>管理员</font>");
+        insertRow(world.db(), QStringLiteral("czytab"), {{"xh", "0009"}, {"czy", name}});
+        world.signIn(QStringLiteral("0009"), name);
+        MainWindow frame;
+        frame.operatorSignedIn();
+        auto* pane = frame.findChild<QLabel*>("rzczy");
+        QCOMPARE(pane->textFormat(), Qt::PlainText);
+        QCOMPARE(pane->text(), QStringLiteral("【操作员：") + name + QStringLiteral("】"));
+        frame.setNotice(QStringLiteral("<b>停机</b><img src=x>"));
+        QCOMPARE(frame.findChild<QLabel*>("RzMarqueeStatus1")->textFormat(), Qt::PlainText);
+
+        QMessageBox box;
+        prepareMessageBox(box, Prompt{.text = QStringLiteral("<b>粗体</b>")});
+        QCOMPARE(box.textFormat(), Qt::PlainText);
+        QCOMPARE(box.text(), QStringLiteral("<b>粗体</b>"));
     }
 
     void menuFollowsTheRights_data() {

@@ -1,9 +1,11 @@
 // Sign-in, operators and password change: digests (new and old style),
 // the operator list's rules and messages, and the sign-in window itself.
 
+#include "app/data_initialisation.h"
 #include "app/operators.h"
 #include "app/password.h"
 #include "app/permissions.h"
+#include "app/screen_lock.h"
 #include "app/ui/login_window.h"
 #include "app/ui/operator_screens.h"
 #include "support/test_support.h"
@@ -125,6 +127,43 @@ private slots:
         }
     }
 
+    // After three wrong passwords each further attempt of that operator waits
+    // longer on the program's clock, at the sign-in, the screen lock and the
+    // administrator's password question alike; every wrong one is logged.
+    void guessesAreSlowed() {
+        TestWorld world;
+        LogCapture log;
+        Database& db = world.db();
+        addClerk(db);
+        const QString admin = QStringLiteral("100");
+        auto signIn = [&](const QString& xh, const QString& typed) {
+            return operators::signIn(db, xh, typed).outcome.message;
+        };
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(signIn(admin, QStringLiteral("guess")), QStringLiteral("密码错误。"));
+        QVERIFY(log.text().contains(QStringLiteral("登录：操作员 100 密码错误（连续第 3 次）")));
+        // Even the right password is refused until the wait is over, and the
+        // refusal does not count.
+        const QString wait2 = QStringLiteral("密码错误次数过多，请2秒后再试。");
+        QCOMPARE(signIn(admin, QString()), wait2);
+        QCOMPARE(screenlock::checkUnlock(db, admin, QString()).message, wait2);
+        QCOMPARE(datainit::checkAdministrator(db, QString()).message, wait2);
+        QCOMPARE(signIn(QStringLiteral("7"), QString()), QString());  // another operator is not held up
+
+        world.clock.time = world.clock.time.addSecs(1);
+        QCOMPARE(signIn(admin, QString()), QStringLiteral("密码错误次数过多，请1秒后再试。"));
+        world.clock.time = world.clock.time.addSecs(1);
+        QCOMPARE(screenlock::checkUnlock(db, admin, QStringLiteral("guess")).message, QStringLiteral("密码错误。"));
+        QVERIFY(log.text().contains(QStringLiteral("解锁：操作员 100 密码错误（连续第 4 次）")));
+        QCOMPARE(signIn(admin, QString()), QStringLiteral("密码错误次数过多，请4秒后再试。"));
+
+        world.clock.time = world.clock.time.addSecs(4);
+        QCOMPARE(signIn(admin, QString()), QString());
+        // The right password starts the count again.
+        QCOMPARE(signIn(admin, QStringLiteral("guess")), QStringLiteral("密码错误。"));
+        QCOMPARE(signIn(admin, QString()), QString());
+    }
+
     void addOperator_data() {
         QTest::addColumn<QString>("xh");
         QTest::addColumn<QString>("name");
@@ -158,6 +197,16 @@ private slots:
                                                << "李四"
                                                << "0"
                                                << "编号“9a”不正确：应为1到3位数字。";
+        // Names that would look like another operator's in the sign-in list.
+        QTest::newRow("zero-width space after the administrator's name")
+            << "9" << QStringLiteral("管理员\u200B") << "0"
+            << "姓名含有看不见的控制字符（U+200B），请删去后再保存。";
+        QTest::newRow("direction override") << "9" << QStringLiteral("\u202E三张") << "0"
+                                            << "姓名含有看不见的控制字符（U+202E），请删去后再保存。";
+        QTest::newRow("control character") << "9" << QStringLiteral("李\u0001四") << "0"
+                                           << "姓名含有看不见的控制字符（U+0001），请删去后再保存。";
+        QTest::newRow("blank inside another's name") << "9" << QStringLiteral("张 三") << "0"
+                                                     << "姓名与操作员“张三”（编号7）看起来相同，请换一个姓名。";
         QTest::newRow("success") << "9"
                                  << "李四"
                                  << "10"
@@ -199,6 +248,9 @@ private slots:
                  QStringLiteral("价格浮动“2.5”不正确：应为整数（百分比）。"));
         QCOMPARE(world.db().scalar(QStringLiteral("select czy from czytab where xh='7'")).toString(),
                  QStringLiteral("张三"));
+        // Renamed to look like the administrator: refused as well.
+        QCOMPARE(operators::edit(world.db(), {QStringLiteral("7"), QStringLiteral("管 理 员"), {}, {}, {}, {}}).message,
+                 QStringLiteral("姓名与操作员“管理员”（编号100）看起来相同，请换一个姓名。"));
         QVERIFY(operators::edit(world.db(), {QStringLiteral("7"),
                                              QStringLiteral("张三丰"),
                                              QStringLiteral("前台"),
@@ -283,6 +335,50 @@ private slots:
         LoginWindow again;
         QVERIFY(again.prepare());
         QVERIFY(again.findChild<QLabel*>(QStringLiteral("labdl"))->isHidden());
+    }
+
+    // A new database keeps no MD4 digest: the administrator's empty password
+    // is stored as Argon2id.
+    void deliveredAdministratorHasAnArgon2Digest() {
+        TestWorld world;
+        const QString stored = storedDigest(world.db(), QStringLiteral("100"));
+        QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$")), qPrintable(stored));
+        QVERIFY(!password::isLegacyDigest(stored));
+        QVERIFY(operators::administratorHasEmptyPassword(world.db()));
+    }
+
+    // While the administrator's password is empty, the administrator's
+    // sign-in says why one is needed and offers to set it; it may be declined.
+    void administratorIsOfferedAPassword_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("declined") << false;
+        QTest::newRow("set") << true;
+    }
+    void administratorIsOfferedAPassword() {
+        QFETCH(bool, accept);
+        TestWorld world;
+        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/jdt.gif"), world.file(QStringLiteral("jdt.gif"))));
+        LoginWindow window;
+        QVERIFY(window.prepare());
+        auto* operatorsList = window.findChild<QComboBox*>(QStringLiteral("DBLC"));
+        operatorsList->setCurrentIndex(operatorsList->findData(QStringLiteral("100")));
+        world.prompter.expect(QStringLiteral("login.setAdministratorPassword"), accept);
+        if (accept) {
+            world.dialogs.expect(QStringLiteral("TXT_xgmmFrm"), [](QDialog& d) {
+                setText(&d, QStringLiteral("edtxmm"), QStringLiteral("k9"));
+                setText(&d, QStringLiteral("edtqrmm"), QStringLiteral("k9"));
+                click(&d, QStringLiteral("SpeedButton1"));
+            });
+        }
+        click(&window, QStringLiteral("RzToolButton1"));
+        QVERIFY(window.loginSucceeded());
+        QCOMPARE(world.dialogs.pending(), 0);
+        QVERIFY(world.prompter.prompts.first().text.contains(QStringLiteral("任何人都能以管理员身份登录")));
+        QCOMPARE(operators::administratorHasEmptyPassword(world.db()), !accept);
+        if (accept) {
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("密码修改成功。"));
+            QVERIFY(operators::signIn(world.db(), QStringLiteral("100"), QStringLiteral("k9")).outcome.ok);
+        }
     }
 
     void loginWindowWithoutItsPicture() {

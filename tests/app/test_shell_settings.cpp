@@ -78,6 +78,31 @@ private slots:
         QCOMPARE(permissionedit::partsPreset(before), (QSet<QString>{"A03", "G13", "T01", "H01"}));
     }
 
+    // The rights whose use is not obvious from their names say on the screen
+    // what they do in this program, or that they do nothing.
+    void permissionScreenSaysWhatTheStockRightsDo_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("T02") << "T02"
+                             << "本程序中此项不起作用";
+        QTest::newRow("T07") << "T07"
+                             << "库存维护中的“数据导出”（导出的表含成本价）";
+        QTest::newRow("T08") << "T08"
+                             << "本程序中此项不起作用";
+        QTest::newRow("T09") << "T09"
+                             << "库存维护中的“价格修改”和“价格统调”";
+    }
+    void permissionScreenSaysWhatTheStockRightsDo() {
+        QFETCH(QString, key);
+        QFETCH(QString, description);
+        TestWorld world;
+        PermissionScreen screen;
+        auto* keys = screen.findChild<QTreeWidget*>("ListView2");
+        const QList<QTreeWidgetItem*> rows = keys->findItems(key, Qt::MatchExactly, 0);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->text(2), description);
+    }
+
     void permissionScreenSavesTheSelectedOperator() {
         TestWorld world;
         insertRow(world.db(), "czytab", {{"xh", "7"}, {"czy", QStringLiteral("张三")}});

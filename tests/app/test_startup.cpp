@@ -3,6 +3,7 @@
 
 #include "app/data_link.h"
 #include "app/startup.h"
+#include "data/program_folder.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -111,24 +112,34 @@ private slots:
         QTest::addColumn<bool>("reachable");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("updater");
-        QTest::newRow("same version") << true << QByteArray("[info]\nwxver=1.0.0.1\n") << false;
-        QTest::newRow("same version with blanks") << true << QByteArray("[info]\r\nwxver= 1.0.0.1 \r\n") << false;
-        QTest::newRow("newer") << true << QByteArray("[info]\nwxver=1.0.0.2\n") << true;
+        QTest::addColumn<QString>("publicKey");  // garage.ini [update] public_key
+        const QString key = QStringLiteral("RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3");
+        QTest::newRow("same version") << true << QByteArray("[info]\nwxver=1.0.0.1\n") << false << key;
+        QTest::newRow("same version with blanks")
+            << true << QByteArray("[info]\r\nwxver= 1.0.0.1 \r\n") << false << key;
+        QTest::newRow("newer") << true << QByteArray("[info]\nwxver=1.0.0.2\n") << true << key;
         // The updater refuses an older release; offering it would end the program at every start.
-        QTest::newRow("older") << true << QByteArray("[info]\nwxver=0.9.0.0\n") << false;
-        QTest::newRow("newer by a later number") << true << QByteArray("[info]\nwxver=1.0.0.10\n") << true;
-        QTest::newRow("shorter but newer") << true << QByteArray("[info]\nwxver=1.1\n") << true;
-        QTest::newRow("server unreachable") << false << QByteArray() << false;
-        QTest::newRow("empty answer") << true << QByteArray() << false;
-        QTest::newRow("error page") << true << QByteArray("<html><body>404 Not Found</body></html>") << false;
-        QTest::newRow("no version key") << true << QByteArray("[info]\nother=1\n") << false;
-        QTest::newRow("version not numeric") << true << QByteArray("[info]\nwxver=<b>oops</b>\n") << false;
+        QTest::newRow("older") << true << QByteArray("[info]\nwxver=0.9.0.0\n") << false << key;
+        QTest::newRow("newer by a later number") << true << QByteArray("[info]\nwxver=1.0.0.10\n") << true << key;
+        QTest::newRow("shorter but newer") << true << QByteArray("[info]\nwxver=1.1\n") << true << key;
+        QTest::newRow("server unreachable") << false << QByteArray() << false << key;
+        QTest::newRow("empty answer") << true << QByteArray() << false << key;
+        QTest::newRow("error page") << true << QByteArray("<html><body>404 Not Found</body></html>") << false << key;
+        QTest::newRow("no version key") << true << QByteArray("[info]\nother=1\n") << false << key;
+        // Nothing the updater could verify: a faked answer must not end the program.
+        QTest::newRow("newer, no public key") << true << QByteArray("[info]\nwxver=1.0.0.2\n") << false << QString();
+        QTest::newRow("newer, blank public key")
+            << true << QByteArray("[info]\nwxver=9\n") << false << QStringLiteral(" ");
+        QTest::newRow("version not numeric") << true << QByteArray("[info]\nwxver=<b>oops</b>\n") << false << key;
     }
     void updateCheck() {
         QFETCH(bool, reachable);
         QFETCH(QByteArray, answer);
         QFETCH(bool, updater);
+        QFETCH(QString, publicKey);
         TestWorld world;
+        if (!publicKey.isNull())
+            appsettings::open()->setValue(QStringLiteral("update/public_key"), publicKey);
         writeNotice(world, QStringLiteral("x"));
         ScriptedFetcher server;
         if (reachable)
@@ -137,6 +148,9 @@ private slots:
         const startup::Result result = startup::run(world.db(), &server, ui, QStringLiteral("1.0.0.1"));
         QCOMPARE(result, updater ? startup::Result::UpdaterStarted : startup::Result::Running);
         QCOMPARE(world.shell.started, updater ? QStringList{world.file(QStringLiteral("kqup"))} : QStringList());
+        // ... and starts the program again when it closes, whatever it did.
+        if (updater)
+            QCOMPARE(world.shell.startedArguments.first(), QStringList{QStringLiteral("--restart")});
         // The updater takes over before anyone signs in.
         QCOMPARE(ui.steps.contains(QStringLiteral("signIn")), !updater);
         QVERIFY(!QFile::exists(world.file(QStringLiteral("mfver.ini"))));

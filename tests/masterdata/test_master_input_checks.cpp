@@ -104,6 +104,46 @@ Outcome saveWith(Database& db, const QString& kind, const QString& field, const 
     return company::save(db, info);
 }
 
+// Saves a record of `kind` whose name (or code, or plate) is `text`; the
+// message of the outcome.
+QString saveNamed(Database& db, const QString& kind, const QString& text) {
+    if (kind == QLatin1String("customer name") || kind == QLatin1String("customer code")) {
+        customers::CustomerDraft d = customer();
+        (kind.endsWith(QLatin1String("name")) ? d.khmc : d.khcode) = text;
+        return customers::createCustomer(db, d, QDate(2024, 7, 15)).message;
+    }
+    if (kind == QLatin1String("supplier")) {
+        suppliers::SupplierDraft d = supplier();
+        d.gname = text;
+        return suppliers::create(db, d).message;
+    }
+    if (kind == QLatin1String("employee")) {
+        employees::EmployeeDraft d = employee();
+        d.ryname = text;
+        return employees::create(db, d).message;
+    }
+    if (kind == QLatin1String("plate")) {
+        vehicles::VehicleDraft d = vehicle();
+        d.cpcode = text;
+        return vehicles::addVehicle(db, d).message;
+    }
+    if (kind == QLatin1String("part")) {
+        parts::PartDraft d;
+        d.pjcode = text;
+        d.pjname = QStringLiteral("机油滤清器");
+        d.parea = QStringLiteral("北京");
+        d.costprice = QStringLiteral("10");
+        return parts::createPart(db, d).message;
+    }
+    if (kind == QLatin1String("warehouse")) {
+        WarehouseBand band;
+        band.name = text;
+        return warehouses::addBand(db, 1, band).message;
+    }
+    const CodeTableDescription& d = codetables::description(QStringLiteral("TJB_ppFrm"));
+    return codetables::add(db, d, {{QStringLiteral("edtpp"), text}}).outcome.message;
+}
+
 }  // namespace
 
 class MasterInputChecksTest : public QObject {
@@ -312,6 +352,42 @@ private slots:
         QCOMPARE(countRows(world.db(), d.table), before + (message.isEmpty() ? 1 : 0));
         if (!message.isEmpty())
             QCOMPARE(r.focusField, field);
+    }
+
+    // Control characters, direction overrides, zero-width and other format
+    // characters and line separators are refused in every name and code.
+    void namesRefuseHiddenCharacters_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("customer name, control character") << "customer name" << QStringLiteral("张\u0001三")
+                                                          << "客户名称含有看不见的控制字符（U+0001），请删去后再保存。";
+        QTest::newRow("customer name, direction override")
+            << "customer name" << QStringLiteral("\u202E三张")
+            << "客户名称含有看不见的控制字符（U+202E），请删去后再保存。";
+        QTest::newRow("customer code, zero-width space") << "customer code" << QStringLiteral("KH\u200B_1")
+                                                         << "客户编号含有看不见的控制字符（U+200B），请删去后再保存。";
+        QTest::newRow("supplier name, line separator")
+            << "supplier" << QStringLiteral("远大\u2028配件") << "名称含有看不见的控制字符（U+2028），请删去后再保存。";
+        QTest::newRow("employee name, byte order mark")
+            << "employee" << QStringLiteral("李\uFEFF四") << "姓名含有看不见的控制字符（U+FEFF），请删去后再保存。";
+        QTest::newRow("plate, delete character")
+            << "plate" << QStringLiteral("浙A\u007F12345") << "车牌号含有看不见的控制字符（U+007F），请删去后再保存。";
+        QTest::newRow("part code, direction isolate")
+            << "part" << QStringLiteral("JY\u2066001") << "配件编号含有看不见的控制字符（U+2066），请删去后再保存。";
+        QTest::newRow("warehouse, control character") << "warehouse" << QStringLiteral("主\u0007仓库")
+                                                      << "仓库名称含有看不见的控制字符（U+0007），请删去后再保存。";
+        QTest::newRow("brand, direction override")
+            << "brand" << QStringLiteral("大众\u202E") << "品牌名称含有看不见的控制字符（U+202E），请删去后再保存。";
+        // What a name may hold: any visible script, blanks, punctuation.
+        QTest::newRow("customer name, mixed scripts") << "customer name" << QStringLiteral("Müller·张 (上海)") << "";
+    }
+    void namesRefuseHiddenCharacters() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestWorld world;
+        QCOMPARE(saveNamed(world.db(), kind, text), message);
     }
 
     void warehouseMessagesNameTheValue() {

@@ -9,6 +9,7 @@
 #include "reports/ui/print_preview_dialog.h"
 #include "support/test_support.h"
 
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -460,6 +461,29 @@ private slots:
         QCOMPARE(world.prompter.prompts.size(), 1);
         QVERIFY(world.prompter.lastText().startsWith(QStringLiteral("保存PDF文件失败。")));
         QVERIFY(world.prompter.lastText().contains(QStringLiteral("no-such-folder")));
+    }
+
+    // A PDF is written over an existing file only after the question, asked
+    // of the full name with ".pdf" added.
+    void existingPdfIsReplacedOnlyWhenAsked_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept") << false;
+    }
+    void existingPdfIsReplacedOnlyWhenAsked() {
+        QFETCH(bool, replace);
+        TestWorld world;
+        const QString target = world.file(QStringLiteral("doc.pdf"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        world.files.answers.enqueue(world.file(QStringLiteral("doc")));
+        world.prompter.expect(QStringLiteral("print.pdfOverwrite"), replace);
+        QCOMPARE(printDocument(world.db(), fixtureFor(QStringLiteral("领料单")).request, PrintAction::SavePdf),
+                 replace ? PrintResult::SavedPdf : PrintResult::Cancelled);
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("已存在文件（") + target + QStringLiteral("），是否覆盖？"));
+        QCOMPARE(QFileInfo(target).size() > 3, replace);
+        QVERIFY(world.prompter.unexpected.isEmpty());
     }
 
     void missingTemplateIsNamed() {

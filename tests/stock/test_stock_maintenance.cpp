@@ -475,6 +475,7 @@ private slots:
 
     void priceChangeThroughTheDialog() {
         TestWorld world;
+        world.signIn();  // the administrator holds T09
         addWarehouse(world.db(), 1, QStringLiteral("总库"));
         addCataloguePart(world.db(), QStringLiteral("P1"), QStringLiteral("机油滤"), QStringLiteral("本田"),
                          QStringLiteral("雅阁"));
@@ -514,6 +515,7 @@ private slots:
 
     void bulkChangeThroughTheDialog() {
         TestWorld world;
+        world.signIn();
         bulkFixture(world.db());
         StockMaintenanceScreen screen;
         screen.show();
@@ -576,6 +578,37 @@ private slots:
         emit label->linkActivated(QStringLiteral("demo"));
         QCOMPARE(world.shell.opened.size(), 1);
         QVERIFY(world.shell.opened.first().endsWith(QStringLiteral("demo/库存介绍.exe")));
+    }
+
+    // Prices are changed only with T09, the list (with its costs) exported
+    // only with T07: without them the buttons are not there.
+    void priceAndExportButtonsFollowTheirRights_data() {
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<bool>("prices");
+        QTest::addColumn<bool>("exporting");
+        QTest::newRow("stock screen only") << QStringList{"C03"} << false << false;
+        QTest::newRow("price change") << QStringList{"C03", "T09"} << true << false;
+        QTest::newRow("export") << QStringList{"C03", "T07"} << false << true;
+    }
+    void priceAndExportButtonsFollowTheirRights() {
+        QFETCH(QStringList, granted);
+        QFETCH(bool, prices);
+        QFETCH(bool, exporting);
+        TestWorld world;
+        addWarehouse(world.db(), 1, QStringLiteral("总库"));
+        addCataloguePart(world.db(), QStringLiteral("P1"), QStringLiteral("机油滤"), QStringLiteral("本田"),
+                         QStringLiteral("雅阁"));
+        addStock(world.db(), QStringLiteral("P1"), 1, 2, 3);
+        insertRow(world.db(), QStringLiteral("czytab"),
+                  {{QStringLiteral("xh"), QStringLiteral("7")}, {QStringLiteral("czy"), QStringLiteral("店员")}});
+        QVERIFY(permissionedit::save(world.db(), QStringLiteral("7"), QSet<QString>(granted.begin(), granted.end())));
+        world.signIn(QStringLiteral("7"), QStringLiteral("店员"));
+        StockMaintenanceScreen screen;
+        screen.show();
+        QCOMPARE(screen.findChild<QToolButton*>(QStringLiteral("ToolButton3"))->isVisible(), prices);
+        QCOMPARE(screen.findChild<QToolButton*>(QStringLiteral("ToolButton5"))->isVisible(), prices);
+        QCOMPARE(screen.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isVisible(), exporting);
+        QVERIFY(screen.findChild<QToolButton*>(QStringLiteral("ToolButton6"))->isVisible());
     }
 
     // The menu item C03 and the workbench's stock button open the screen,

@@ -2,6 +2,7 @@
 
 #include "app/background_value.h"
 #include "app/data_link.h"
+#include "app/password_attempts.h"
 #include "app/session.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/main_window.h"
@@ -289,6 +290,7 @@ TestWorld::TestWorld() {
             qFatal("cannot open the test database: %s", qPrintable(m_db.lastError()));
     }
     setDm(&m_db);
+    attempts::reset();
     seams::install(&prompter);
     seams::install(&files);
     seams::install(&shell);

@@ -139,6 +139,7 @@ class RecordingShell : public Shell {
 public:
     QStringList opened;
     QStringList started;
+    QList<QStringList> startedArguments;
     int endRequests = 0;
     bool openResult = true;
     bool startResult = true;
@@ -146,8 +147,9 @@ public:
         opened << p;
         return openResult;
     }
-    bool startProgram(const QString& program, const QStringList&) override {
+    bool startProgram(const QString& program, const QStringList& arguments) override {
         started << program;
+        startedArguments << arguments;
         return startResult;
     }
     void endProgram() override { ++endRequests; }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLockFile>
+#include <QProcess>
 
 // The file version of kqup, readable from the executable file by the main
 // program, which looks for the text after the marker.
@@ -29,5 +30,8 @@ int main(int argc, char* argv[]) {
 
     kqup::UpdateWindow window(programDir, prompter);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    if (kqup::restartsProgram(start, status))
+        QProcess::startDetached(kqup::programFile(programDir), {});
+    return status;
 }

@@ -20,10 +20,13 @@ StartDecision prepareStart(const QStringList& arguments, const QString& programD
                            FileMover& mover) {
     const QString caption = QStringLiteral("提示");
     bool recoverOnly = false;
+    bool restart = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String(kRecoverArgument)) {
             recoverOnly = true;
+        } else if (argument == QLatin1String(kRestartArgument)) {
+            restart = true;
         } else if (argument == QLatin1String(kFolderArgument) && i + 1 < arguments.size()) {
             ++i;  // the program folder, already in programDir
         } else {
@@ -60,7 +63,13 @@ StartDecision prepareStart(const QStringList& arguments, const QString& programD
     }
     if (recoverOnly)
         return {false, kExitInstalled};
-    return {true, kExitInstalled};
+    return {true, kExitInstalled, restart};
 }
+
+bool restartsProgram(const StartDecision& start, int exitStatus) {
+    return start.restartProgram && exitStatus != kExitUnrepaired;
+}
+
+QString programFile(const QString& programDir) { return QDir(programDir).filePath(QStringLiteral("garage")); }
 
 }  // namespace kqup

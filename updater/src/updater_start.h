@@ -13,6 +13,11 @@ class Prompter;
 // Start with this argument, kqup only puts right an interrupted installation
 // and ends; the main program starts it so when it finds the install journal.
 inline constexpr char kRecoverArgument[] = "--recover";
+// Started with this argument (the main program does so when it offers an
+// update), kqup starts the main program again when its window closes, so the
+// workshop is never left without its program: after an installation with
+// the new release, after a refusal, a failure or "取消" with the old one.
+inline constexpr char kRestartArgument[] = "--restart";
 
 inline const QString kAlreadyRunningMessage = QStringLiteral("更新程序已经在运行。");
 inline const QString kRecoveryFinishedMessage = QStringLiteral("上次中断的更新已经完成。\n\n请重新启动程序。");
@@ -25,7 +30,16 @@ inline const QString kRecoveryFailedMessage =
 struct StartDecision {
     bool openWindow = false;
     int exitStatus = 0;  // when the window does not open
+    bool restartProgram = false;
 };
+
+// True when the main program is to be started again after the window ended
+// with the status: asked for, and the program folder is whole (an
+// installation that could not be put right leaves it to the next start of
+// kqup).
+bool restartsProgram(const StartDecision& start, int exitStatus);
+// The main program of the folder.
+QString programFile(const QString& programDir);
 
 // The lock file that keeps a second kqup off the program folder.
 QString lockFilePath(const QString& programDir);

@@ -241,6 +241,23 @@ TEST_F(StartTest, LockOfAnUpdaterThatDiedIsTakenOver) {
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
+// Started by the main program with --restart, kqup brings it back whenever
+// its window closes, unless the program folder could not be put right.
+TEST_F(StartTest, RestartArgumentBringsTheProgramBack) {
+    const kqup::StartDecision plain = start({});
+    EXPECT_TRUE(plain.openWindow);
+    EXPECT_FALSE(kqup::restartsProgram(plain, kqup::kExitCancelled));
+}
+
+TEST_F(StartTest, RestartAfterEveryEndButAnUnrepairedFolder) {
+    const kqup::StartDecision decision = start({QStringLiteral("--restart")});
+    EXPECT_TRUE(decision.openWindow);
+    for (const int status : {kqup::kExitInstalled, kqup::kExitFailed, kqup::kExitNotNewer, kqup::kExitCancelled})
+        EXPECT_TRUE(kqup::restartsProgram(decision, status)) << status;
+    EXPECT_FALSE(kqup::restartsProgram(decision, kqup::kExitUnrepaired));
+    EXPECT_EQ(kqup::programFile(programDir()), QDir(programDir()).filePath(QStringLiteral("garage")));
+}
+
 // The exit status reaches whoever started the real program.
 TEST_F(StartTest, ProgramExitStatusTellsWhatHappened) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

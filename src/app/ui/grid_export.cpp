@@ -1,4 +1,5 @@
 #include "app/ui/grid_export.h"
+#include "app/file_questions.h"
 #include "app/list_model.h"
 #include "data/biff_export.h"
 #include "data/seams.h"
@@ -79,13 +80,8 @@ bool exportGridToFile(QTableView* view, const QString& fileName, bool showProgre
         seams::inform(tooLong);
         return false;
     }
-    if (QFileInfo::exists(path)) {
-        const bool overwrite =
-            seams::askYesNo(QStringLiteral("export.overwrite"),
-                            QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"));
-        if (!overwrite)
-            return false;
-    }
+    if (!seams::mayReplaceFile(QStringLiteral("export.overwrite"), path))
+        return false;
     std::unique_ptr<ExportProgress> progress;
     BiffExportOptions options;
     if (showProgress) {
@@ -138,9 +134,7 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
         return false;
     if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         name += QStringLiteral(".xls");
-    if (QFileInfo::exists(name) &&
-        !seams::askYesNo(QStringLiteral("export.overwrite"),
-                         QStringLiteral("已存在文件（") + name + QStringLiteral("），是否覆盖？")))
+    if (!seams::mayReplaceFile(QStringLiteral("export.overwrite"), name))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct CursorGuard {

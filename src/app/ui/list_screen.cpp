@@ -69,6 +69,8 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     m_statusPane0->setObjectName(QStringLiteral("StatusPanel0"));
     m_statusPane1 = new QLabel(status);
     m_statusPane1->setObjectName(QStringLiteral("StatusPanel1"));
+    m_statusPane0->setTextFormat(Qt::PlainText);
+    m_statusPane1->setTextFormat(Qt::PlainText);
     statusLayout->addWidget(m_statusPane0);
     statusLayout->addWidget(m_statusPane1, 1);
     outer->addWidget(status);

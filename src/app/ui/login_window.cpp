@@ -1,5 +1,8 @@
 #include "app/ui/login_window.h"
 #include "app/operators.h"
+#include "app/session.h"
+#include "app/ui/modal.h"
+#include "app/ui/operator_screens.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
 
@@ -97,6 +100,22 @@ void LoginWindow::login() {
         return;
     }
     session::signIn(result.op);
+    offerAdministratorPassword();
     m_succeeded = true;
     accept();
+}
+
+// While the administrator's password is empty anyone at this computer can
+// sign in as the administrator: each sign-in of the administrator says so and
+// offers to set one (the workshop may decline).
+void LoginWindow::offerAdministratorPassword() {
+    if (session::current().xh != operators::administrator || !operators::administratorHasEmptyPassword(dm()))
+        return;
+    if (!seams::askYesNo(QStringLiteral("login.setAdministratorPassword"),
+                         QStringLiteral("管理员的密码仍为空：任何人都能以管理员身份登录，查看和修改全部数据、"
+                                        "权限和系统设置。\n\n现在设置管理员密码吗？"),
+                         true))
+        return;
+    PasswordChangeDialog dialog(this);
+    modal::run(dialog);
 }

@@ -20,6 +20,7 @@ public slots:
     void login();
 
 private:
+    void offerAdministratorPassword();
     QComboBox* m_operators;
     QLineEdit* m_password;
     QLabel* m_firstLoginHint;

@@ -51,6 +51,7 @@ MainWindow* g_mainWindow = nullptr;
 class MarqueeLabel : public QLabel {
 public:
     explicit MarqueeLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
         m_timer.setInterval(300);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             if (m_text.size() > 1) {
@@ -365,6 +366,9 @@ void MainWindow::buildStatusBar() {
     m_clockPane->setObjectName(QStringLiteral("rzsj"));
     m_operatorPane = new QLabel(QStringLiteral("【操作员：】"), this);
     m_operatorPane->setObjectName(QStringLiteral("rzczy"));
+    // The operator's name and the notice (which may come over the network)
+    // are shown as written, never read as formatting.
+    m_operatorPane->setTextFormat(Qt::PlainText);
     m_notice = new MarqueeLabel(this);
     m_notice->setObjectName(QStringLiteral("RzMarqueeStatus1"));
     m_notice->setMinimumWidth(200);
@@ -600,21 +604,33 @@ void MainWindow::stockAlarmTimerFired() {
 }
 
 void MainWindow::lockScreen() {
-    ScreenLockWindow lock(this);
+    // The lock stands alone, not as a child of the main window, so that the
+    // main window can be disabled with everything in it.
+    ScreenLockWindow lock(nullptr);
+    lock.move(geometry().center() - QPoint(lock.width() / 2, lock.height() / 2));
     if (!lock.prepare()) {
         m_ending = true;
         seams::shell().endProgram();
         return;
     }
-    // While locked nothing of the open screens shows: the main window's
-    // side panel and tabs and every other window of the program are hidden
-    // behind the lock, and come back only after the password.
-    QList<QPointer<QWidget>> hidden;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != this && window != &lock && window->isVisible()) {
+    // While locked nothing of the open screens shows or answers: the main
+    // window's side panel and tabs are hidden, every other window of the
+    // program too, and all of them are disabled, so that no tool reading or
+    // pressing the program's controls reaches them; they come back only
+    // after the password.
+    QList<QPointer<QWidget>> hidden, disabled;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == &lock)
+            continue;
+        if (window != this && window->isVisible()) {
             hidden << window;
             window->hide();
         }
+        if (window->isEnabled()) {
+            disabled << window;
+            window->setEnabled(false);
+        }
+    }
     centralWidget()->hide();
     menuBar()->setEnabled(false);
     modal::run(lock);
@@ -625,6 +641,9 @@ void MainWindow::lockScreen() {
     }
     menuBar()->setEnabled(true);
     centralWidget()->show();
+    for (const QPointer<QWidget>& window : disabled)
+        if (window)
+            window->setEnabled(true);
     for (const QPointer<QWidget>& window : hidden)
         if (window)
             window->show();

@@ -31,7 +31,8 @@ QString displayText(QString text) {
 class BoxPrompter : public Prompter {
 public:
     bool ask(const Prompt& p) override {
-        QMessageBox box(boxIcon(p.icon), p.caption, displayText(p.text), QMessageBox::NoButton, activeDialogParent());
+        QMessageBox box(activeDialogParent());
+        prepareMessageBox(box, p);
         switch (p.kind) {
         case Prompt::Kind::Message:
             box.addButton(QMessageBox::Ok)->setText(QStringLiteral("确定"));
@@ -84,6 +85,15 @@ public:
 };
 
 }  // namespace
+
+void prepareMessageBox(QMessageBox& box, const Prompt& p) {
+    box.setIcon(boxIcon(p.icon));
+    box.setWindowTitle(p.caption);
+    // Messages carry names, notes and texts from the server: shown as
+    // written, never read as formatting.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(p.text));
+}
 
 QWidget* activeDialogParent() {
     if (QWidget* modal = QApplication::activeModalWidget())

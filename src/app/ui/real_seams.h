@@ -10,3 +10,7 @@ void installRealSeams();
 // prompter and by screens that build their own boxes).
 class QWidget;
 QWidget* activeDialogParent();
+
+// Gives a message box the seam's caption, icon and text; the text is plain.
+class QMessageBox;
+void prepareMessageBox(QMessageBox& box, const Prompt& prompt);

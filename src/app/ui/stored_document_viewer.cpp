@@ -82,12 +82,14 @@ StoredDocumentViewer::StoredDocumentViewer(const Setup& setup, QWidget* parent)
         status->setObjectName(QStringLiteral("StatusBar1"));
         status->setSizeGripEnabled(false);
         m_status = new QLabel(status);
+        m_status->setTextFormat(Qt::PlainText);
         m_status->setObjectName(QStringLiteral("StatusPanel0"));
         status->addWidget(m_status, 1);
         outer->addWidget(status);
         return;
     }
     m_status = new QLabel(this);
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setObjectName(QStringLiteral("lbstu"));
     outer->addWidget(m_status);
 

@@ -1,8 +1,9 @@
 -- Initial content of a delivered database.
 
--- The built-in administrator, with the digest of the empty password.
+-- The built-in administrator, with an Argon2id digest of the empty password
+-- (each sign-in offers to set a password while it is empty).
 INSERT INTO czytab(xh, czy, czymm, bmmc, zwmc, pjfd, czyremark, gsmc, gsdm)
-  VALUES ('100', '管理员', '31D6CFE0D16AE931B73C59D7E0C089C0', '', '', 0, '', '', '');
+  VALUES ('100', '管理员', '$argon2id$v=19$m=19456,t=2,p=1$PbOMoZhaSVYFOhTmtVzEFg$Mxdkj3g4xarThruK0kGo0tqKJqB+0EfjyvOWsnoMluo', '', '', 0, '', '', '');
 INSERT INTO czy_qx(xh, qxh) VALUES
   ('100','A00'),('100','A03'),('100','A04'),('100','A06'),
   ('100','B00'),('100','B03'),('100','B04'),('100','B06'),('100','B07'),

@@ -221,6 +221,7 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     placement::showWhole(received, placement::Content::DateTime);
     head->addWidget(received);
     m_status = new QLabel(this);
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setObjectName(QStringLiteral("lbzt"));
     m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     head->addWidget(m_status);

@@ -1,5 +1,6 @@
 #include "reports/ui/document_printer.h"
 
+#include "app/file_questions.h"
 #include "data/database.h"
 #include "data/seams.h"
 #include "reports/ui/print_output.h"
@@ -224,6 +225,8 @@ PrintResult saveAsPdf(const PreparedPrint& prepared) {
         return PrintResult::Cancelled;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
+    if (!seams::mayReplaceFile(QStringLiteral("print.pdfOverwrite"), file))
+        return PrintResult::Cancelled;
     QString error;
     if (!writePdf(prepared.html, prepared.continuous, file, &error, prepared.templateName)) {
         seams::inform(QStringLiteral("保存PDF文件失败。\n") + error, MessageIcon::Warning);

@@ -234,6 +234,7 @@ RequisitionScreen::RequisitionScreen(const requisition::Order& order, QWidget* p
                                   {QStringLiteral("hplace"), QStringLiteral("货位")}});
     bodyLayout()->addWidget(m_partsGrid, 1);
     m_usage = new QLabel(this);
+    m_usage->setTextFormat(Qt::PlainText);  // the part's stored note
     m_usage->setObjectName(QStringLiteral("StatusBar2"));
     bodyLayout()->addWidget(m_usage);
     connect(m_partsGrid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { addLineFromGrid(); }); });

@@ -1,4 +1,5 @@
 #include "stock/ui/stock_maintenance_screen.h"
+#include "app/permissions.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "data/database.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 namespace sm = stockmaintenance;
 
@@ -27,10 +29,18 @@ StockMaintenanceScreen::StockMaintenanceScreen(QWidget* parent) : ListScreen(par
     setObjectName(QStringLiteral("TKC_kcwhFrm"));
     setWindowTitle(QStringLiteral("库存维护"));
     addButton(QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { requery(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("价格修改"), [this] { changePrice(); });
-    addButton(QStringLiteral("ToolButton5"), QStringLiteral("价格统调"), [this] { changePricesInBulk(); });
+    // Changing prices needs the right T09; exporting the list, which holds
+    // the costs, needs T07. An operator without them does not see the buttons.
+    const bool mayChangePrices = permissions::currentHolds(QStringLiteral("T09"));
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("价格修改"), [this] {
+        changePrice();
+    })->setVisible(mayChangePrices);
+    addButton(QStringLiteral("ToolButton5"), QStringLiteral("价格统调"), [this] {
+        changePricesInBulk();
+    })->setVisible(mayChangePrices);
     addButton(QStringLiteral("ToolButton6"), QStringLiteral("数据删除"), [this] { deleteRecord(); });
-    addStandardButton(ListButton::Export, QStringLiteral("ToolButton2"), QStringLiteral("数据导出"));
+    addStandardButton(ListButton::Export, QStringLiteral("ToolButton2"), QStringLiteral("数据导出"))
+        ->setVisible(permissions::currentHolds(QStringLiteral("T07")));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton4"), QStringLiteral("退出维护"));
 
     QList<ListColumn> columns;
@@ -100,7 +110,7 @@ void StockMaintenanceScreen::updateTotal() {
 }
 
 void StockMaintenanceScreen::changePrice() {
-    if (!hasRows())
+    if (!hasRows() || !permissions::currentHolds(QStringLiteral("T09")))
         return;
     PriceChangeDialog dialog(this);
     dialog.setRecord(currentRecord());
@@ -111,7 +121,7 @@ void StockMaintenanceScreen::changePrice() {
 }
 
 void StockMaintenanceScreen::changePricesInBulk() {
-    if (!hasRows())
+    if (!hasRows() || !permissions::currentHolds(QStringLiteral("T09")))
         return;
     BulkPriceChangeDialog dialog(this);
     if (modal::run(dialog) == QDialog::Accepted)
