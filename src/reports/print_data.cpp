@@ -157,7 +157,39 @@ QString describeTemplateFault(const QByteArray& source, const QString& engineMes
     return where + QStringLiteral("模版写法不正确（%1）。").arg(engineMessage.trimmed());
 }
 
+namespace {
+// A "{{" left open before another tag: the engine would take everything up
+// to that tag's "}}" as one tag name and drop it silently (a table losing
+// its header). A tag holds neither another "{{", a line break nor markup;
+// comments ({{! ... }}) may hold anything.
+QString tagLeftOpen(const QByteArray& source) {
+    for (qsizetype open = source.indexOf("{{"); open >= 0; open = source.indexOf("{{", open + 2)) {
+        qsizetype start = open + 2;
+        while (start < source.size() && source.at(start) == '{')
+            ++start;  // the third brace of {{{name}}}
+        if (start < source.size() && source.at(start) == '=')
+            break;  // other delimiters from here on: the engine checks the rest
+        const qsizetype close = source.indexOf("}}", start);
+        if (start < source.size() && source.at(start) == '!') {
+            if (close < 0)
+                break;  // the engine names the comment left open
+            open = close;
+            continue;
+        }
+        const QByteArray inside = source.mid(start, close < 0 ? -1 : close - start);
+        if (close < 0 || inside.contains("{{") || inside.contains('\n') || inside.contains('<')) {
+            const int line = int(source.left(open).count('\n')) + 1;
+            return QStringLiteral("第 %1 行：标记以 {{ 开始，但没有以 }} 结束。").arg(line);
+        }
+        open = close;
+    }
+    return {};
+}
+}  // namespace
+
 QString templateFault(const QByteArray& source) {
+    if (const QString open = tagLeftOpen(source); !open.isEmpty())
+        return open;
     const mstch::mustache tmpl{source.toStdString()};
     if (tmpl.is_valid())
         return {};
@@ -165,6 +197,11 @@ QString templateFault(const QByteArray& source) {
 }
 
 QString bindTemplate(const QByteArray& source, const PrintData& data, bool continuous, QString* error) {
+    if (const QString open = tagLeftOpen(source); !open.isEmpty()) {
+        if (error)
+            *error = open;
+        return {};
+    }
     mstch::mustache tmpl{source.toStdString()};
     if (!tmpl.is_valid()) {
         if (error)
