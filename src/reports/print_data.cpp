@@ -72,6 +72,22 @@ QString formatValue(const QVariant& value) {
     return text;
 }
 
+QString rateText(const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return {};
+    bool ok = false;
+    const double rate = value.toDouble(&ok);
+    if (!ok)
+        return formatValue(value);
+    // Percent with the decimals it has: 13%, 6.5%, 0%.
+    QString text = Decimal::fromDouble(rate * 100).toFixed(2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QLatin1Char('%');
+}
+
 QString htmlEscape(const QString& text) {
     QString out = text.toHtmlEscaped();  // & < > "
     out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
@@ -97,7 +113,9 @@ mstch::data rowObject(const SqlTable& table, int row) {
         if (seen.contains(column, Qt::CaseInsensitive))
             continue;
         seen << column;
-        object.set(column.toStdString(), escaped(formatValue(table.rows.at(row).value(c))));
+        const QVariant& value = table.rows.at(row).value(c);
+        const bool rate = column.compare(QLatin1String("shl"), Qt::CaseInsensitive) == 0;
+        object.set(column.toStdString(), escaped(rate ? rateText(value) : formatValue(value)));
     }
     return object;
 }
@@ -246,6 +264,32 @@ QString bindTemplate(const QByteArray& source, const PrintData& data, bool conti
     return QString::fromStdString(html);
 }
 
+QString runningHeadOf(const PrintData& data, const QString& templateName) {
+    QString title = data.texts.value(QStringLiteral("Memo1")).trimmed();
+    if (title.isEmpty())
+        title = QString(templateName).remove(QStringLiteral("（增值票）")).remove(QStringLiteral("（普通票）"));
+    QStringList parts{title};
+    for (const char* set : {"frxsum", "frxllsum", "frxwxz"}) {
+        const SqlTable table = data.dataSets.value(QLatin1String(set));
+        if (table.isEmpty())
+            continue;
+        for (const QString& column : table.columns) {
+            if (column.endsWith(QStringLiteral("_no"), Qt::CaseInsensitive) && !table.text(0, column).isEmpty()) {
+                parts << table.text(0, column);
+                break;
+            }
+        }
+        for (const char* party : {"khmc", "gname", "cpcode"}) {
+            if (table.columnIndex(QLatin1String(party)) >= 0 && !table.text(0, QLatin1String(party)).isEmpty()) {
+                parts << table.text(0, QLatin1String(party));
+                break;
+            }
+        }
+        break;
+    }
+    return parts.join(QStringLiteral("　"));
+}
+
 PreparedPrint prepare(Db& db, const PrintRequest& request) {
     PreparedPrint out;
     out.templateName = request.taxRate ? printtemplates::variantName(request.templateName, *request.taxRate)
@@ -264,6 +308,7 @@ PreparedPrint prepare(Db& db, const PrintRequest& request) {
         if (!data.dataSets.contains(QStringLiteral("frxbz")))
             data.dataSets.insert(QStringLiteral("frxbz"),
                                  db.select(QStringLiteral("select jsxxbz from softsetup limit 1")));
+        out.runningHead = runningHeadOf(data, out.templateName);
         QString error;
         out.html = bindTemplate(*source, data, out.continuous, &error);
         if (!error.isEmpty()) {

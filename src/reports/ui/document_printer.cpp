@@ -141,7 +141,30 @@ QString printerProblem() {
     return {};
 }
 
-int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device) {
+namespace {
+
+// A4 pages keep a band above and below the document's own text: the foot
+// says "第 x 页 共 y 页" on every page, the head of each page after the
+// first which document the page belongs to.
+const double bandHeight = mmToLayout(6);
+constexpr int bandPixels = 11;  // 8 pt at the layout's 96 dots per inch
+
+void paintBands(QPainter& painter, int page, int pages, double contentWidth, double pageHeight,
+                const QString& runningHead) {
+    QFont font(printFace);
+    font.setPixelSize(bandPixels);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    if (page > 0 && !runningHead.isEmpty())
+        painter.drawText(QRectF(0, 0, contentWidth, bandHeight), Qt::AlignLeft | Qt::AlignTop,
+                         runningHead + QStringLiteral("（续）"));
+    painter.drawText(QRectF(0, bandHeight + pageHeight, contentWidth, bandHeight), Qt::AlignHCenter | Qt::AlignBottom,
+                     QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
+}
+
+}  // namespace
+
+int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device, const QString& runningHead) {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
     layoutDevice.setDotsPerMeterX(qRound(layoutDpi / mmPerInch * 1000));
     layoutDevice.setDotsPerMeterY(qRound(layoutDpi / mmPerInch * 1000));
@@ -164,7 +187,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
                                        QStringLiteral("continuous"), QPageSize::ExactMatch),
                              QPageLayout::Portrait, margins, QPageLayout::Millimeter);
     } else {
-        pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom());
+        pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom()) - 2 * bandHeight;
         doc.setPageSize(QSizeF(contentWidth, pageHeight));
         splitParagraphsAtPageBreaks(doc, pageHeight);
         layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
@@ -184,6 +207,10 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
             device->newPage();
         painter.save();
         painter.scale(scale, scale);
+        if (!continuous) {
+            paintBands(painter, page, pages, contentWidth, pageHeight, runningHead);
+            painter.translate(0, bandHeight);
+        }
         painter.translate(0, -page * pageHeight);
         const double top = page * pageHeight;
         painter.setClipRect(QRectF(0, top, contentWidth, pageHeight));
@@ -201,13 +228,14 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     return pages;
 }
 
-bool writePdf(const QString& html, bool continuous, const QString& file, QString* error, const QString& title) {
+bool writePdf(const QString& html, bool continuous, const QString& file, QString* error, const QString& title,
+              const QString& runningHead) {
     {
         QPdfWriter writer(file);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("garage"));
         writer.setTitle(title);
-        if (paintDocument(html, continuous, &writer) > 0)
+        if (paintDocument(html, continuous, &writer, runningHead) > 0)
             return true;
     }
     if (error)
@@ -225,7 +253,7 @@ PrintResult saveAsPdf(const PreparedPrint& prepared) {
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
     QString error;
-    if (!writePdf(prepared.html, prepared.continuous, file, &error, prepared.templateName)) {
+    if (!writePdf(prepared.html, prepared.continuous, file, &error, prepared.templateName, prepared.runningHead)) {
         seams::inform(QStringLiteral("保存PDF文件失败。\n") + error, MessageIcon::Warning);
         return PrintResult::Failed;
     }
@@ -246,7 +274,8 @@ PrintResult printPrepared(const PreparedPrint& prepared) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     printer.setDocName(prepared.templateName);
-    if (paintDocument(prepared.html, prepared.continuous, &printer) == 0 || printer.printerState() == QPrinter::Error)
+    if (paintDocument(prepared.html, prepared.continuous, &printer, prepared.runningHead) == 0 ||
+        printer.printerState() == QPrinter::Error)
         return offerPdf(QStringLiteral("打印机“%1”不能打印。").arg(printer.printerName()));
     return PrintResult::Printed;
 }
