@@ -543,6 +543,7 @@ private slots:
             "京津沪渝冀豫云辽黑湘皖鲁新苏浙赣鄂桂甘晋蒙陕吉闽贵粤青藏川宁琼港澳使领学警挂");
         QTest::newRow("amounts in words") << QStringLiteral("※零壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整");
         QTest::newRow("punctuation") << QStringLiteral("（）：，。、；？！“”《》【】％￥A<B&C0571-88886666");
+        QTest::newRow("symbols drawn in another face") << QStringLiteral("防冻液-45℃4L地面12㎡№0012");
         QTest::newRow("names outside GB2312") << QStringLiteral("张喆明張堃垚祎珺犇淼鑫");
         // Every ideograph of U+4E00..U+9FA5 (the characters of GBK), in
         // documents of 2000 characters, each running over a page break.

@@ -11,9 +11,11 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -56,6 +58,49 @@ QStringList withPrintFace(QStringList families) {
     return families;
 }
 
+// WenQuanYi Micro Hei maps a few symbols to a glyph without an outline
+// (℃ among them): the layout takes the face as holding them and prints a
+// blank. Those are drawn in faces that hold them; symbols only, so no
+// radical comes back into the text a PDF carries.
+const QStringList symbolFaces = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")};
+
+bool blankInPrintFace(QChar c) {
+    if (c.isSpace() || c.unicode() < 0x80 || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5) || c.isSurrogate())
+        return false;
+    static QHash<char16_t, bool> known;
+    const auto it = known.constFind(c.unicode());
+    if (it != known.cend())
+        return *it;
+    const QRawFont face = QRawFont::fromFont(QFont(printFace));
+    const QList<quint32> glyphs = face.glyphIndexesForString(QString(c));
+    const bool blank = glyphs.isEmpty() || glyphs.first() == 0 || face.pathForGlyph(glyphs.first()).isEmpty();
+    known.insert(c.unicode(), blank);
+    return blank;
+}
+
+// Gives the characters the print face would print blank the symbol faces.
+void drawBlanksInSymbolFaces(QTextDocument& doc) {
+    QList<int> positions;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (int i = 0; i < text.size(); ++i)
+            if (blankInPrintFace(text.at(i)))
+                positions << block.position() + i;
+    }
+    if (positions.isEmpty())
+        return;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (const int position : positions) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontFamilies(symbolFaces);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
 }  // namespace
 
 void usePrintFace(QTextDocument& doc) {
@@ -88,6 +133,7 @@ void usePrintFace(QTextDocument& doc) {
         cursor.mergeCharFormat(format);
     }
     cursor.endEditBlock();
+    drawBlanksInSymbolFaces(doc);
 }
 
 namespace {

@@ -53,7 +53,8 @@ PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction
 // Returns the number of pages.
 int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device, const QString& runningHead = {});
 // Gives every piece of text of a document the print face, ahead of the
-// faces its HTML names (those stand in for characters the face lacks).
+// faces its HTML names (those stand in for characters the face lacks); the
+// symbols the face would print blank (℃) are drawn in a face holding them.
 void usePrintFace(QTextDocument& doc);
 // Writes bound HTML as a PDF file; false with *error when it cannot.
 bool writePdf(const QString& html, bool continuous, const QString& file, QString* error = nullptr,
