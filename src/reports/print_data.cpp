@@ -72,6 +72,22 @@ QString formatValue(const QVariant& value) {
     return text;
 }
 
+QString rateText(const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return {};
+    bool ok = false;
+    const double rate = value.toDouble(&ok);
+    if (!ok)
+        return formatValue(value);
+    // Percent with the decimals it has: 13%, 6.5%, 0%.
+    QString text = Decimal::fromDouble(rate * 100).toFixed(2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QLatin1Char('%');
+}
+
 QString htmlEscape(const QString& text) {
     QString out = text.toHtmlEscaped();  // & < > "
     out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
@@ -97,7 +113,9 @@ mstch::data rowObject(const SqlTable& table, int row) {
         if (seen.contains(column, Qt::CaseInsensitive))
             continue;
         seen << column;
-        object.set(column.toStdString(), escaped(formatValue(table.rows.at(row).value(c))));
+        const QVariant& value = table.rows.at(row).value(c);
+        const bool rate = column.compare(QLatin1String("shl"), Qt::CaseInsensitive) == 0;
+        object.set(column.toStdString(), escaped(rate ? rateText(value) : formatValue(value)));
     }
     return object;
 }
@@ -157,7 +175,39 @@ QString describeTemplateFault(const QByteArray& source, const QString& engineMes
     return where + QStringLiteral("模版写法不正确（%1）。").arg(engineMessage.trimmed());
 }
 
+namespace {
+// A "{{" left open before another tag: the engine would take everything up
+// to that tag's "}}" as one tag name and drop it silently (a table losing
+// its header). A tag holds neither another "{{", a line break nor markup;
+// comments ({{! ... }}) may hold anything.
+QString tagLeftOpen(const QByteArray& source) {
+    for (qsizetype open = source.indexOf("{{"); open >= 0; open = source.indexOf("{{", open + 2)) {
+        qsizetype start = open + 2;
+        while (start < source.size() && source.at(start) == '{')
+            ++start;  // the third brace of {{{name}}}
+        if (start < source.size() && source.at(start) == '=')
+            break;  // other delimiters from here on: the engine checks the rest
+        const qsizetype close = source.indexOf("}}", start);
+        if (start < source.size() && source.at(start) == '!') {
+            if (close < 0)
+                break;  // the engine names the comment left open
+            open = close;
+            continue;
+        }
+        const QByteArray inside = source.mid(start, close < 0 ? -1 : close - start);
+        if (close < 0 || inside.contains("{{") || inside.contains('\n') || inside.contains('<')) {
+            const int line = int(source.left(open).count('\n')) + 1;
+            return QStringLiteral("第 %1 行：标记以 {{ 开始，但没有以 }} 结束。").arg(line);
+        }
+        open = close;
+    }
+    return {};
+}
+}  // namespace
+
 QString templateFault(const QByteArray& source) {
+    if (const QString open = tagLeftOpen(source); !open.isEmpty())
+        return open;
     const mstch::mustache tmpl{source.toStdString()};
     if (tmpl.is_valid())
         return {};
@@ -165,6 +215,11 @@ QString templateFault(const QByteArray& source) {
 }
 
 QString bindTemplate(const QByteArray& source, const PrintData& data, bool continuous, QString* error) {
+    if (const QString open = tagLeftOpen(source); !open.isEmpty()) {
+        if (error)
+            *error = open;
+        return {};
+    }
     mstch::mustache tmpl{source.toStdString()};
     if (!tmpl.is_valid()) {
         if (error)
@@ -209,6 +264,32 @@ QString bindTemplate(const QByteArray& source, const PrintData& data, bool conti
     return QString::fromStdString(html);
 }
 
+QString runningHeadOf(const PrintData& data, const QString& templateName) {
+    QString title = data.texts.value(QStringLiteral("Memo1")).trimmed();
+    if (title.isEmpty())
+        title = QString(templateName).remove(QStringLiteral("（增值票）")).remove(QStringLiteral("（普通票）"));
+    QStringList parts{title};
+    for (const char* set : {"frxsum", "frxllsum", "frxwxz"}) {
+        const SqlTable table = data.dataSets.value(QLatin1String(set));
+        if (table.isEmpty())
+            continue;
+        for (const QString& column : table.columns) {
+            if (column.endsWith(QStringLiteral("_no"), Qt::CaseInsensitive) && !table.text(0, column).isEmpty()) {
+                parts << table.text(0, column);
+                break;
+            }
+        }
+        for (const char* party : {"khmc", "gname", "cpcode"}) {
+            if (table.columnIndex(QLatin1String(party)) >= 0 && !table.text(0, QLatin1String(party)).isEmpty()) {
+                parts << table.text(0, QLatin1String(party));
+                break;
+            }
+        }
+        break;
+    }
+    return parts.join(QStringLiteral("　"));
+}
+
 PreparedPrint prepare(Db& db, const PrintRequest& request) {
     PreparedPrint out;
     out.templateName = request.taxRate ? printtemplates::variantName(request.templateName, *request.taxRate)
@@ -227,6 +308,7 @@ PreparedPrint prepare(Db& db, const PrintRequest& request) {
         if (!data.dataSets.contains(QStringLiteral("frxbz")))
             data.dataSets.insert(QStringLiteral("frxbz"),
                                  db.select(QStringLiteral("select jsxxbz from softsetup limit 1")));
+        out.runningHead = runningHeadOf(data, out.templateName);
         QString error;
         out.html = bindTemplate(*source, data, out.continuous, &error);
         if (!error.isEmpty()) {

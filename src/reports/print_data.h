@@ -14,7 +14,8 @@
 //     continuous-paper and the A4 layout.
 // Every value is HTML-escaped when it is bound (so a customer "A<B&C" prints
 // as written, whichever tag form a template uses); money and other decimals
-// print with two decimals.
+// print with two decimals or the three or four a price holds, a tax rate
+// (shl) as a percentage.
 
 #include "data/money.h"
 #include "data/sql.h"
@@ -52,6 +53,10 @@ struct PreparedPrint {
     QString templateName;     // the template chosen
     QString html;             // the bound document
     bool continuous = false;  // softsetup.jdjt = 1: one page as tall as the content
+    // What the head of every page after the first says the page belongs
+    // to: the title, the document number and the party ("销 售 单
+    // XS2024070001 张三汽配").
+    QString runningHead;
 };
 
 // Every data-set name a template can use, and the named texts.
@@ -63,6 +68,9 @@ bool isSingleRowSet(const QString& name);
 // holds (a price of 3.335), whole numbers as they are,
 // dates without a midnight time, null as nothing.
 QString formatValue(const QVariant& value);
+// A tax rate as printed: the column "shl" of every data set holds the rate
+// as a fraction (0.13) and prints as a percentage ("13%").
+QString rateText(const QVariant& value);
 QString htmlEscape(const QString& text);
 // The text Memo28 carries: "※" and the absolute total in Chinese capitals.
 QString amountInWordsText(Decimal total);
@@ -78,6 +86,12 @@ QString describeTemplateFault(const QByteArray& source, const QString& engineMes
 // template's fault (unbalanced tags and the like, as templateFault says it)
 // and returns nothing.
 QString bindTemplate(const QByteArray& source, const PrintData& data, bool continuous, QString* error);
+
+// The running head of a document's follow-on pages: its title (Memo1, or
+// the template's name without the invoice variant), the number of its
+// document (the first "…_no" field of frxsum, frxllsum or frxwxz) and its
+// party (customer, supplier, plate).
+QString runningHeadOf(const PrintData& data, const QString& templateName);
 
 // The print procedure's data part: re-reads softsetup (jdjt), zprin and
 // qyxx, picks the template (the invoice variant by tax rate), binds the data

@@ -418,12 +418,35 @@ QString storedTotalsText(const Stored& s) {
                       .arg(n("xsdjine"), n("she"), n("xsdjine_hs"));
 }
 
+namespace {
+// A return's lines keep their tax and amount with tax positive, while the
+// quantity, the amount and the totals are stored negated. On paper every
+// figure of a return is negative, so the line's tax and amount with tax
+// print with the minus sign too (the amount in words stays positive).
+SqlTable linesAsPrinted(const Stored& s) {
+    SqlTable lines = s.lines;
+    if (!s.isReturn)
+        return lines;
+    for (const char* name : {"se", "xsjine_hs"}) {
+        const int c = lines.columnIndex(QLatin1String(name));
+        if (c < 0)
+            continue;
+        for (QVariantList& row : lines.rows) {
+            const QVariant v = row.value(c);
+            if (!v.isNull() && v.toDouble() > 0)
+                row[c] = -v.toDouble();
+        }
+    }
+    return lines;
+}
+}  // namespace
+
 printing::PrintRequest printRequest(const Stored& s) {
     printing::PrintRequest r;
     r.templateName = QStringLiteral("销售单");
     r.taxRate = s.header.isEmpty() ? 0.0 : s.header.number(0, QStringLiteral("shl"));
     r.data.dataSets.insert(QStringLiteral("frxsum"), s.header);
-    r.data.dataSets.insert(QStringLiteral("frxmx"), s.lines);
+    r.data.dataSets.insert(QStringLiteral("frxmx"), linesAsPrinted(s));
     r.data.texts.insert(QStringLiteral("Memo1"), s.isReturn ? QStringLiteral("退 货 单") : QStringLiteral("销 售 单"));
     // The amount in words is that of the total with tax, positive for a return.
     const Decimal total = s.header.isEmpty() ? Decimal() : s.header.decimal(0, QStringLiteral("xsdjine_hs"));

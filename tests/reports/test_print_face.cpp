@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -96,6 +97,57 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].faces.contains(QStringLiteral("WenQuanYi Micro Hei")), qPrintable(lines[0].faces.join(",")));
         QVERIFY2(lines[0].faces.contains(QStringLiteral("DejaVu Sans")), qPrintable(lines[0].faces.join(",")));
+    }
+
+    // Every character of a document is drawn: the glyph each one is laid
+    // out with has an outline (a face that maps a character to an empty
+    // glyph prints a blank while the PDF's text still names the character).
+    // The rows mix the symbols part names carry with full-width and Latin
+    // punctuation, in a delivered template's style.
+    void everyCharacterIsDrawn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("symbols") << QStringLiteral("防冻液-45℃4L 地面12㎡ №0012 ±0.5mm Φ20 ×2 ≤3 ㎏ ㎜ ℉");
+        QTest::newRow("full-width") << QStringLiteral("（全角）！，。；：？“引号”【方括号】《书名》％＃＆￥");
+        QTest::newRow("Latin punctuation") << QStringLiteral("a,b;c:d!e?f(g)h[i]{j}<k>'l'\"m\"@#$%^&*_+=/\\|~`");
+    }
+    void everyCharacterIsDrawn() {
+        QFETCH(QString, text);
+        TestWorld world;
+        const QString source = QString::fromUtf8(*printtemplates::load(world.db(), QStringLiteral("销售单（普通票）")));
+        QString error;
+        const QString html =
+            bindTemplate((source.left(source.indexOf(QStringLiteral("</head>"))) + QStringLiteral("</head><body><p>") +
+                          htmlEscape(text) + QStringLiteral("</p></body></html>"))
+                             .toUtf8(),
+                         {}, false, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTextDocument doc;
+        doc.setHtml(html);
+        usePrintFace(doc);
+        doc.setTextWidth(2000);
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        // Each character here is one glyph; a blank one has no outline.
+        int drawn = 0;
+        QStringList blank;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            layout->blockBoundingRect(block);
+            const QTextLayout* lines = block.layout();
+            for (int i = 0; lines && i < lines->lineCount(); ++i) {
+                for (const QGlyphRun& run : lines->lineAt(i).glyphRuns()) {
+                    for (const quint32 glyph : run.glyphIndexes()) {
+                        if (glyph != 0 && !run.rawFont().pathForGlyph(glyph).isEmpty())
+                            ++drawn;
+                        else
+                            blank << run.rawFont().familyName() + QStringLiteral(" #") + QString::number(glyph);
+                    }
+                }
+            }
+        }
+        const QString printed = QString(text).remove(QLatin1Char(' '));
+        QVERIFY2(drawn == printed.size(), qPrintable(QStringLiteral("%1 of %2 characters drawn; blank glyphs: %3")
+                                                         .arg(drawn)
+                                                         .arg(printed.size())
+                                                         .arg(blank.join(QStringLiteral(", ")))));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "reports/print_templates.h"
 #include "reports/ui/document_printer.h"
 #include "reports/ui/print_preview_dialog.h"
+#include "sales/sales.h"
 #include "support/test_support.h"
 
 #include <QFileInfo>
@@ -82,6 +83,38 @@ QString pdfText(const QString& file) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Sets a field of a one-row data set, adding the column when it has none.
+void setField(SqlTable& table, const QString& column, const QVariant& value) {
+    int c = table.columnIndex(column);
+    if (c < 0) {
+        table.columns << column;
+        for (QVariantList& row : table.rows)
+            row << QVariant();
+        c = int(table.columns.size()) - 1;
+    }
+    table.rows[0][c] = value;
+}
+
+// The text with each printed row on one line, its cells in their columns.
+QString pdfLayoutText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of one page (counted from 1).
+QString pdfPageText(const QString& file, int page, bool layout = false) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {layout ? QStringLiteral("-layout") : QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+             QStringLiteral("-l"), QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+             QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 int pdfPages(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
@@ -106,22 +139,62 @@ struct Fixture {
     QStringList expected;
 };
 
+// The quantity and price of a fixture's line: by default i × 12.50; the
+// three- and four-decimal prices the program keeps with the quantities where
+// a price printed with two decimals no longer multiplies out.
+struct QtyPrice {
+    double qty;
+    double price;
+};
+bool oddPrices = false;
+bool longLines = false;
+// Long data: 16-character part codes and names long enough to wrap.
+QString codeOf(int i) {
+    return longLines ? QStringLiteral("BOSCH0986AF%1X").arg(i, 4, 10, QLatin1Char('0'))
+                     : QStringLiteral("PJ%1").arg(i, 3, 10, QLatin1Char('0'));
+}
+QString nameOf(int i) {
+    return longLines ? QStringLiteral("配件品名%1号前刹车片总成加长型号适用多种车型").arg(i)
+                     : QStringLiteral("配件品名%1号").arg(i);
+}
+QtyPrice qtyPrice(int i) {
+    static const QtyPrice odd[] = {{3, 12.345}, {12.5, 345.678}, {2, 78.125}, {1, 38.125}, {1.5, 345.6784}};
+    return oddPrices ? odd[(i - 1) % std::size(odd)] : QtyPrice{double(i), 12.5};
+}
+// The amount as the documents store it: the product to the cent, halves to
+// even, as a sale rounds it (a stock-in and a quotation keep the exact
+// product, which the printed check below accepts just the same).
+double amountOf(const QtyPrice& l) {
+    return Decimal::product(Decimal::fromDouble(l.qty), Decimal::fromDouble(l.price), 2, Decimal::Halves::ToEven)
+        .toDouble();
+}
+
+// Odd prices, and by default long codes and names, while it lives.
+struct LongData {
+    explicit LongData(bool withLongLines = true) {
+        oddPrices = true;
+        longLines = withLongLines;
+    }
+    ~LongData() { oddPrices = longLines = false; }
+};
+
 QList<QVariantMap> partLines(int count, const QString& qtyField, const QString& priceField, const QString& amountField,
                              const QVariantMap& extra = {}) {
     QList<QVariantMap> rows;
     for (int i = 1; i <= count; ++i) {
         QVariantMap row = extra;
-        row.insert(QStringLiteral("pjcode"), QStringLiteral("PJ%1").arg(i, 3, 10, QLatin1Char('0')));
-        row.insert(QStringLiteral("pjname"), QStringLiteral("配件品名%1号").arg(i));
+        row.insert(QStringLiteral("pjcode"), codeOf(i));
+        row.insert(QStringLiteral("pjname"), nameOf(i));
         row.insert(QStringLiteral("parea"), QStringLiteral("国产"));
         row.insert(QStringLiteral("chexing"), QStringLiteral("桑塔纳"));
         row.insert(QStringLiteral("chexi"), QStringLiteral("大众"));
         row.insert(QStringLiteral("units"), QStringLiteral("个"));
         row.insert(QStringLiteral("hplace"), QStringLiteral("A-01"));
         row.insert(QStringLiteral("pinpai"), QStringLiteral("博世"));
-        row.insert(qtyField, double(i));
-        row.insert(priceField, 12.5);
-        row.insert(amountField, 12.5 * i);
+        const QtyPrice l = qtyPrice(i);
+        row.insert(qtyField, l.qty);
+        row.insert(priceField, l.price);
+        row.insert(amountField, amountOf(l));
         rows << row;
     }
     return rows;
@@ -205,9 +278,9 @@ Fixture fixtureFor(const QString& name, int lineCount = 3) {
         QList<QVariantMap> items;
         for (int i = 1; i <= lineCount; ++i)
             items << QVariantMap{{"xmmc", QStringLiteral("维修项目%1号").arg(i)},
-                                 {"man_haur", 1.0},
-                                 {"gsfl", 10.0},
-                                 {"wxgsjine", 10.0},
+                                 {"man_haur", oddPrices ? 1.5 : 1.0},
+                                 {"gsfl", oddPrices ? 33.335 : 10.0},
+                                 {"wxgsjine", oddPrices ? 50.0 : 10.0},
                                  {"wx_man", QStringLiteral("钱师傅")}};
         f.request.data.dataSets.insert(QStringLiteral("frxwxxm"), tableOf(items));
         f.request.data.dataSets.insert(QStringLiteral("frxwxpj"),
@@ -240,7 +313,8 @@ private:
         if (!prepared.ok)
             qWarning() << prepared.message;
         QString error;
-        if (!prepared.ok || !writePdf(prepared.html, prepared.continuous, world.file(file), &error))
+        if (!prepared.ok || !writePdf(prepared.html, prepared.continuous, world.file(file), &error,
+                                      prepared.templateName, prepared.runningHead))
             return {};
         return world.file(file);
     }
@@ -278,6 +352,185 @@ private slots:
         QCOMPARE(pdfPages(file), 1);
     }
 
+    // A customer checks a line by multiplying its printed quantity and
+    // unit price: the product, to the cent, must be the printed amount.
+    // Prices of three and four decimals print with them; each row of the
+    // PDF's text that shows a line gives its quantity, price and amount as
+    // its first three decimals.
+    void everyLineMultipliesOut_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("lineMark");
+        QTest::addColumn<int>("lines");
+        for (const char* name : {"领料单", "入库单（普通票）", "入库单（增值票）", "销售单（普通票）",
+                                 "销售单（增值票）", "报价单", "采购单"})
+            QTest::newRow(name) << QString::fromUtf8(name) << QStringLiteral("配件品名\\d+号") << 5;
+        QTest::newRow("结算单 parts") << QStringLiteral("结算单") << QStringLiteral("配件品名\\d+号") << 5;
+        QTest::newRow("结算单 labour") << QStringLiteral("结算单") << QStringLiteral("维修项目\\d+号") << 5;
+    }
+    void everyLineMultipliesOut() {
+        QFETCH(QString, name);
+        QFETCH(QString, lineMark);
+        QFETCH(int, lines);
+        TestWorld world;
+        setUpCompany(world);
+        const LongData data(false);
+        const Fixture f = fixtureFor(name, lines);
+        const QString file = writeDocument(world, f.request, QStringLiteral("lines.pdf"));
+        QVERIFY(!file.isEmpty());
+        static const QRegularExpression decimal(QStringLiteral("-?\\d+\\.\\d+"));
+        int checked = 0;
+        for (const QString& row : pdfLayoutText(file).split(QLatin1Char('\n'))) {
+            if (!row.contains(QRegularExpression(lineMark)))
+                continue;
+            QStringList numbers;
+            for (auto it = decimal.globalMatch(row); it.hasNext() && numbers.size() < 3;)
+                numbers << it.next().captured();
+            QCOMPARE(numbers.size(), 3);
+            const Decimal product = Decimal::parse(numbers[0]).value() * Decimal::parse(numbers[1]).value();
+            const Decimal amount = Decimal::parse(numbers[2]).value();
+            const Decimal off = product - amount;
+            QVERIFY2(!(off > Decimal::fromDouble(0.005)) && !(off < Decimal::fromDouble(-0.005)),
+                     qPrintable(QStringLiteral("%1 × %2 ≠ %3 in: %4").arg(numbers[0], numbers[1], numbers[2], row)));
+            ++checked;
+        }
+        QCOMPARE(checked, lines);
+    }
+
+    // A document of many long lines runs over pages: each page says its
+    // number and the count, each page after the first which document and
+    // party it belongs to. Part codes of 16 characters and the amounts are
+    // never wrapped (each reads whole on one line of the page).
+    void longDocumentsRunOverPages_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+             {"销售单（增值票）", "入库单（普通票）", "领料单", "报价单", "采购单", "结算单", "盘点表"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void longDocumentsRunOverPages() {
+        QFETCH(QString, name);
+        constexpr int lines = 40;
+        TestWorld world;
+        setUpCompany(world);
+        const LongData data;
+        const Fixture f = fixtureFor(name, lines);
+        const PreparedPrint prepared = prepare(world.db(), f.request);
+        QVERIFY2(prepared.ok, qPrintable(prepared.message));
+        // The stocktaking sheet has no number: its title alone heads the pages.
+        QVERIFY2(prepared.runningHead.contains(QStringLiteral("2024070")) || name == QStringLiteral("盘点表"),
+                 qPrintable(prepared.runningHead));
+        const QString file = world.file(QStringLiteral("long.pdf"));
+        QVERIFY(writePdf(prepared.html, prepared.continuous, file, nullptr, name, prepared.runningHead));
+        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF"))
+            QFile::copy(file, qEnvironmentVariable("GARAGE_KEEP_PDF") + QStringLiteral("/long-") + name +
+                                  QStringLiteral(".pdf"));
+        const int pages = pdfPages(file);
+        QVERIFY(pages >= 2);
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = squeeze(pdfPageText(file, page));
+            QVERIFY2(text.contains(QStringLiteral("第%1页共%2页").arg(page).arg(pages)), qPrintable(text.right(80)));
+            const QString head = squeeze(pdfPageText(file, page, true));
+            QCOMPARE(head.contains(squeeze(prepared.runningHead) + QStringLiteral("（续）")), page > 1);
+        }
+        const QStringList layoutLines = pdfLayoutText(file).split(QLatin1Char('\n'));
+        auto onOneLine = [&](const QString& word) {
+            return std::any_of(layoutLines.begin(), layoutLines.end(),
+                               [&](const QString& line) { return line.contains(word); });
+        };
+        for (int i = 1; i <= lines; ++i) {
+            QVERIFY2(onOneLine(codeOf(i)), qPrintable(codeOf(i) + QStringLiteral(" wrapped")));
+            if (name != QStringLiteral("盘点表")) {
+                const QString amount = formatValue(amountOf(qtyPrice(i)));
+                QVERIFY2(onOneLine(amount), qPrintable(amount + QStringLiteral(" wrapped")));
+            }
+        }
+    }
+
+    // A sales return keeps its lines' tax and amount with tax positive:
+    // printed, every figure of the return is negative but the unit price,
+    // in the lines and in the total row alike.
+    void returnPrintsOneSign() {
+        TestWorld world;
+        setUpCompany(world);
+        sales::Stored s;
+        s.isReturn = true;
+        s.header = tableOf({{{"xs_no", QStringLiteral("XS2024070010")},
+                             {"khmc", QStringLiteral("张三汽配")},
+                             {"shl", 0.13},
+                             {"she", -1.3},
+                             {"xsdjine", -9.99},
+                             {"xsdjine_hs", -11.29}}});
+        s.lines = tableOf({{{"pjcode", QStringLiteral("PJ001")},
+                            {"pjname", QStringLiteral("配件品名1号")},
+                            {"xsqty", -3.0},
+                            {"xsprice", 3.33},
+                            {"xsjine", -9.99},
+                            {"se", 1.3},
+                            {"xsjine_hs", 11.29}}});
+        const QString file = writeDocument(world, sales::printRequest(s), QStringLiteral("return.pdf"));
+        QVERIFY(!file.isEmpty());
+        static const QRegularExpression decimal(QStringLiteral("-?\\d+\\.\\d+"));
+        QStringList rows;
+        for (const QString& row : pdfLayoutText(file).split(QLatin1Char('\n'))) {
+            if (!row.contains(QStringLiteral("配件品名1号")) && !row.trimmed().startsWith(QStringLiteral("合计")))
+                continue;
+            QStringList numbers;
+            for (auto it = decimal.globalMatch(row); it.hasNext();)
+                numbers << it.next().captured();
+            rows << numbers.join(QLatin1Char(' '));
+        }
+        QCOMPARE(rows, (QStringList{QStringLiteral("-3.00 3.33 -9.99 -1.30 -11.29"),
+                                    QStringLiteral("-3.00 -9.99 -1.30 -11.29")}));
+        QVERIFY(squeeze(pdfText(file)).contains(QStringLiteral("※壹拾壹元贰角玖分")));
+    }
+
+    // Each figure printed says what it is: the rate as a percentage, the
+    // total with tax and its words named 价税合计, the tax total's note, the
+    // bill's tax with its rate; a quotation's validity is the operator's
+    // remark, never a fixed sentence beside it.
+    void labelsSayWhatEachFigureIs_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("absent");
+        const QString note = QStringLiteral("合计行的税额按不含税金额合计计算");
+        QTest::newRow("sale VAT") << QStringLiteral("销售单（增值票）")
+                                  << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计：84.75"),
+                                                 QStringLiteral("价税合计大写：※柒拾伍元整"), note}
+                                  << QStringList{QStringLiteral("0.13"), QStringLiteral("金额大写：")};
+        QTest::newRow("stock-in VAT") << QStringLiteral("入库单（增值票）")
+                                      << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计：84.75"),
+                                                     QStringLiteral("价税合计大写"), note}
+                                      << QStringList{QStringLiteral("0.13")};
+        QTest::newRow("sale ordinary") << QStringLiteral("销售单（普通票）")
+                                       << QStringList{QStringLiteral("合计金额：75.00"), QStringLiteral("金额大写")}
+                                       << QStringList{note};
+        QTest::newRow("quotation") << QStringLiteral("报价单")
+                                   << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计大写"),
+                                                  QStringLiteral("备注：本报价三日内有效")}
+                                   << QStringList{QStringLiteral("十五日"), QStringLiteral("0.13")};
+        QTest::newRow("bill") << QStringLiteral("结算单") << QStringList{QStringLiteral("税额（13%）")}
+                              << QStringList{QStringLiteral("0.13")};
+    }
+    void labelsSayWhatEachFigureIs() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, absent);
+        TestWorld world;
+        setUpCompany(world);
+        Fixture f = fixtureFor(name);
+        for (const char* set : {"frxsum", "frxwxz"}) {
+            if (!f.request.data.dataSets.contains(QLatin1String(set)))
+                continue;
+            SqlTable& header = f.request.data.dataSets[QLatin1String(set)];
+            setField(header, QStringLiteral("shl"), 0.13);
+            setField(header, QStringLiteral("bjremark"), QStringLiteral("本报价三日内有效"));
+        }
+        const QString text = squeeze(pdfText(writeDocument(world, f.request, QStringLiteral("labels.pdf"))));
+        for (const QString& expected : printed)
+            QVERIFY2(text.contains(squeeze(expected)), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+        for (const QString& wrong : absent)
+            QVERIFY2(!text.contains(wrong), qPrintable(wrong + QStringLiteral(" printed in: ") + text));
+    }
+
     // What a PDF's text layer says must be what was printed: search, copy
     // and screen readers read it. A font that shares one glyph between an
     // ideograph and its radical look-alike (户 and ⼾ U+2F3E, 车 and ⻋
@@ -291,6 +544,7 @@ private slots:
             "京津沪渝冀豫云辽黑湘皖鲁新苏浙赣鄂桂甘晋蒙陕吉闽贵粤青藏川宁琼港澳使领学警挂");
         QTest::newRow("amounts in words") << QStringLiteral("※零壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整");
         QTest::newRow("punctuation") << QStringLiteral("（）：，。、；？！“”《》【】％￥A<B&C0571-88886666");
+        QTest::newRow("symbols drawn in another face") << QStringLiteral("防冻液-45℃4L地面12㎡№0012");
         QTest::newRow("names outside GB2312") << QStringLiteral("张喆明張堃垚祎珺犇淼鑫");
         // Every ideograph of U+4E00..U+9FA5 (the characters of GBK), in
         // documents of 2000 characters, each running over a page break.
@@ -323,7 +577,8 @@ private slots:
         const QString file = world.file(QStringLiteral("characters.pdf"));
         QVERIFY(writePdf(bound, false, file, &error));
         const QString printed = squeeze(text + text);
-        const QString read = squeeze(pdfText(file));
+        // The pages' numbers at their foot are no part of the text printed here.
+        const QString read = squeeze(pdfText(file)).remove(QRegularExpression(QStringLiteral("第\\d+页共\\d+页")));
         const QString wrong = differences(printed, read);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
@@ -347,7 +602,7 @@ private slots:
         const QString escaped = QStringLiteral("A&lt;B&amp;C &quot;引&quot;");
         // A price keeps the third decimal it was entered with, so a printed line multiplies out.
         QCOMPARE(html, escaped + QLatin1Char('|') + escaped + QLatin1Char('|') + escaped +
-                           QStringLiteral("|&lt;b&gt;x&lt;/b&gt;|0.13|3|2024-07-15|2024-07-15 09:05:00|2.675"));
+                           QStringLiteral("|&lt;b&gt;x&lt;/b&gt;|13%|3|2024-07-15|2024-07-15 09:05:00|2.675"));
 
         // And on paper the name reads as written.
         setUpCompany(world);

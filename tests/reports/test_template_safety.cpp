@@ -63,6 +63,15 @@ private slots:
                                            << "第 3 行：结束标记 {{/frxsum}} 前面没有对应的开始标记 {{#frxsum}}。";
         QTest::newRow("tag left open") << "<p>公司</p>\n<p>{{qymc</p>"
                                        << "第 2 行：标记以 {{ 开始，但没有以 }} 结束。";
+        // Left open before another tag: the engine alone would swallow the
+        // text up to that tag's end as one tag and print nothing of it.
+        QTest::newRow("tag left open before another")
+            << "<table>\n<tr><th>{{frxsum.xs_no</th>\n<th>单价</th></tr>\n{{#frxmx}}{{pjcode}}{{/frxmx}}</table>"
+            << "第 2 行：标记以 {{ 开始，但没有以 }} 结束。";
+        QTest::newRow("tag open on one line") << "<p>{{Memo1</p>\n<p>{{Memo3}}</p>"
+                                              << "第 1 行：标记以 {{ 开始，但没有以 }} 结束。";
+        QTest::newRow("comment may hold anything") << "{{! <b>{{ 注释 </b>\n }}<p>{{{Memo1}}}</p>"
+                                                   << "";
     }
     void faultsAreSaidWithTheirLine() {
         QFETCH(QString, source);

@@ -299,6 +299,15 @@ private slots:
         designer.refreshPreview();
         QVERIFY(designer.statusText().startsWith(QStringLiteral("模版有错误")));
         QCOMPARE(designer.source(), QStringLiteral("{{#frxmx}}"));
+
+        // 打印预览 of a faulty source is refused with its fault, never shown
+        // from the last sound version.
+        source->setPlainText(QStringLiteral("<p>{{frxsum.khmc</p>\n<p>{{Memo1}}</p>"));
+        designer.findChild<QPushButton*>(QStringLiteral("btnPreview"))->click();
+        QCOMPARE(world.prompter.prompts.size(), 1);
+        QCOMPARE(world.prompter.lastText(),
+                 QStringLiteral("模版有错误，不能打印预览。\n第 1 行：标记以 {{ 开始，但没有以 }} 结束。"));
+        QVERIFY(!designer.findChild<QDialog*>(QStringLiteral("PrintPreviewDialog")));
     }
 };
 

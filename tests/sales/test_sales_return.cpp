@@ -183,6 +183,12 @@ private slots:
         const printing::PrintRequest r = sales::printRequest(s);
         QCOMPARE(r.data.texts.value(QStringLiteral("Memo1")), QStringLiteral("退 货 单"));
         QCOMPARE(r.data.texts.value(QStringLiteral("Memo28")), printing::amountInWordsText(d("11.29")));
+        // On paper the line's tax and amount with tax carry the return's sign
+        // like its quantity, amount and totals; the unit price stays positive.
+        const SqlTable& printed = r.data.dataSets[QStringLiteral("frxmx")];
+        QCOMPARE(printed.number(0, QStringLiteral("se")), -1.3);
+        QCOMPARE(printed.number(0, QStringLiteral("xsjine_hs")), -11.29);
+        QCOMPARE(printed.number(0, QStringLiteral("xsprice")), 3.33);
         QCOMPARE(sales::storedTotalsText(s),
                  QStringLiteral("退货配件记录数：1条，合计金额：-9.99元，税额：-1.3元，总金额：-11.29元。"));
     }

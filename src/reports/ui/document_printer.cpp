@@ -12,9 +12,11 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -57,6 +59,49 @@ QStringList withPrintFace(QStringList families) {
     return families;
 }
 
+// WenQuanYi Micro Hei maps a few symbols to a glyph without an outline
+// (℃ among them): the layout takes the face as holding them and prints a
+// blank. Those are drawn in faces that hold them; symbols only, so no
+// radical comes back into the text a PDF carries.
+const QStringList symbolFaces = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")};
+
+bool blankInPrintFace(QChar c) {
+    if (c.isSpace() || c.unicode() < 0x80 || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5) || c.isSurrogate())
+        return false;
+    static QHash<char16_t, bool> known;
+    const auto it = known.constFind(c.unicode());
+    if (it != known.cend())
+        return *it;
+    const QRawFont face = QRawFont::fromFont(QFont(printFace));
+    const QList<quint32> glyphs = face.glyphIndexesForString(QString(c));
+    const bool blank = glyphs.isEmpty() || glyphs.first() == 0 || face.pathForGlyph(glyphs.first()).isEmpty();
+    known.insert(c.unicode(), blank);
+    return blank;
+}
+
+// Gives the characters the print face would print blank the symbol faces.
+void drawBlanksInSymbolFaces(QTextDocument& doc) {
+    QList<int> positions;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (int i = 0; i < text.size(); ++i)
+            if (blankInPrintFace(text.at(i)))
+                positions << block.position() + i;
+    }
+    if (positions.isEmpty())
+        return;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (const int position : positions) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontFamilies(symbolFaces);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
 }  // namespace
 
 void usePrintFace(QTextDocument& doc) {
@@ -89,6 +134,7 @@ void usePrintFace(QTextDocument& doc) {
         cursor.mergeCharFormat(format);
     }
     cursor.endEditBlock();
+    drawBlanksInSymbolFaces(doc);
 }
 
 namespace {
@@ -142,7 +188,30 @@ QString printerProblem() {
     return {};
 }
 
-int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device) {
+namespace {
+
+// A4 pages keep a band above and below the document's own text: the foot
+// says "第 x 页 共 y 页" on every page, the head of each page after the
+// first which document the page belongs to.
+const double bandHeight = mmToLayout(6);
+constexpr int bandPixels = 11;  // 8 pt at the layout's 96 dots per inch
+
+void paintBands(QPainter& painter, int page, int pages, double contentWidth, double pageHeight,
+                const QString& runningHead) {
+    QFont font(printFace);
+    font.setPixelSize(bandPixels);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    if (page > 0 && !runningHead.isEmpty())
+        painter.drawText(QRectF(0, 0, contentWidth, bandHeight), Qt::AlignLeft | Qt::AlignTop,
+                         runningHead + QStringLiteral("（续）"));
+    painter.drawText(QRectF(0, bandHeight + pageHeight, contentWidth, bandHeight), Qt::AlignHCenter | Qt::AlignBottom,
+                     QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
+}
+
+}  // namespace
+
+int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device, const QString& runningHead) {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
     layoutDevice.setDotsPerMeterX(qRound(layoutDpi / mmPerInch * 1000));
     layoutDevice.setDotsPerMeterY(qRound(layoutDpi / mmPerInch * 1000));
@@ -165,7 +234,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
                                        QStringLiteral("continuous"), QPageSize::ExactMatch),
                              QPageLayout::Portrait, margins, QPageLayout::Millimeter);
     } else {
-        pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom());
+        pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom()) - 2 * bandHeight;
         doc.setPageSize(QSizeF(contentWidth, pageHeight));
         splitParagraphsAtPageBreaks(doc, pageHeight);
         layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
@@ -185,6 +254,10 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
             device->newPage();
         painter.save();
         painter.scale(scale, scale);
+        if (!continuous) {
+            paintBands(painter, page, pages, contentWidth, pageHeight, runningHead);
+            painter.translate(0, bandHeight);
+        }
         painter.translate(0, -page * pageHeight);
         const double top = page * pageHeight;
         painter.setClipRect(QRectF(0, top, contentWidth, pageHeight));
@@ -202,13 +275,14 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     return pages;
 }
 
-bool writePdf(const QString& html, bool continuous, const QString& file, QString* error, const QString& title) {
+bool writePdf(const QString& html, bool continuous, const QString& file, QString* error, const QString& title,
+              const QString& runningHead) {
     {
         QPdfWriter writer(file);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("garage"));
         writer.setTitle(title);
-        if (paintDocument(html, continuous, &writer) > 0)
+        if (paintDocument(html, continuous, &writer, runningHead) > 0)
             return true;
     }
     if (error)
@@ -228,7 +302,7 @@ PrintResult saveAsPdf(const PreparedPrint& prepared) {
     if (!seams::mayReplaceFile(QStringLiteral("print.pdfOverwrite"), file))
         return PrintResult::Cancelled;
     QString error;
-    if (!writePdf(prepared.html, prepared.continuous, file, &error, prepared.templateName)) {
+    if (!writePdf(prepared.html, prepared.continuous, file, &error, prepared.templateName, prepared.runningHead)) {
         seams::inform(QStringLiteral("保存PDF文件失败。\n") + error, MessageIcon::Warning);
         return PrintResult::Failed;
     }
@@ -249,7 +323,8 @@ PrintResult printPrepared(const PreparedPrint& prepared) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     printer.setDocName(prepared.templateName);
-    if (paintDocument(prepared.html, prepared.continuous, &printer) == 0 || printer.printerState() == QPrinter::Error)
+    if (paintDocument(prepared.html, prepared.continuous, &printer, prepared.runningHead) == 0 ||
+        printer.printerState() == QPrinter::Error)
         return offerPdf(QStringLiteral("打印机“%1”不能打印。").arg(printer.printerName()));
     return PrintResult::Printed;
 }

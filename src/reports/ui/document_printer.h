@@ -47,14 +47,18 @@ PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction
 
 // Paints bound HTML on a paged device (a QPrinter or a QPdfWriter): sets
 // the page (A4 portrait, or for continuous paper the same width and the
-// content's height) and draws every page. Returns the number of pages.
-int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device);
+// content's height) and draws every page. On A4 every page is numbered
+// "第 x 页 共 y 页" at its foot, each page after the first carries the
+// running head at its top.
+// Returns the number of pages.
+int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device, const QString& runningHead = {});
 // Gives every piece of text of a document the print face, ahead of the
-// faces its HTML names (those stand in for characters the face lacks).
+// faces its HTML names (those stand in for characters the face lacks); the
+// symbols the face would print blank (℃) are drawn in a face holding them.
 void usePrintFace(QTextDocument& doc);
 // Writes bound HTML as a PDF file; false with *error when it cannot.
 bool writePdf(const QString& html, bool continuous, const QString& file, QString* error = nullptr,
-              const QString& title = {});
+              const QString& title = {}, const QString& runningHead = {});
 
 // Why the default printer cannot be used, or empty when it can. Tests and
 // machines without a print system replace the check.

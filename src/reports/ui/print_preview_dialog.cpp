@@ -18,8 +18,9 @@ PrintPreviewDialog::PrintPreviewDialog(const PreparedPrint& prepared, QWidget* p
 
     m_preview = new QPrintPreviewWidget(m_printer, this);
     m_preview->setObjectName(QStringLiteral("preview"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { paintDocument(m_prepared.html, m_prepared.continuous, printer); });
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        paintDocument(m_prepared.html, m_prepared.continuous, printer, m_prepared.runningHead);
+    });
 
     auto* print = new QPushButton(QStringLiteral("打印"), this);
     print->setObjectName(QStringLiteral("btnPrint"));

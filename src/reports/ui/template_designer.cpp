@@ -1,6 +1,8 @@
 #include "reports/ui/template_designer.h"
 #include "app/ui/modal.h"
 
+#include "data/seams.h"
+#include "reports/ui/document_printer.h"
 #include "reports/ui/print_preview_dialog.h"
 
 #include <QCheckBox>
@@ -163,20 +165,31 @@ void TemplateDesigner::refreshPreview() {
     m_timer->stop();
     QString error;
     const QString html = bindTemplate(source().toUtf8(), m_sample, m_continuous->isChecked(), &error);
+    m_fault = error;
     if (!error.isEmpty()) {
-        m_status->setText(QStringLiteral("模版有错误：") + error);
+        // The preview beside keeps the last sound version, marked as such.
+        m_status->setText(QStringLiteral("模版有错误：") + error + QStringLiteral("（右侧预览为出错前的版本）"));
+        m_status->setStyleSheet(QStringLiteral("color: #c00000;"));
         return;
     }
     m_status->setText(QStringLiteral("预览使用每个数据集的前50行样本数据。"));
+    m_status->setStyleSheet({});
     m_previewHtml = html;
     // Keep the reader's place in the preview while the source is edited.
     const int scroll = m_preview->verticalScrollBar()->value();
     m_preview->setHtml(html);
+    // Shown in the face the print uses, so it looks as it will print.
+    usePrintFace(*m_preview->document());
     m_preview->verticalScrollBar()->setValue(scroll);
 }
 
 void TemplateDesigner::showPrintPreview() {
     refreshPreview();
+    if (!m_fault.isEmpty()) {
+        // Never a print of another version than the one being edited.
+        seams::inform(QStringLiteral("模版有错误，不能打印预览。\n") + m_fault, MessageIcon::Warning);
+        return;
+    }
     PreparedPrint prepared;
     prepared.ok = true;
     prepared.templateName = m_name;

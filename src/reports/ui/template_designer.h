@@ -41,7 +41,8 @@ private:
 
     QString m_name;
     PrintData m_sample;
-    QString m_previewHtml;
+    QString m_previewHtml;  // the last sound version, bound to the sample
+    QString m_fault;        // the source's fault, empty when it is sound
     QTreeWidget* m_fields = nullptr;
     QPlainTextEdit* m_source = nullptr;
     QTextBrowser* m_preview = nullptr;
