@@ -491,29 +491,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QVariant>("rate");
+        const QVariant rate(0.13);
         const QString note = QStringLiteral("合计行的税额按不含税金额合计计算");
         QTest::newRow("sale VAT") << QStringLiteral("销售单（增值票）")
                                   << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计：84.75"),
                                                  QStringLiteral("价税合计大写：※柒拾伍元整"), note}
-                                  << QStringList{QStringLiteral("0.13"), QStringLiteral("金额大写：")};
+                                  << QStringList{QStringLiteral("0.13"), QStringLiteral("金额大写：")} << rate;
         QTest::newRow("stock-in VAT") << QStringLiteral("入库单（增值票）")
                                       << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计：84.75"),
                                                      QStringLiteral("价税合计大写"), note}
-                                      << QStringList{QStringLiteral("0.13")};
+                                      << QStringList{QStringLiteral("0.13")} << rate;
         QTest::newRow("sale ordinary") << QStringLiteral("销售单（普通票）")
                                        << QStringList{QStringLiteral("合计金额：75.00"), QStringLiteral("金额大写")}
-                                       << QStringList{note};
+                                       << QStringList{note} << rate;
         QTest::newRow("quotation") << QStringLiteral("报价单")
                                    << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计大写"),
                                                   QStringLiteral("备注：本报价三日内有效")}
-                                   << QStringList{QStringLiteral("十五日"), QStringLiteral("0.13")};
+                                   << QStringList{QStringLiteral("十五日"), QStringLiteral("0.13")} << rate;
         QTest::newRow("bill") << QStringLiteral("结算单") << QStringList{QStringLiteral("税额（13%）")}
-                              << QStringList{QStringLiteral("0.13")};
+                              << QStringList{QStringLiteral("0.13")} << rate;
+        QTest::newRow("bill without rate") << QStringLiteral("结算单") << QStringList{QStringLiteral("税额")}
+                                           << QStringList{QStringLiteral("税额（")} << QVariant();
     }
     void labelsSayWhatEachFigureIs() {
         QFETCH(QString, name);
         QFETCH(QStringList, printed);
         QFETCH(QStringList, absent);
+        QFETCH(QVariant, rate);
         TestWorld world;
         setUpCompany(world);
         Fixture f = fixtureFor(name);
@@ -521,7 +526,7 @@ private slots:
             if (!f.request.data.dataSets.contains(QLatin1String(set)))
                 continue;
             SqlTable& header = f.request.data.dataSets[QLatin1String(set)];
-            setField(header, QStringLiteral("shl"), 0.13);
+            setField(header, QStringLiteral("shl"), rate);
             setField(header, QStringLiteral("bjremark"), QStringLiteral("本报价三日内有效"));
         }
         const QString text = squeeze(pdfText(writeDocument(world, f.request, QStringLiteral("labels.pdf"))));
