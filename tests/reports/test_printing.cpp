@@ -425,8 +425,10 @@ private slots:
                                   QStringLiteral(".pdf"));
         const int pages = pdfPages(file);
         QVERIFY(pages >= 2);
+        QStringList pageTexts;
         for (int page = 1; page <= pages; ++page) {
             const QString text = squeeze(pdfPageText(file, page));
+            pageTexts << text;
             QVERIFY2(text.contains(QStringLiteral("第%1页共%2页").arg(page).arg(pages)), qPrintable(text.right(80)));
             const QString head = squeeze(pdfPageText(file, page, true));
             QCOMPARE(head.contains(squeeze(prepared.runningHead) + QStringLiteral("（续）")), page > 1);
@@ -437,6 +439,10 @@ private slots:
                                [&](const QString& line) { return line.contains(word); });
         };
         for (int i = 1; i <= lines; ++i) {
+            // No row runs over a break: its name, wrapped over two lines, reads whole on one page.
+            QVERIFY2(std::any_of(pageTexts.begin(), pageTexts.end(),
+                                 [&](const QString& text) { return text.contains(nameOf(i)); }),
+                     qPrintable(nameOf(i) + QStringLiteral(" split over pages")));
             QVERIFY2(onOneLine(codeOf(i)), qPrintable(codeOf(i) + QStringLiteral(" wrapped")));
             if (name != QStringLiteral("盘点表")) {
                 const QString amount = formatValue(amountOf(qtyPrice(i)));

@@ -21,6 +21,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+
+#include <limits>
 
 namespace printing {
 
@@ -169,6 +172,72 @@ void splitParagraphsAtPageBreaks(QTextDocument& doc, double pageHeight) {
     doc.markContentsDirty(0, doc.characterCount());
 }
 
+// The span a table row's text takes, top of its first line to foot of its
+// last, over all its cells, in document coordinates.
+QPair<double, double> rowSpan(QTextTable* table, int row, QAbstractTextDocumentLayout* layout) {
+    double top = std::numeric_limits<double>::max();
+    double bottom = std::numeric_limits<double>::lowest();
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;  // covered by a spanning cell
+        const QTextBlock last = cell.lastCursorPosition().block();
+        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+            const QRectF rect = layout->blockBoundingRect(block);
+            top = std::min(top, rect.top());
+            bottom = std::max(bottom, rect.bottom());
+            if (block == last)
+                break;
+        }
+    }
+    return {top, bottom};
+}
+
+QList<QTextTable*> tablesOf(QTextFrame* frame) {
+    QList<QTextTable*> tables;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables << table;
+        tables << tablesOf(child);
+    }
+    return tables;
+}
+
+// Lengthens the row above a row that would run over a page break until the
+// row's first line no longer fits the page: the layout then moves the whole
+// row to the next page (under the repeated table head), so no row's text is
+// read half on one page and half on the next. A row taller than a page
+// cannot be kept whole and is left as it is. Returns whether a row moved.
+bool moveFirstSplitRow(QTextDocument& doc, double pageHeight) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextTable* table : tablesOf(doc.rootFrame())) {
+        const int firstBodyRow = std::max(1, table->format().headerRowCount());
+        for (int row = firstBodyRow; row < table->rows(); ++row) {
+            const auto [top, bottom] = rowSpan(table, row, layout);
+            if (bottom <= top || bottom - top >= pageHeight ||
+                pageOf(top, pageHeight) == pageOf(bottom - 2, pageHeight))
+                continue;
+            const double gap = (pageOf(top, pageHeight) + 1) * pageHeight - top - 1;
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell above = table->cellAt(row - 1, column);
+                if (above.column() != column)
+                    continue;
+                QTextTableCellFormat format = above.format().toTableCellFormat();
+                format.setBottomPadding(format.bottomPadding() + gap);
+                above.setFormat(format);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void keepRowsWhole(QTextDocument& doc, double pageHeight) {
+    // Each move shifts the rows below it: look again from the start.
+    for (int moves = 0; moves < 1000 && moveFirstSplitRow(doc, pageHeight); ++moves)
+        doc.documentLayout()->blockBoundingRect(doc.lastBlock());  // lays the document out afresh
+}
+
 PrinterCheck& printerCheckOverride() {
     static PrinterCheck check;
     return check;
@@ -236,6 +305,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     } else {
         pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom()) - 2 * bandHeight;
         doc.setPageSize(QSizeF(contentWidth, pageHeight));
+        keepRowsWhole(doc, pageHeight);
         splitParagraphsAtPageBreaks(doc, pageHeight);
         layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
     }
