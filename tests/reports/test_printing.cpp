@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -124,14 +125,15 @@ int pdfPages(const QString& file) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-double pdfPageHeightPt(const QString& file) {
+QSizeF pdfPageSizePt(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
     p.waitForFinished(30000);
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
                                           .match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(2).toDouble() : -1;
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF(-1, -1);
 }
+double pdfPageHeightPt(const QString& file) { return pdfPageSizePt(file).height(); }
 
 // A document for a template: the request and the texts its print must show.
 struct Fixture {
@@ -687,6 +689,37 @@ private slots:
             writeDocument(world, fixtureFor(QStringLiteral("领料单"), 2).request, QStringLiteral("short.pdf"));
         QCOMPARE(pdfPages(shortDoc), 1);
         QVERIFY(pdfPageHeightPt(shortDoc) < 841.89);
+    }
+
+    // Continuous paper is as wide as the printer's paper (80 mm, 241 mm), and
+    // keeps the bank and tax-number line of the head.
+    void continuousPaperTakesThePrintersWidth_data() {
+        QTest::addColumn<double>("widthMm");
+        QTest::newRow("80 mm roll") << 80.0;
+        QTest::newRow("241 mm fanfold") << 241.0;
+    }
+    void continuousPaperTakesThePrintersWidth() {
+        QFETCH(double, widthMm);
+        TestWorld world;
+        setUpCompany(world);
+        QVERIFY_SQL(world.db().exec(QStringLiteral(
+            "update qyxx set khh='工商银行文一支行', yhzh='1202020209000123456', shh='91330100MA2B3C4D5E'")));
+        QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jdjt=1")));
+        const PreparedPrint prepared = prepare(world.db(), fixtureFor(QStringLiteral("销售单（普通票）"), 5).request);
+        QVERIFY(prepared.continuous);
+        const QString file = world.file(QStringLiteral("roll.pdf"));
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(QPageSize(QSizeF(widthMm, 297), QPageSize::Millimeter));
+            QCOMPARE(paintDocument(prepared.html, true, &writer), 1);
+        }
+        QVERIFY2(qAbs(pdfPageSizePt(file).width() - widthMm / 25.4 * 72) < 1,
+                 qPrintable(QString::number(pdfPageSizePt(file).width())));
+        const QString text = squeeze(pdfText(file));
+        for (const QString& expected :
+             {QStringLiteral("开户行：工商银行文一支行"), QStringLiteral("1202020209000123456"),
+              QStringLiteral("税号：91330100MA2B3C4D5E"), QStringLiteral("62.50")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
     }
 
     void previewShowsThePages() {

@@ -280,6 +280,18 @@ void paintBands(QPainter& painter, int page, int pages, double contentWidth, dou
 
 }  // namespace
 
+namespace {
+
+// Continuous paper is as wide as the paper the printer holds; a device that
+// names none (or one too narrow for the margins) gets A4's width.
+double paperWidthOf(QPagedPaintDevice* device) {
+    const double width = device->pageLayout().fullRect(QPageLayout::Millimeter).width();
+    const double least = continuousMargins.left() + continuousMargins.right() + 20;
+    return width >= least ? width : paperWidthMm;
+}
+
+}  // namespace
+
 int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device, const QString& runningHead) {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
     layoutDevice.setDotsPerMeterX(qRound(layoutDpi / mmPerInch * 1000));
@@ -292,14 +304,15 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     usePrintFace(doc);
 
     const QMarginsF margins = continuous ? continuousMargins : a4Margins;
-    const double contentWidth = mmToLayout(paperWidthMm - margins.left() - margins.right());
+    const double paperWidth = continuous ? paperWidthOf(device) : paperWidthMm;
+    const double contentWidth = mmToLayout(paperWidth - margins.left() - margins.right());
     double pageHeight = 0;
     QPageLayout layout;
     if (continuous) {
         doc.setTextWidth(contentWidth);
         pageHeight = doc.size().height();
         const double heightMm = layoutToMm(pageHeight) + margins.top() + margins.bottom() + 1;
-        layout = QPageLayout(QPageSize(QSizeF(paperWidthMm, heightMm), QPageSize::Millimeter,
+        layout = QPageLayout(QPageSize(QSizeF(paperWidth, heightMm), QPageSize::Millimeter,
                                        QStringLiteral("continuous"), QPageSize::ExactMatch),
                              QPageLayout::Portrait, margins, QPageLayout::Millimeter);
     } else {
