@@ -116,6 +116,18 @@ QString pdfPageText(const QString& file, int page, bool layout = false) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The right edge of the printed text farthest right, in points.
+double pdfTextRightEdge(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\""));
+    double right = 0;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();)
+        right = std::max(right, it.next().captured(1).toDouble());
+    return right;
+}
+
 int pdfPages(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
@@ -720,6 +732,54 @@ private slots:
              {QStringLiteral("开户行：工商银行文一支行"), QStringLiteral("1202020209000123456"),
               QStringLiteral("税号：91330100MA2B3C4D5E"), QStringLiteral("62.50")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+    }
+
+    // The company's name, its phone and account numbers never break: a name
+    // too long for the paper is printed smaller, on one line and inside the
+    // paper, on A4 as on an 80 mm roll.
+    void companyHeadNeverBreaks_data() {
+        QTest::addColumn<double>("rollMm");  // 0: A4 pages
+        QTest::newRow("A4") << 0.0;
+        QTest::newRow("80 mm roll") << 80.0;
+    }
+    void companyHeadNeverBreaks() {
+        QFETCH(double, rollMm);
+        const QString company =
+            QStringLiteral("杭州市西湖区宏达汽车修理厂有限责任公司文一西路第二分公司暨进口汽车配件销售服务中心");
+        TestWorld world;
+        QVERIFY_SQL(insertRow(world.db(), QStringLiteral("qyxx"),
+                              {{"qymc", company},
+                               {"qydz", QStringLiteral("杭州市西湖区文一西路998号海创园18幢3单元1201室")},
+                               {"ybian", QStringLiteral("310012")},
+                               {"dh", QStringLiteral("0571-88886666")},
+                               {"chz", QStringLiteral("0571-88886667")},
+                               {"khh", QStringLiteral("中国工商银行股份有限公司杭州文一西路支行")},
+                               {"yhzh", QStringLiteral("1202020209000123456")},
+                               {"shh", QStringLiteral("91330100MA2B3C4D5E")}}));
+        if (rollMm > 0)
+            QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jdjt=1")));
+        const PreparedPrint prepared = prepare(world.db(), fixtureFor(QStringLiteral("销售单（增值票）")).request);
+        QVERIFY(prepared.ok);
+        const QString file = world.file(QStringLiteral("head.pdf"));
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(rollMm > 0 ? QPageSize(QSizeF(rollMm, 297), QPageSize::Millimeter)
+                                          : QPageSize(QPageSize::A4));
+            QVERIFY(paintDocument(prepared.html, prepared.continuous, &writer) > 0);
+        }
+        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF"))
+            QFile::copy(file, qEnvironmentVariable("GARAGE_KEEP_PDF") + QStringLiteral("/head-") +
+                                  QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+        const QStringList rows = pdfLayoutText(file).split(QLatin1Char('\n'));
+        for (const QString& whole : {company, QStringLiteral("0571-88886666"), QStringLiteral("0571-88886667"),
+                                     QStringLiteral("1202020209000123456"), QStringLiteral("91330100MA2B3C4D5E")})
+            QVERIFY2(
+                std::any_of(rows.begin(), rows.end(), [&](const QString& row) { return squeeze(row).contains(whole); }),
+                qPrintable(whole + QStringLiteral(" broken in:\n") + rows.mid(0, 8).join(QLatin1Char('\n'))));
+        // Inside the paper, clear of the few millimetres at its edge no printer prints.
+        const double edge = 5 / 25.4 * 72;
+        QVERIFY2(pdfTextRightEdge(file) <= pdfPageSizePt(file).width() - edge,
+                 qPrintable(QString::number(pdfTextRightEdge(file))));
     }
 
     void previewShowsThePages() {

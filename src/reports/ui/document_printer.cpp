@@ -238,6 +238,60 @@ void keepRowsWhole(QTextDocument& doc, double pageHeight) {
         doc.documentLayout()->blockBoundingRect(doc.lastBlock());  // lays the document out afresh
 }
 
+// How far a block's single line runs over the room it has: 1 when it fits.
+double overrun(QTextDocument& doc, const QTextBlock& block, double width) {
+    doc.documentLayout()->blockBoundingRect(block);  // lays the block out
+    const QTextLayout* lines = block.layout();
+    const QTextBlockFormat format = block.blockFormat();
+    const double room = width - format.leftMargin() - format.rightMargin() - format.textIndent();
+    if (!lines || lines->lineCount() == 0 || room <= 0)
+        return 1;
+    return std::max(1.0, lines->lineAt(0).naturalTextWidth() / room);
+}
+
+// Scales every font size of a block by factor.
+void scaleFonts(QTextDocument& doc, const QTextBlock& block, double factor) {
+    struct Piece {
+        int start;
+        int end;
+        double size;
+    };
+    QList<Piece> pieces;
+    const double defaultSize = doc.defaultFont().pointSizeF();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const double size = fragment.charFormat().fontPointSize();
+        pieces.append(
+            {fragment.position(), fragment.position() + fragment.length(), (size > 0 ? size : defaultSize) * factor});
+    }
+    QTextCursor cursor(&doc);
+    for (const Piece& piece : pieces) {
+        cursor.setPosition(piece.start);
+        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
+        QTextCharFormat smaller;
+        smaller.setFontPointSize(piece.size);
+        cursor.mergeCharFormat(smaller);
+    }
+}
+
+// A paragraph that must not wrap (white-space: nowrap: the company's name,
+// its phone and account numbers) and is wider than the paper is printed
+// smaller until it fits, instead of breaking inside a name or a number or
+// running off the paper. Small sizes round to whole pixels, wider than
+// asked: the block is measured again after each step.
+void shrinkUnwrappedParagraphs(QTextDocument& doc, double width) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().nonBreakableLines() || doc.frameAt(block.position()) != doc.rootFrame())
+            continue;
+        for (int step = 0; step < 8; ++step) {
+            const double over = overrun(doc, block, width);
+            if (over <= 1)
+                break;
+            scaleFonts(doc, block, 0.98 / over);
+        }
+    }
+}
+
 PrinterCheck& printerCheckOverride() {
     static PrinterCheck check;
     return check;
@@ -310,6 +364,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     QPageLayout layout;
     if (continuous) {
         doc.setTextWidth(contentWidth);
+        shrinkUnwrappedParagraphs(doc, contentWidth);
         pageHeight = doc.size().height();
         const double heightMm = layoutToMm(pageHeight) + margins.top() + margins.bottom() + 1;
         layout = QPageLayout(QPageSize(QSizeF(paperWidth, heightMm), QPageSize::Millimeter,
@@ -318,6 +373,7 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     } else {
         pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom()) - 2 * bandHeight;
         doc.setPageSize(QSizeF(contentWidth, pageHeight));
+        shrinkUnwrappedParagraphs(doc, contentWidth);
         keepRowsWhole(doc, pageHeight);
         splitParagraphsAtPageBreaks(doc, pageHeight);
         layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
