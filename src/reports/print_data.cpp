@@ -115,6 +115,10 @@ mstch::data rowObject(const SqlTable& table, int row) {
         seen << column;
         const QVariant& value = table.rows.at(row).value(c);
         const bool rate = column.compare(QLatin1String("shl"), Qt::CaseInsensitive) == 0;
+        // A document without a rate leaves it out, so a template can print
+        // its label alone ({{#shl}}（{{shl}}）{{/shl}}) instead of empty brackets.
+        if (rate && rateText(value).isEmpty())
+            continue;
         object.set(column.toStdString(), escaped(rate ? rateText(value) : formatValue(value)));
     }
     return object;

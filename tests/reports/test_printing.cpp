@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -115,6 +116,18 @@ QString pdfPageText(const QString& file, int page, bool layout = false) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The right edge of the printed text farthest right, in points.
+double pdfTextRightEdge(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\""));
+    double right = 0;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();)
+        right = std::max(right, it.next().captured(1).toDouble());
+    return right;
+}
+
 int pdfPages(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
@@ -124,14 +137,15 @@ int pdfPages(const QString& file) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-double pdfPageHeightPt(const QString& file) {
+QSizeF pdfPageSizePt(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
     p.waitForFinished(30000);
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
                                           .match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(2).toDouble() : -1;
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF(-1, -1);
 }
+double pdfPageHeightPt(const QString& file) { return pdfPageSizePt(file).height(); }
 
 // A document for a template: the request and the texts its print must show.
 struct Fixture {
@@ -425,8 +439,10 @@ private slots:
                                   QStringLiteral(".pdf"));
         const int pages = pdfPages(file);
         QVERIFY(pages >= 2);
+        QStringList pageTexts;
         for (int page = 1; page <= pages; ++page) {
             const QString text = squeeze(pdfPageText(file, page));
+            pageTexts << text;
             QVERIFY2(text.contains(QStringLiteral("第%1页共%2页").arg(page).arg(pages)), qPrintable(text.right(80)));
             const QString head = squeeze(pdfPageText(file, page, true));
             QCOMPARE(head.contains(squeeze(prepared.runningHead) + QStringLiteral("（续）")), page > 1);
@@ -437,6 +453,10 @@ private slots:
                                [&](const QString& line) { return line.contains(word); });
         };
         for (int i = 1; i <= lines; ++i) {
+            // No row runs over a break: its name, wrapped over two lines, reads whole on one page.
+            QVERIFY2(std::any_of(pageTexts.begin(), pageTexts.end(),
+                                 [&](const QString& text) { return text.contains(nameOf(i)); }),
+                     qPrintable(nameOf(i) + QStringLiteral(" split over pages")));
             QVERIFY2(onOneLine(codeOf(i)), qPrintable(codeOf(i) + QStringLiteral(" wrapped")));
             if (name != QStringLiteral("盘点表")) {
                 const QString amount = formatValue(amountOf(qtyPrice(i)));
@@ -491,29 +511,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QVariant>("rate");
+        const QVariant rate(0.13);
         const QString note = QStringLiteral("合计行的税额按不含税金额合计计算");
         QTest::newRow("sale VAT") << QStringLiteral("销售单（增值票）")
                                   << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计：84.75"),
                                                  QStringLiteral("价税合计大写：※柒拾伍元整"), note}
-                                  << QStringList{QStringLiteral("0.13"), QStringLiteral("金额大写：")};
+                                  << QStringList{QStringLiteral("0.13"), QStringLiteral("金额大写：")} << rate;
         QTest::newRow("stock-in VAT") << QStringLiteral("入库单（增值票）")
                                       << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计：84.75"),
                                                      QStringLiteral("价税合计大写"), note}
-                                      << QStringList{QStringLiteral("0.13")};
+                                      << QStringList{QStringLiteral("0.13")} << rate;
         QTest::newRow("sale ordinary") << QStringLiteral("销售单（普通票）")
                                        << QStringList{QStringLiteral("合计金额：75.00"), QStringLiteral("金额大写")}
-                                       << QStringList{note};
+                                       << QStringList{note} << rate;
         QTest::newRow("quotation") << QStringLiteral("报价单")
                                    << QStringList{QStringLiteral("税率：13%"), QStringLiteral("价税合计大写"),
                                                   QStringLiteral("备注：本报价三日内有效")}
-                                   << QStringList{QStringLiteral("十五日"), QStringLiteral("0.13")};
+                                   << QStringList{QStringLiteral("十五日"), QStringLiteral("0.13")} << rate;
         QTest::newRow("bill") << QStringLiteral("结算单") << QStringList{QStringLiteral("税额（13%）")}
-                              << QStringList{QStringLiteral("0.13")};
+                              << QStringList{QStringLiteral("0.13")} << rate;
+        QTest::newRow("bill without rate") << QStringLiteral("结算单") << QStringList{QStringLiteral("税额")}
+                                           << QStringList{QStringLiteral("税额（")} << QVariant();
     }
     void labelsSayWhatEachFigureIs() {
         QFETCH(QString, name);
         QFETCH(QStringList, printed);
         QFETCH(QStringList, absent);
+        QFETCH(QVariant, rate);
         TestWorld world;
         setUpCompany(world);
         Fixture f = fixtureFor(name);
@@ -521,7 +546,7 @@ private slots:
             if (!f.request.data.dataSets.contains(QLatin1String(set)))
                 continue;
             SqlTable& header = f.request.data.dataSets[QLatin1String(set)];
-            setField(header, QStringLiteral("shl"), 0.13);
+            setField(header, QStringLiteral("shl"), rate);
             setField(header, QStringLiteral("bjremark"), QStringLiteral("本报价三日内有效"));
         }
         const QString text = squeeze(pdfText(writeDocument(world, f.request, QStringLiteral("labels.pdf"))));
@@ -676,6 +701,85 @@ private slots:
             writeDocument(world, fixtureFor(QStringLiteral("领料单"), 2).request, QStringLiteral("short.pdf"));
         QCOMPARE(pdfPages(shortDoc), 1);
         QVERIFY(pdfPageHeightPt(shortDoc) < 841.89);
+    }
+
+    // Continuous paper is as wide as the printer's paper (80 mm, 241 mm), and
+    // keeps the bank and tax-number line of the head.
+    void continuousPaperTakesThePrintersWidth_data() {
+        QTest::addColumn<double>("widthMm");
+        QTest::newRow("80 mm roll") << 80.0;
+        QTest::newRow("241 mm fanfold") << 241.0;
+    }
+    void continuousPaperTakesThePrintersWidth() {
+        QFETCH(double, widthMm);
+        TestWorld world;
+        setUpCompany(world);
+        QVERIFY_SQL(world.db().exec(QStringLiteral(
+            "update qyxx set khh='工商银行文一支行', yhzh='1202020209000123456', shh='91330100MA2B3C4D5E'")));
+        QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jdjt=1")));
+        const PreparedPrint prepared = prepare(world.db(), fixtureFor(QStringLiteral("销售单（普通票）"), 5).request);
+        QVERIFY(prepared.continuous);
+        const QString file = world.file(QStringLiteral("roll.pdf"));
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(QPageSize(QSizeF(widthMm, 297), QPageSize::Millimeter));
+            QCOMPARE(paintDocument(prepared.html, true, &writer), 1);
+        }
+        QVERIFY2(qAbs(pdfPageSizePt(file).width() - widthMm / 25.4 * 72) < 1,
+                 qPrintable(QString::number(pdfPageSizePt(file).width())));
+        const QString text = squeeze(pdfText(file));
+        for (const QString& expected :
+             {QStringLiteral("开户行：工商银行文一支行"), QStringLiteral("1202020209000123456"),
+              QStringLiteral("税号：91330100MA2B3C4D5E"), QStringLiteral("62.50")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+    }
+
+    // The company's name, its phone and account numbers never break: a name
+    // too long for the paper is printed smaller, on one line and inside the
+    // paper, on A4 as on an 80 mm roll.
+    void companyHeadNeverBreaks_data() {
+        QTest::addColumn<double>("rollMm");  // 0: A4 pages
+        QTest::newRow("A4") << 0.0;
+        QTest::newRow("80 mm roll") << 80.0;
+    }
+    void companyHeadNeverBreaks() {
+        QFETCH(double, rollMm);
+        const QString company =
+            QStringLiteral("杭州市西湖区宏达汽车修理厂有限责任公司文一西路第二分公司暨进口汽车配件销售服务中心");
+        TestWorld world;
+        QVERIFY_SQL(insertRow(world.db(), QStringLiteral("qyxx"),
+                              {{"qymc", company},
+                               {"qydz", QStringLiteral("杭州市西湖区文一西路998号海创园18幢3单元1201室")},
+                               {"ybian", QStringLiteral("310012")},
+                               {"dh", QStringLiteral("0571-88886666")},
+                               {"chz", QStringLiteral("0571-88886667")},
+                               {"khh", QStringLiteral("中国工商银行股份有限公司杭州文一西路支行")},
+                               {"yhzh", QStringLiteral("1202020209000123456")},
+                               {"shh", QStringLiteral("91330100MA2B3C4D5E")}}));
+        if (rollMm > 0)
+            QVERIFY_SQL(world.db().exec(QStringLiteral("update softsetup set jdjt=1")));
+        const PreparedPrint prepared = prepare(world.db(), fixtureFor(QStringLiteral("销售单（增值票）")).request);
+        QVERIFY(prepared.ok);
+        const QString file = world.file(QStringLiteral("head.pdf"));
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(rollMm > 0 ? QPageSize(QSizeF(rollMm, 297), QPageSize::Millimeter)
+                                          : QPageSize(QPageSize::A4));
+            QVERIFY(paintDocument(prepared.html, prepared.continuous, &writer) > 0);
+        }
+        if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF"))
+            QFile::copy(file, qEnvironmentVariable("GARAGE_KEEP_PDF") + QStringLiteral("/head-") +
+                                  QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+        const QStringList rows = pdfLayoutText(file).split(QLatin1Char('\n'));
+        for (const QString& whole : {company, QStringLiteral("0571-88886666"), QStringLiteral("0571-88886667"),
+                                     QStringLiteral("1202020209000123456"), QStringLiteral("91330100MA2B3C4D5E")})
+            QVERIFY2(
+                std::any_of(rows.begin(), rows.end(), [&](const QString& row) { return squeeze(row).contains(whole); }),
+                qPrintable(whole + QStringLiteral(" broken in:\n") + rows.mid(0, 8).join(QLatin1Char('\n'))));
+        // Inside the paper, clear of the few millimetres at its edge no printer prints.
+        const double edge = 5 / 25.4 * 72;
+        QVERIFY2(pdfTextRightEdge(file) <= pdfPageSizePt(file).width() - edge,
+                 qPrintable(QString::number(pdfTextRightEdge(file))));
     }
 
     void previewShowsThePages() {

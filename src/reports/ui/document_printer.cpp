@@ -21,6 +21,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+
+#include <limits>
 
 namespace printing {
 
@@ -169,6 +172,126 @@ void splitParagraphsAtPageBreaks(QTextDocument& doc, double pageHeight) {
     doc.markContentsDirty(0, doc.characterCount());
 }
 
+// The span a table row's text takes, top of its first line to foot of its
+// last, over all its cells, in document coordinates.
+QPair<double, double> rowSpan(QTextTable* table, int row, QAbstractTextDocumentLayout* layout) {
+    double top = std::numeric_limits<double>::max();
+    double bottom = std::numeric_limits<double>::lowest();
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;  // covered by a spanning cell
+        const QTextBlock last = cell.lastCursorPosition().block();
+        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+            const QRectF rect = layout->blockBoundingRect(block);
+            top = std::min(top, rect.top());
+            bottom = std::max(bottom, rect.bottom());
+            if (block == last)
+                break;
+        }
+    }
+    return {top, bottom};
+}
+
+QList<QTextTable*> tablesOf(QTextFrame* frame) {
+    QList<QTextTable*> tables;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables << table;
+        tables << tablesOf(child);
+    }
+    return tables;
+}
+
+// Lengthens the row above a row that would run over a page break until the
+// row's first line no longer fits the page: the layout then moves the whole
+// row to the next page (under the repeated table head), so no row's text is
+// read half on one page and half on the next. A row taller than a page
+// cannot be kept whole and is left as it is. Returns whether a row moved.
+bool moveFirstSplitRow(QTextDocument& doc, double pageHeight) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextTable* table : tablesOf(doc.rootFrame())) {
+        const int firstBodyRow = std::max(1, table->format().headerRowCount());
+        for (int row = firstBodyRow; row < table->rows(); ++row) {
+            const auto [top, bottom] = rowSpan(table, row, layout);
+            if (bottom <= top || bottom - top >= pageHeight ||
+                pageOf(top, pageHeight) == pageOf(bottom - 2, pageHeight))
+                continue;
+            const double gap = (pageOf(top, pageHeight) + 1) * pageHeight - top - 1;
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell above = table->cellAt(row - 1, column);
+                if (above.column() != column)
+                    continue;
+                QTextTableCellFormat format = above.format().toTableCellFormat();
+                format.setBottomPadding(format.bottomPadding() + gap);
+                above.setFormat(format);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void keepRowsWhole(QTextDocument& doc, double pageHeight) {
+    // Each move shifts the rows below it: look again from the start.
+    for (int moves = 0; moves < 1000 && moveFirstSplitRow(doc, pageHeight); ++moves)
+        doc.documentLayout()->blockBoundingRect(doc.lastBlock());  // lays the document out afresh
+}
+
+// How far a block's single line runs over the room it has: 1 when it fits.
+double overrun(QTextDocument& doc, const QTextBlock& block, double width) {
+    doc.documentLayout()->blockBoundingRect(block);  // lays the block out
+    const QTextLayout* lines = block.layout();
+    const QTextBlockFormat format = block.blockFormat();
+    const double room = width - format.leftMargin() - format.rightMargin() - format.textIndent();
+    if (!lines || lines->lineCount() == 0 || room <= 0)
+        return 1;
+    return std::max(1.0, lines->lineAt(0).naturalTextWidth() / room);
+}
+
+// Scales every font size of a block by factor.
+void scaleFonts(QTextDocument& doc, const QTextBlock& block, double factor) {
+    struct Piece {
+        int start;
+        int end;
+        double size;
+    };
+    QList<Piece> pieces;
+    const double defaultSize = doc.defaultFont().pointSizeF();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const double size = fragment.charFormat().fontPointSize();
+        pieces.append(
+            {fragment.position(), fragment.position() + fragment.length(), (size > 0 ? size : defaultSize) * factor});
+    }
+    QTextCursor cursor(&doc);
+    for (const Piece& piece : pieces) {
+        cursor.setPosition(piece.start);
+        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
+        QTextCharFormat smaller;
+        smaller.setFontPointSize(piece.size);
+        cursor.mergeCharFormat(smaller);
+    }
+}
+
+// A paragraph that must not wrap (white-space: nowrap: the company's name,
+// its phone and account numbers) and is wider than the paper is printed
+// smaller until it fits, instead of breaking inside a name or a number or
+// running off the paper. Small sizes round to whole pixels, wider than
+// asked: the block is measured again after each step.
+void shrinkUnwrappedParagraphs(QTextDocument& doc, double width) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().nonBreakableLines() || doc.frameAt(block.position()) != doc.rootFrame())
+            continue;
+        for (int step = 0; step < 8; ++step) {
+            const double over = overrun(doc, block, width);
+            if (over <= 1)
+                break;
+            scaleFonts(doc, block, 0.98 / over);
+        }
+    }
+}
+
 PrinterCheck& printerCheckOverride() {
     static PrinterCheck check;
     return check;
@@ -211,6 +334,18 @@ void paintBands(QPainter& painter, int page, int pages, double contentWidth, dou
 
 }  // namespace
 
+namespace {
+
+// Continuous paper is as wide as the paper the printer holds; a device that
+// names none (or one too narrow for the margins) gets A4's width.
+double paperWidthOf(QPagedPaintDevice* device) {
+    const double width = device->pageLayout().fullRect(QPageLayout::Millimeter).width();
+    const double least = continuousMargins.left() + continuousMargins.right() + 20;
+    return width >= least ? width : paperWidthMm;
+}
+
+}  // namespace
+
 int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* device, const QString& runningHead) {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
     layoutDevice.setDotsPerMeterX(qRound(layoutDpi / mmPerInch * 1000));
@@ -223,19 +358,23 @@ int paintDocument(const QString& html, bool continuous, QPagedPaintDevice* devic
     usePrintFace(doc);
 
     const QMarginsF margins = continuous ? continuousMargins : a4Margins;
-    const double contentWidth = mmToLayout(paperWidthMm - margins.left() - margins.right());
+    const double paperWidth = continuous ? paperWidthOf(device) : paperWidthMm;
+    const double contentWidth = mmToLayout(paperWidth - margins.left() - margins.right());
     double pageHeight = 0;
     QPageLayout layout;
     if (continuous) {
         doc.setTextWidth(contentWidth);
+        shrinkUnwrappedParagraphs(doc, contentWidth);
         pageHeight = doc.size().height();
         const double heightMm = layoutToMm(pageHeight) + margins.top() + margins.bottom() + 1;
-        layout = QPageLayout(QPageSize(QSizeF(paperWidthMm, heightMm), QPageSize::Millimeter,
+        layout = QPageLayout(QPageSize(QSizeF(paperWidth, heightMm), QPageSize::Millimeter,
                                        QStringLiteral("continuous"), QPageSize::ExactMatch),
                              QPageLayout::Portrait, margins, QPageLayout::Millimeter);
     } else {
         pageHeight = mmToLayout(a4HeightMm - margins.top() - margins.bottom()) - 2 * bandHeight;
         doc.setPageSize(QSizeF(contentWidth, pageHeight));
+        shrinkUnwrappedParagraphs(doc, contentWidth);
+        keepRowsWhole(doc, pageHeight);
         splitParagraphsAtPageBreaks(doc, pageHeight);
         layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
     }
