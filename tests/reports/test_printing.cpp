@@ -10,6 +10,7 @@
 #include "sales/sales.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
@@ -82,6 +83,20 @@ QString pdfText(const QString& file) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Keeps a picture of the document's first page beside the test program
+// (print-artefacts/<name>-1.png, a folder per engine as both runs may go at
+// once), for a person to look at after the run.
+void keepFirstPage(const QString& file, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/print-artefacts-") +
+                           qEnvironmentVariable("GARAGE_TEST_ENGINE", QStringLiteral("sqlite"));
+    QDir().mkpath(folder);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-r"),
+             QStringLiteral("72"), QStringLiteral("-png"), file, folder + QLatin1Char('/') + name});
+    p.waitForFinished(30000);
 }
 
 // Sets a field of a one-row data set, adding the column when it has none.
@@ -434,6 +449,7 @@ private slots:
                  qPrintable(prepared.runningHead));
         const QString file = world.file(QStringLiteral("long.pdf"));
         QVERIFY(writePdf(prepared.html, prepared.continuous, file, nullptr, name, prepared.runningHead));
+        keepFirstPage(file, QStringLiteral("long-") + name);
         if (qEnvironmentVariableIsSet("GARAGE_KEEP_PDF"))
             QFile::copy(file, qEnvironmentVariable("GARAGE_KEEP_PDF") + QStringLiteral("/long-") + name +
                                   QStringLiteral(".pdf"));
