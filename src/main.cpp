@@ -11,14 +11,14 @@
 #include "data/connection_loss.h"
 #include "data/database.h"
 #include "data/program_folder.h"
-#include "data/text_helpers.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QTimer>
 #include <memory>
 
-// The program's version, read back from this file by fileVersionText.
+// The program's version in its data, for whoever reads it from the file
+// (fileVersionText); the program itself knows it from its build.
 [[gnu::used]] static const char fileVersionMarker[] = "GARAGE_FILE_VERSION=" GARAGE_VERSION_TEXT;
 
 namespace {
@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
         if (!server.trimmed().isEmpty())
             fetcher = std::make_unique<startup::HttpFetcher>(server);
         const startup::Result result =
-            startup::run(data, fetcher.get(), mainWindow, fileVersionText(QCoreApplication::applicationFilePath()));
+            startup::run(data, fetcher.get(), mainWindow, QStringLiteral(GARAGE_VERSION_TEXT));
         if (result != startup::Result::Running) {
             code = result == startup::Result::MissingDataFile || result == startup::Result::ServerUnreachable ? 1 : 0;
             QCoreApplication::exit(code);

@@ -171,17 +171,16 @@ QString pinyinInitials(const QString& text) {
     return out;
 }
 
-QString fileVersionText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Programs of this system carry "GARAGE_FILE_VERSION=a.b.c.d" in their data.
-    const QByteArray marker("GARAGE_FILE_VERSION=");
-    const QByteArray content = file.readAll();
+namespace {
+// The version following the first marker in the text that carries one; the
+// marker text itself also stands in the reading code, without a version. A
+// marker too near the end of a block that is not the file's last is left
+// for the next block, which still holds it with its whole version.
+QString versionAfterMarker(const QByteArray& content, const QByteArray& marker, bool last) {
     static const QRegularExpression re(QStringLiteral("^(\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+)"));
-    // The marker text itself also stands in the reading code: take the first
-    // occurrence that is followed by a version.
     for (qsizetype at = content.indexOf(marker); at >= 0; at = content.indexOf(marker, at + 1)) {
+        if (!last && at + marker.size() + 64 > content.size())
+            break;
         const auto m = re.match(QString::fromLatin1(content.mid(at + marker.size(), 64)));
         if (!m.hasMatch())
             continue;
@@ -189,6 +188,28 @@ QString fileVersionText(const QString& path) {
         for (int i = 1; i <= 4; ++i)
             parts << QString::number(m.captured(i).toUInt());
         return parts.join(QLatin1Char('.'));
+    }
+    return {};
+}
+}  // namespace
+
+QString fileVersionText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Programs of this system carry "GARAGE_FILE_VERSION=a.b.c.d" in their
+    // data. The file is read in blocks, each overlapping the last by a
+    // marker and its version, so a large program is never held whole.
+    const QByteArray marker("GARAGE_FILE_VERSION=");
+    constexpr qsizetype block = 1 << 20;
+    const qsizetype overlap = marker.size() + 64;
+    QByteArray window;
+    while (!file.atEnd()) {
+        window += file.read(block);
+        if (const QString version = versionAfterMarker(window, marker, file.atEnd()); !version.isEmpty())
+            return version;
+        if (window.size() > overlap)
+            window = window.right(overlap);
     }
     return {};
 }

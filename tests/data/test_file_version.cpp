@@ -21,6 +21,14 @@ private slots:
             << QByteArray("GARAGE_FILE_VERSION=\0code\0GARAGE_FILE_VERSION=2.5.0.17", 55) << "2.5.0.17";
         QTest::newRow("no version") << QByteArray("just some bytes") << "";
         QTest::newRow("incomplete version") << QByteArray("GARAGE_FILE_VERSION=1.2") << "";
+        // The file is read in blocks of 1 MiB: a marker or its version cut by
+        // a block's end is read whole from the next block.
+        const QByteArray marker("GARAGE_FILE_VERSION=3.4.5.67");
+        for (int cut : {1, 20, 26, 27})
+            QTest::newRow(qPrintable(QStringLiteral("cut after %1 bytes by a block's end").arg(cut)))
+                << QByteArray((1 << 20) - cut, 'x') + marker + "\0tail"
+                << "3.4.5.67";
+        QTest::newRow("far into a large file") << QByteArray(5 << 20, 'x') + marker << "3.4.5.67";
     }
 
     void readsTheMarker() {
