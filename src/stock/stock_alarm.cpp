@@ -12,8 +12,13 @@ const QString statement =
 SqlTable rows(const Db& db) { return db.select(statement); }
 
 bool anyBelowSafetyStock(const Db& db) {
+    // Only whether one row exists: the first match ends the look, without
+    // the distinct list the alarm window shows.
+    static const QString anyRow =
+        QStringLiteral("select a.pjcode from pjkctabx a,pjdata b,depot c where a.pjcode=b.pjcode\r\n"
+                       "and a.parea=b.parea and a.kfcode=c.kfcode and a.qty<b.sastock limit 1");
     try {
-        return !rows(db).isEmpty();
+        return db.exists(anyRow);
     } catch (const SqlError&) {
         return false;
     }
