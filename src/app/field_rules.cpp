@@ -126,6 +126,11 @@ QString negativeRefusal(const QString& caption, const QString& text) {
     return bareCaption(caption) + QStringLiteral("“") + text.trimmed() + QStringLiteral("”不能为负数。");
 }
 
+QString positiveRefusal(const QString& caption, const QString& text, const QString& why) {
+    return bareCaption(caption) + QStringLiteral("“") + text.trimmed() + QStringLiteral("”不正确：") + why +
+           QStringLiteral("，只能填写负数。");
+}
+
 QString notANumber(const QString& caption, const QString& text) {
     return bareCaption(caption) + QStringLiteral("“") + text.trimmed() + QStringLiteral("”不是有效的数字。");
 }

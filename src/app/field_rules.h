@@ -62,6 +62,9 @@ Outcome check(std::initializer_list<Field> fields);
 // An amount that cannot be below zero (a rate, a price, a band's amounts):
 // "<caption>“-5”不能为负数。"
 QString negativeRefusal(const QString& caption, const QString& text);
+// An amount that can only be negative (the use of a credit), with why:
+// "<caption>“30”不正确：<why>，只能填写负数。"
+QString positiveRefusal(const QString& caption, const QString& text, const QString& why);
 // A field whose text is no number: "<caption>“abc”不是有效的数字。"
 QString notANumber(const QString& caption, const QString& text);
 

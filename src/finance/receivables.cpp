@@ -115,6 +115,18 @@ Decimal entryPayment(Decimal owed, Decimal settled, Decimal payment) {
     return std::max(Decimal(), settlementPayment(owed, settled, payment));
 }
 
+Posted<Decimal> typedPayment(Decimal owed, Decimal settled, const QString& caption, const QString& text) {
+    const Posted<Decimal> amount = fieldrules::parseAmount(fieldrules::Measure::Money, caption, text);
+    if (!amount)
+        return amount;
+    const bool credit = (owed - settled).isNegative();
+    if (!amount.value.isZero() && amount.value.isNegative() != credit)
+        return Posted<Decimal>::failure(
+            credit ? fieldrules::positiveRefusal(caption, text, QStringLiteral("此项为贷项（退货冲减）"))
+                   : fieldrules::negativeRefusal(caption, text));
+    return Posted<Decimal>::success(entryPayment(owed, settled, amount.value.round2()));
+}
+
 QString totalRefusal(Decimal total, Decimal balanceShown) {
     if (total > balanceShown + Decimal::fromInt(1) || total <= Decimal())
         return refusedTotal();

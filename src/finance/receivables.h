@@ -85,6 +85,11 @@ struct Settled {
 // takes a negative amount, at most what is left of it. A payment of the
 // other sign settles nothing.
 Decimal entryPayment(Decimal owed, Decimal settled, Decimal payment);
+// A payment typed into an entry's cell (caption: the column's), as that
+// entry's payment (entryPayment of the amount to two decimals); refused,
+// naming the column and the text, when it is no amount, past the limit or
+// of the wrong sign (a debt takes a positive amount, a credit a negative one).
+Posted<Decimal> typedPayment(Decimal owed, Decimal settled, const QString& caption, const QString& text);
 // The total of the payments entered.
 Decimal paymentTotal(const QList<EntryPayment>& entries);
 // The check of the dialog before it asks: the total must be above 0 and at

@@ -103,6 +103,69 @@ class ReceivablesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A payment typed into an entry's cell: a debt takes a positive amount
+    // up to its rest, a credit a negative one up to what is left of it;
+    // anything else is refused naming the column and the text.
+    void typedPayment_data() {
+        QTest::addColumn<QString>("owed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("payment");  // empty when refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("debt, part") << "1000"
+                                    << "300"
+                                    << "300"
+                                    << "";
+        QTest::newRow("debt, above the rest") << "1000"
+                                              << "1500"
+                                              << "1000"
+                                              << "";
+        QTest::newRow("debt, full-width digits") << "1000"
+                                                 << "１０"
+                                                 << "10"
+                                                 << "";
+        QTest::newRow("debt, third decimal rounded") << "1000"
+                                                     << "0.125"
+                                                     << "0.13"
+                                                     << "";
+        QTest::newRow("debt, negative") << "1000"
+                                        << "-30"
+                                        << ""
+                                        << "本次结算“-30”不能为负数。";
+        QTest::newRow("debt, no number") << "1000"
+                                         << "abc"
+                                         << ""
+                                         << "本次结算“abc”不是有效的数字。";
+        QTest::newRow("credit, part") << "-100"
+                                      << "-40"
+                                      << "-40"
+                                      << "";
+        QTest::newRow("credit, beyond it") << "-100"
+                                           << "-150"
+                                           << "-100"
+                                           << "";
+        QTest::newRow("credit, positive") << "-100"
+                                          << "30"
+                                          << ""
+                                          << "本次结算“30”不正确：此项为贷项（退货冲减），只能填写负数。";
+        QTest::newRow("zero on a credit") << "-100"
+                                          << "0"
+                                          << "0"
+                                          << "";
+    }
+    void typedPayment() {
+        QFETCH(QString, owed);
+        QFETCH(QString, text);
+        QFETCH(QString, payment);
+        QFETCH(QString, message);
+        const Posted<Decimal> typed =
+            receivables::typedPayment(*Decimal::parse(owed), Decimal(), QStringLiteral("本次结算"), text);
+        QCOMPARE(typed.ok, message.isEmpty());
+        if (typed)
+            QCOMPARE(typed.value, *Decimal::parse(payment));
+        else
+            QCOMPARE(typed.message, message);
+    }
+
     void initTestCase() { defineQueries(); }
 
     void settlement_data() {

@@ -1,9 +1,7 @@
 #include "finance/ui/receivable_screens.h"
 
-#include "app/field_rules.h"
 #include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
-#include "app/ui/entry_limits.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
 #include "app/ui/list_screen.h"
@@ -28,14 +26,6 @@
 #include <QVBoxLayout>
 
 using receivables::Side;
-
-namespace {
-// A credit entry (a return owed back) is settled with a negative amount.
-QString creditRefusal(const QString& caption, const QString& text) {
-    return entrylimits::fieldName(caption) + QStringLiteral("“") + text.trimmed() +
-           QStringLiteral("”不正确：此项为贷项（退货冲减），只能填写负数。");
-}
-}  // namespace
 
 const SettlementDescription& receivableDescription() {
     static const SettlementDescription d{&receivables::customerSide(),
@@ -163,19 +153,13 @@ public:
             row.payment.reset();
         } else {
             // Refused with a word, naming the column and the text; the cell keeps its amount.
-            // A credit (negative rest) takes a negative amount, a debt a positive one.
-            const QString& caption = m_description.paymentCaption;
-            const Posted<Decimal> amount = fieldrules::parseAmount(fieldrules::Measure::Money, caption, text);
-            if (!amount) {
-                seams::warn(amount.message);
+            const Posted<Decimal> payment =
+                receivables::typedPayment(row.owed, row.settled, m_description.paymentCaption, text);
+            if (!payment) {
+                seams::warn(payment.message);
                 return false;
             }
-            const bool credit = (row.owed - row.settled).isNegative();
-            if (!amount.value.isZero() && amount.value.isNegative() != credit) {
-                seams::warn(credit ? creditRefusal(caption, text) : fieldrules::negativeRefusal(caption, text));
-                return false;
-            }
-            row.payment = receivables::entryPayment(row.owed, row.settled, amount.value.round2());
+            row.payment = payment.value;
         }
         emit dataChanged(index, index);
         return true;
