@@ -101,6 +101,18 @@ const QStringList fixedItems = {"H00", "N97", "Y01", "rjzc", "ZX1", "ZX2", "ZX3"
 class MainWindowTest : public QObject {
     Q_OBJECT
 
+    // One part with a safety stock of 5, stocked with qty in one warehouse.
+    static void addStockedPart(TestWorld& world, int qty) {
+        insertRow(world.db(), "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
+        insertRow(world.db(), "pjdata",
+                  {{"pjcode", "P1"},
+                   {"parea", QStringLiteral("国产")},
+                   {"pjname", QStringLiteral("机油滤")},
+                   {"sastock", 5}});
+        insertRow(world.db(), "pjkctabx",
+                  {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", qty}});
+    }
+
 private slots:
     void init() {
         screens::clear();
@@ -281,14 +293,7 @@ private slots:
         world.signIn();
         MainWindow frame;
         frame.operatorSignedIn();
-        insertRow(world.db(), "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
-        insertRow(world.db(), "pjdata",
-                  {{"pjcode", "P1"},
-                   {"parea", QStringLiteral("国产")},
-                   {"pjname", QStringLiteral("机油滤")},
-                   {"sastock", 5}});
-        insertRow(world.db(), "pjkctabx",
-                  {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", 5}});
+        addStockedPart(world, 5);  // at its safety stock of 5
         QVERIFY(!frame.showStockAlarmIfNeeded());
         QVERIFY(!frame.findChild<StockAlarmWindow*>());
         world.db().exec(QStringLiteral("update pjkctabx set qty=2"));
@@ -374,14 +379,7 @@ private slots:
         world.signIn();
         MainWindow frame;
         frame.operatorSignedIn();
-        insertRow(world.db(), "depot", {{"kfcode", 1}, {"kfname", QStringLiteral("总库")}});
-        insertRow(world.db(), "pjdata",
-                  {{"pjcode", "P1"},
-                   {"parea", QStringLiteral("国产")},
-                   {"pjname", QStringLiteral("机油滤")},
-                   {"sastock", 5}});
-        insertRow(world.db(), "pjkctabx",
-                  {{"pjcode", "P1"}, {"parea", QStringLiteral("国产")}, {"kfcode", 1}, {"qty", 2}});
+        addStockedPart(world, 2);  // below its safety stock of 5
         bool alarmUnderneath = true;
         world.dialogs.expect(QStringLiteral("TXT_bzbsmFrm"),
                              [&](QDialog&) { alarmUnderneath = frame.findChild<StockAlarmWindow*>() != nullptr; });
