@@ -7,6 +7,7 @@
 #include "data/money.h"
 #include "support/test_support.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -66,6 +67,20 @@ private slots:
         // An amount past what Decimal holds is said as such, not as a database failure.
         QVERIFY(!ui::guarded([] { (void)(Decimal::fromInt(1000) * Decimal::fromInt(10000000000000)); }));
         QCOMPARE(world.prompter.lastText(), decimalOverflowText());
+    }
+
+    // A handler connected with ui::on runs under the guard, with or without
+    // the signal's arguments.
+    void connectedHandlersRunUnderTheGuard() {
+        TestWorld world;
+        QComboBox box;
+        box.addItems({QStringLiteral("a"), QStringLiteral("b")});
+        int chosen = -1;
+        ui::on(&box, &QComboBox::currentIndexChanged, &box, [&](int index) { chosen = index; });
+        ui::on(&box, &QComboBox::currentIndexChanged, &box, [] { throw std::runtime_error("broken"); });
+        box.setCurrentIndex(1);
+        QCOMPARE(chosen, 1);
+        QCOMPARE(world.prompter.lastText(), failureText);
     }
 };
 
