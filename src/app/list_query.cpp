@@ -37,7 +37,7 @@ std::optional<SqlStatement> activeCondition(const ListFilter& f, const QVariant&
         if (!from.isValid() || !to.isValid())
             return std::nullopt;
         out.params.insert(f.params[0], sqltext::dateText(from));
-        out.params.insert(f.params[1], sqltext::dateText(to));
+        out.params.insert(f.params[1], sqltext::dateText(to.addDays(1)));
         return out;
     }
     case ListFilter::Kind::Check: {
@@ -129,9 +129,9 @@ ListFilter ListFilter::choice(const QString& name, const QString& caption, const
 }
 
 ListFilter ListFilter::dateRange(const QString& name, const QString& caption, const QString& endName,
-                                 const QString& endCaption, const QString& condition, const QString& fromParam,
-                                 const QString& toParam) {
-    ListFilter f = text(name, caption, condition, {fromParam, toParam});
+                                 const QString& endCaption, const QString& column) {
+    ListFilter f = text(name, caption, QStringLiteral("%1 >= :ksrq and %1 < :jsrq").arg(column),
+                        {QStringLiteral("ksrq"), QStringLiteral("jsrq")});
     f.kind = Kind::DateRange;
     f.endName = endName;
     f.endCaption = endCaption;

@@ -38,7 +38,8 @@ struct ListFilter {
         Text,        // a line edit; the condition binds "%text%" (literal) while the text is not empty
         Choice,      // a list of entries; binds the entry (exact) unless the first, "all" entry is chosen
         TextChoice,  // an editable list; binds "%text%" like Text (the entries only help typing)
-        DateRange,   // two dates; binds them as "yyyy-mm-dd" (both ends included by the condition)
+        DateRange,   // two dates, both days included: a range on the date column itself
+                     // (column >= start and column < the day after the end), so an index serves it
         Check,       // a check box; adds its condition while ticked (or, inverted, while not ticked)
     };
 
@@ -61,9 +62,10 @@ struct ListFilter {
                                  const QStringList& params);
     static ListFilter choice(const QString& name, const QString& caption, const QString& condition,
                              const QStringList& params, const QStringList& entries);
+    // Rows whose `column` (a date or date-time stored as "yyyy-mm-dd…") falls
+    // on a day from the start to the end date.
     static ListFilter dateRange(const QString& name, const QString& caption, const QString& endName,
-                                const QString& endCaption, const QString& condition, const QString& fromParam,
-                                const QString& toParam);
+                                const QString& endCaption, const QString& column);
     static ListFilter check(const QString& name, const QString& caption, const QString& condition,
                             bool inverted = false);
 };

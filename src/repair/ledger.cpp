@@ -32,11 +32,9 @@ ListQuery listQuery() {
         like("edtcp", "车 牌 号：", "cpcode", "cph"),
         ListFilter::choice(QStringLiteral("cbwxfl"), QStringLiteral("维修分类："), QStringLiteral("flmc=:wxfl"),
                            {QStringLiteral("wxfl")}, {}),
-        // The reception time is stored as "yyyy-mm-dd hh:mm:ss": its first ten
-        // characters are the day.
+        // The reception time is stored as "yyyy-mm-dd hh:mm:ss".
         ListFilter::dateRange(QStringLiteral("Date1"), QStringLiteral("接待日期："), QStringLiteral("Date2"),
-                              QStringLiteral("至"), QStringLiteral("substr(wx_date,1,10) between :ksrq and :jsrq"),
-                              QStringLiteral("ksrq"), QStringLiteral("jsrq")),
+                              QStringLiteral("至"), QStringLiteral("wx_date")),
         like("edtcx", "车 型：", "model", "cx"),
         like("edtvin", "VIN码：", "vincode", "vinm"),
         like("edtkhmc", "客户名称：", "khmc", "khm"),

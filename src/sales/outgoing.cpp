@@ -70,9 +70,7 @@ ListQuery returnSearchQuery(const Kind& k, const ReturnSearch& search) {
     q.fixedParams = {{QStringLiteral("owner"), search.owner.trimmed()}};
     const QString like = QStringLiteral(" like :tj escape '\\'");
     q.filters << ListFilter::dateRange(QStringLiteral("derq1"), search.dateCaption, QStringLiteral("derq2"),
-                                       QStringLiteral("至"),
-                                       QStringLiteral("substr(%1,1,10) between :ksrq and :jsrq").arg(k.dateColumn),
-                                       QStringLiteral("ksrq"), QStringLiteral("jsrq"));
+                                       QStringLiteral("至"), k.dateColumn);
     if (search.byWarehouse)
         q.filters << ListFilter::choice(QStringLiteral("cbck"), QStringLiteral("仓库名称："),
                                         QStringLiteral("kfname=:kfm"), {QStringLiteral("kfm")}, {});

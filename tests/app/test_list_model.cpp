@@ -29,7 +29,9 @@ QList<Row> fillTable(Db& db, int count, bool repeatKeys = false) {
                 {{QStringLiteral("k"), r.key},
                  {QStringLiteral("s"), r.sortValue.isNull() ? QVariant(QString()) : r.sortValue},
                  {QStringLiteral("n"), i * 1.5},
-                 {QStringLiteral("d"), QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyy-MM-dd"))},
+                 // a date-time: every other one at the last second of its day
+                 {QStringLiteral("d"), QDateTime(QDate(2024, 1, 1).addDays(i), i % 2 ? QTime(23, 59, 59) : QTime(0, 0))
+                                           .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
                  {QStringLiteral("f"), i % 2}});
         rows << r;
     }
@@ -49,8 +51,7 @@ ListQuery tableQuery() {
                                     {QStringLiteral("s")},
                                     {QStringLiteral("全部"), QStringLiteral("a"), QStringLiteral("b")}),
                  ListFilter::dateRange(QStringLiteral("rq"), QStringLiteral("日期："), QStringLiteral("rq2"),
-                                       QStringLiteral("至"), QStringLiteral("d between :d1 and :d2"),
-                                       QStringLiteral("d1"), QStringLiteral("d2")),
+                                       QStringLiteral("至"), QStringLiteral("d")),
                  ListFilter::check(QStringLiteral("chall"), QStringLiteral("全部"), QStringLiteral("flag=1"), true)};
     q.filters.last().initiallyChecked = true;
     return q;
@@ -164,8 +165,10 @@ private slots:
         QTest::newRow("text is literal: _ matches only _") << "edtk" << QVariant(QStringLiteral("k_1")) << 0;
         QTest::newRow("choice all entry adds nothing") << "cbs" << QVariant(QStringLiteral("全部")) << 30;
         QTest::newRow("choice entry") << "cbs" << QVariant(QStringLiteral("a")) << 7;
-        QTest::newRow("date range both ends included")
+        QTest::newRow("date range both ends included, to the last second")
             << "rq" << QVariant(QVariantList{QDate(2024, 1, 2), QDate(2024, 1, 4)}) << 3;
+        QTest::newRow("date range of one day")
+            << "rq" << QVariant(QVariantList{QDate(2024, 1, 4), QDate(2024, 1, 4)}) << 1;
         QTest::newRow("inverted check ticked adds nothing") << "chall" << QVariant(true) << 30;
         QTest::newRow("inverted check unticked adds its condition") << "chall" << QVariant(false) << 15;
     }
