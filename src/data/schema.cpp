@@ -131,13 +131,19 @@ void makeKeysUnique(Database& db) {
 }
 
 // Indexes for the orders the lists are sorted by most: a sorted page of a
-// large list is then read from the index instead of sorting every row.
+// large list is then read from the index instead of sorting every row. The
+// document dates serve the date range of every document query and its
+// newest-first order.
 void addSortIndexes(Database& db) {
     static const char* const indexes[] = {
         "create index if not exists ix_khinfo_khmc on khinfo(khmc,khcode)",
         "create index if not exists ix_gysinfo_gname on gysinfo(gname,gcode)",
         "create index if not exists ix_pjdata_pjname on pjdata(pjname,pjcode,parea)",
         "create index if not exists ix_carinfo_khcode on carinfo(khcode)",
+        "create index if not exists ix_pjxsmxsum_date on pjxsmxsum(xs_date)",
+        "create index if not exists ix_pjllmxsum_date on pjllmxsum(ll_date)",
+        "create index if not exists ix_rkmxsum_date on rkmxsum(rk_date)",
+        "create index if not exists ix_wx_receive_date on wx_receive(wx_date)",
     };
     for (const char* statement : indexes) {
         try {
@@ -295,6 +301,41 @@ void grantLaterMenus(Database& db, QStringList& failures) {
     }
 }
 
+// The stored version of the database's data, 0 when none is stored.
+int storedVersion(Database& db) {
+    try {
+        return db.scalar(QStringLiteral("select ver from softsetup")).toString().trimmed().toInt();
+    } catch (const SqlError&) {
+        return 0;
+    }
+}
+
+// Changes to stored rows that a version of the program needs once: each runs
+// on a database whose stored version is older than the step's.
+void upgradeStoredRows(Database& db, QStringList& failures) {
+    struct Step {
+        int version;
+        const char* what;
+        const char* statement;
+    };
+    static const Step steps[] = {
+        // Customer names are saved trimmed, so the name check reads the
+        // name's index; names saved with blanks around them by older
+        // versions are trimmed once.
+        {102, "khinfo.khmc", "update khinfo set khmc=trim(khmc) where khmc<>trim(khmc)"},
+    };
+    const int stored = storedVersion(db);
+    for (const Step& step : steps) {
+        if (stored >= step.version)
+            continue;
+        try {
+            db.exec(QLatin1String(step.statement));
+        } catch (const SqlError& e) {
+            failures << QLatin1String(step.what) + QStringLiteral(": ") + e.driverText();
+        }
+    }
+}
+
 }  // namespace
 
 QStringList upgrade(Database& db) {
@@ -356,6 +397,7 @@ QStringList upgrade(Database& db) {
     makeKeysUnique(db);
     addSortIndexes(db);
     grantLaterMenus(db, failures);
+    upgradeStoredRows(db, failures);
     try {
         db.exec(QStringLiteral("update softsetup set ver=:bb"),
                 {{QStringLiteral("bb"), QLatin1String(databaseVersion)}});

@@ -30,7 +30,7 @@ void addStartingSet(const Db& db);
 // when all went well), which the caller may report but need not stop on.
 QStringList upgrade(Database& db);
 
-inline constexpr const char* databaseVersion = "101";
+inline constexpr const char* databaseVersion = "102";
 
 // A key the upgrade makes unique: the table and its key columns ("a,b").
 struct UniqueKey {

@@ -64,9 +64,9 @@ QString mnemonicOf(const QString& name) { return pinyinInitials(name.trimmed());
 
 bool nameTaken(const Db& db, const QString& name, const QString& excludeCode) {
     if (excludeCode.isEmpty())
-        return db.exists(QStringLiteral("select khcode from khinfo where trim(khmc)=:khm"),
+        return db.exists(QStringLiteral("select khcode from khinfo where khmc=:khm"),
                          {{QStringLiteral("khm"), name.trimmed()}});
-    return db.exists(QStringLiteral("select khcode from khinfo where trim(khmc)=:khm and (not khcode=:khh)"),
+    return db.exists(QStringLiteral("select khcode from khinfo where khmc=:khm and (not khcode=:khh)"),
                      {{QStringLiteral("khm"), name.trimmed()}, {QStringLiteral("khh"), excludeCode.trimmed()}});
 }
 
@@ -177,8 +177,7 @@ SqlTable byCode(const Db& db, const QString& khcode) {
 }
 
 SqlTable byName(const Db& db, const QString& name) {
-    return db.select(QStringLiteral("select * from khinfo where trim(khmc)=:mc"),
-                     {{QStringLiteral("mc"), name.trimmed()}});
+    return db.select(QStringLiteral("select * from khinfo where khmc=:mc"), {{QStringLiteral("mc"), name.trimmed()}});
 }
 
 }  // namespace customers

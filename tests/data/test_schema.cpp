@@ -4,6 +4,7 @@
 #include "app/permissions.h"
 #include "data/schema.h"
 #include "data/transaction.h"
+#include "masterdata/customers.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -170,10 +171,34 @@ private slots:
         QVERIFY(db.columnExists(QStringLiteral("wx_receive"), QStringLiteral("dxdate")));
         for (const char* c : {"yhfbj", "ygzbj"})
             QVERIFY(db.columnExists(QStringLiteral("wx_sygl"), QLatin1String(c)));
-        QCOMPARE(db.scalar(QStringLiteral("select ver from softsetup")).toString(), QStringLiteral("101"));
+        QCOMPARE(db.scalar(QStringLiteral("select ver from softsetup")).toString(), QStringLiteral("102"));
         // A second run finds everything in place: no failure, nothing changed.
         QCOMPARE(schema::upgrade(db), QStringList());
         QCOMPARE(db.select(QStringLiteral("select * from pjdata where 1=0")).columns.size(), before + 4);
+    }
+
+    // Names saved with blanks around them by older versions are trimmed once,
+    // so the name check can compare the stored name itself; a database
+    // already at this version is not rewritten.
+    void upgradeTrimsCustomerNamesOnce() {
+        TestWorld world;
+        Database& db = world.db();
+        const auto addName = [&](const char* code, const char* name) {
+            QVERIFY_SQL(
+                db.exec(QStringLiteral("insert into khinfo(khcode,khmc) values(:c,:m)"),
+                        {{QStringLiteral("c"), QLatin1String(code)}, {QStringLiteral("m"), QString::fromUtf8(name)}}));
+        };
+        addName("K1", " 张三  ");
+        QVERIFY_SQL(db.exec(QStringLiteral("update softsetup set ver='101'")));
+        QCOMPARE(schema::upgrade(db), QStringList());
+        QCOMPARE(db.scalar(QStringLiteral("select khmc from khinfo where khcode='K1'")).toString(),
+                 QStringLiteral("张三"));
+        QVERIFY(customers::nameTaken(db, QStringLiteral(" 张三"), {}));
+        QVERIFY(!customers::nameTaken(db, QStringLiteral("张三"), QStringLiteral("K1")));
+        addName("K2", " 李四 ");
+        QCOMPARE(schema::upgrade(db), QStringList());
+        QCOMPARE(db.scalar(QStringLiteral("select khmc from khinfo where khcode='K2'")).toString(),
+                 QStringLiteral(" 李四 "));
     }
 
     void upgradeGrantsLaterMenusOnceToPermissionManagers_data() {
