@@ -6,12 +6,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSqlDriver>
 #include <QThread>
 #include <atomic>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace {
 std::atomic<bool> g_inPlace{false};
 std::atomic<int> g_connections{0};
+std::atomic<int> g_alive{0};
+std::atomic<int> g_statements{0};
 
 struct Answer {
     QVariant value;
@@ -33,9 +38,47 @@ bool openLike(Database& into, const QString& file, const ServerLink& link, const
 }
 }  // namespace
 
+// A run and, while its statement may be running, what stops it: the
+// embedded engine's connection handle (sqlite3_interrupt may be called from
+// any thread) or the server process serving the run's connection. The
+// worker clears both under the mutex before it closes its connection, so a
+// cancel never reaches a closed handle or another connection's process.
 struct BackgroundValue::Run {
     std::atomic<bool> superseded{false};
     std::atomic<bool> running{true};
+    std::mutex mutex;
+    sqlite3* embedded = nullptr;
+    qint64 serverProcess = 0;
+
+    void attach(const Database& own) {
+        std::lock_guard lock(mutex);
+        if (own.engine() == Engine::PostgreSQL) {
+            serverProcess = own.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+            return;
+        }
+        const QVariant handle = own.connection().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            embedded = *static_cast<sqlite3* const*>(handle.constData());
+    }
+    void detach() {
+        std::lock_guard lock(mutex);
+        embedded = nullptr;
+        serverProcess = 0;
+    }
+    // Stops the statement if it is still running; `from` is a connection to
+    // the same database, used to reach the server process.
+    void cancel(const Database& from) {
+        std::lock_guard lock(mutex);
+        if (embedded)
+            sqlite3_interrupt(embedded);
+        if (serverProcess == 0)
+            return;
+        try {
+            from.scalar(QStringLiteral("select pg_cancel_backend(:p)"), {{QStringLiteral("p"), serverProcess}});
+        } catch (const SqlError& e) {
+            applog::sqlFailure(QStringLiteral("background value: cancel"), e);
+        }
+    }
 };
 
 BackgroundValue::~BackgroundValue() {
@@ -47,9 +90,15 @@ void BackgroundValue::setInPlace(bool inPlace) { g_inPlace = inPlace; }
 
 bool BackgroundValue::isRunning() const { return m_latest && m_latest->running; }
 
+int BackgroundValue::runsAlive() { return g_alive; }
+int BackgroundValue::statementsRunning() { return g_statements; }
+
 void BackgroundValue::start(const Database& source, const SqlStatement& statement) {
-    if (m_latest)
+    if (m_latest) {
         m_latest->superseded = true;
+        if (m_latest->running)
+            m_latest->cancel(source);
+    }
     auto run = std::make_shared<Run>();
     m_latest = run;
     if (g_inPlace) {
@@ -62,16 +111,29 @@ void BackgroundValue::start(const Database& source, const SqlStatement& statemen
     const ServerLink link = source.serverLink();
     const QString name = QStringLiteral("background-%1").arg(++g_connections);
     QPointer<BackgroundValue> owner(this);
+    ++g_alive;
     QThread* worker = QThread::create([=] {
         Answer a;
         {
             Database own;
-            if (openLike(own, file, link, name))
-                a = evaluate(own, statement);
-            else
+            if (openLike(own, file, link, name)) {
+                try {
+                    run->attach(own);
+                    if (!run->superseded) {
+                        ++g_statements;
+                        a = evaluate(own, statement);
+                        --g_statements;
+                    }
+                } catch (const SqlError& e) {
+                    applog::sqlFailure(QStringLiteral("background value"), e);
+                }
+                run->detach();
+            } else {
                 applog::warning(QStringLiteral("background value: cannot open a connection: ") + own.lastError());
+            }
         }
         run->running = false;
+        --g_alive;
         // Delivered on the owner's thread; a superseded run or a closed
         // screen drops its answer.
         QMetaObject::invokeMethod(

@@ -5,8 +5,9 @@
 // million rows are added up. The statement runs on a connection of its own
 // to the same database (the embedded file or the server), in a thread of
 // its own; the value comes back on the screen's thread through ready().
-// Starting again supersedes a run still going: only the latest query's
-// value is delivered. Tests switch to running in place (setInPlace), so a
+// Starting again supersedes a run still going: its statement is cancelled
+// in the engine (the scan stops instead of running on unseen) and only the
+// latest query's value is delivered. Tests switch to running in place (setInPlace), so a
 // screen's status line is complete when its query returns.
 
 #include "app/list_query.h"
@@ -28,6 +29,10 @@ public:
     bool isRunning() const;
 
     static void setInPlace(bool inPlace);
+    // Runs still working in their threads, superseded ones included.
+    static int runsAlive();
+    // Of those, the ones whose statement has started in the engine.
+    static int statementsRunning();
 
 signals:
     // ok is false when the statement or the connection failed (the driver's

@@ -1,6 +1,7 @@
 // A value worked out beside the screen: it comes back on the screen's
 // thread from a connection of its own, only the latest run's value is
-// delivered, and a failing statement says so instead of giving a value.
+// delivered (a superseded statement is stopped in the engine), and a
+// failing statement says so instead of giving a value.
 
 #include "app/background_value.h"
 #include "support/test_support.h"
@@ -24,6 +25,26 @@ private slots:
         QVERIFY(ready.wait(20000));
         QCOMPARE(ready.first().at(0).toDouble(), 42.0);
         QVERIFY(ready.first().at(1).toBool());
+    }
+
+    // A scan that would run for hours is stopped when a newer query starts;
+    // without the cancel its thread would still be counting.
+    void aSupersededScanIsStopped() {
+        TestWorld world;
+        BackgroundValue::setInPlace(false);
+        BackgroundValue value;
+        QSignalSpy ready(&value, &BackgroundValue::ready);
+        LogCapture log;
+        value.start(world.db(), {QStringLiteral("with recursive c(x) as (select 1 union all select x+1 from c "
+                                                "where x<1000000000000) select count(*) from c"),
+                                 {}});
+        // The long statement is under way before the newer query comes.
+        QTRY_COMPARE_WITH_TIMEOUT(BackgroundValue::statementsRunning(), 1, 20000);
+        value.start(world.db(), {QStringLiteral("select 5"), {}});
+        QVERIFY(ready.wait(20000));
+        QCOMPARE(ready.first().at(0).toInt(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(BackgroundValue::runsAlive(), 0, 60000);
+        QCOMPARE(ready.count(), 1);
     }
 
     void aFailureIsReported() {
