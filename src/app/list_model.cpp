@@ -184,17 +184,21 @@ int ListModel::findRow(const QVariantMap& values, int maxRows) {
                 return false;
         return true;
     };
-    int from = 0;
-    for (;;) {
-        for (int r = from; r < m_rows.size(); ++r)
+    // The rows grow page by page; the count is reported once, at the end.
+    const qsizetype held = m_rows.size();
+    int found = -1;
+    for (int from = 0; found < 0;) {
+        for (int r = from; r < m_rows.size() && found < 0; ++r)
             if (matches(r))
-                return r;
+                found = r;
         from = int(m_rows.size());
-        if (!m_more || m_rows.size() >= maxRows)
-            return -1;
+        if (found >= 0 || !m_more || m_rows.size() >= maxRows)
+            break;
         fetchPage();
-        emit countChanged();
     }
+    if (m_rows.size() != held)
+        emit countChanged();
+    return found;
 }
 
 void ListModel::removeHeldRow(int row) {

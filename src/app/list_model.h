@@ -59,6 +59,7 @@ public:
     QVariantMap rowMap(int row) const;                   // texts trimmed
     // Fetches further pages (at most up to maxRows held) until a row whose
     // columns equal `values` (texts compared trimmed) is held; its row or -1.
+    // maxRows 0 looks only at the rows held.
     int findRow(const QVariantMap& values, int maxRows = 20000);
     // Drops a row after the caller deleted it from the database.
     void removeHeldRow(int row);

@@ -17,10 +17,8 @@ ListFilter warehouse() {
 }
 
 ListFilter dates(const char* column, const char* endCaption) {
-    return ListFilter::dateRange(
-        QStringLiteral("derq1"), QStringLiteral("起始日期："), QStringLiteral("derq2"), QString::fromUtf8(endCaption),
-        QStringLiteral("substr(") + QLatin1String(column) + QStringLiteral(",1,10) between :ksrq and :jsrq"),
-        QStringLiteral("ksrq"), QStringLiteral("jsrq"));
+    return ListFilter::dateRange(QStringLiteral("derq1"), QStringLiteral("起始日期："), QStringLiteral("derq2"),
+                                 QString::fromUtf8(endCaption), QLatin1String(column));
 }
 
 // The warehouse's name beside each line (none for kfcode -1).
@@ -94,12 +92,17 @@ ListQuery requisitionQuery() {
 
 bool validRange(const QDate& from, const QDate& to) { return from.isValid() && to.isValid() && from <= to; }
 
-Decimal totalAmount(const Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column) {
+SqlStatement totalStatement(const ListQuery& query, const ListFilterValues& values, const QString& column) {
     const QString sum = column == QLatin1String("lljine") ? QStringLiteral("lljine") : QStringLiteral("xsjine");
     const SqlStatement filtered = query.filtered(values);
-    return Decimal::fromVariant(db.scalar(QStringLiteral("select coalesce(sum(") + sum + QStringLiteral("),0) from (") +
-                                              filtered.sql + QStringLiteral(") t"),
-                                          filtered.params));
+    return {QStringLiteral("select coalesce(sum(") + sum + QStringLiteral("),0) from (") + filtered.sql +
+                QStringLiteral(") t"),
+            filtered.params};
+}
+
+Decimal totalAmount(const Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column) {
+    const SqlStatement total = totalStatement(query, values, column);
+    return Decimal::fromVariant(db.scalar(total.sql, total.params));
 }
 
 QString resultText(int rows, Decimal total) {

@@ -330,8 +330,10 @@ void ListScreen::requery() {
     m_model->setFilterValues(filterValues());
     m_model->reloadOrReport();
     applyColumns();
+    // The record chosen before stays chosen when the new first page holds
+    // it; paging on through a large result to find it would freeze the window.
     if (!selected.isEmpty())
-        locate(selected);
+        locate(selected, 0);
     reportCount();
 }
 
@@ -420,10 +422,10 @@ QString ListScreen::currentText(const QString& column) const {
     return row < 0 ? QString() : m_model->text(row, column);
 }
 
-bool ListScreen::locate(const QVariantMap& values) {
+bool ListScreen::locate(const QVariantMap& values, int maxRows) {
     int row = -1;
     try {
-        row = m_model->findRow(values);
+        row = m_model->findRow(values, maxRows);
     } catch (const SqlError& e) {
         applog::sqlFailure(windowTitle(), e);
     }

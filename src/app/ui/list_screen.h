@@ -19,7 +19,8 @@
 // The filter fields are made from the query's filters (a line edit, a list,
 // two dates or a check box, named as the filters are). Typing in a text
 // filter queries after a short pause; the other kinds query at once.
-// A requery keeps the selected record selected when it still matches.
+// A requery keeps the selected record selected when it still matches and
+// lies on the first page of the new result.
 // Clicking a column title sorts by that column, in the engine.
 //
 // Signals for the main window: recordCountChanged(int) after every query or
@@ -145,8 +146,8 @@ public:
     QVariantMap currentRecord() const;
     QString currentText(const QString& column) const;
     // Makes the first row whose columns equal the values current (fetching
-    // further pages as needed); false when absent.
-    bool locate(const QVariantMap& values);
+    // further pages up to `maxRows` as needed); false when absent.
+    bool locate(const QVariantMap& values, int maxRows = 20000);
     bool locate(const QString& column, const QVariant& value) { return locate({{column, value}}); }
     // Removes the current row from the grid only (after the caller deleted
     // it) and reports the new count.

@@ -1,4 +1,5 @@
 #include "sales/ui/sales_query_screens.h"
+#include "app/background_value.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "data/database.h"
@@ -55,9 +56,41 @@ bool rangeChosen(const ListScreen* screen) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- both
+
+LineQueryScreen::LineQueryScreen(const QString& amountColumn, QWidget* parent)
+    : ListScreen(parent), m_amountColumn(amountColumn), m_total(new BackgroundValue(this)) {
+    connect(m_total, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) {
+        showResult(
+            salesquery::resultText(ok ? model()->totalCount() : 0, ok ? Decimal::fromVariant(value) : Decimal()));
+    });
+    // Every new result (a query, a title click) resets the model once; the
+    // pages fetched while scrolling leave the total alone.
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { startTotal(); });
+}
+
+void LineQueryScreen::startQuery() {
+    if (!rangeChosen(this)) {
+        seams::inform(salesquery::missingRange);
+        return;
+    }
+    requery();
+}
+
+void LineQueryScreen::startTotal() {
+    showResult(QStringLiteral("查询到记录数：%1 条，总金额：正在计算…").arg(model()->totalCount()));
+    m_total->start(dm(), salesquery::totalStatement(model()->query(), model()->filterValues(), m_amountColumn));
+}
+
+void LineQueryScreen::showResult(const QString& text) {
+    m_result = text;
+    if (QLabel* pane = statusPane(this))
+        pane->setText(m_result);
+}
+
 // ---------------------------------------------------------------- sales
 
-SalesQueryScreen::SalesQueryScreen(QWidget* parent) : ListScreen(parent) {
+SalesQueryScreen::SalesQueryScreen(QWidget* parent) : LineQueryScreen(QStringLiteral("xsjine"), parent) {
     setObjectName(QStringLiteral("TXH_xscxFrm"));
     setWindowTitle(QStringLiteral("配件销售/退货查询"));
     setQuery(salesquery::salesQuery());
@@ -85,31 +118,7 @@ SalesQueryScreen::SalesQueryScreen(QWidget* parent) : ListScreen(parent) {
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出查询"));
     grid()->setItemDelegate(new LineColourDelegate(model(), QStringLiteral("xsqty"), true, this));
-    connect(this, &ListScreen::recordCountChanged, this, [this] { showTotal(); });
 }
-
-void SalesQueryScreen::startQuery() {
-    if (!rangeChosen(this)) {
-        seams::inform(salesquery::missingRange);
-        return;
-    }
-    requery();
-}
-
-void SalesQueryScreen::showTotal() {
-    Decimal total;
-    try {
-        total = salesquery::totalAmount(dm(), model()->query(), model()->filterValues(), QStringLiteral("xsjine"));
-        m_result = salesquery::resultText(model()->totalCount(), total);
-    } catch (const SqlError& e) {
-        applog::sqlFailure(windowTitle(), e);
-        m_result = salesquery::resultText(0, Decimal());
-    }
-    if (QLabel* pane = statusPane(this))
-        pane->setText(m_result);
-}
-
-QString SalesQueryScreen::resultText() const { return m_result; }
 
 void SalesQueryScreen::viewDocument() {
     if (!hasRows())
@@ -121,7 +130,7 @@ void SalesQueryScreen::viewDocument() {
 
 // ---------------------------------------------------------------- requisitions
 
-RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : ListScreen(parent) {
+RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : LineQueryScreen(QStringLiteral("lljine"), parent) {
     setObjectName(QStringLiteral("TXH_llcxFrm"));
     setWindowTitle(QStringLiteral("维修领料查询"));
     setQuery(salesquery::requisitionQuery());
@@ -156,28 +165,4 @@ RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : ListScreen(par
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出查询"));
     grid()->setItemDelegate(new LineColourDelegate(model(), QStringLiteral("llqty"), false, this));
-    connect(this, &ListScreen::recordCountChanged, this, [this] { showTotal(); });
 }
-
-void RequisitionQueryScreen::startQuery() {
-    if (!rangeChosen(this)) {
-        seams::inform(salesquery::missingRange);
-        return;
-    }
-    requery();
-}
-
-void RequisitionQueryScreen::showTotal() {
-    Decimal total;
-    try {
-        total = salesquery::totalAmount(dm(), model()->query(), model()->filterValues(), QStringLiteral("lljine"));
-        m_result = salesquery::resultText(model()->totalCount(), total);
-    } catch (const SqlError& e) {
-        applog::sqlFailure(windowTitle(), e);
-        m_result = salesquery::resultText(0, Decimal());
-    }
-    if (QLabel* pane = statusPane(this))
-        pane->setText(m_result);
-}
-
-QString RequisitionQueryScreen::resultText() const { return m_result; }

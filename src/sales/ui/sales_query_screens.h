@@ -13,32 +13,40 @@
 
 #include "app/ui/list_screen.h"
 
-class QLabel;
+class BackgroundValue;
 
-class SalesQueryScreen : public ListScreen {
+// What both tabs share: the date range a query needs, and the total amount
+// of the rows found, worked out once per result beside the window (a newer
+// query stops the older sum) while the first rows show at once.
+class LineQueryScreen : public ListScreen {
     Q_OBJECT
 public:
-    explicit SalesQueryScreen(QWidget* parent = nullptr);
     // "开始查询": refused without a valid date range.
     void startQuery();
-    // "单据查看".
-    void viewDocument();
     // The result text with the total amount of the rows found.
-    QString resultText() const;
+    QString resultText() const { return m_result; }
+
+protected:
+    LineQueryScreen(const QString& amountColumn, QWidget* parent);
 
 private:
-    void showTotal();
+    void startTotal();
+    void showResult(const QString& text);
+    QString m_amountColumn;
+    BackgroundValue* m_total;
     QString m_result;
 };
 
-class RequisitionQueryScreen : public ListScreen {
+class SalesQueryScreen : public LineQueryScreen {
+    Q_OBJECT
+public:
+    explicit SalesQueryScreen(QWidget* parent = nullptr);
+    // "单据查看".
+    void viewDocument();
+};
+
+class RequisitionQueryScreen : public LineQueryScreen {
     Q_OBJECT
 public:
     explicit RequisitionQueryScreen(QWidget* parent = nullptr);
-    void startQuery();
-    QString resultText() const;
-
-private:
-    void showTotal();
-    QString m_result;
 };
