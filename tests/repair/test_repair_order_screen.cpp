@@ -4,6 +4,7 @@
 // vehicles; an open order loaded for modify gets the next item code; the
 // void on the screen asks for the right and refuses while items remain.
 
+#include "app/document_line_model.h"
 #include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "repair/ui/repair_ledger_screen.h"
@@ -112,10 +113,10 @@ private slots:
             child<QComboBox>(&s, QStringLiteral("cbsfbz"))->setCurrentIndex(0);
             click(&s, QStringLiteral("SpeedButton6"));  // the chooser, scripted below
             // Picked items come without mechanic; the person names one.
+            const int mechanic = s.itemModel()->columnIndex(QStringLiteral("wx_man"));
             for (int row = 0; row < 2; ++row)
-                QVERIFY(s.itemModel()->setData(s.itemModel()->index(row, RepairItemTableModel::Mechanic),
-                                               QStringLiteral("李师傅")));
-            s.itemModel()->append(typedItem(QStringLiteral("检查底盘"), "1"));
+                QVERIFY(s.itemModel()->setData(s.itemModel()->index(row, mechanic), QStringLiteral("李师傅")));
+            s.document()->addLine(typedItem(QStringLiteral("检查底盘"), "1"));
             click(&s, QStringLiteral("toolwczd"));
         });
         world.dialogs.expect<RepairItemPicker>(QStringLiteral("TWX_wxxmlbFrm"), [](RepairItemPicker& p) {
@@ -212,7 +213,7 @@ private slots:
         click(&screen, QStringLiteral("spbclcx"));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("请先取消当前单据。"));
 
-        screen.itemModel()->append(typedItem(QStringLiteral("加项"), "2"));
+        screen.document()->addLine(typedItem(QStringLiteral("加项"), "2"));
         world.prompter.expect(QStringLiteral("repairorder.complete"), true);
         click(&screen, QStringLiteral("toolwcxg"));
         const SqlTable items = repairorder::storedItems(world.db(), QStringLiteral("WX2024070001"));
@@ -261,9 +262,8 @@ private slots:
         QCOMPARE(screen.statusText(), QStringLiteral("已结"));
         for (const char* hidden : {"tooldkdj", "tooldjqx", "tooldjzf", "toolwczd", "toolwcxg"})
             QVERIFY2(!child<QToolButton>(&screen, QLatin1String(hidden))->isVisibleTo(&screen), hidden);
-        QVERIFY(!screen.itemModel()
-                     ->flags(screen.itemModel()->index(0, RepairItemTableModel::Hours))
-                     .testFlag(Qt::ItemIsEditable));
+        const int hours = screen.itemModel()->columnIndex(QStringLiteral("man_haur"));
+        QVERIFY(!screen.itemModel()->flags(screen.itemModel()->index(0, hours)).testFlag(Qt::ItemIsEditable));
         QCOMPARE(fieldText(&screen, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
     }
 };

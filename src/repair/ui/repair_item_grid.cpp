@@ -6,31 +6,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 namespace {
-
-// The mechanic cell: an editable list of the employees' names.
-class MechanicDelegate : public QStyledItemDelegate {
-public:
-    MechanicDelegate(const QStringList* names, QObject* parent) : QStyledItemDelegate(parent), m_names(names) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setObjectName(QStringLiteral("wx_man_editor"));
-        box->setEditable(true);
-        box->addItems(*m_names);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
-    }
-
-private:
-    const QStringList* m_names;
-};
 
 QColor progressColour(const QString& dxwxjd) {
     switch (repair::itemStateFromText(dxwxjd)) {
@@ -44,6 +21,22 @@ QColor progressColour(const QString& dxwxjd) {
 
 }  // namespace
 
+QWidget* MechanicDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("wx_man_editor"));
+    box->setEditable(true);
+    box->addItems(m_names);
+    return box;
+}
+
+void MechanicDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+}
+
+void MechanicDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
+}
+
 RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridColumn>& columns, QWidget* parent)
     : QTableWidget(parent), m_columns(columns) {
     setObjectName(objectName);
@@ -54,8 +47,10 @@ RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridCo
     setHorizontalHeaderLabels(captions);
     for (int i = 0; i < int(columns.size()); ++i) {
         setColumnHidden(i, columns[i].hidden);
-        if (columns[i].column == QStringLiteral("wx_man"))
-            setItemDelegateForColumn(i, new MechanicDelegate(&m_mechanics, this));
+        if (columns[i].column == QStringLiteral("wx_man")) {
+            m_mechanics = new MechanicDelegate(this);
+            setItemDelegateForColumn(i, m_mechanics);
+        }
     }
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -70,7 +65,10 @@ RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridCo
     });
 }
 
-void RepairItemGrid::setMechanics(const QStringList& names) { m_mechanics = names; }
+void RepairItemGrid::setMechanics(const QStringList& names) {
+    if (m_mechanics)
+        m_mechanics->setNames(names);
+}
 
 void RepairItemGrid::setItems(const SqlTable& items) {
     const QString current = currentCode();

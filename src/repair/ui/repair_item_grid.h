@@ -10,7 +10,23 @@
 #include "data/sql.h"
 #include "repair/dispatch.h"
 
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+
+// The mechanic cell of an item grid (this one and the repair order's): an
+// editable list of the employees' names; what is typed or chosen goes to
+// the model trimmed.
+class MechanicDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setNames(const QStringList& names) { m_names = names; }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QStringList m_names;
+};
 
 struct ItemGridColumn {
     QString column;  // wx_xmtab column
@@ -47,6 +63,6 @@ private:
 
     QList<ItemGridColumn> m_columns;
     SqlTable m_items;
-    QStringList m_mechanics;
+    MechanicDelegate* m_mechanics = nullptr;
     bool m_loading = false;
 };

@@ -34,7 +34,7 @@ QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, const QString& tex
 QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> f) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    QObject::connect(b, &QPushButton::clicked, parent, [f] { ui::guarded(f); });
+    ui::on(b, &QPushButton::clicked, parent, std::move(f));
     return b;
 }
 
@@ -56,7 +56,7 @@ VehicleQueryDialog::VehicleQueryDialog(QWidget* parent) : QDialog(parent) {
         e->setObjectName(QLatin1String(name));
         filters->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
         filters->addWidget(e, i / 3, (i % 3) * 2 + 1);
-        connect(e, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { search(); }); });
+        ui::on(e, &QLineEdit::textChanged, this, [this] { search(); });
         ++i;
     }
     layout->addLayout(filters);
@@ -69,7 +69,7 @@ VehicleQueryDialog::VehicleQueryDialog(QWidget* parent) : QDialog(parent) {
                           {QStringLiteral("model"), QStringLiteral("车型")}});
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     m_grid->installEventFilter(this);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { choose(); }); });
+    ui::on(m_grid, &QTableView::doubleClicked, this, [this] { choose(); });
     layout->addWidget(m_grid, 1);
     auto* hint = new QLabel(QStringLiteral("提示：双击记录或按回车或单击确定进行记录的选定并返回。"), this);
     auto* row = new QHBoxLayout;
@@ -153,7 +153,7 @@ PlateDialog::PlateDialog(const QVariantMap& vehicle, QWidget* parent) : QDialog(
     layout->addLayout(form);
     const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
                                               QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    connect(b.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { confirm(); }); });
+    ui::on(b.ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(b.row);
 }
@@ -200,7 +200,7 @@ RepairItemPicker::RepairItemPicker(Decimal rate, Take take, QWidget* parent)
                                         {QStringLiteral("man_haur"), QStringLiteral("工时")}});
     // A double click takes the item and keeps the chooser open.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
-    connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded([this] { pick(false); }); });
+    ui::on(grid(), &QTableView::doubleClicked, this, [this] { pick(false); });
     addButton(QStringLiteral("tooldkdj"), QStringLiteral("新增项目"), [this] { addCatalogueItem(); });
     addButton(QStringLiteral("tooldjqx"), QStringLiteral("项目选中"), [this] { pick(false); });
     addButton(QStringLiteral("tooldjzf"), QStringLiteral("选中返回"), [this] { pick(true); });
@@ -260,7 +260,7 @@ NewRepairItemDialog::NewRepairItemDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
     const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("增加"),
                                               QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    connect(b.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { add(); }); });
+    ui::on(b.ok, &QPushButton::clicked, this, [this] { add(); });
     connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(b.row);
 }
@@ -310,7 +310,7 @@ RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
                            {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
                            {QStringLiteral("sy_date"), QStringLiteral("结算日期")}});
     m_ordersGrid = makeReadOnlyGrid(this, m_orders, QStringLiteral("dbgwxlb"));
-    connect(m_ordersGrid, &QTableView::clicked, this, [this](const QModelIndex& i) { showOrder(i.row()); });
+    ui::on(m_ordersGrid, &QTableView::clicked, this, [this](const QModelIndex& i) { showOrder(i.row()); });
     m_items = new SqlTableModel(this);
     m_items->setCaptions({{QStringLiteral("xmdm"), QStringLiteral("项目代码")},
                           {QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},

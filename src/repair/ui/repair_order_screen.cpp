@@ -2,6 +2,7 @@
 #include "app/ui/window_placement.h"
 
 #include "app/contact_links.h"
+#include "app/document_line_model.h"
 #include "app/session.h"
 #include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
@@ -12,6 +13,7 @@
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "masterdata/ui/vehicle_screens.h"
+#include "repair/ui/repair_item_grid.h"
 #include "repair/ui/repair_order_dialogs.h"
 #include "reports/ui/document_printer.h"
 
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -42,132 +43,40 @@ RepairOrderScreen::AfterSave& afterSave() {
     return f;
 }
 
-QString decimalText(const std::optional<Decimal>& d) { return d ? d->toString() : QString(); }
+// A number cell of an item: empty while the row has none.
+QVariant optionalNumber(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(QString()); }
 
-// The 维修人 column: an editable list of the employees.
-class MechanicDelegate : public QStyledItemDelegate {
-public:
-    explicit MechanicDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
-    QStringList names;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->addItems(names);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
-};
+// The item grid's columns over the order's document; the typed cells go
+// through the document's rules (none is typed when the order is only shown).
+QList<DocumentColumn<Item>> itemColumns(repairorder::OrderDocument* doc, bool editable) {
+    using repairorder::ItemField;
+    auto typed = [doc, editable](ItemField field) -> std::function<bool(Item&, const QVariant&)> {
+        if (!editable)
+            return {};
+        return [doc, field](Item& item, const QVariant& value) { return doc->type(item, field, value.toString()); };
+    };
+    return {
+        {QStringLiteral("xmdm"), QStringLiteral("项目代码"), [](const Item& i) { return QVariant(i.xmdm); }, true},
+        {QStringLiteral("xmmc"), QStringLiteral("维修项目名称"), [](const Item& i) { return QVariant(i.xmmc); }, false,
+         typed(ItemField::Name)},
+        {QStringLiteral("man_haur"), QStringLiteral("工时"), [](const Item& i) { return optionalNumber(i.hours); },
+         false, typed(ItemField::Hours)},
+        {QStringLiteral("gsfl"), QStringLiteral("收费标准"), [](const Item& i) { return optionalNumber(i.rate); },
+         false, typed(ItemField::Rate)},
+        {QStringLiteral("wxgsjine"), QStringLiteral("金额"),
+         [](const Item& i) { return QVariant::fromValue(i.amount); }},
+        {QStringLiteral("wx_man"), QStringLiteral("维修人"), [](const Item& i) { return QVariant(i.mechanic); }, false,
+         typed(ItemField::Mechanic)},
+        {QStringLiteral("wxpg_date"), QStringLiteral("派工时间"),
+         [](const Item& i) { return QVariant(i.dispatchTime); }},
+        {QStringLiteral("wxremark"), QStringLiteral("备注"), [](const Item& i) { return QVariant(i.remark); }, false,
+         typed(ItemField::Remark)},
+        {QStringLiteral("wxwg_date"), QStringLiteral("完工时间"),
+         [](const Item& i) { return QVariant(i.completionTime); }, true},
+    };
+}
 
 }  // namespace
-
-// --- the item model ---
-
-void RepairItemTableModel::setItems(const QList<Item>& items) {
-    beginResetModel();
-    m_items = items;
-    endResetModel();
-}
-
-void RepairItemTableModel::append(const Item& item) {
-    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
-    m_items << item;
-    endInsertRows();
-}
-
-void RepairItemTableModel::removeItem(int row) {
-    if (row < 0 || row >= m_items.size())
-        return;
-    beginRemoveRows({}, row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
-}
-
-void RepairItemTableModel::resetLabour() {
-    repairorder::resetLabour(m_items, m_rate);
-    if (!m_items.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_items.size()) - 1, Count - 1));
-}
-
-int RepairItemTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_items.size());
-}
-int RepairItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count; }
-
-QVariant RepairItemTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    const Item& i = m_items.at(index.row());
-    switch (index.column()) {
-    case Code: return i.xmdm;
-    case Name: return i.xmmc;
-    case Hours: return decimalText(i.hours);
-    case Rate: return decimalText(i.rate);
-    case Amount: return i.amount.toString();
-    case Mechanic: return i.mechanic;
-    case DispatchTime: return i.dispatchTime;
-    case Remark: return i.remark;
-    case CompletionTime: return i.completionTime;
-    }
-    return {};
-}
-
-bool RepairItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || !m_editable)
-        return false;
-    Item& i = m_items[index.row()];
-    const QString text = value.toString().trimmed();
-    switch (index.column()) {
-    case Name: i.xmmc = text; break;
-    case Hours:
-    case Rate: {
-        std::optional<Decimal> number;
-        if (!text.isEmpty()) {
-            number = Decimal::parse(text);
-            if (!number || number->isNegative())
-                return false;
-        }
-        if (index.column() == Hours) {
-            i.hours = number;
-        } else {
-            i.rate = number;
-            i.mechanic = m_defaultMechanic;
-        }
-        if (!i.xmmc.trimmed().isEmpty())
-            repairorder::recomputeLabour(i, m_rate);
-        break;
-    }
-    case Mechanic:
-        i.mechanic = text;
-        if (!text.isEmpty())
-            m_defaultMechanic = text;
-        break;
-    case Remark: i.remark = text; break;
-    default: return false;
-    }
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Count - 1));
-    return true;
-}
-
-Qt::ItemFlags RepairItemTableModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    const int c = index.column();
-    if (m_editable && (c == Name || c == Hours || c == Rate || c == Mechanic || c == Remark))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-QVariant RepairItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char* captions[] = {"项目代码", "维修项目名称", "工时", "收费标准", "金额",
-                                     "维修人",   "派工时间",     "备注", "完工时间"};
-    return section >= 0 && section < Count ? QString::fromUtf8(captions[section]) : QVariant();
-}
 
 // --- the screen ---
 
@@ -260,11 +169,11 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     add->setObjectName(QStringLiteral("BitBtn2"));
     vg->addWidget(change, 3, 1);
     vg->addWidget(add, 3, 3);
-    connect(lookup, &QPushButton::clicked, this, [this] { ui::guarded([this] { lookupVehicle(); }); });
-    connect(plate, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { lookupVehicle(); }); });
+    ui::on(lookup, &QPushButton::clicked, this, [this] { lookupVehicle(); });
+    ui::on(plate, &QLineEdit::returnPressed, this, [this] { lookupVehicle(); });
     plate->installEventFilter(this);
-    connect(change, &QPushButton::clicked, this, [this] { ui::guarded([this] { editVehicle(); }); });
-    connect(add, &QPushButton::clicked, this, [this] { ui::guarded([this] { newVehicle(); }); });
+    ui::on(change, &QPushButton::clicked, this, [this] { editVehicle(); });
+    ui::on(add, &QPushButton::clicked, this, [this] { newVehicle(); });
 
     auto* customer = new QGroupBox(QStringLiteral("客户信息"), this);
     auto* cg = new QGridLayout(customer);
@@ -277,7 +186,7 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     auto* contactButton = new QPushButton(QStringLiteral("联系"), this);
     contactButton->setObjectName(QStringLiteral("SpeedButton1"));
     cg->addWidget(contactButton, 1, 4);
-    connect(contactButton, &QPushButton::clicked, this, [this] { ui::guarded([this] { contact(); }); });
+    ui::on(contactButton, &QPushButton::clicked, this, [this] { contact(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(vehicle, 1);
@@ -313,8 +222,8 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     og->addWidget(m_rework, 2, 4);
     og->addWidget(m_modified, 2, 5);
     rl->addWidget(other);
-    connect(m_standard, &QComboBox::activated, this, [this] { ui::guarded([this] { chooseStandard(); }); });
-    connect(m_modified, &QCheckBox::toggled, this, [this](bool on) {
+    ui::on(m_standard, &QComboBox::activated, this, [this] { chooseStandard(); });
+    ui::on(m_modified, &QCheckBox::toggled, this, [this](bool on) {
         if (on && edit("edtvin")->text().trimmed().isEmpty()) {
             seams::inform(QStringLiteral("改装车辆必须输入地盘号（VIN码），请将信息补充完整。"));
             const QSignalBlocker block(m_modified);
@@ -322,22 +231,23 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
         }
     });
 
-    m_items = new RepairItemTableModel(this);
+    m_document = new repairorder::OrderDocument(this);
+    m_lineModel = new DocumentLineModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("dbgwxxm"));
-    m_grid->setModel(m_items);
-    m_grid->setColumnHidden(RepairItemTableModel::Code, true);
-    m_grid->setColumnHidden(RepairItemTableModel::CompletionTime, true);
+    m_grid->setModel(m_lineModel);
+    bindItems(true);
+    hideMarkedColumns(m_grid, m_lineModel);
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setItemDelegateForColumn(RepairItemTableModel::Mechanic, new MechanicDelegate(m_grid));
+    m_grid->setItemDelegateForColumn(m_lineModel->columnIndex(QStringLiteral("wx_man")), new MechanicDelegate(m_grid));
     m_grid->installEventFilter(this);
     rl->addWidget(m_grid, 1);
     auto* itemButtons = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, [this, f] { ui::guarded([this, f] { (this->*f)(); }); });
+        ui::on(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
         itemButtons->addWidget(b);
     };
     itemButtons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
@@ -376,16 +286,14 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     hl->addWidget(m_historyGrid, 1);
     hl->addWidget(makeReadOnlyGrid(this, m_historyItems, QStringLiteral("dbgdawxxm")), 1);
     hl->addWidget(makeReadOnlyGrid(this, m_historyParts, QStringLiteral("dbgdawxll")), 1);
-    connect(m_historyGrid, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        ui::guarded([this, i] {
-            const QString wxNo = m_history->table().text(i.row(), QStringLiteral("wx_no"));
-            m_historyItems->setTable(repairorder::storedItems(dm(), wxNo));
-            m_historyParts->setTable(repairorder::settledParts(dm(), wxNo));
-        });
+    ui::on(m_historyGrid, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        const QString wxNo = m_history->table().text(i.row(), QStringLiteral("wx_no"));
+        m_historyItems->setTable(repairorder::storedItems(dm(), wxNo));
+        m_historyParts->setTable(repairorder::settledParts(dm(), wxNo));
     });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    ui::on(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
-            ui::guarded([this] { showHistory(); });
+            showHistory();
     });
     resize(1000, 680);
 }
@@ -416,10 +324,12 @@ void RepairOrderScreen::setReadOnly(bool readOnly) {
     for (QToolButton* b : {m_open, m_cancel, m_void, m_completeNew, m_completeModify})
         if (readOnly)
             b->setVisible(false);
-    m_items->setEditable(!readOnly);
+    bindItems(!readOnly);
     for (const char* name : {"SpeedButton6", "SpeedButton4", "SpeedButton5", "spbclcx", "btnxg", "BitBtn2"})
         findChild<QPushButton*>(QLatin1String(name))->setEnabled(!readOnly);
 }
+
+void RepairOrderScreen::bindItems(bool editable) { m_lineModel->bind(m_document, itemColumns(m_document, editable)); }
 
 void RepairOrderScreen::setUp() {
     m_tabs->setCurrentIndex(0);
@@ -453,8 +363,9 @@ void RepairOrderScreen::fillLists() {
     ui::hintWhenEmpty(m_business, QStringLiteral("基础信息→维修业务分类"));
     ui::hintWhenEmpty(m_standard, QStringLiteral("基础信息→工时收费标准"));
     ui::hintWhenEmpty(m_salesperson, QStringLiteral("基础信息→员工信息管理"));
-    static_cast<MechanicDelegate*>(m_grid->itemDelegateForColumn(RepairItemTableModel::Mechanic))->names = employees;
-    m_items->setDefaultMechanic(employees.isEmpty() ? QString() : employees.first().trimmed());
+    const int mechanic = m_lineModel->columnIndex(QStringLiteral("wx_man"));
+    static_cast<MechanicDelegate*>(m_grid->itemDelegateForColumn(mechanic))->setNames(employees);
+    m_document->setDefaultMechanic(employees.value(0));
 }
 
 void RepairOrderScreen::setUpNew() {
@@ -467,8 +378,8 @@ void RepairOrderScreen::setUpNew() {
     edit("edtjdy")->setText(session::current().czy);
     edit("edtwxdh")->setText(nextDocumentNumber(dm(), QStringLiteral("WX")));
     edit("edtjdrq")->setText(seams::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    m_items->setOrderRate(Decimal());
-    m_items->setItems({});
+    m_document->setOrderRate(Decimal());
+    m_document->load({});
     m_lookedUpPlate.clear();
     m_orderNo.clear();
     setModifyControls(false);
@@ -511,8 +422,8 @@ void RepairOrderScreen::loadOrder(const QString& wxNo) {
     selectText(m_business, h.ywflmc);
     selectText(m_standard, h.sfbzmc);
     selectText(m_salesperson, h.ywname);
-    m_items->setOrderRate(repairorder::standardRate(dm(), h.sfbzmc).value_or(h.gsfl));
-    m_items->setItems(l.items);
+    m_document->setOrderRate(repairorder::standardRate(dm(), h.sfbzmc).value_or(h.gsfl));
+    m_document->load(l.items);
     m_nextItemCode = repairorder::nextItemCode(dm(), h.wx_no);
     m_orderNo = h.wx_no;
     m_lookedUpPlate = h.cpcode;
@@ -525,7 +436,7 @@ void RepairOrderScreen::loadOrder(const QString& wxNo) {
 
 void RepairOrderScreen::chooseStandard() {
     const std::optional<Decimal> rate = repairorder::standardRate(dm(), m_standard->currentText());
-    m_items->setOrderRate(rate.value_or(Decimal()));
+    m_document->setOrderRate(rate.value_or(Decimal()));
 }
 
 repairorder::Header RepairOrderScreen::header() const {
@@ -657,21 +568,18 @@ void RepairOrderScreen::contact() {
 }
 
 bool RepairOrderScreen::itemsReady(bool newOrder) {
-    QList<Item> items = m_items->items();
-    const repairorder::CodeResult r = repairorder::assignItemCodes(items, newOrder, m_nextItemCode);
+    const repairorder::CodeResult r = m_document->assignCodes(newOrder, m_nextItemCode);
     if (!r.ok) {
         seams::inform(r.message);
-        m_grid->setCurrentIndex(m_items->index(r.failingRow, RepairItemTableModel::Rate));
-        return false;
+        m_grid->setCurrentIndex(m_lineModel->index(r.failingRow, m_lineModel->columnIndex(QStringLiteral("gsfl"))));
     }
-    m_items->setItems(items);
-    return true;
+    return r.ok;
 }
 
 void RepairOrderScreen::completeNew() {
     edit("edtjdrq")->setFocus();
     m_grid->setCurrentIndex({});
-    if (Outcome o = repairorder::checkRequired(header(), m_items->items()); !o) {
+    if (Outcome o = repairorder::checkRequired(header(), m_document->lines()); !o) {
         seams::inform(o.message);
         return;
     }
@@ -679,7 +587,7 @@ void RepairOrderScreen::completeNew() {
         return;
     if (!itemsReady(true))
         return;
-    const Posted<QString> saved = repairorder::saveNew(dm(), header(), m_items->items(), seams::clock().now());
+    const Posted<QString> saved = repairorder::saveNew(dm(), header(), m_document->lines(), seams::clock().now());
     if (!saved) {
         seams::inform(saved.message);
         return;
@@ -694,7 +602,7 @@ void RepairOrderScreen::completeNew() {
 
 void RepairOrderScreen::completeModify() {
     edit("edtjdrq")->setFocus();
-    if (Outcome o = repairorder::checkRequired(header(), m_items->items()); !o) {
+    if (Outcome o = repairorder::checkRequired(header(), m_document->lines()); !o) {
         seams::inform(o.message);
         return;
     }
@@ -702,7 +610,7 @@ void RepairOrderScreen::completeModify() {
         return;
     if (!itemsReady(false))
         return;
-    const Outcome saved = repairorder::saveModified(dm(), header(), m_items->items(), seams::clock().now());
+    const Outcome saved = repairorder::saveModified(dm(), header(), m_document->lines(), seams::clock().now());
     if (!saved) {
         seams::inform(saved.message);
         return;
@@ -723,7 +631,7 @@ void RepairOrderScreen::voidOrder() {
     if (!seams::confirm(QStringLiteral("repairorder.void"), QStringLiteral("维修单作废后将不能恢复，确定作废吗？")))
         return;
     const Outcome o =
-        repairorder::voidOrder(dm(), m_orderNo, repairorder::VoidFrom::OrderScreen, m_items->rowCount() > 0);
+        repairorder::voidOrder(dm(), m_orderNo, repairorder::VoidFrom::OrderScreen, m_document->hasLines());
     if (!o) {
         seams::inform(o.message);
         return;
@@ -752,16 +660,9 @@ void RepairOrderScreen::addItems() {
     RepairItemPicker picker(
         rate,
         [this](const Item& item, bool andReturn) {
-            const QList<Item>& held = m_items->items();
-            for (const Item& h : held) {
-                // "项目选中" keeps one row per name, "选中返回" one per code.
-                if (!andReturn && h.xmmc.trimmed() == item.xmmc.trimmed())
-                    return false;
-                if (andReturn && h.xmdm.trimmed() == item.xmdm.trimmed())
-                    return false;
-            }
-            m_items->append(item);
-            return true;
+            using repairorder::CatalogueTake;
+            return m_document->takeFromCatalogue(item,
+                                                 andReturn ? CatalogueTake::OnePerCode : CatalogueTake::OnePerName);
         },
         this);
     modal::run(picker);
@@ -773,12 +674,12 @@ void RepairOrderScreen::deleteItem() {
         return;
     if (!seams::confirm(QStringLiteral("repairorder.deleteItem"), QStringLiteral("确实删除吗？")))
         return;
-    m_items->removeItem(current.row());
+    m_document->removeLine(current.row());
 }
 
 void RepairOrderScreen::resetLabour() {
     chooseStandard();
-    m_items->resetLabour();
+    m_document->resetLabour();
 }
 
 void RepairOrderScreen::print() {
@@ -838,14 +739,18 @@ bool RepairOrderScreen::eventFilter(QObject* watched, QEvent* event) {
         // Moving down from the last row (or into an empty grid) starts a new typed row.
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int row = m_grid->currentIndex().row();
-        if ((key == Qt::Key_Down || key == Qt::Key_Insert) &&
-            (m_items->rowCount() == 0 || row == m_items->rowCount() - 1) && m_standard->currentIndex() >= 0) {
-            Item blank;
-            blank.mechanic = m_items->defaultMechanic();
-            m_items->append(blank);
-            m_grid->setCurrentIndex(m_items->index(m_items->rowCount() - 1, RepairItemTableModel::Name));
+        const int count = m_document->lineCount();
+        if ((key == Qt::Key_Down || key == Qt::Key_Insert) && (count == 0 || row == count - 1) &&
+            m_standard->currentIndex() >= 0) {
+            addTypedRow();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void RepairOrderScreen::addTypedRow() {
+    m_document->addBlankItem();
+    m_grid->setCurrentIndex(
+        m_lineModel->index(m_document->lineCount() - 1, m_lineModel->columnIndex(QStringLiteral("xmmc"))));
 }
