@@ -43,6 +43,23 @@ RepairOrderScreen::AfterSave& afterSave() {
     return f;
 }
 
+// The header's text fields and their entries; `vehicle` marks those a
+// looked-up or handed-over vehicle fills.
+struct HeaderText {
+    const char* entry;
+    QString repairorder::Header::*field;
+    bool vehicle;
+};
+using H = repairorder::Header;
+constexpr HeaderText kHeaderTexts[] = {
+    {"edtwxdh", &H::wx_no, false}, {"edtjdrq", &H::wx_date, false}, {"edtcp", &H::cpcode, true},
+    {"edtvin", &H::vincode, true}, {"edtfdj", &H::fdjcode, true},   {"edtys", &H::wxcolor, true},
+    {"edtcx", &H::model, true},    {"edtpp", &H::pinpai, true},     {"edtkhdm", &H::khcode, true},
+    {"edtkhmc", &H::khmc, true},   {"edtkhdz", &H::kaddress, true}, {"edtyb", &H::kpostalcode, true},
+    {"edtlxr", &H::lxr1, true},    {"edtdh", &H::lxphone1, true},   {"edtsclc", &H::sclc, true},
+    {"edtbclc", &H::bclc, true},   {"edtsj", &H::motorman, false},  {"edtzjh", &H::papercode, false},
+    {"edtjdy", &H::recname, false}};
+
 // A number cell of an item: empty while the row has none.
 QVariant optionalNumber(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(QString()); }
 
@@ -405,14 +422,7 @@ void RepairOrderScreen::loadOrder(const QString& wxNo) {
     }
     fillLists();
     const repairorder::Header& h = l.header;
-    const std::pair<const char*, QString> texts[] = {
-        {"edtwxdh", h.wx_no},  {"edtjdrq", h.wx_date},  {"edtcp", h.cpcode},     {"edtvin", h.vincode},
-        {"edtfdj", h.fdjcode}, {"edtys", h.wxcolor},    {"edtcx", h.model},      {"edtpp", h.pinpai},
-        {"edtkhdm", h.khcode}, {"edtkhmc", h.khmc},     {"edtkhdz", h.kaddress}, {"edtyb", h.kpostalcode},
-        {"edtlxr", h.lxr1},    {"edtdh", h.lxphone1},   {"edtsclc", h.sclc},     {"edtbclc", h.bclc},
-        {"edtsj", h.motorman}, {"edtzjh", h.papercode}, {"edtjdy", h.recname}};
-    for (const auto& [name, value] : texts)
-        edit(name)->setText(value);
+    showTexts(h, false);
     {
         const QSignalBlocker block(m_modified);
         m_modified->setChecked(h.modifiedVehicle);
@@ -441,68 +451,37 @@ void RepairOrderScreen::chooseStandard() {
 
 repairorder::Header RepairOrderScreen::header() const {
     repairorder::Header h;
-    auto t = [&](const char* n) { return edit(n)->text().trimmed(); };
-    h.wx_no = t("edtwxdh");
-    h.wx_date = t("edtjdrq");
-    h.cpcode = t("edtcp");
-    h.vincode = t("edtvin");
-    h.fdjcode = t("edtfdj");
-    h.wxcolor = t("edtys");
-    h.model = t("edtcx");
-    h.pinpai = t("edtpp");
-    h.khcode = t("edtkhdm");
-    h.khmc = t("edtkhmc");
-    h.kaddress = t("edtkhdz");
-    h.kpostalcode = t("edtyb");
-    h.lxr1 = t("edtlxr");
-    h.lxphone1 = t("edtdh");
+    for (const HeaderText& t : kHeaderTexts)
+        h.*t.field = edit(t.entry)->text().trimmed();
     h.yxyl = m_fuel->currentText().trimmed();
-    h.motorman = t("edtsj");
-    h.papercode = t("edtzjh");
     h.flmc = m_category->currentText().trimmed();
     h.ywflmc = m_business->currentText().trimmed();
     h.sfbzmc = m_standard->currentText().trimmed();
     h.gsfl = repairorder::standardRate(dm(), h.sfbzmc).value_or(Decimal());
-    h.recname = t("edtjdy");
     h.ywname = m_salesperson->currentText().trimmed();
-    h.sclc = t("edtsclc");
-    h.bclc = t("edtbclc");
     h.modifiedVehicle = m_modified->isChecked();
     h.rework = m_rework->isChecked();
     return h;
 }
 
+void RepairOrderScreen::showTexts(const repairorder::Header& h, bool vehicleOnly) {
+    for (const HeaderText& t : kHeaderTexts)
+        if (t.vehicle || !vehicleOnly)
+            edit(t.entry)->setText(h.*t.field);
+}
+
 void RepairOrderScreen::takeVehicle(const QVariantMap& row) {
     repairorder::Header h;
     repairorder::takeVehicle(h, row);
-    const std::pair<const char*, QString> texts[] = {
-        {"edtcp", h.cpcode},     {"edtvin", h.vincode},    {"edtfdj", h.fdjcode}, {"edtys", h.wxcolor},
-        {"edtcx", h.model},      {"edtpp", h.pinpai},      {"edtkhdm", h.khcode}, {"edtkhmc", h.khmc},
-        {"edtkhdz", h.kaddress}, {"edtyb", h.kpostalcode}, {"edtlxr", h.lxr1},    {"edtdh", h.lxphone1},
-        {"edtsclc", h.sclc},     {"edtbclc", h.bclc}};
-    for (const auto& [name, value] : texts)
-        edit(name)->setText(value);
+    showTexts(h, true);
     m_lookedUpPlate = h.cpcode;
 }
 
 void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
-    const std::pair<const char*, QString> texts[] = {{"edtcp", v.cpcode},
-                                                     {"edtvin", v.vincode},
-                                                     {"edtfdj", v.fdjcode},
-                                                     {"edtys", v.wxcolor},
-                                                     {"edtcx", v.model},
-                                                     {"edtpp", v.pinpai},
-                                                     {"edtkhdm", v.khcode},
-                                                     {"edtkhmc", v.khmc},
-                                                     {"edtkhdz", v.kaddress},
-                                                     {"edtyb", v.kpostalcode},
-                                                     {"edtlxr", v.lxr1},
-                                                     {"edtdh", v.lxphone1},
-                                                     {"edtsclc", v.previousMileage},
-                                                     {"edtbclc", v.currentMileage}};
-    for (const auto& [name, value] : texts)
-        edit(name)->setText(value);
-    m_lookedUpPlate = v.cpcode;
+    repairorder::Header h;
+    repairorder::takeVehicle(h, v);
+    showTexts(h, true);
+    m_lookedUpPlate = h.cpcode;
 }
 
 void RepairOrderScreen::lookupVehicle() {
@@ -576,46 +555,41 @@ bool RepairOrderScreen::itemsReady(bool newOrder) {
     return r.ok;
 }
 
-void RepairOrderScreen::completeNew() {
-    edit("edtjdrq")->setFocus();
-    m_grid->setCurrentIndex({});
-    if (Outcome o = repairorder::checkRequired(header(), m_document->lines()); !o) {
-        seams::inform(o.message);
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
-        return;
-    if (!itemsReady(true))
-        return;
-    const Posted<QString> saved = repairorder::saveNew(dm(), header(), m_document->lines(), seams::clock().now());
-    if (!saved) {
-        seams::inform(saved.message);
-        return;
-    }
-    edit("edtwxdh")->setText(saved.value);
-    if (seams::askYesNo(QStringLiteral("repairorder.print"), QStringLiteral("是否打印接待单?")))
-        printing::printDocument(dm(), repairorder::receptionPrint(dm(), saved.value), printing::PrintAction::Print,
-                                this);
-    notifySaved(saved.value);
-    accept();
-}
+void RepairOrderScreen::completeNew() { complete(true); }
 
-void RepairOrderScreen::completeModify() {
+void RepairOrderScreen::completeModify() { complete(false); }
+
+// The checks, the question, the item codes and the save; a new order shows
+// the number it was stored under and offers its reception slip for printing.
+void RepairOrderScreen::complete(bool newOrder) {
     edit("edtjdrq")->setFocus();
+    if (newOrder)
+        m_grid->setCurrentIndex({});
     if (Outcome o = repairorder::checkRequired(header(), m_document->lines()); !o) {
         seams::inform(o.message);
         return;
     }
     if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
         return;
-    if (!itemsReady(false))
+    if (!itemsReady(newOrder))
         return;
-    const Outcome saved = repairorder::saveModified(dm(), header(), m_document->lines(), seams::clock().now());
+    const QDateTime now = seams::clock().now();
+    Posted<QString> saved = Posted<QString>::success(m_orderNo);
+    if (newOrder)
+        saved = repairorder::saveNew(dm(), header(), m_document->lines(), now);
+    else if (const Outcome o = repairorder::saveModified(dm(), header(), m_document->lines(), now); !o)
+        saved = Posted<QString>::failure(o.message);
     if (!saved) {
         seams::inform(saved.message);
         return;
     }
-    notifySaved(m_orderNo);
+    if (newOrder) {
+        edit("edtwxdh")->setText(saved.value);
+        if (seams::askYesNo(QStringLiteral("repairorder.print"), QStringLiteral("是否打印接待单?")))
+            printing::printDocument(dm(), repairorder::receptionPrint(dm(), saved.value), printing::PrintAction::Print,
+                                    this);
+    }
+    notifySaved(saved.value);
     accept();
 }
 

@@ -73,6 +73,9 @@ private:
     void chooseStandard();
     void takeVehicle(const QVariantMap& row);
     void takeHandedOver(const vehicles::RepairOrderVehicle& v);
+    // Fills the header's text entries (only the vehicle's and owner's ones).
+    void showTexts(const repairorder::Header& header, bool vehicleOnly);
+    void complete(bool newOrder);
     void setModifyControls(bool modify);
     void setReadOnly(bool readOnly);
     void bindItems(bool editable);
