@@ -7,6 +7,7 @@
 #include "app/document_line_model.h"
 #include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
+#include "masterdata/ui/vehicle_screens.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "repair/ui/repair_order_dialogs.h"
 #include "repair/ui/repair_order_screen.h"
@@ -249,6 +250,65 @@ private slots:
         QCOMPARE(world.db().scalar(QStringLiteral("select wxjd from wx_receive")).toString(), QStringLiteral("作废"));
         // The item deleted on the screen was never written: it stays stored.
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_xmtab")), 1);
+    }
+
+    // Rows typed in the grid: Down from the last row (or in an empty grid)
+    // starts one with the default mechanic, the first employee; the typed
+    // cells go through the order's rules at the chosen standard's rate.
+    void rowsTypedInTheGrid() {
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        RepairOrderScreen screen;
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+        auto* standard = child<QComboBox>(&screen, QStringLiteral("cbsfbz"));
+        standard->setCurrentIndex(0);
+        emit standard->activated(0);
+        QTableView* grid = screen.itemGrid();
+        DocumentLineModel* model = screen.itemModel();
+        auto cell = [&](int row, const char* column) {
+            return model->index(row, model->columnIndex(QLatin1String(column)));
+        };
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(grid->currentIndex(), cell(0, "xmmc"));
+        QCOMPARE(cell(0, "wx_man").data().toString(), QStringLiteral("李师傅"));
+        QVERIFY(model->setData(cell(0, "xmmc"), QStringLiteral("检查底盘")));
+        QVERIFY(model->setData(cell(0, "man_haur"), QStringLiteral("1.5")));
+        QCOMPARE(cell(0, "gsfl").data().toString(), QStringLiteral("40"));
+        QCOMPARE(cell(0, "wxgsjine").data().toString(), QStringLiteral("60"));
+        QVERIFY(!model->setData(cell(0, "man_haur"), QStringLiteral("-1")));
+        QCOMPARE(cell(0, "man_haur").data().toString(), QStringLiteral("1.5"));
+        QVERIFY(model->setData(cell(0, "wx_man"), QStringLiteral("王五")));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(cell(1, "wx_man").data().toString(), QStringLiteral("王五"));
+        for (const char* hidden : {"xmdm", "wxwg_date"})
+            QVERIFY2(grid->isColumnHidden(model->columnIndex(QLatin1String(hidden))), hidden);
+    }
+
+    // A vehicle changed through "修改" comes back into the order's fields.
+    void vehicleChangedFromTheOrder() {
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        RepairOrderScreen screen;
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+        setText(&screen, QStringLiteral("edtcp"), QStringLiteral("12345"));
+        click(&screen, QStringLiteral("spbclcx"));
+        world.dialogs.expect<VehicleEditor>(QStringLiteral("TGX_carbjFrm"), [](VehicleEditor& e) {
+            setText(&e, QStringLiteral("edtlc"), QStringLiteral("1200"));
+            click(&e, QStringLiteral("SpeedButton4"));
+        });
+        click(&screen, QStringLiteral("btnxg"));
+        world.dialogs.verifyFinished();
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtsclc")), QStringLiteral("1200"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtbclc")), QStringLiteral("1201"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtcp")), QStringLiteral("粤A12345"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtvin")), QStringLiteral("VIN1"));
     }
 
     void viewModeOnlyShows() {
