@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -309,6 +310,40 @@ private slots:
         QCOMPARE(fieldText(&screen, QStringLiteral("edtcp")), QStringLiteral("粤A12345"));
         QCOMPARE(fieldText(&screen, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
         QCOMPARE(fieldText(&screen, QStringLiteral("edtvin")), QStringLiteral("VIN1"));
+    }
+
+    // The tab "维修档案": the plate's settled orders with the items of the
+    // newest; a plate without one stays on the reception with a message.
+    void historyTab_data() {
+        QTest::addColumn<QString>("wxjd");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("settled") << "已结" << 1;
+        QTest::newRow("still in the workshop") << "在修" << 0;
+    }
+    void historyTab() {
+        QFETCH(QString, wxjd);
+        QFETCH(int, tab);
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        storeOrder(world.db(), QStringLiteral("WX2024070001"), wxjd, {QStringLiteral("1001"), QStringLiteral("1002")});
+        RepairOrderScreen screen;
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+        setText(&screen, QStringLiteral("edtcp"), QStringLiteral("12345"));
+        click(&screen, QStringLiteral("spbclcx"));
+        auto* tabs = child<QTabWidget>(&screen, QStringLiteral("PageControl1"));
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tabs->currentIndex(), tab);
+        if (tab == 0) {
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("此车没有维修档案。"));
+            return;
+        }
+        QCOMPARE(child<QTableView>(&screen, QStringLiteral("dbgwxlb"))->model()->rowCount(), 1);
+        QCOMPARE(child<QTableView>(&screen, QStringLiteral("dbgdawxxm"))->model()->rowCount(), 2);
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtdacp")), QStringLiteral("粤A12345"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtdakhmc")), QStringLiteral("张三"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtdavin")), QStringLiteral("VIN1"));
     }
 
     void viewModeOnlyShows() {

@@ -5,6 +5,7 @@
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/window_placement.h"
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "masterdata/ui/vehicle_screens.h"
@@ -291,9 +292,8 @@ void NewRepairItemDialog::add() {
 
 // --- history ---
 
-RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TWX_wxdaFrm"));
-    setWindowTitle(QStringLiteral("历史维修档案"));
+RepairHistoryPanel::RepairHistoryPanel(const QString& settledDate, QWidget* parent)
+    : QWidget(parent), m_settledDate(settledDate) {
     auto* layout = new QVBoxLayout(this);
     auto* head = new QGridLayout;
     const std::pair<const char*, const char*> fields[] = {
@@ -304,11 +304,12 @@ RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
         head->addWidget(readOnlyEdit(this, QLatin1String(name)), 0, i * 2 + 1);
         ++i;
     }
+    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtdavin")), placement::Content::Vin);
     layout->addLayout(head);
     m_orders = new SqlTableModel(this);
     m_orders->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                            {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                           {QStringLiteral("sy_date"), QStringLiteral("结算日期")}});
+                           {settledDate, QStringLiteral("结算日期")}});
     m_ordersGrid = makeReadOnlyGrid(this, m_orders, QStringLiteral("dbgwxlb"));
     ui::on(m_ordersGrid, &QTableView::clicked, this, [this](const QModelIndex& i) { showOrder(i.row()); });
     m_items = new SqlTableModel(this);
@@ -327,7 +328,6 @@ RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_ordersGrid, 1);
     layout->addWidget(makeReadOnlyGrid(this, m_items, QStringLiteral("dbgdawxxm")), 1);
     layout->addWidget(makeReadOnlyGrid(this, m_parts, QStringLiteral("dbgdawxll")), 1);
-    resize(760, 560);
 }
 
 namespace {
@@ -338,25 +338,28 @@ void showOnly(QTableView* grid, const SqlTableModel* model, const QStringList& c
 }
 }  // namespace
 
-bool RepairHistoryViewer::load(const QString& plate) {
+bool RepairHistoryPanel::load(const QString& plate) {
     const SqlTable orders = repairorder::settledOrders(dm(), plate);
     if (orders.isEmpty())
         return false;
     m_orders->setTable(orders);
-    showOnly(m_ordersGrid, m_orders, {QStringLiteral("wx_no"), QStringLiteral("wx_date"), QStringLiteral("sy_date")});
-    auto set = [&](const char* name, const char* column) {
-        findChild<QLineEdit*>(QLatin1String(name))->setText(orders.text(0, QLatin1String(column)));
-    };
-    set("edtdacp", "cpcode");
-    set("edtdavin", "vincode");
-    set("edtdakhmc", "khmc");
-    set("edtdalxr", "lxr1");
+    showOnly(m_ordersGrid, m_orders, {QStringLiteral("wx_no"), QStringLiteral("wx_date"), m_settledDate});
+    auto text = [&](const char* column) { return orders.text(0, QLatin1String(column)); };
+    showVehicle(text("cpcode"), text("vincode"), text("khmc"), text("lxr1"));
     m_ordersGrid->setCurrentIndex(m_orders->index(0, 0));
     showOrder(0);
     return true;
 }
 
-void RepairHistoryViewer::showOrder(int row) {
+void RepairHistoryPanel::showVehicle(const QString& plate, const QString& vin, const QString& customer,
+                                     const QString& contact) {
+    const std::pair<const char*, QString> texts[] = {
+        {"edtdacp", plate}, {"edtdavin", vin}, {"edtdakhmc", customer}, {"edtdalxr", contact}};
+    for (const auto& [name, text] : texts)
+        findChild<QLineEdit*>(QLatin1String(name))->setText(text);
+}
+
+void RepairHistoryPanel::showOrder(int row) {
     if (row < 0 || row >= m_orders->rowCount())
         return;
     const QString wxNo = m_orders->table().text(row, QStringLiteral("wx_no"));
@@ -372,8 +375,18 @@ void RepairHistoryViewer::showOrder(int row) {
               QStringLiteral("wxpjdj"), QStringLiteral("wxpjjine")});
 }
 
+RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TWX_wxdaFrm"));
+    setWindowTitle(QStringLiteral("历史维修档案"));
+    m_panel = new RepairHistoryPanel(QStringLiteral("sy_date"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_panel);
+    resize(760, 560);
+}
+
 void openRepairHistory(QWidget* parent, const QString& plate) {
     RepairHistoryViewer viewer(parent);
-    if (viewer.load(plate))
+    if (viewer.panel()->load(plate))
         modal::run(viewer);
 }

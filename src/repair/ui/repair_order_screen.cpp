@@ -11,7 +11,6 @@
 #include "app/ui/read_only_grid.h"
 #include "data/numbering.h"
 #include "data/seams.h"
-#include "data/table_model.h"
 #include "masterdata/ui/vehicle_screens.h"
 #include "repair/ui/repair_item_grid.h"
 #include "repair/ui/repair_order_dialogs.h"
@@ -274,40 +273,8 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     rl->addLayout(itemButtons);
 
     // The vehicle's history of settled orders.
-    auto* history = new QWidget;
-    m_tabs->addTab(history, QStringLiteral("维修档案"));
-    auto* hl = new QVBoxLayout(history);
-    auto* hg = new QGridLayout;
-    field(hg, 0, 0, "edtdacp", "车牌号：", true);
-    placement::showWhole(field(hg, 0, 1, "edtdavin", "VIN码：", true), placement::Content::Vin);
-    field(hg, 0, 2, "edtdakhmc", "客户名称：", true);
-    field(hg, 0, 3, "edtdalxr", "联系人：", true);
-    hl->addLayout(hg);
-    m_history = new SqlTableModel(this);
-    m_history->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                            {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                            {QStringLiteral("js_date"), QStringLiteral("结算日期")}});
-    m_historyGrid = makeReadOnlyGrid(this, m_history, QStringLiteral("dbgwxlb"));
-    m_historyItems = new SqlTableModel(this);
-    m_historyItems->setCaptions({{QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
-                                 {QStringLiteral("man_haur"), QStringLiteral("收费工时")},
-                                 {QStringLiteral("wxgsjine"), QStringLiteral("金额")},
-                                 {QStringLiteral("wx_man"), QStringLiteral("维修人")}});
-    m_historyParts = new SqlTableModel(this);
-    m_historyParts->setCaptions({{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-                                 {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-                                 {QStringLiteral("sl"), QStringLiteral("数量")},
-                                 {QStringLiteral("units"), QStringLiteral("单位")},
-                                 {QStringLiteral("wxpjdj"), QStringLiteral("单价")},
-                                 {QStringLiteral("wxpjjine"), QStringLiteral("金额")}});
-    hl->addWidget(m_historyGrid, 1);
-    hl->addWidget(makeReadOnlyGrid(this, m_historyItems, QStringLiteral("dbgdawxxm")), 1);
-    hl->addWidget(makeReadOnlyGrid(this, m_historyParts, QStringLiteral("dbgdawxll")), 1);
-    ui::on(m_historyGrid, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        const QString wxNo = m_history->table().text(i.row(), QStringLiteral("wx_no"));
-        m_historyItems->setTable(repairorder::storedItems(dm(), wxNo));
-        m_historyParts->setTable(repairorder::settledParts(dm(), wxNo));
-    });
+    m_history = new RepairHistoryPanel(QStringLiteral("js_date"));
+    m_tabs->addTab(m_history, QStringLiteral("维修档案"));
     ui::on(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
             showHistory();
@@ -668,20 +635,13 @@ void RepairOrderScreen::showHistory() {
         m_tabs->setCurrentIndex(0);
         return;
     }
-    const SqlTable orders = repairorder::settledOrders(dm(), plate);
-    if (orders.isEmpty()) {
+    if (!m_history->load(plate)) {
         m_tabs->setCurrentIndex(0);
         seams::inform(QStringLiteral("此车没有维修档案。"));
         return;
     }
-    edit("edtdacp")->setText(plate);
-    edit("edtdakhmc")->setText(edit("edtkhmc")->text().trimmed());
-    edit("edtdavin")->setText(edit("edtvin")->text().trimmed());
-    edit("edtdalxr")->setText(edit("edtlxr")->text().trimmed());
-    m_history->setTable(orders);
-    const QString first = orders.text(0, QStringLiteral("wx_no"));
-    m_historyItems->setTable(repairorder::storedItems(dm(), first));
-    m_historyParts->setTable(repairorder::settledParts(dm(), first));
+    auto text = [this](const char* name) { return edit(name)->text().trimmed(); };
+    m_history->showVehicle(plate, text("edtvin"), text("edtkhmc"), text("edtlxr"));
 }
 
 void RepairOrderScreen::notifySaved(const QString& wxNo) {

@@ -21,7 +21,7 @@ class QLineEdit;
 class QTabWidget;
 class QTableView;
 class QToolButton;
-class SqlTableModel;
+class RepairHistoryPanel;
 
 class RepairOrderScreen : public QDialog {
     Q_OBJECT
@@ -101,10 +101,7 @@ private:
     repairorder::OrderDocument* m_document;
     DocumentLineModel* m_lineModel;
     QTableView* m_grid;
-    SqlTableModel* m_history;
-    SqlTableModel* m_historyItems;
-    SqlTableModel* m_historyParts;
-    QTableView* m_historyGrid;
+    RepairHistoryPanel* m_history;
     QToolButton* m_open;
     QToolButton* m_cancel;
     QToolButton* m_void;
