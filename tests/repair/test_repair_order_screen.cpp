@@ -72,6 +72,18 @@ void storeOrder(Db& db, const QString& wxNo, const QString& wxjd, const QStringL
                    {QStringLiteral("dxwxjd"), QStringLiteral("正在修理")}});
 }
 
+// A new order shown on the screen, in the workshop above.
+struct NewOrder {
+    TestWorld world;
+    RepairOrderScreen screen;
+    NewOrder() {
+        world.signIn();
+        workshop(world.db());
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+    }
+};
+
 repairorder::Item typedItem(const QString& name, const char* hours) {
     repairorder::Item i;
     i.xmmc = name;
@@ -257,12 +269,8 @@ private slots:
     // starts one with the default mechanic, the first employee; the typed
     // cells go through the order's rules at the chosen standard's rate.
     void rowsTypedInTheGrid() {
-        TestWorld world;
-        world.signIn();
-        workshop(world.db());
-        RepairOrderScreen screen;
-        screen.setMode(RepairOrderScreen::Mode::New);
-        screen.show();
+        NewOrder o;
+        RepairOrderScreen& screen = o.screen;
         auto* standard = child<QComboBox>(&screen, QStringLiteral("cbsfbz"));
         standard->setCurrentIndex(0);
         emit standard->activated(0);
@@ -291,12 +299,9 @@ private slots:
 
     // A vehicle changed through "修改" comes back into the order's fields.
     void vehicleChangedFromTheOrder() {
-        TestWorld world;
-        world.signIn();
-        workshop(world.db());
-        RepairOrderScreen screen;
-        screen.setMode(RepairOrderScreen::Mode::New);
-        screen.show();
+        NewOrder o;
+        RepairOrderScreen& screen = o.screen;
+        TestWorld& world = o.world;
         setText(&screen, QStringLiteral("edtcp"), QStringLiteral("12345"));
         click(&screen, QStringLiteral("spbclcx"));
         world.dialogs.expect<VehicleEditor>(QStringLiteral("TGX_carbjFrm"), [](VehicleEditor& e) {
@@ -323,13 +328,10 @@ private slots:
     void historyTab() {
         QFETCH(QString, wxjd);
         QFETCH(int, tab);
-        TestWorld world;
-        world.signIn();
-        workshop(world.db());
+        NewOrder o;
+        RepairOrderScreen& screen = o.screen;
+        TestWorld& world = o.world;
         storeOrder(world.db(), QStringLiteral("WX2024070001"), wxjd, {QStringLiteral("1001"), QStringLiteral("1002")});
-        RepairOrderScreen screen;
-        screen.setMode(RepairOrderScreen::Mode::New);
-        screen.show();
         setText(&screen, QStringLiteral("edtcp"), QStringLiteral("12345"));
         click(&screen, QStringLiteral("spbclcx"));
         auto* tabs = child<QTabWidget>(&screen, QStringLiteral("PageControl1"));
