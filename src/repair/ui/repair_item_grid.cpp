@@ -1,5 +1,7 @@
 #include "repair/ui/repair_item_grid.h"
+#include "app/ui/guard.h"
 #include "data/money.h"
+#include "data/seams.h"
 #include "data/table_model.h"
 #include "repair/order_states.h"
 
@@ -58,10 +60,16 @@ RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridCo
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->hide();
     setToolTip(QStringLiteral("单击右键调出菜单"));
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+    ui::on(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
         if (m_loading || !cell || cell->row() >= m_items.rowCount())
             return;
-        emit itemEdited(m_items.text(cell->row(), QStringLiteral("xmdm")), work(cell->row()));
+        const Posted<dispatch::ItemWork> typed = work(cell->row());
+        if (!typed) {
+            seams::inform(typed.message);
+            setItems(SqlTable(m_items));
+            return;
+        }
+        emit itemEdited(m_items.text(cell->row(), QStringLiteral("xmdm")), typed.value);
     });
 }
 
@@ -127,17 +135,10 @@ void RepairItemGrid::selectCode(const QString& code) {
         }
 }
 
-dispatch::ItemWork RepairItemGrid::work(int row) const {
-    dispatch::ItemWork w;
-    const QString hours = cellText(row, QStringLiteral("man_haur"));
-    if (!hours.isEmpty())
-        w.hours = Decimal::parse(hours);
-    const QString rate = cellText(row, QStringLiteral("gsfl"));
-    w.rate = Decimal::parse(rate).value_or(m_items.decimal(row, QStringLiteral("gsfl")));
-    w.mechanic = cellText(row, QStringLiteral("wx_man"));
-    w.remark = cellText(row, QStringLiteral("wxremark"));
-    w.name = cellText(row, QStringLiteral("xmmc"));
-    return w;
+Posted<dispatch::ItemWork> RepairItemGrid::work(int row) const {
+    auto text = [&](const char* column) { return cellText(row, QLatin1String(column)); };
+    return dispatch::typedWork({text("xmmc"), text("man_haur"), text("gsfl"), text("wx_man"), text("wxremark")},
+                               m_items.decimal(row, QStringLiteral("gsfl")));
 }
 
 void RepairItemGrid::keyPressEvent(QKeyEvent* event) {

@@ -3,7 +3,9 @@
 // share: the stored items of one order, with hours, rate, mechanic (chosen
 // from the employees or typed), name and remark editable in place where the
 // screen allows it. An edited row is handed to the screen as a whole
-// (itemEdited), which writes it at once and loads the items again; Enter
+// (itemEdited), which writes it at once and loads the items again; a typed
+// number the item may not hold is refused with a message and the row shows
+// its stored values again. Enter
 // moves to the next cell. Rows are drawn by their progress: not dispatched
 // and stopped red, being worked on blue, completed green.
 
@@ -47,8 +49,9 @@ public:
     QString currentCode() const;
     int currentItem() const;
     void selectCode(const QString& code);
-    // The editable values of a row as the grid shows them.
-    dispatch::ItemWork work(int row) const;
+    // The editable values of a row as the grid shows them; refused when a
+    // typed number is not one a stored item may hold.
+    Posted<dispatch::ItemWork> work(int row) const;
 
 signals:
     // A cell of an item was changed by the person: the row's values now.
