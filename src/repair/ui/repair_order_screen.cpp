@@ -112,7 +112,33 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TWX_wxdFrm"));
     setWindowTitle(QStringLiteral("维修单"));
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolBar());
+    layout->addLayout(numberRow());
 
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(m_tabs, 1);
+    auto* reception = new QWidget;
+    m_tabs->addTab(reception, QStringLiteral("维修接待"));
+    auto* rl = new QVBoxLayout(reception);
+    auto* top = new QHBoxLayout;
+    top->addWidget(vehicleBox(), 1);
+    top->addWidget(customerBox(), 1);
+    rl->addLayout(top);
+    rl->addWidget(otherBox());
+    addItemGrid(rl);
+
+    // The vehicle's history of settled orders.
+    m_history = new RepairHistoryPanel(QStringLiteral("js_date"));
+    m_tabs->addTab(m_history, QStringLiteral("维修档案"));
+    ui::on(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            showHistory();
+    });
+    resize(1000, 680);
+}
+
+QHBoxLayout* RepairOrderScreen::toolBar() {
     auto* bar = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
         QToolButton* b =
@@ -128,91 +154,81 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     m_print = tool("toolprint", "打印接待单", &RepairOrderScreen::print);
     tool("tooltc", "退出制单", &RepairOrderScreen::reject);
     bar->addStretch(1);
-    layout->addLayout(bar);
+    return bar;
+}
 
+// The order's number, its reception time and its state.
+QHBoxLayout* RepairOrderScreen::numberRow() {
     auto* head = new QHBoxLayout;
-    auto readOnly = [&](const char* name) {
+    auto readOnly = [&](const char* name, const char* caption, placement::Content content) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
-        return e;
+        placement::showWhole(e, content);
+        head->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        head->addWidget(e);
     };
-    head->addWidget(new QLabel(QStringLiteral("维修单号："), this));
-    QLineEdit* number = readOnly("edtwxdh");
-    placement::showWhole(number, placement::Content::DocumentNumber);
-    head->addWidget(number);
-    head->addWidget(new QLabel(QStringLiteral("接待日期："), this));
-    QLineEdit* received = readOnly("edtjdrq");
-    placement::showWhole(received, placement::Content::DateTime);
-    head->addWidget(received);
+    readOnly("edtwxdh", "维修单号：", placement::Content::DocumentNumber);
+    readOnly("edtjdrq", "接待日期：", placement::Content::DateTime);
     m_status = new QLabel(this);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setObjectName(QStringLiteral("lbzt"));
     m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     head->addWidget(m_status);
     head->addStretch(1);
-    layout->addLayout(head);
+    return head;
+}
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl1"));
-    layout->addWidget(m_tabs, 1);
-    auto* reception = new QWidget;
-    m_tabs->addTab(reception, QStringLiteral("维修接待"));
-    auto* rl = new QVBoxLayout(reception);
+QLineEdit* RepairOrderScreen::addField(QGridLayout* grid, int row, int column, const char* name, const char* caption,
+                                       bool readOnly) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, column * 2);
+    grid->addWidget(e, row, column * 2 + 1);
+    return e;
+}
 
-    auto field = [&](QGridLayout* g, int row, int col, const char* name, const char* caption, bool ro) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(ro);
-        g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, col * 2);
-        g->addWidget(e, row, col * 2 + 1);
-        return e;
-    };
+QPushButton* RepairOrderScreen::addButton(const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(QLatin1String(name));
+    ui::on(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
+    return b;
+}
+
+QGroupBox* RepairOrderScreen::vehicleBox() {
     auto* vehicle = new QGroupBox(QStringLiteral("车辆信息"), this);
     auto* vg = new QGridLayout(vehicle);
-    QLineEdit* plate = field(vg, 0, 0, "edtcp", "*车牌号：", false);
-    auto* lookup = new QPushButton(QStringLiteral("查询"), this);
-    lookup->setObjectName(QStringLiteral("spbclcx"));
-    vg->addWidget(lookup, 0, 2);
-    placement::showWhole(field(vg, 0, 2, "edtvin", "VIN码：", true), placement::Content::Vin);
-    field(vg, 1, 0, "edtfdj", "发动机号：", true);
-    field(vg, 1, 2, "edtys", "颜色：", true);
-    field(vg, 2, 0, "edtcx", "车型：", true);
-    field(vg, 2, 2, "edtpp", "品牌：", true);
-    auto* change = new QPushButton(QStringLiteral("修改"), this);
-    change->setObjectName(QStringLiteral("btnxg"));
-    auto* add = new QPushButton(QStringLiteral("新增"), this);
-    add->setObjectName(QStringLiteral("BitBtn2"));
-    vg->addWidget(change, 3, 1);
-    vg->addWidget(add, 3, 3);
-    ui::on(lookup, &QPushButton::clicked, this, [this] { lookupVehicle(); });
+    QLineEdit* plate = addField(vg, 0, 0, "edtcp", "*车牌号：", false);
+    vg->addWidget(addButton("spbclcx", "查询", &RepairOrderScreen::lookupVehicle), 0, 2);
+    placement::showWhole(addField(vg, 0, 2, "edtvin", "VIN码：", true), placement::Content::Vin);
+    addField(vg, 1, 0, "edtfdj", "发动机号：", true);
+    addField(vg, 1, 2, "edtys", "颜色：", true);
+    addField(vg, 2, 0, "edtcx", "车型：", true);
+    addField(vg, 2, 2, "edtpp", "品牌：", true);
+    vg->addWidget(addButton("btnxg", "修改", &RepairOrderScreen::editVehicle), 3, 1);
+    vg->addWidget(addButton("BitBtn2", "新增", &RepairOrderScreen::newVehicle), 3, 3);
     ui::on(plate, &QLineEdit::returnPressed, this, [this] { lookupVehicle(); });
     plate->installEventFilter(this);
-    ui::on(change, &QPushButton::clicked, this, [this] { editVehicle(); });
-    ui::on(add, &QPushButton::clicked, this, [this] { newVehicle(); });
+    return vehicle;
+}
 
+QGroupBox* RepairOrderScreen::customerBox() {
     auto* customer = new QGroupBox(QStringLiteral("客户信息"), this);
     auto* cg = new QGridLayout(customer);
-    field(cg, 0, 0, "edtkhdm", "客户代码：", true);
-    field(cg, 0, 1, "edtkhmc", "*客户名称：", false);
-    field(cg, 1, 0, "edtkhdz", "客户地址：", false);
-    field(cg, 1, 1, "edtyb", "联系QQ号：", false);
-    field(cg, 2, 0, "edtlxr", "联系人：", false);
-    field(cg, 2, 1, "edtdh", "联系电话：", false);
-    auto* contactButton = new QPushButton(QStringLiteral("联系"), this);
-    contactButton->setObjectName(QStringLiteral("SpeedButton1"));
-    cg->addWidget(contactButton, 1, 4);
-    ui::on(contactButton, &QPushButton::clicked, this, [this] { contact(); });
+    addField(cg, 0, 0, "edtkhdm", "客户代码：", true);
+    addField(cg, 0, 1, "edtkhmc", "*客户名称：", false);
+    addField(cg, 1, 0, "edtkhdz", "客户地址：", false);
+    addField(cg, 1, 1, "edtyb", "联系QQ号：", false);
+    addField(cg, 2, 0, "edtlxr", "联系人：", false);
+    addField(cg, 2, 1, "edtdh", "联系电话：", false);
+    cg->addWidget(addButton("SpeedButton1", "联系", &RepairOrderScreen::contact), 1, 4);
+    return customer;
+}
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(vehicle, 1);
-    top->addWidget(customer, 1);
-    rl->addLayout(top);
-
+QGroupBox* RepairOrderScreen::otherBox() {
     auto* other = new QGroupBox(QStringLiteral("其它信息"), this);
     auto* og = new QGridLayout(other);
-    field(og, 0, 0, "edtsclc", "上次里程：", true);
-    field(og, 0, 1, "edtbclc", "*本次里程：", false);
     auto combo = [&](int row, int col, const char* name, const char* caption, bool editable) {
         auto* b = new QComboBox(this);
         b->setObjectName(QLatin1String(name));
@@ -221,15 +237,17 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
         og->addWidget(b, row, col * 2 + 1);
         return b;
     };
+    addField(og, 0, 0, "edtsclc", "上次里程：", true);
+    addField(og, 0, 1, "edtbclc", "*本次里程：", false);
     m_fuel = combo(0, 2, "cbyl", "油箱油量：", false);
     m_fuel->addItems({QString(), QStringLiteral("空"), QStringLiteral("1/4"), QStringLiteral("1/2"),
                       QStringLiteral("3/4"), QStringLiteral("满")});
-    field(og, 0, 3, "edtsj", "*送车来人：", false);
-    field(og, 1, 0, "edtzjh", "证件号码：", false);
+    addField(og, 0, 3, "edtsj", "*送车来人：", false);
+    addField(og, 1, 0, "edtzjh", "证件号码：", false);
     m_category = combo(1, 1, "cbwxfl", "*派单分类：", false);
     m_business = combo(1, 2, "cbywfl", "业务类别：", false);
     m_standard = combo(1, 3, "cbsfbz", "*收费标准：", false);
-    field(og, 2, 0, "edtjdy", "接待人员：", true);
+    addField(og, 2, 0, "edtjdy", "接待人员：", true);
     m_salesperson = combo(2, 1, "cbywy", "业务人员：", true);
     m_rework = new QCheckBox(QStringLiteral("返修车辆"), this);
     m_rework->setObjectName(QStringLiteral("CheckBox1"));
@@ -237,7 +255,6 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     m_modified->setObjectName(QStringLiteral("gzyz"));
     og->addWidget(m_rework, 2, 4);
     og->addWidget(m_modified, 2, 5);
-    rl->addWidget(other);
     ui::on(m_standard, &QComboBox::activated, this, [this] { chooseStandard(); });
     ui::on(m_modified, &QCheckBox::toggled, this, [this](bool on) {
         if (on && edit("edtvin")->text().trimmed().isEmpty()) {
@@ -246,7 +263,11 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
             m_modified->setChecked(false);
         }
     });
+    return other;
+}
 
+// The items: a grid over the order's document and the buttons below it.
+void RepairOrderScreen::addItemGrid(QVBoxLayout* layout) {
     m_document = new repairorder::OrderDocument(this);
     m_lineModel = new DocumentLineModel(this);
     m_grid = new QTableView(this);
@@ -258,28 +279,13 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setItemDelegateForColumn(m_lineModel->columnIndex(QStringLiteral("wx_man")), new MechanicDelegate(m_grid));
     m_grid->installEventFilter(this);
-    rl->addWidget(m_grid, 1);
-    auto* itemButtons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        ui::on(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
-        itemButtons->addWidget(b);
-    };
-    itemButtons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
-    button("SpeedButton6", "添加项目", &RepairOrderScreen::addItems);
-    button("SpeedButton4", "删除项目", &RepairOrderScreen::deleteItem);
-    button("SpeedButton5", "重置工时", &RepairOrderScreen::resetLabour);
-    rl->addLayout(itemButtons);
-
-    // The vehicle's history of settled orders.
-    m_history = new RepairHistoryPanel(QStringLiteral("js_date"));
-    m_tabs->addTab(m_history, QStringLiteral("维修档案"));
-    ui::on(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1)
-            showHistory();
-    });
-    resize(1000, 680);
+    layout->addWidget(m_grid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
+    buttons->addWidget(addButton("SpeedButton6", "添加项目", &RepairOrderScreen::addItems));
+    buttons->addWidget(addButton("SpeedButton4", "删除项目", &RepairOrderScreen::deleteItem));
+    buttons->addWidget(addButton("SpeedButton5", "重置工时", &RepairOrderScreen::resetLabour));
+    layout->addLayout(buttons);
 }
 
 QLineEdit* RepairOrderScreen::edit(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }

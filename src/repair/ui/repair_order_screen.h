@@ -16,6 +16,11 @@
 class QCheckBox;
 class DocumentLineModel;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -67,6 +72,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of the window, built once.
+    QHBoxLayout* toolBar();
+    QHBoxLayout* numberRow();
+    QGroupBox* vehicleBox();
+    QGroupBox* customerBox();
+    QGroupBox* otherBox();
+    void addItemGrid(QVBoxLayout* layout);
+    QLineEdit* addField(QGridLayout* grid, int row, int column, const char* name, const char* caption, bool readOnly);
+    QPushButton* addButton(const char* name, const char* caption, void (RepairOrderScreen::*f)());
+
     QLineEdit* edit(const char* name) const;
     void setUpNew();
     void fillLists();
