@@ -94,8 +94,6 @@ QList<DocumentColumn<Item>> itemColumns(repairorder::OrderDocument* doc, bool ed
 
 }  // namespace
 
-// --- the screen ---
-
 void RepairOrderScreen::setAfterSave(AfterSave f) { afterSave() = std::move(f); }
 
 std::optional<RepairOrderScreen::Mode> RepairOrderScreen::modeFromCode(const QString& code) {

@@ -6,6 +6,10 @@
 // order only shown ("CKWXD"). Nothing of an order is written before a save;
 // the items are held in an OrderDocument until then, which decides what a
 // typed cell does; the item grid is a DocumentLineModel over it.
+// It is a dialog of its own rather than a DocumentScreen tab: the ledger and
+// the menu open it modally and it closes after a save or void, its item
+// cells are typed in, it completes in two ways (new, modify), and a second
+// tab shows the vehicle's history.
 
 #include "masterdata/vehicles.h"
 #include "repair/repair_order_document.h"
@@ -13,19 +17,19 @@
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
 class DocumentLineModel;
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
-class QPushButton;
-class QVBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 class RepairHistoryPanel;
 
 class RepairOrderScreen : public QDialog {
