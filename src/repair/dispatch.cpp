@@ -1,4 +1,5 @@
 #include "repair/dispatch.h"
+#include "app/field_rules.h"
 #include "data/posting.h"
 #include "repair/order_states.h"
 
@@ -273,6 +274,35 @@ Posted<AfterAction> ledgerDispatch(Database& db, const QString& wxNo, const QDat
         }
         return Posted<AfterAction>::success({*progress});
     });
+}
+
+namespace {
+
+// An hours or rate cell: empty is none, otherwise a number within its limit
+// and not below zero.
+Posted<std::optional<Decimal>> typedNumber(fieldrules::Measure measure, const QString& caption, const QString& text) {
+    using Typed = Posted<std::optional<Decimal>>;
+    if (text.isEmpty())
+        return Typed::success(std::nullopt);
+    const Posted<Decimal> number = fieldrules::parseAmount(measure, caption, text);
+    if (!number)
+        return Typed::failure(number.message);
+    if (number.value.isNegative())
+        return Typed::failure(fieldrules::negativeRefusal(caption, text));
+    return Typed::success(number.value);
+}
+
+}  // namespace
+
+Posted<ItemWork> typedWork(const TypedItem& typed, Decimal storedRate) {
+    const auto hours = typedNumber(fieldrules::Measure::Quantity, QStringLiteral("工时"), typed.hours.trimmed());
+    if (!hours)
+        return Posted<ItemWork>::failure(hours.message);
+    const auto rate = typedNumber(fieldrules::Measure::Money, QStringLiteral("收费标准"), typed.rate.trimmed());
+    if (!rate)
+        return Posted<ItemWork>::failure(rate.message);
+    return Posted<ItemWork>::success({hours.value, rate.value.value_or(storedRate), typed.mechanic.trimmed(),
+                                      typed.remark.trimmed(), typed.name.trimmed()});
 }
 
 Outcome updateItem(Database& db, const QString& wxNo, const QString& xmdm, const ItemWork& work) {

@@ -89,6 +89,16 @@ struct ItemWork {
 };
 Outcome updateItem(Database& db, const QString& wxNo, const QString& xmdm, const ItemWork& work);
 
+// A stored item's cells as typed in an item grid.
+struct TypedItem {
+    QString name, hours, rate, mechanic, remark;
+};
+// The work a typed row asks for, its texts trimmed: hours empty means not
+// entered, a rate left empty keeps `storedRate`. Hours or a rate that is no
+// number, past its limit or below zero is refused with a message naming it
+// ("工时“-1”不能为负数。"), and nothing is to be written.
+Posted<ItemWork> typedWork(const TypedItem& typed, Decimal storedRate);
+
 // A new item on the order, not yet dispatched. `code` is a catalogue code,
 // kept unless the order holds it already (refused); empty: the order's next
 // item number. Returns the code written.

@@ -474,6 +474,23 @@ void takeVehicle(Header& h, const QVariantMap& row) {
     h.bclc = QString::number(km + 1);
 }
 
+void takeVehicle(Header& h, const vehicles::RepairOrderVehicle& v) {
+    h.cpcode = v.cpcode;
+    h.vincode = v.vincode;
+    h.fdjcode = v.fdjcode;
+    h.wxcolor = v.wxcolor;
+    h.model = v.model;
+    h.pinpai = v.pinpai;
+    h.khcode = v.khcode;
+    h.khmc = v.khmc;
+    h.kaddress = v.kaddress;
+    h.kpostalcode = v.kpostalcode;
+    h.lxr1 = v.lxr1;
+    h.lxphone1 = v.lxphone1;
+    h.sclc = v.previousMileage;
+    h.bclc = v.currentMileage;
+}
+
 Outcome assignPlate(Database& db, const QString& vincode, const QString& khcode, const QString& plate) {
     if (plate.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请输入车牌号码。"));

@@ -20,6 +20,7 @@
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
+#include "masterdata/vehicles.h"
 #include "repair/order_states.h"
 #include "reports/print_data.h"
 
@@ -165,6 +166,9 @@ SqlTable lookupVehicles(const Db& db, const VehicleFilter& filter);
 // Fills the header's vehicle and customer fields from a row of
 // lookupVehicles(): last mileage = mileage, this mileage = mileage + 1.
 void takeVehicle(Header& header, const QVariantMap& row);
+// The same from a vehicle the vehicle editor hands over (added or changed
+// there), its texts as they are.
+void takeVehicle(Header& header, const vehicles::RepairOrderVehicle& vehicle);
 
 // Gives a vehicle without plate (found by VIN and owner) its plate.
 Outcome assignPlate(Database& db, const QString& vincode, const QString& khcode, const QString& plate);

@@ -84,6 +84,8 @@ private slots:
     void ledgerDispatchRefusalKeepsEverything();
     void failedWriteSaysSo();
     void itemEdits();
+    void typedWork_data();
+    void typedWork();
     void nextItemNumber_data();
     void nextItemNumber();
 };
@@ -406,6 +408,72 @@ void DispatchTest::itemEdits() {
     QVERIFY_SQL(db.exec(QStringLiteral("update wx_receive set wxjd='待结'")));
     QCOMPARE(dispatch::updateItem(world.db(), wx, QStringLiteral("1001"), work).message,
              QStringLiteral("只有 在修 或 竣工 的单据可以修改维修项目。"));
+}
+
+// A row typed in the stored-items grid, its stored rate 30: what is to be
+// written, or the refusal naming the cell.
+void DispatchTest::typedWork_data() {
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("refusal");  // empty: taken
+    QTest::addColumn<QString>("hoursTaken");
+    QTest::addColumn<QString>("rateTaken");
+    QTest::newRow("hours and rate") << " 1.5 "
+                                    << "45"
+                                    << ""
+                                    << "1.5"
+                                    << "45";
+    QTest::newRow("empty: no hours, the stored rate") << ""
+                                                      << ""
+                                                      << ""
+                                                      << ""
+                                                      << "30";
+    QTest::newRow("full-width digits") << "２"
+                                       << ""
+                                       << ""
+                                       << "2"
+                                       << "30";
+    QTest::newRow("hours below zero") << "-1"
+                                      << ""
+                                      << "工时“-1”不能为负数。"
+                                      << ""
+                                      << "";
+    QTest::newRow("hours no number") << "abc"
+                                     << ""
+                                     << "工时“abc”不是有效的数字。"
+                                     << ""
+                                     << "";
+    QTest::newRow("hours past the limit") << "1000000"
+                                          << ""
+                                          << "工时“1000000”超出上限：数量最大为 999999。"
+                                          << ""
+                                          << "";
+    QTest::newRow("rate below zero") << "1"
+                                     << "-5"
+                                     << "收费标准“-5”不能为负数。"
+                                     << ""
+                                     << "";
+    QTest::newRow("rate no number") << "1"
+                                    << "x"
+                                    << "收费标准“x”不是有效的数字。"
+                                    << ""
+                                    << "";
+}
+
+void DispatchTest::typedWork() {
+    QFETCH(QString, hours);
+    QFETCH(QString, rate);
+    QFETCH(QString, refusal);
+    const dispatch::TypedItem typed{QStringLiteral(" 换机油 "), hours, rate, QStringLiteral(" 王五 "), QString()};
+    const Posted<dispatch::ItemWork> work = dispatch::typedWork(typed, Decimal::fromInt(30));
+    QCOMPARE(work.message, refusal);
+    QCOMPARE(work.ok, refusal.isEmpty());
+    if (!work)
+        return;
+    QTEST(work.value.hours ? work.value.hours->toString() : QString(), "hoursTaken");
+    QTEST(work.value.rate.toString(), "rateTaken");
+    QCOMPARE(work.value.name, QStringLiteral("换机油"));
+    QCOMPARE(work.value.mechanic, QStringLiteral("王五"));
 }
 
 void DispatchTest::nextItemNumber_data() {

@@ -130,6 +130,11 @@ void DispatchLedgerScreensTest::ledgerDispatchFromTheGrid() {
     items->item(0, columnOf(items, QStringLiteral("工时")))->setText(QStringLiteral("1.5"));
     QCOMPARE(db.scalar(QStringLiteral("select wx_man from wx_xmtab")).toString(), QStringLiteral("王五"));
     QCOMPARE(db.scalar(QStringLiteral("select wxgsjine from wx_xmtab")).toDouble(), 45.0);
+    // Hours an item may not hold are refused; the row shows what is stored.
+    items->item(0, columnOf(items, QStringLiteral("工时")))->setText(QStringLiteral("-1"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("工时“-1”不能为负数。"));
+    QCOMPARE(db.scalar(QStringLiteral("select man_haur from wx_xmtab")).toDouble(), 1.5);
+    QCOMPARE(items->item(0, columnOf(items, QStringLiteral("工时")))->text(), QStringLiteral("1.5"));
 
     click(&ledger, QStringLiteral("tzgsxg"));
     QCOMPARE(db.scalar(QStringLiteral("select dxwxjd from wx_xmtab")).toString(), QStringLiteral("正在修理"));

@@ -4,8 +4,10 @@
 // vehicles; an open order loaded for modify gets the next item code; the
 // void on the screen asks for the right and refuses while items remain.
 
+#include "app/document_line_model.h"
 #include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
+#include "masterdata/ui/vehicle_screens.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "repair/ui/repair_order_dialogs.h"
 #include "repair/ui/repair_order_screen.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -69,6 +72,18 @@ void storeOrder(Db& db, const QString& wxNo, const QString& wxjd, const QStringL
                    {QStringLiteral("dxwxjd"), QStringLiteral("正在修理")}});
 }
 
+// A new order shown on the screen, in the workshop above.
+struct NewOrder {
+    TestWorld world;
+    RepairOrderScreen screen;
+    NewOrder() {
+        world.signIn();
+        workshop(world.db());
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+    }
+};
+
 repairorder::Item typedItem(const QString& name, const char* hours) {
     repairorder::Item i;
     i.xmmc = name;
@@ -112,10 +127,10 @@ private slots:
             child<QComboBox>(&s, QStringLiteral("cbsfbz"))->setCurrentIndex(0);
             click(&s, QStringLiteral("SpeedButton6"));  // the chooser, scripted below
             // Picked items come without mechanic; the person names one.
+            const int mechanic = s.itemModel()->columnIndex(QStringLiteral("wx_man"));
             for (int row = 0; row < 2; ++row)
-                QVERIFY(s.itemModel()->setData(s.itemModel()->index(row, RepairItemTableModel::Mechanic),
-                                               QStringLiteral("李师傅")));
-            s.itemModel()->append(typedItem(QStringLiteral("检查底盘"), "1"));
+                QVERIFY(s.itemModel()->setData(s.itemModel()->index(row, mechanic), QStringLiteral("李师傅")));
+            s.document()->addLine(typedItem(QStringLiteral("检查底盘"), "1"));
             click(&s, QStringLiteral("toolwczd"));
         });
         world.dialogs.expect<RepairItemPicker>(QStringLiteral("TWX_wxxmlbFrm"), [](RepairItemPicker& p) {
@@ -212,7 +227,7 @@ private slots:
         click(&screen, QStringLiteral("spbclcx"));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("请先取消当前单据。"));
 
-        screen.itemModel()->append(typedItem(QStringLiteral("加项"), "2"));
+        screen.document()->addLine(typedItem(QStringLiteral("加项"), "2"));
         world.prompter.expect(QStringLiteral("repairorder.complete"), true);
         click(&screen, QStringLiteral("toolwcxg"));
         const SqlTable items = repairorder::storedItems(world.db(), QStringLiteral("WX2024070001"));
@@ -250,6 +265,89 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_xmtab")), 1);
     }
 
+    // Rows typed in the grid: Down from the last row (or in an empty grid)
+    // starts one with the default mechanic, the first employee; the typed
+    // cells go through the order's rules at the chosen standard's rate.
+    void rowsTypedInTheGrid() {
+        NewOrder o;
+        RepairOrderScreen& screen = o.screen;
+        auto* standard = child<QComboBox>(&screen, QStringLiteral("cbsfbz"));
+        standard->setCurrentIndex(0);
+        emit standard->activated(0);
+        QTableView* grid = screen.itemGrid();
+        DocumentLineModel* model = screen.itemModel();
+        auto cell = [&](int row, const char* column) {
+            return model->index(row, model->columnIndex(QLatin1String(column)));
+        };
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(grid->currentIndex(), cell(0, "xmmc"));
+        QCOMPARE(cell(0, "wx_man").data().toString(), QStringLiteral("李师傅"));
+        QVERIFY(model->setData(cell(0, "xmmc"), QStringLiteral("检查底盘")));
+        QVERIFY(model->setData(cell(0, "man_haur"), QStringLiteral("1.5")));
+        QCOMPARE(cell(0, "gsfl").data().toString(), QStringLiteral("40"));
+        QCOMPARE(cell(0, "wxgsjine").data().toString(), QStringLiteral("60"));
+        QVERIFY(!model->setData(cell(0, "man_haur"), QStringLiteral("-1")));
+        QCOMPARE(cell(0, "man_haur").data().toString(), QStringLiteral("1.5"));
+        QVERIFY(model->setData(cell(0, "wx_man"), QStringLiteral("王五")));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(cell(1, "wx_man").data().toString(), QStringLiteral("王五"));
+        for (const char* hidden : {"xmdm", "wxwg_date"})
+            QVERIFY2(grid->isColumnHidden(model->columnIndex(QLatin1String(hidden))), hidden);
+    }
+
+    // A vehicle changed through "修改" comes back into the order's fields.
+    void vehicleChangedFromTheOrder() {
+        NewOrder o;
+        RepairOrderScreen& screen = o.screen;
+        TestWorld& world = o.world;
+        setText(&screen, QStringLiteral("edtcp"), QStringLiteral("12345"));
+        click(&screen, QStringLiteral("spbclcx"));
+        world.dialogs.expect<VehicleEditor>(QStringLiteral("TGX_carbjFrm"), [](VehicleEditor& e) {
+            setText(&e, QStringLiteral("edtlc"), QStringLiteral("1200"));
+            click(&e, QStringLiteral("SpeedButton4"));
+        });
+        click(&screen, QStringLiteral("btnxg"));
+        world.dialogs.verifyFinished();
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtsclc")), QStringLiteral("1200"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtbclc")), QStringLiteral("1201"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtcp")), QStringLiteral("粤A12345"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtvin")), QStringLiteral("VIN1"));
+    }
+
+    // The tab "维修档案": the plate's settled orders with the items of the
+    // newest; a plate without one stays on the reception with a message.
+    void historyTab_data() {
+        QTest::addColumn<QString>("wxjd");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("settled") << "已结" << 1;
+        QTest::newRow("still in the workshop") << "在修" << 0;
+    }
+    void historyTab() {
+        QFETCH(QString, wxjd);
+        QFETCH(int, tab);
+        NewOrder o;
+        RepairOrderScreen& screen = o.screen;
+        TestWorld& world = o.world;
+        storeOrder(world.db(), QStringLiteral("WX2024070001"), wxjd, {QStringLiteral("1001"), QStringLiteral("1002")});
+        setText(&screen, QStringLiteral("edtcp"), QStringLiteral("12345"));
+        click(&screen, QStringLiteral("spbclcx"));
+        auto* tabs = child<QTabWidget>(&screen, QStringLiteral("PageControl1"));
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tabs->currentIndex(), tab);
+        if (tab == 0) {
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("此车没有维修档案。"));
+            return;
+        }
+        QCOMPARE(child<QTableView>(&screen, QStringLiteral("dbgwxlb"))->model()->rowCount(), 1);
+        QCOMPARE(child<QTableView>(&screen, QStringLiteral("dbgdawxxm"))->model()->rowCount(), 2);
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtdacp")), QStringLiteral("粤A12345"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtdakhmc")), QStringLiteral("张三"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtdavin")), QStringLiteral("VIN1"));
+    }
+
     void viewModeOnlyShows() {
         TestWorld world;
         world.signIn();
@@ -261,9 +359,8 @@ private slots:
         QCOMPARE(screen.statusText(), QStringLiteral("已结"));
         for (const char* hidden : {"tooldkdj", "tooldjqx", "tooldjzf", "toolwczd", "toolwcxg"})
             QVERIFY2(!child<QToolButton>(&screen, QLatin1String(hidden))->isVisibleTo(&screen), hidden);
-        QVERIFY(!screen.itemModel()
-                     ->flags(screen.itemModel()->index(0, RepairItemTableModel::Hours))
-                     .testFlag(Qt::ItemIsEditable));
+        const int hours = screen.itemModel()->columnIndex(QStringLiteral("man_haur"));
+        QVERIFY(!screen.itemModel()->flags(screen.itemModel()->index(0, hours)).testFlag(Qt::ItemIsEditable));
         QCOMPARE(fieldText(&screen, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
     }
 };

@@ -1,36 +1,15 @@
 #include "repair/ui/repair_item_grid.h"
+#include "app/ui/guard.h"
 #include "data/money.h"
+#include "data/seams.h"
 #include "data/table_model.h"
 #include "repair/order_states.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 namespace {
-
-// The mechanic cell: an editable list of the employees' names.
-class MechanicDelegate : public QStyledItemDelegate {
-public:
-    MechanicDelegate(const QStringList* names, QObject* parent) : QStyledItemDelegate(parent), m_names(names) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setObjectName(QStringLiteral("wx_man_editor"));
-        box->setEditable(true);
-        box->addItems(*m_names);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
-    }
-
-private:
-    const QStringList* m_names;
-};
 
 QColor progressColour(const QString& dxwxjd) {
     switch (repair::itemStateFromText(dxwxjd)) {
@@ -44,6 +23,22 @@ QColor progressColour(const QString& dxwxjd) {
 
 }  // namespace
 
+QWidget* MechanicDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("wx_man_editor"));
+    box->setEditable(true);
+    box->addItems(m_names);
+    return box;
+}
+
+void MechanicDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+}
+
+void MechanicDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
+}
+
 RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridColumn>& columns, QWidget* parent)
     : QTableWidget(parent), m_columns(columns) {
     setObjectName(objectName);
@@ -54,8 +49,10 @@ RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridCo
     setHorizontalHeaderLabels(captions);
     for (int i = 0; i < int(columns.size()); ++i) {
         setColumnHidden(i, columns[i].hidden);
-        if (columns[i].column == QStringLiteral("wx_man"))
-            setItemDelegateForColumn(i, new MechanicDelegate(&m_mechanics, this));
+        if (columns[i].column == QStringLiteral("wx_man")) {
+            m_mechanics = new MechanicDelegate(this);
+            setItemDelegateForColumn(i, m_mechanics);
+        }
     }
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -63,14 +60,23 @@ RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridCo
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->hide();
     setToolTip(QStringLiteral("单击右键调出菜单"));
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+    ui::on(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
         if (m_loading || !cell || cell->row() >= m_items.rowCount())
             return;
-        emit itemEdited(m_items.text(cell->row(), QStringLiteral("xmdm")), work(cell->row()));
+        const Posted<dispatch::ItemWork> typed = work(cell->row());
+        if (!typed) {
+            seams::inform(typed.message);
+            setItems(SqlTable(m_items));
+            return;
+        }
+        emit itemEdited(m_items.text(cell->row(), QStringLiteral("xmdm")), typed.value);
     });
 }
 
-void RepairItemGrid::setMechanics(const QStringList& names) { m_mechanics = names; }
+void RepairItemGrid::setMechanics(const QStringList& names) {
+    if (m_mechanics)
+        m_mechanics->setNames(names);
+}
 
 void RepairItemGrid::setItems(const SqlTable& items) {
     const QString current = currentCode();
@@ -129,17 +135,10 @@ void RepairItemGrid::selectCode(const QString& code) {
         }
 }
 
-dispatch::ItemWork RepairItemGrid::work(int row) const {
-    dispatch::ItemWork w;
-    const QString hours = cellText(row, QStringLiteral("man_haur"));
-    if (!hours.isEmpty())
-        w.hours = Decimal::parse(hours);
-    const QString rate = cellText(row, QStringLiteral("gsfl"));
-    w.rate = Decimal::parse(rate).value_or(m_items.decimal(row, QStringLiteral("gsfl")));
-    w.mechanic = cellText(row, QStringLiteral("wx_man"));
-    w.remark = cellText(row, QStringLiteral("wxremark"));
-    w.name = cellText(row, QStringLiteral("xmmc"));
-    return w;
+Posted<dispatch::ItemWork> RepairItemGrid::work(int row) const {
+    auto text = [&](const char* column) { return cellText(row, QLatin1String(column)); };
+    return dispatch::typedWork({text("xmmc"), text("man_haur"), text("gsfl"), text("wx_man"), text("wxremark")},
+                               m_items.decimal(row, QStringLiteral("gsfl")));
 }
 
 void RepairItemGrid::keyPressEvent(QKeyEvent* event) {

@@ -3,14 +3,32 @@
 // share: the stored items of one order, with hours, rate, mechanic (chosen
 // from the employees or typed), name and remark editable in place where the
 // screen allows it. An edited row is handed to the screen as a whole
-// (itemEdited), which writes it at once and loads the items again; Enter
+// (itemEdited), which writes it at once and loads the items again; a typed
+// number the item may not hold is refused with a message and the row shows
+// its stored values again. Enter
 // moves to the next cell. Rows are drawn by their progress: not dispatched
 // and stopped red, being worked on blue, completed green.
 
 #include "data/sql.h"
 #include "repair/dispatch.h"
 
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+
+// The mechanic cell of an item grid (this one and the repair order's): an
+// editable list of the employees' names; what is typed or chosen goes to
+// the model trimmed.
+class MechanicDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setNames(const QStringList& names) { m_names = names; }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QStringList m_names;
+};
 
 struct ItemGridColumn {
     QString column;  // wx_xmtab column
@@ -31,8 +49,9 @@ public:
     QString currentCode() const;
     int currentItem() const;
     void selectCode(const QString& code);
-    // The editable values of a row as the grid shows them.
-    dispatch::ItemWork work(int row) const;
+    // The editable values of a row as the grid shows them; refused when a
+    // typed number is not one a stored item may hold.
+    Posted<dispatch::ItemWork> work(int row) const;
 
 signals:
     // A cell of an item was changed by the person: the row's values now.
@@ -47,6 +66,6 @@ private:
 
     QList<ItemGridColumn> m_columns;
     SqlTable m_items;
-    QStringList m_mechanics;
+    MechanicDelegate* m_mechanics = nullptr;
     bool m_loading = false;
 };

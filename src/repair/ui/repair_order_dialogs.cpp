@@ -5,6 +5,7 @@
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/window_placement.h"
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "masterdata/ui/vehicle_screens.h"
@@ -34,7 +35,7 @@ QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, const QString& tex
 QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> f) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    QObject::connect(b, &QPushButton::clicked, parent, [f] { ui::guarded(f); });
+    ui::on(b, &QPushButton::clicked, parent, std::move(f));
     return b;
 }
 
@@ -56,7 +57,7 @@ VehicleQueryDialog::VehicleQueryDialog(QWidget* parent) : QDialog(parent) {
         e->setObjectName(QLatin1String(name));
         filters->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
         filters->addWidget(e, i / 3, (i % 3) * 2 + 1);
-        connect(e, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { search(); }); });
+        ui::on(e, &QLineEdit::textChanged, this, [this] { search(); });
         ++i;
     }
     layout->addLayout(filters);
@@ -69,7 +70,7 @@ VehicleQueryDialog::VehicleQueryDialog(QWidget* parent) : QDialog(parent) {
                           {QStringLiteral("model"), QStringLiteral("车型")}});
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     m_grid->installEventFilter(this);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { choose(); }); });
+    ui::on(m_grid, &QTableView::doubleClicked, this, [this] { choose(); });
     layout->addWidget(m_grid, 1);
     auto* hint = new QLabel(QStringLiteral("提示：双击记录或按回车或单击确定进行记录的选定并返回。"), this);
     auto* row = new QHBoxLayout;
@@ -153,7 +154,7 @@ PlateDialog::PlateDialog(const QVariantMap& vehicle, QWidget* parent) : QDialog(
     layout->addLayout(form);
     const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
                                               QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    connect(b.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { confirm(); }); });
+    ui::on(b.ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(b.row);
 }
@@ -200,7 +201,7 @@ RepairItemPicker::RepairItemPicker(Decimal rate, Take take, QWidget* parent)
                                         {QStringLiteral("man_haur"), QStringLiteral("工时")}});
     // A double click takes the item and keeps the chooser open.
     disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
-    connect(grid(), &QTableView::doubleClicked, this, [this] { ui::guarded([this] { pick(false); }); });
+    ui::on(grid(), &QTableView::doubleClicked, this, [this] { pick(false); });
     addButton(QStringLiteral("tooldkdj"), QStringLiteral("新增项目"), [this] { addCatalogueItem(); });
     addButton(QStringLiteral("tooldjqx"), QStringLiteral("项目选中"), [this] { pick(false); });
     addButton(QStringLiteral("tooldjzf"), QStringLiteral("选中返回"), [this] { pick(true); });
@@ -260,7 +261,7 @@ NewRepairItemDialog::NewRepairItemDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
     const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("增加"),
                                               QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    connect(b.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { add(); }); });
+    ui::on(b.ok, &QPushButton::clicked, this, [this] { add(); });
     connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(b.row);
 }
@@ -291,9 +292,8 @@ void NewRepairItemDialog::add() {
 
 // --- history ---
 
-RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TWX_wxdaFrm"));
-    setWindowTitle(QStringLiteral("历史维修档案"));
+RepairHistoryPanel::RepairHistoryPanel(const QString& settledDate, QWidget* parent)
+    : QWidget(parent), m_settledDate(settledDate) {
     auto* layout = new QVBoxLayout(this);
     auto* head = new QGridLayout;
     const std::pair<const char*, const char*> fields[] = {
@@ -304,13 +304,14 @@ RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
         head->addWidget(readOnlyEdit(this, QLatin1String(name)), 0, i * 2 + 1);
         ++i;
     }
+    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtdavin")), placement::Content::Vin);
     layout->addLayout(head);
     m_orders = new SqlTableModel(this);
     m_orders->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                            {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                           {QStringLiteral("sy_date"), QStringLiteral("结算日期")}});
+                           {settledDate, QStringLiteral("结算日期")}});
     m_ordersGrid = makeReadOnlyGrid(this, m_orders, QStringLiteral("dbgwxlb"));
-    connect(m_ordersGrid, &QTableView::clicked, this, [this](const QModelIndex& i) { showOrder(i.row()); });
+    ui::on(m_ordersGrid, &QTableView::clicked, this, [this](const QModelIndex& i) { showOrder(i.row()); });
     m_items = new SqlTableModel(this);
     m_items->setCaptions({{QStringLiteral("xmdm"), QStringLiteral("项目代码")},
                           {QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
@@ -327,7 +328,6 @@ RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_ordersGrid, 1);
     layout->addWidget(makeReadOnlyGrid(this, m_items, QStringLiteral("dbgdawxxm")), 1);
     layout->addWidget(makeReadOnlyGrid(this, m_parts, QStringLiteral("dbgdawxll")), 1);
-    resize(760, 560);
 }
 
 namespace {
@@ -338,25 +338,28 @@ void showOnly(QTableView* grid, const SqlTableModel* model, const QStringList& c
 }
 }  // namespace
 
-bool RepairHistoryViewer::load(const QString& plate) {
+bool RepairHistoryPanel::load(const QString& plate) {
     const SqlTable orders = repairorder::settledOrders(dm(), plate);
     if (orders.isEmpty())
         return false;
     m_orders->setTable(orders);
-    showOnly(m_ordersGrid, m_orders, {QStringLiteral("wx_no"), QStringLiteral("wx_date"), QStringLiteral("sy_date")});
-    auto set = [&](const char* name, const char* column) {
-        findChild<QLineEdit*>(QLatin1String(name))->setText(orders.text(0, QLatin1String(column)));
-    };
-    set("edtdacp", "cpcode");
-    set("edtdavin", "vincode");
-    set("edtdakhmc", "khmc");
-    set("edtdalxr", "lxr1");
+    showOnly(m_ordersGrid, m_orders, {QStringLiteral("wx_no"), QStringLiteral("wx_date"), m_settledDate});
+    auto text = [&](const char* column) { return orders.text(0, QLatin1String(column)); };
+    showVehicle(text("cpcode"), text("vincode"), text("khmc"), text("lxr1"));
     m_ordersGrid->setCurrentIndex(m_orders->index(0, 0));
     showOrder(0);
     return true;
 }
 
-void RepairHistoryViewer::showOrder(int row) {
+void RepairHistoryPanel::showVehicle(const QString& plate, const QString& vin, const QString& customer,
+                                     const QString& contact) {
+    const std::pair<const char*, QString> texts[] = {
+        {"edtdacp", plate}, {"edtdavin", vin}, {"edtdakhmc", customer}, {"edtdalxr", contact}};
+    for (const auto& [name, text] : texts)
+        findChild<QLineEdit*>(QLatin1String(name))->setText(text);
+}
+
+void RepairHistoryPanel::showOrder(int row) {
     if (row < 0 || row >= m_orders->rowCount())
         return;
     const QString wxNo = m_orders->table().text(row, QStringLiteral("wx_no"));
@@ -372,8 +375,18 @@ void RepairHistoryViewer::showOrder(int row) {
               QStringLiteral("wxpjdj"), QStringLiteral("wxpjjine")});
 }
 
+RepairHistoryViewer::RepairHistoryViewer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TWX_wxdaFrm"));
+    setWindowTitle(QStringLiteral("历史维修档案"));
+    m_panel = new RepairHistoryPanel(QStringLiteral("sy_date"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_panel);
+    resize(760, 560);
+}
+
 void openRepairHistory(QWidget* parent, const QString& plate) {
     RepairHistoryViewer viewer(parent);
-    if (viewer.load(plate))
+    if (viewer.panel()->load(plate))
         modal::run(viewer);
 }

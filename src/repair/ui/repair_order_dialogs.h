@@ -99,22 +99,37 @@ private:
     QLineEdit* m_hours;
 };
 
-// 历史维修档案: the settled orders of one plate, the items and parts of the
-// chosen one.
-class RepairHistoryViewer : public QDialog {
+// The settled orders of one plate and the items and parts of the chosen
+// one: the repair order's tab "维修档案" and the history viewer. The orders
+// show their settlement date from `settledDate` (js_date of the bill or
+// sy_date of the cashier).
+class RepairHistoryPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit RepairHistoryViewer(QWidget* parent = nullptr);
-    // Fills the viewer; false when the plate has no settled order (the viewer
-    // is then not shown).
+    explicit RepairHistoryPanel(const QString& settledDate, QWidget* parent = nullptr);
+    // Fills the panel, the vehicle as the newest order names it; false when
+    // the plate has no settled order.
     bool load(const QString& plate);
+    void showVehicle(const QString& plate, const QString& vin, const QString& customer, const QString& contact);
     void showOrder(int row);
 
 private:
+    QString m_settledDate;
     SqlTableModel* m_orders;
     SqlTableModel* m_items;
     SqlTableModel* m_parts;
     QTableView* m_ordersGrid;
+};
+
+// 历史维修档案: the history of one plate in a window of its own.
+class RepairHistoryViewer : public QDialog {
+    Q_OBJECT
+public:
+    explicit RepairHistoryViewer(QWidget* parent = nullptr);
+    RepairHistoryPanel* panel() const { return m_panel; }
+
+private:
+    RepairHistoryPanel* m_panel;
 };
 
 // Opens the history of a plate, when it has one.

@@ -2,6 +2,7 @@
 #include "app/ui/window_placement.h"
 
 #include "app/contact_links.h"
+#include "app/document_line_model.h"
 #include "app/session.h"
 #include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
@@ -10,8 +11,8 @@
 #include "app/ui/read_only_grid.h"
 #include "data/numbering.h"
 #include "data/seams.h"
-#include "data/table_model.h"
 #include "masterdata/ui/vehicle_screens.h"
+#include "repair/ui/repair_item_grid.h"
 #include "repair/ui/repair_order_dialogs.h"
 #include "reports/ui/document_printer.h"
 
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -42,134 +42,57 @@ RepairOrderScreen::AfterSave& afterSave() {
     return f;
 }
 
-QString decimalText(const std::optional<Decimal>& d) { return d ? d->toString() : QString(); }
-
-// The 维修人 column: an editable list of the employees.
-class MechanicDelegate : public QStyledItemDelegate {
-public:
-    explicit MechanicDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
-    QStringList names;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->addItems(names);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
+// The header's text fields and their entries; `vehicle` marks those a
+// looked-up or handed-over vehicle fills.
+struct HeaderText {
+    const char* entry;
+    QString repairorder::Header::*field;
+    bool vehicle;
 };
+using H = repairorder::Header;
+constexpr HeaderText kHeaderTexts[] = {
+    {"edtwxdh", &H::wx_no, false}, {"edtjdrq", &H::wx_date, false}, {"edtcp", &H::cpcode, true},
+    {"edtvin", &H::vincode, true}, {"edtfdj", &H::fdjcode, true},   {"edtys", &H::wxcolor, true},
+    {"edtcx", &H::model, true},    {"edtpp", &H::pinpai, true},     {"edtkhdm", &H::khcode, true},
+    {"edtkhmc", &H::khmc, true},   {"edtkhdz", &H::kaddress, true}, {"edtyb", &H::kpostalcode, true},
+    {"edtlxr", &H::lxr1, true},    {"edtdh", &H::lxphone1, true},   {"edtsclc", &H::sclc, true},
+    {"edtbclc", &H::bclc, true},   {"edtsj", &H::motorman, false},  {"edtzjh", &H::papercode, false},
+    {"edtjdy", &H::recname, false}};
+
+// A number cell of an item: empty while the row has none.
+QVariant optionalNumber(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(QString()); }
+
+// The item grid's columns over the order's document; the typed cells go
+// through the document's rules (none is typed when the order is only shown).
+QList<DocumentColumn<Item>> itemColumns(repairorder::OrderDocument* doc, bool editable) {
+    using repairorder::ItemField;
+    auto typed = [doc, editable](ItemField field) -> std::function<bool(Item&, const QVariant&)> {
+        if (!editable)
+            return {};
+        return [doc, field](Item& item, const QVariant& value) { return doc->type(item, field, value.toString()); };
+    };
+    return {
+        {QStringLiteral("xmdm"), QStringLiteral("项目代码"), [](const Item& i) { return QVariant(i.xmdm); }, true},
+        {QStringLiteral("xmmc"), QStringLiteral("维修项目名称"), [](const Item& i) { return QVariant(i.xmmc); }, false,
+         typed(ItemField::Name)},
+        {QStringLiteral("man_haur"), QStringLiteral("工时"), [](const Item& i) { return optionalNumber(i.hours); },
+         false, typed(ItemField::Hours)},
+        {QStringLiteral("gsfl"), QStringLiteral("收费标准"), [](const Item& i) { return optionalNumber(i.rate); },
+         false, typed(ItemField::Rate)},
+        {QStringLiteral("wxgsjine"), QStringLiteral("金额"),
+         [](const Item& i) { return QVariant::fromValue(i.amount); }},
+        {QStringLiteral("wx_man"), QStringLiteral("维修人"), [](const Item& i) { return QVariant(i.mechanic); }, false,
+         typed(ItemField::Mechanic)},
+        {QStringLiteral("wxpg_date"), QStringLiteral("派工时间"),
+         [](const Item& i) { return QVariant(i.dispatchTime); }},
+        {QStringLiteral("wxremark"), QStringLiteral("备注"), [](const Item& i) { return QVariant(i.remark); }, false,
+         typed(ItemField::Remark)},
+        {QStringLiteral("wxwg_date"), QStringLiteral("完工时间"),
+         [](const Item& i) { return QVariant(i.completionTime); }, true},
+    };
+}
 
 }  // namespace
-
-// --- the item model ---
-
-void RepairItemTableModel::setItems(const QList<Item>& items) {
-    beginResetModel();
-    m_items = items;
-    endResetModel();
-}
-
-void RepairItemTableModel::append(const Item& item) {
-    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
-    m_items << item;
-    endInsertRows();
-}
-
-void RepairItemTableModel::removeItem(int row) {
-    if (row < 0 || row >= m_items.size())
-        return;
-    beginRemoveRows({}, row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
-}
-
-void RepairItemTableModel::resetLabour() {
-    repairorder::resetLabour(m_items, m_rate);
-    if (!m_items.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_items.size()) - 1, Count - 1));
-}
-
-int RepairItemTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_items.size());
-}
-int RepairItemTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count; }
-
-QVariant RepairItemTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    const Item& i = m_items.at(index.row());
-    switch (index.column()) {
-    case Code: return i.xmdm;
-    case Name: return i.xmmc;
-    case Hours: return decimalText(i.hours);
-    case Rate: return decimalText(i.rate);
-    case Amount: return i.amount.toString();
-    case Mechanic: return i.mechanic;
-    case DispatchTime: return i.dispatchTime;
-    case Remark: return i.remark;
-    case CompletionTime: return i.completionTime;
-    }
-    return {};
-}
-
-bool RepairItemTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || !m_editable)
-        return false;
-    Item& i = m_items[index.row()];
-    const QString text = value.toString().trimmed();
-    switch (index.column()) {
-    case Name: i.xmmc = text; break;
-    case Hours:
-    case Rate: {
-        std::optional<Decimal> number;
-        if (!text.isEmpty()) {
-            number = Decimal::parse(text);
-            if (!number || number->isNegative())
-                return false;
-        }
-        if (index.column() == Hours) {
-            i.hours = number;
-        } else {
-            i.rate = number;
-            i.mechanic = m_defaultMechanic;
-        }
-        if (!i.xmmc.trimmed().isEmpty())
-            repairorder::recomputeLabour(i, m_rate);
-        break;
-    }
-    case Mechanic:
-        i.mechanic = text;
-        if (!text.isEmpty())
-            m_defaultMechanic = text;
-        break;
-    case Remark: i.remark = text; break;
-    default: return false;
-    }
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Count - 1));
-    return true;
-}
-
-Qt::ItemFlags RepairItemTableModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    const int c = index.column();
-    if (m_editable && (c == Name || c == Hours || c == Rate || c == Mechanic || c == Remark))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-QVariant RepairItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const char* captions[] = {"项目代码", "维修项目名称", "工时", "收费标准", "金额",
-                                     "维修人",   "派工时间",     "备注", "完工时间"};
-    return section >= 0 && section < Count ? QString::fromUtf8(captions[section]) : QVariant();
-}
-
-// --- the screen ---
 
 void RepairOrderScreen::setAfterSave(AfterSave f) { afterSave() = std::move(f); }
 
@@ -187,7 +110,33 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TWX_wxdFrm"));
     setWindowTitle(QStringLiteral("维修单"));
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolBar());
+    layout->addLayout(numberRow());
 
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(m_tabs, 1);
+    auto* reception = new QWidget;
+    m_tabs->addTab(reception, QStringLiteral("维修接待"));
+    auto* rl = new QVBoxLayout(reception);
+    auto* top = new QHBoxLayout;
+    top->addWidget(vehicleBox(), 1);
+    top->addWidget(customerBox(), 1);
+    rl->addLayout(top);
+    rl->addWidget(otherBox());
+    addItemGrid(rl);
+
+    // The vehicle's history of settled orders.
+    m_history = new RepairHistoryPanel(QStringLiteral("js_date"));
+    m_tabs->addTab(m_history, QStringLiteral("维修档案"));
+    ui::on(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            showHistory();
+    });
+    resize(1000, 680);
+}
+
+QHBoxLayout* RepairOrderScreen::toolBar() {
     auto* bar = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
         QToolButton* b =
@@ -203,91 +152,81 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     m_print = tool("toolprint", "打印接待单", &RepairOrderScreen::print);
     tool("tooltc", "退出制单", &RepairOrderScreen::reject);
     bar->addStretch(1);
-    layout->addLayout(bar);
+    return bar;
+}
 
+// The order's number, its reception time and its state.
+QHBoxLayout* RepairOrderScreen::numberRow() {
     auto* head = new QHBoxLayout;
-    auto readOnly = [&](const char* name) {
+    auto readOnly = [&](const char* name, const char* caption, placement::Content content) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
-        return e;
+        placement::showWhole(e, content);
+        head->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        head->addWidget(e);
     };
-    head->addWidget(new QLabel(QStringLiteral("维修单号："), this));
-    QLineEdit* number = readOnly("edtwxdh");
-    placement::showWhole(number, placement::Content::DocumentNumber);
-    head->addWidget(number);
-    head->addWidget(new QLabel(QStringLiteral("接待日期："), this));
-    QLineEdit* received = readOnly("edtjdrq");
-    placement::showWhole(received, placement::Content::DateTime);
-    head->addWidget(received);
+    readOnly("edtwxdh", "维修单号：", placement::Content::DocumentNumber);
+    readOnly("edtjdrq", "接待日期：", placement::Content::DateTime);
     m_status = new QLabel(this);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setObjectName(QStringLiteral("lbzt"));
     m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     head->addWidget(m_status);
     head->addStretch(1);
-    layout->addLayout(head);
+    return head;
+}
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl1"));
-    layout->addWidget(m_tabs, 1);
-    auto* reception = new QWidget;
-    m_tabs->addTab(reception, QStringLiteral("维修接待"));
-    auto* rl = new QVBoxLayout(reception);
+QLineEdit* RepairOrderScreen::addField(QGridLayout* grid, int row, int column, const char* name, const char* caption,
+                                       bool readOnly) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, column * 2);
+    grid->addWidget(e, row, column * 2 + 1);
+    return e;
+}
 
-    auto field = [&](QGridLayout* g, int row, int col, const char* name, const char* caption, bool ro) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(ro);
-        g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, col * 2);
-        g->addWidget(e, row, col * 2 + 1);
-        return e;
-    };
+QPushButton* RepairOrderScreen::addButton(const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(QLatin1String(name));
+    ui::on(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); });
+    return b;
+}
+
+QGroupBox* RepairOrderScreen::vehicleBox() {
     auto* vehicle = new QGroupBox(QStringLiteral("车辆信息"), this);
     auto* vg = new QGridLayout(vehicle);
-    QLineEdit* plate = field(vg, 0, 0, "edtcp", "*车牌号：", false);
-    auto* lookup = new QPushButton(QStringLiteral("查询"), this);
-    lookup->setObjectName(QStringLiteral("spbclcx"));
-    vg->addWidget(lookup, 0, 2);
-    placement::showWhole(field(vg, 0, 2, "edtvin", "VIN码：", true), placement::Content::Vin);
-    field(vg, 1, 0, "edtfdj", "发动机号：", true);
-    field(vg, 1, 2, "edtys", "颜色：", true);
-    field(vg, 2, 0, "edtcx", "车型：", true);
-    field(vg, 2, 2, "edtpp", "品牌：", true);
-    auto* change = new QPushButton(QStringLiteral("修改"), this);
-    change->setObjectName(QStringLiteral("btnxg"));
-    auto* add = new QPushButton(QStringLiteral("新增"), this);
-    add->setObjectName(QStringLiteral("BitBtn2"));
-    vg->addWidget(change, 3, 1);
-    vg->addWidget(add, 3, 3);
-    connect(lookup, &QPushButton::clicked, this, [this] { ui::guarded([this] { lookupVehicle(); }); });
-    connect(plate, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { lookupVehicle(); }); });
+    QLineEdit* plate = addField(vg, 0, 0, "edtcp", "*车牌号：", false);
+    vg->addWidget(addButton("spbclcx", "查询", &RepairOrderScreen::lookupVehicle), 0, 2);
+    placement::showWhole(addField(vg, 0, 2, "edtvin", "VIN码：", true), placement::Content::Vin);
+    addField(vg, 1, 0, "edtfdj", "发动机号：", true);
+    addField(vg, 1, 2, "edtys", "颜色：", true);
+    addField(vg, 2, 0, "edtcx", "车型：", true);
+    addField(vg, 2, 2, "edtpp", "品牌：", true);
+    vg->addWidget(addButton("btnxg", "修改", &RepairOrderScreen::editVehicle), 3, 1);
+    vg->addWidget(addButton("BitBtn2", "新增", &RepairOrderScreen::newVehicle), 3, 3);
+    ui::on(plate, &QLineEdit::returnPressed, this, [this] { lookupVehicle(); });
     plate->installEventFilter(this);
-    connect(change, &QPushButton::clicked, this, [this] { ui::guarded([this] { editVehicle(); }); });
-    connect(add, &QPushButton::clicked, this, [this] { ui::guarded([this] { newVehicle(); }); });
+    return vehicle;
+}
 
+QGroupBox* RepairOrderScreen::customerBox() {
     auto* customer = new QGroupBox(QStringLiteral("客户信息"), this);
     auto* cg = new QGridLayout(customer);
-    field(cg, 0, 0, "edtkhdm", "客户代码：", true);
-    field(cg, 0, 1, "edtkhmc", "*客户名称：", false);
-    field(cg, 1, 0, "edtkhdz", "客户地址：", false);
-    field(cg, 1, 1, "edtyb", "联系QQ号：", false);
-    field(cg, 2, 0, "edtlxr", "联系人：", false);
-    field(cg, 2, 1, "edtdh", "联系电话：", false);
-    auto* contactButton = new QPushButton(QStringLiteral("联系"), this);
-    contactButton->setObjectName(QStringLiteral("SpeedButton1"));
-    cg->addWidget(contactButton, 1, 4);
-    connect(contactButton, &QPushButton::clicked, this, [this] { ui::guarded([this] { contact(); }); });
+    addField(cg, 0, 0, "edtkhdm", "客户代码：", true);
+    addField(cg, 0, 1, "edtkhmc", "*客户名称：", false);
+    addField(cg, 1, 0, "edtkhdz", "客户地址：", false);
+    addField(cg, 1, 1, "edtyb", "联系QQ号：", false);
+    addField(cg, 2, 0, "edtlxr", "联系人：", false);
+    addField(cg, 2, 1, "edtdh", "联系电话：", false);
+    cg->addWidget(addButton("SpeedButton1", "联系", &RepairOrderScreen::contact), 1, 4);
+    return customer;
+}
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(vehicle, 1);
-    top->addWidget(customer, 1);
-    rl->addLayout(top);
-
+QGroupBox* RepairOrderScreen::otherBox() {
     auto* other = new QGroupBox(QStringLiteral("其它信息"), this);
     auto* og = new QGridLayout(other);
-    field(og, 0, 0, "edtsclc", "上次里程：", true);
-    field(og, 0, 1, "edtbclc", "*本次里程：", false);
     auto combo = [&](int row, int col, const char* name, const char* caption, bool editable) {
         auto* b = new QComboBox(this);
         b->setObjectName(QLatin1String(name));
@@ -296,15 +235,17 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
         og->addWidget(b, row, col * 2 + 1);
         return b;
     };
+    addField(og, 0, 0, "edtsclc", "上次里程：", true);
+    addField(og, 0, 1, "edtbclc", "*本次里程：", false);
     m_fuel = combo(0, 2, "cbyl", "油箱油量：", false);
     m_fuel->addItems({QString(), QStringLiteral("空"), QStringLiteral("1/4"), QStringLiteral("1/2"),
                       QStringLiteral("3/4"), QStringLiteral("满")});
-    field(og, 0, 3, "edtsj", "*送车来人：", false);
-    field(og, 1, 0, "edtzjh", "证件号码：", false);
+    addField(og, 0, 3, "edtsj", "*送车来人：", false);
+    addField(og, 1, 0, "edtzjh", "证件号码：", false);
     m_category = combo(1, 1, "cbwxfl", "*派单分类：", false);
     m_business = combo(1, 2, "cbywfl", "业务类别：", false);
     m_standard = combo(1, 3, "cbsfbz", "*收费标准：", false);
-    field(og, 2, 0, "edtjdy", "接待人员：", true);
+    addField(og, 2, 0, "edtjdy", "接待人员：", true);
     m_salesperson = combo(2, 1, "cbywy", "业务人员：", true);
     m_rework = new QCheckBox(QStringLiteral("返修车辆"), this);
     m_rework->setObjectName(QStringLiteral("CheckBox1"));
@@ -312,82 +253,37 @@ RepairOrderScreen::RepairOrderScreen(QWidget* parent) : QDialog(parent) {
     m_modified->setObjectName(QStringLiteral("gzyz"));
     og->addWidget(m_rework, 2, 4);
     og->addWidget(m_modified, 2, 5);
-    rl->addWidget(other);
-    connect(m_standard, &QComboBox::activated, this, [this] { ui::guarded([this] { chooseStandard(); }); });
-    connect(m_modified, &QCheckBox::toggled, this, [this](bool on) {
+    ui::on(m_standard, &QComboBox::activated, this, [this] { chooseStandard(); });
+    ui::on(m_modified, &QCheckBox::toggled, this, [this](bool on) {
         if (on && edit("edtvin")->text().trimmed().isEmpty()) {
             seams::inform(QStringLiteral("改装车辆必须输入地盘号（VIN码），请将信息补充完整。"));
             const QSignalBlocker block(m_modified);
             m_modified->setChecked(false);
         }
     });
+    return other;
+}
 
-    m_items = new RepairItemTableModel(this);
+// The items: a grid over the order's document and the buttons below it.
+void RepairOrderScreen::addItemGrid(QVBoxLayout* layout) {
+    m_document = new repairorder::OrderDocument(this);
+    m_lineModel = new DocumentLineModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("dbgwxxm"));
-    m_grid->setModel(m_items);
-    m_grid->setColumnHidden(RepairItemTableModel::Code, true);
-    m_grid->setColumnHidden(RepairItemTableModel::CompletionTime, true);
+    m_grid->setModel(m_lineModel);
+    bindItems(true);
+    hideMarkedColumns(m_grid, m_lineModel);
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setItemDelegateForColumn(RepairItemTableModel::Mechanic, new MechanicDelegate(m_grid));
+    m_grid->setItemDelegateForColumn(m_lineModel->columnIndex(QStringLiteral("wx_man")), new MechanicDelegate(m_grid));
     m_grid->installEventFilter(this);
-    rl->addWidget(m_grid, 1);
-    auto* itemButtons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption, void (RepairOrderScreen::*f)()) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, [this, f] { ui::guarded([this, f] { (this->*f)(); }); });
-        itemButtons->addWidget(b);
-    };
-    itemButtons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
-    button("SpeedButton6", "添加项目", &RepairOrderScreen::addItems);
-    button("SpeedButton4", "删除项目", &RepairOrderScreen::deleteItem);
-    button("SpeedButton5", "重置工时", &RepairOrderScreen::resetLabour);
-    rl->addLayout(itemButtons);
-
-    // The vehicle's history of settled orders.
-    auto* history = new QWidget;
-    m_tabs->addTab(history, QStringLiteral("维修档案"));
-    auto* hl = new QVBoxLayout(history);
-    auto* hg = new QGridLayout;
-    field(hg, 0, 0, "edtdacp", "车牌号：", true);
-    placement::showWhole(field(hg, 0, 1, "edtdavin", "VIN码：", true), placement::Content::Vin);
-    field(hg, 0, 2, "edtdakhmc", "客户名称：", true);
-    field(hg, 0, 3, "edtdalxr", "联系人：", true);
-    hl->addLayout(hg);
-    m_history = new SqlTableModel(this);
-    m_history->setCaptions({{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                            {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                            {QStringLiteral("js_date"), QStringLiteral("结算日期")}});
-    m_historyGrid = makeReadOnlyGrid(this, m_history, QStringLiteral("dbgwxlb"));
-    m_historyItems = new SqlTableModel(this);
-    m_historyItems->setCaptions({{QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
-                                 {QStringLiteral("man_haur"), QStringLiteral("收费工时")},
-                                 {QStringLiteral("wxgsjine"), QStringLiteral("金额")},
-                                 {QStringLiteral("wx_man"), QStringLiteral("维修人")}});
-    m_historyParts = new SqlTableModel(this);
-    m_historyParts->setCaptions({{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-                                 {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-                                 {QStringLiteral("sl"), QStringLiteral("数量")},
-                                 {QStringLiteral("units"), QStringLiteral("单位")},
-                                 {QStringLiteral("wxpjdj"), QStringLiteral("单价")},
-                                 {QStringLiteral("wxpjjine"), QStringLiteral("金额")}});
-    hl->addWidget(m_historyGrid, 1);
-    hl->addWidget(makeReadOnlyGrid(this, m_historyItems, QStringLiteral("dbgdawxxm")), 1);
-    hl->addWidget(makeReadOnlyGrid(this, m_historyParts, QStringLiteral("dbgdawxll")), 1);
-    connect(m_historyGrid, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        ui::guarded([this, i] {
-            const QString wxNo = m_history->table().text(i.row(), QStringLiteral("wx_no"));
-            m_historyItems->setTable(repairorder::storedItems(dm(), wxNo));
-            m_historyParts->setTable(repairorder::settledParts(dm(), wxNo));
-        });
-    });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1)
-            ui::guarded([this] { showHistory(); });
-    });
-    resize(1000, 680);
+    layout->addWidget(m_grid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
+    buttons->addWidget(addButton("SpeedButton6", "添加项目", &RepairOrderScreen::addItems));
+    buttons->addWidget(addButton("SpeedButton4", "删除项目", &RepairOrderScreen::deleteItem));
+    buttons->addWidget(addButton("SpeedButton5", "重置工时", &RepairOrderScreen::resetLabour));
+    layout->addLayout(buttons);
 }
 
 QLineEdit* RepairOrderScreen::edit(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
@@ -416,10 +312,12 @@ void RepairOrderScreen::setReadOnly(bool readOnly) {
     for (QToolButton* b : {m_open, m_cancel, m_void, m_completeNew, m_completeModify})
         if (readOnly)
             b->setVisible(false);
-    m_items->setEditable(!readOnly);
+    bindItems(!readOnly);
     for (const char* name : {"SpeedButton6", "SpeedButton4", "SpeedButton5", "spbclcx", "btnxg", "BitBtn2"})
         findChild<QPushButton*>(QLatin1String(name))->setEnabled(!readOnly);
 }
+
+void RepairOrderScreen::bindItems(bool editable) { m_lineModel->bind(m_document, itemColumns(m_document, editable)); }
 
 void RepairOrderScreen::setUp() {
     m_tabs->setCurrentIndex(0);
@@ -453,8 +351,9 @@ void RepairOrderScreen::fillLists() {
     ui::hintWhenEmpty(m_business, QStringLiteral("基础信息→维修业务分类"));
     ui::hintWhenEmpty(m_standard, QStringLiteral("基础信息→工时收费标准"));
     ui::hintWhenEmpty(m_salesperson, QStringLiteral("基础信息→员工信息管理"));
-    static_cast<MechanicDelegate*>(m_grid->itemDelegateForColumn(RepairItemTableModel::Mechanic))->names = employees;
-    m_items->setDefaultMechanic(employees.isEmpty() ? QString() : employees.first().trimmed());
+    const int mechanic = m_lineModel->columnIndex(QStringLiteral("wx_man"));
+    static_cast<MechanicDelegate*>(m_grid->itemDelegateForColumn(mechanic))->setNames(employees);
+    m_document->setDefaultMechanic(employees.value(0));
 }
 
 void RepairOrderScreen::setUpNew() {
@@ -467,8 +366,8 @@ void RepairOrderScreen::setUpNew() {
     edit("edtjdy")->setText(session::current().czy);
     edit("edtwxdh")->setText(nextDocumentNumber(dm(), QStringLiteral("WX")));
     edit("edtjdrq")->setText(seams::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    m_items->setOrderRate(Decimal());
-    m_items->setItems({});
+    m_document->setOrderRate(Decimal());
+    m_document->load({});
     m_lookedUpPlate.clear();
     m_orderNo.clear();
     setModifyControls(false);
@@ -494,14 +393,7 @@ void RepairOrderScreen::loadOrder(const QString& wxNo) {
     }
     fillLists();
     const repairorder::Header& h = l.header;
-    const std::pair<const char*, QString> texts[] = {
-        {"edtwxdh", h.wx_no},  {"edtjdrq", h.wx_date},  {"edtcp", h.cpcode},     {"edtvin", h.vincode},
-        {"edtfdj", h.fdjcode}, {"edtys", h.wxcolor},    {"edtcx", h.model},      {"edtpp", h.pinpai},
-        {"edtkhdm", h.khcode}, {"edtkhmc", h.khmc},     {"edtkhdz", h.kaddress}, {"edtyb", h.kpostalcode},
-        {"edtlxr", h.lxr1},    {"edtdh", h.lxphone1},   {"edtsclc", h.sclc},     {"edtbclc", h.bclc},
-        {"edtsj", h.motorman}, {"edtzjh", h.papercode}, {"edtjdy", h.recname}};
-    for (const auto& [name, value] : texts)
-        edit(name)->setText(value);
+    showTexts(h, false);
     {
         const QSignalBlocker block(m_modified);
         m_modified->setChecked(h.modifiedVehicle);
@@ -511,8 +403,8 @@ void RepairOrderScreen::loadOrder(const QString& wxNo) {
     selectText(m_business, h.ywflmc);
     selectText(m_standard, h.sfbzmc);
     selectText(m_salesperson, h.ywname);
-    m_items->setOrderRate(repairorder::standardRate(dm(), h.sfbzmc).value_or(h.gsfl));
-    m_items->setItems(l.items);
+    m_document->setOrderRate(repairorder::standardRate(dm(), h.sfbzmc).value_or(h.gsfl));
+    m_document->load(l.items);
     m_nextItemCode = repairorder::nextItemCode(dm(), h.wx_no);
     m_orderNo = h.wx_no;
     m_lookedUpPlate = h.cpcode;
@@ -525,73 +417,42 @@ void RepairOrderScreen::loadOrder(const QString& wxNo) {
 
 void RepairOrderScreen::chooseStandard() {
     const std::optional<Decimal> rate = repairorder::standardRate(dm(), m_standard->currentText());
-    m_items->setOrderRate(rate.value_or(Decimal()));
+    m_document->setOrderRate(rate.value_or(Decimal()));
 }
 
 repairorder::Header RepairOrderScreen::header() const {
     repairorder::Header h;
-    auto t = [&](const char* n) { return edit(n)->text().trimmed(); };
-    h.wx_no = t("edtwxdh");
-    h.wx_date = t("edtjdrq");
-    h.cpcode = t("edtcp");
-    h.vincode = t("edtvin");
-    h.fdjcode = t("edtfdj");
-    h.wxcolor = t("edtys");
-    h.model = t("edtcx");
-    h.pinpai = t("edtpp");
-    h.khcode = t("edtkhdm");
-    h.khmc = t("edtkhmc");
-    h.kaddress = t("edtkhdz");
-    h.kpostalcode = t("edtyb");
-    h.lxr1 = t("edtlxr");
-    h.lxphone1 = t("edtdh");
+    for (const HeaderText& t : kHeaderTexts)
+        h.*t.field = edit(t.entry)->text().trimmed();
     h.yxyl = m_fuel->currentText().trimmed();
-    h.motorman = t("edtsj");
-    h.papercode = t("edtzjh");
     h.flmc = m_category->currentText().trimmed();
     h.ywflmc = m_business->currentText().trimmed();
     h.sfbzmc = m_standard->currentText().trimmed();
     h.gsfl = repairorder::standardRate(dm(), h.sfbzmc).value_or(Decimal());
-    h.recname = t("edtjdy");
     h.ywname = m_salesperson->currentText().trimmed();
-    h.sclc = t("edtsclc");
-    h.bclc = t("edtbclc");
     h.modifiedVehicle = m_modified->isChecked();
     h.rework = m_rework->isChecked();
     return h;
 }
 
+void RepairOrderScreen::showTexts(const repairorder::Header& h, bool vehicleOnly) {
+    for (const HeaderText& t : kHeaderTexts)
+        if (t.vehicle || !vehicleOnly)
+            edit(t.entry)->setText(h.*t.field);
+}
+
 void RepairOrderScreen::takeVehicle(const QVariantMap& row) {
     repairorder::Header h;
     repairorder::takeVehicle(h, row);
-    const std::pair<const char*, QString> texts[] = {
-        {"edtcp", h.cpcode},     {"edtvin", h.vincode},    {"edtfdj", h.fdjcode}, {"edtys", h.wxcolor},
-        {"edtcx", h.model},      {"edtpp", h.pinpai},      {"edtkhdm", h.khcode}, {"edtkhmc", h.khmc},
-        {"edtkhdz", h.kaddress}, {"edtyb", h.kpostalcode}, {"edtlxr", h.lxr1},    {"edtdh", h.lxphone1},
-        {"edtsclc", h.sclc},     {"edtbclc", h.bclc}};
-    for (const auto& [name, value] : texts)
-        edit(name)->setText(value);
+    showTexts(h, true);
     m_lookedUpPlate = h.cpcode;
 }
 
 void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
-    const std::pair<const char*, QString> texts[] = {{"edtcp", v.cpcode},
-                                                     {"edtvin", v.vincode},
-                                                     {"edtfdj", v.fdjcode},
-                                                     {"edtys", v.wxcolor},
-                                                     {"edtcx", v.model},
-                                                     {"edtpp", v.pinpai},
-                                                     {"edtkhdm", v.khcode},
-                                                     {"edtkhmc", v.khmc},
-                                                     {"edtkhdz", v.kaddress},
-                                                     {"edtyb", v.kpostalcode},
-                                                     {"edtlxr", v.lxr1},
-                                                     {"edtdh", v.lxphone1},
-                                                     {"edtsclc", v.previousMileage},
-                                                     {"edtbclc", v.currentMileage}};
-    for (const auto& [name, value] : texts)
-        edit(name)->setText(value);
-    m_lookedUpPlate = v.cpcode;
+    repairorder::Header h;
+    repairorder::takeVehicle(h, v);
+    showTexts(h, true);
+    m_lookedUpPlate = h.cpcode;
 }
 
 void RepairOrderScreen::lookupVehicle() {
@@ -657,57 +518,49 @@ void RepairOrderScreen::contact() {
 }
 
 bool RepairOrderScreen::itemsReady(bool newOrder) {
-    QList<Item> items = m_items->items();
-    const repairorder::CodeResult r = repairorder::assignItemCodes(items, newOrder, m_nextItemCode);
+    const repairorder::CodeResult r = m_document->assignCodes(newOrder, m_nextItemCode);
     if (!r.ok) {
         seams::inform(r.message);
-        m_grid->setCurrentIndex(m_items->index(r.failingRow, RepairItemTableModel::Rate));
-        return false;
+        m_grid->setCurrentIndex(m_lineModel->index(r.failingRow, m_lineModel->columnIndex(QStringLiteral("gsfl"))));
     }
-    m_items->setItems(items);
-    return true;
+    return r.ok;
 }
 
-void RepairOrderScreen::completeNew() {
+void RepairOrderScreen::completeNew() { complete(true); }
+
+void RepairOrderScreen::completeModify() { complete(false); }
+
+// The checks, the question, the item codes and the save; a new order shows
+// the number it was stored under and offers its reception slip for printing.
+void RepairOrderScreen::complete(bool newOrder) {
     edit("edtjdrq")->setFocus();
-    m_grid->setCurrentIndex({});
-    if (Outcome o = repairorder::checkRequired(header(), m_items->items()); !o) {
+    if (newOrder)
+        m_grid->setCurrentIndex({});
+    if (Outcome o = repairorder::checkRequired(header(), m_document->lines()); !o) {
         seams::inform(o.message);
         return;
     }
     if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
         return;
-    if (!itemsReady(true))
+    if (!itemsReady(newOrder))
         return;
-    const Posted<QString> saved = repairorder::saveNew(dm(), header(), m_items->items(), seams::clock().now());
+    const QDateTime now = seams::clock().now();
+    Posted<QString> saved = Posted<QString>::success(m_orderNo);
+    if (newOrder)
+        saved = repairorder::saveNew(dm(), header(), m_document->lines(), now);
+    else if (const Outcome o = repairorder::saveModified(dm(), header(), m_document->lines(), now); !o)
+        saved = Posted<QString>::failure(o.message);
     if (!saved) {
         seams::inform(saved.message);
         return;
     }
-    edit("edtwxdh")->setText(saved.value);
-    if (seams::askYesNo(QStringLiteral("repairorder.print"), QStringLiteral("是否打印接待单?")))
-        printing::printDocument(dm(), repairorder::receptionPrint(dm(), saved.value), printing::PrintAction::Print,
-                                this);
+    if (newOrder) {
+        edit("edtwxdh")->setText(saved.value);
+        if (seams::askYesNo(QStringLiteral("repairorder.print"), QStringLiteral("是否打印接待单?")))
+            printing::printDocument(dm(), repairorder::receptionPrint(dm(), saved.value), printing::PrintAction::Print,
+                                    this);
+    }
     notifySaved(saved.value);
-    accept();
-}
-
-void RepairOrderScreen::completeModify() {
-    edit("edtjdrq")->setFocus();
-    if (Outcome o = repairorder::checkRequired(header(), m_items->items()); !o) {
-        seams::inform(o.message);
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
-        return;
-    if (!itemsReady(false))
-        return;
-    const Outcome saved = repairorder::saveModified(dm(), header(), m_items->items(), seams::clock().now());
-    if (!saved) {
-        seams::inform(saved.message);
-        return;
-    }
-    notifySaved(m_orderNo);
     accept();
 }
 
@@ -723,7 +576,7 @@ void RepairOrderScreen::voidOrder() {
     if (!seams::confirm(QStringLiteral("repairorder.void"), QStringLiteral("维修单作废后将不能恢复，确定作废吗？")))
         return;
     const Outcome o =
-        repairorder::voidOrder(dm(), m_orderNo, repairorder::VoidFrom::OrderScreen, m_items->rowCount() > 0);
+        repairorder::voidOrder(dm(), m_orderNo, repairorder::VoidFrom::OrderScreen, m_document->hasLines());
     if (!o) {
         seams::inform(o.message);
         return;
@@ -752,16 +605,9 @@ void RepairOrderScreen::addItems() {
     RepairItemPicker picker(
         rate,
         [this](const Item& item, bool andReturn) {
-            const QList<Item>& held = m_items->items();
-            for (const Item& h : held) {
-                // "项目选中" keeps one row per name, "选中返回" one per code.
-                if (!andReturn && h.xmmc.trimmed() == item.xmmc.trimmed())
-                    return false;
-                if (andReturn && h.xmdm.trimmed() == item.xmdm.trimmed())
-                    return false;
-            }
-            m_items->append(item);
-            return true;
+            using repairorder::CatalogueTake;
+            return m_document->takeFromCatalogue(item,
+                                                 andReturn ? CatalogueTake::OnePerCode : CatalogueTake::OnePerName);
         },
         this);
     modal::run(picker);
@@ -773,12 +619,12 @@ void RepairOrderScreen::deleteItem() {
         return;
     if (!seams::confirm(QStringLiteral("repairorder.deleteItem"), QStringLiteral("确实删除吗？")))
         return;
-    m_items->removeItem(current.row());
+    m_document->removeLine(current.row());
 }
 
 void RepairOrderScreen::resetLabour() {
     chooseStandard();
-    m_items->resetLabour();
+    m_document->resetLabour();
 }
 
 void RepairOrderScreen::print() {
@@ -793,20 +639,13 @@ void RepairOrderScreen::showHistory() {
         m_tabs->setCurrentIndex(0);
         return;
     }
-    const SqlTable orders = repairorder::settledOrders(dm(), plate);
-    if (orders.isEmpty()) {
+    if (!m_history->load(plate)) {
         m_tabs->setCurrentIndex(0);
         seams::inform(QStringLiteral("此车没有维修档案。"));
         return;
     }
-    edit("edtdacp")->setText(plate);
-    edit("edtdakhmc")->setText(edit("edtkhmc")->text().trimmed());
-    edit("edtdavin")->setText(edit("edtvin")->text().trimmed());
-    edit("edtdalxr")->setText(edit("edtlxr")->text().trimmed());
-    m_history->setTable(orders);
-    const QString first = orders.text(0, QStringLiteral("wx_no"));
-    m_historyItems->setTable(repairorder::storedItems(dm(), first));
-    m_historyParts->setTable(repairorder::settledParts(dm(), first));
+    auto text = [this](const char* name) { return edit(name)->text().trimmed(); };
+    m_history->showVehicle(plate, text("edtvin"), text("edtkhmc"), text("edtlxr"));
 }
 
 void RepairOrderScreen::notifySaved(const QString& wxNo) {
@@ -838,14 +677,18 @@ bool RepairOrderScreen::eventFilter(QObject* watched, QEvent* event) {
         // Moving down from the last row (or into an empty grid) starts a new typed row.
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int row = m_grid->currentIndex().row();
-        if ((key == Qt::Key_Down || key == Qt::Key_Insert) &&
-            (m_items->rowCount() == 0 || row == m_items->rowCount() - 1) && m_standard->currentIndex() >= 0) {
-            Item blank;
-            blank.mechanic = m_items->defaultMechanic();
-            m_items->append(blank);
-            m_grid->setCurrentIndex(m_items->index(m_items->rowCount() - 1, RepairItemTableModel::Name));
+        const int count = m_document->lineCount();
+        if ((key == Qt::Key_Down || key == Qt::Key_Insert) && (count == 0 || row == count - 1) &&
+            m_standard->currentIndex() >= 0) {
+            addTypedRow();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void RepairOrderScreen::addTypedRow() {
+    m_document->addBlankItem();
+    m_grid->setCurrentIndex(
+        m_lineModel->index(m_document->lineCount() - 1, m_lineModel->columnIndex(QStringLiteral("xmmc"))));
 }

@@ -4,57 +4,33 @@
 // and mechanic - and the order's save, modify, void and print. Its modes:
 // a new order ("WXD"), an order in 在修 opened for modify ("WXDXG") and an
 // order only shown ("CKWXD"). Nothing of an order is written before a save;
-// the items are held in memory (ItemTableModel) until then.
+// the items are held in an OrderDocument until then, which decides what a
+// typed cell does; the item grid is a DocumentLineModel over it.
+// It is a dialog of its own rather than a DocumentScreen tab: the ledger and
+// the menu open it modally and it closes after a save or void, its item
+// cells are typed in, it completes in two ways (new, modify), and a second
+// tab shows the vehicle's history.
 
 #include "masterdata/vehicles.h"
-#include "repair/repair_orders.h"
+#include "repair/repair_order_document.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <functional>
 
+class DocumentLineModel;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
-class SqlTableModel;
-
-// The order's items as the grid edits them. Changing hours or rate of a
-// named row recomputes its amount (an empty rate takes the order's rate);
-// a changed rate also gives the row the default mechanic; a mechanic typed
-// becomes the default one.
-class RepairItemTableModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    enum Column { Code, Name, Hours, Rate, Amount, Mechanic, DispatchTime, Remark, CompletionTime, Count };
-    explicit RepairItemTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
-
-    void setItems(const QList<repairorder::Item>& items);
-    const QList<repairorder::Item>& items() const { return m_items; }
-    void append(const repairorder::Item& item);
-    void removeItem(int row);
-    void setOrderRate(Decimal rate) { m_rate = rate; }
-    void setDefaultMechanic(const QString& name) { m_defaultMechanic = name; }
-    QString defaultMechanic() const { return m_defaultMechanic; }
-    void setEditable(bool on) { m_editable = on; }
-    void resetLabour();
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<repairorder::Item> m_items;
-    Decimal m_rate;
-    QString m_defaultMechanic;
-    bool m_editable = true;
-};
+class QVBoxLayout;
+class RepairHistoryPanel;
 
 class RepairOrderScreen : public QDialog {
     Q_OBJECT
@@ -85,7 +61,8 @@ public:
     void showHistory();     // the tab "维修档案"
 
     repairorder::Header header() const;
-    RepairItemTableModel* itemModel() const { return m_items; }
+    repairorder::OrderDocument* document() const { return m_document; }
+    DocumentLineModel* itemModel() const { return m_lineModel; }
     QTableView* itemGrid() const { return m_grid; }
     QString statusText() const;
 
@@ -99,14 +76,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of the window, built once.
+    QHBoxLayout* toolBar();
+    QHBoxLayout* numberRow();
+    QGroupBox* vehicleBox();
+    QGroupBox* customerBox();
+    QGroupBox* otherBox();
+    void addItemGrid(QVBoxLayout* layout);
+    QLineEdit* addField(QGridLayout* grid, int row, int column, const char* name, const char* caption, bool readOnly);
+    QPushButton* addButton(const char* name, const char* caption, void (RepairOrderScreen::*f)());
+
     QLineEdit* edit(const char* name) const;
     void setUpNew();
     void fillLists();
     void chooseStandard();
     void takeVehicle(const QVariantMap& row);
     void takeHandedOver(const vehicles::RepairOrderVehicle& v);
+    // Fills the header's text entries (only the vehicle's and owner's ones).
+    void showTexts(const repairorder::Header& header, bool vehicleOnly);
+    void complete(bool newOrder);
     void setModifyControls(bool modify);
     void setReadOnly(bool readOnly);
+    void bindItems(bool editable);
+    void addTypedRow();
     bool itemsReady(bool newOrder);
     void selectText(QComboBox* box, const QString& text);
     void notifySaved(const QString& wxNo);
@@ -125,12 +117,10 @@ private:
     QComboBox* m_salesperson;
     QCheckBox* m_rework;
     QCheckBox* m_modified;
-    RepairItemTableModel* m_items;
+    repairorder::OrderDocument* m_document;
+    DocumentLineModel* m_lineModel;
     QTableView* m_grid;
-    SqlTableModel* m_history;
-    SqlTableModel* m_historyItems;
-    SqlTableModel* m_historyParts;
-    QTableView* m_historyGrid;
+    RepairHistoryPanel* m_history;
     QToolButton* m_open;
     QToolButton* m_cancel;
     QToolButton* m_void;
