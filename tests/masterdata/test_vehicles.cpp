@@ -390,7 +390,9 @@ private slots:
         TestWorld world;
         addCustomer(world.db(), QStringLiteral("KH_1"), QStringLiteral("张三"));
         addCustomer(world.db(), QStringLiteral("KH_2"), QStringLiteral("王五"));
-        addCustomer(world.db(), QStringLiteral("KH_3"), QStringLiteral("王五 "));
+        // Two customers of one name (older data may hold them; names are
+        // stored trimmed).
+        addCustomer(world.db(), QStringLiteral("KH_3"), QStringLiteral("王五"));
         QCOMPARE(lookupOwner(world.db(), QStringLiteral(" 张三 ")).match, OwnerMatch::One);
         QCOMPARE(lookupOwner(world.db(), QStringLiteral("王五")).match, OwnerMatch::Many);
         QCOMPARE(lookupOwner(world.db(), QStringLiteral("赵")).match, OwnerMatch::None);
