@@ -129,6 +129,7 @@ void Database::close() {
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
     m_depth = 0;
+    m_lockWaitMs = postingLockWaitMs;
 }
 
 Database::~Database() { close(); }

@@ -11,6 +11,13 @@
 
 #include <QString>
 
+// How long a posting waits for the write lock another workstation holds
+// before it is refused: SQLite's busy time-out, the server's lock_timeout.
+inline constexpr int postingLockWaitMs = 15000;
+// A server transaction left idle this long (a workstation frozen or cut off
+// inside a posting) is ended by the server, which frees the postings' lock.
+inline constexpr int abandonedTransactionMs = 60000;
+
 // Where a server database is: host (with an optional ":port"), database,
 // user and the password, which is never stored with the rest.
 struct ServerLink {
@@ -46,6 +53,9 @@ public:
     // and whether an inner guard rolled back, which dooms the outer commit.
     int& transactionDepth() { return m_depth; }
     bool& transactionDoomed() { return m_doomed; }
+    // How long a posting of this connection waits for the write lock (see
+    // setLockWait in transaction.h).
+    int& lockWaitMs() { return m_lockWaitMs; }
 
 private:
     QString m_filePath;
@@ -54,6 +64,7 @@ private:
     QString m_lastError;
     int m_depth = 0;
     bool m_doomed = false;
+    int m_lockWaitMs = postingLockWaitMs;
 };
 
 // The program-wide data module; set by the program (or a test) after opening.

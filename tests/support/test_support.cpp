@@ -309,6 +309,7 @@ TestWorld::~TestWorld() {
     seams::install(static_cast<FileDialogs*>(nullptr));
     seams::install(static_cast<Shell*>(nullptr));
     seams::install(static_cast<Clock*>(nullptr));
+    seams::install(static_cast<LockWait*>(nullptr));
     setDm(nullptr);
     session::signOut();
     m_db.close();
