@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
+#include <QUuid>
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
@@ -29,7 +30,9 @@
 namespace {
 
 const QString pgBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
-const QString password = QStringLiteral("s3cret-link");
+// The server listens on every address while the test runs: its logins get
+// a password of this run only.
+const QString password = QUuid::createUuid().toString(QUuid::Id128);
 
 // Runs a program to its end; its output goes to the failure text.
 bool runTool(const QString& program, const QStringList& arguments, QString* output = nullptr) {
