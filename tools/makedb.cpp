@@ -21,24 +21,39 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: garage-makedb FOLDER\n"
-                 "       garage-makedb --server HOST[:PORT] --database NAME --user USER  (password in PGPASSWORD)\n");
+                 "       garage-makedb --server HOST[:PORT] --database NAME --user USER [--root-cert FILE | --plain]\n"
+                 "       (password in PGPASSWORD)\n");
     return 2;
 }
 
 int makeServerDatabase(const QStringList& args) {
-    QString server, database, user;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--server"))
-            server = args[i + 1];
-        else if (args[i] == QLatin1String("--database"))
-            database = args[i + 1];
-        else if (args[i] == QLatin1String("--user"))
-            user = args[i + 1];
+    QString server, database, user, rootCertificate;
+    bool plain = false;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--plain")) {
+            plain = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return usage();
+        const QString value = args[++i];
+        if (args[i - 1] == QLatin1String("--server"))
+            server = value;
+        else if (args[i - 1] == QLatin1String("--database"))
+            database = value;
+        else if (args[i - 1] == QLatin1String("--user"))
+            user = value;
+        else if (args[i - 1] == QLatin1String("--root-cert"))
+            rootCertificate = value;
         else
             return usage();
     }
-    const ServerLink link = datalink::parseServer(server, database, user, qEnvironmentVariable("PGPASSWORD"));
-    if (!link.isComplete())
+    ServerLink link = datalink::parseServer(server, database, user, qEnvironmentVariable("PGPASSWORD"));
+    link.rootCertificate = rootCertificate;
+    link.security = plain                       ? LinkSecurity::Plain
+                    : rootCertificate.isEmpty() ? LinkSecurity::Require
+                                                : LinkSecurity::Verify;
+    if (!link.isComplete() || (plain && !rootCertificate.isEmpty()))
         return usage();
     Database db;
     if (!db.openServer(link, QStringLiteral("makedb"))) {

@@ -1,10 +1,14 @@
 #include "app/data_link.h"
 #include "data/log.h"
 #include "data/program_folder.h"
+#include "data/seams.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QUuid>
 
@@ -14,6 +18,38 @@ QString secretKey(const ServerLink& link) {
     return QStringLiteral("%1@%2:%3/%4").arg(link.user, link.host).arg(link.port).arg(link.database);
 }
 SecretStore* g_secrets = nullptr;
+
+// The names of the link's protection in kelowxbz.ini.
+constexpr std::pair<LinkSecurity, const char*> securityNames[] = {
+    {LinkSecurity::Verify, "verify"}, {LinkSecurity::Require, "require"}, {LinkSecurity::Plain, "plain"}};
+
+LinkSecurity securityNamed(const QString& name, bool haveRootCertificate) {
+    for (const auto& [security, text] : securityNames)
+        if (name == QLatin1String(text))
+            return security;
+    return haveRootCertificate ? LinkSecurity::Verify : LinkSecurity::Require;
+}
+
+QString securityName(LinkSecurity security) {
+    for (const auto& [value, text] : securityNames)
+        if (value == security)
+            return QLatin1String(text);
+    return {};
+}
+
+// A link the client library can be given: a certificate to verify against
+// that is there and whose path its option string can hold.
+Outcome checkRootCertificate(const ServerLink& link) {
+    if (link.security != LinkSecurity::Verify)
+        return Outcome::success();
+    if (link.rootCertificate.trimmed().isEmpty())
+        return Outcome::failure(QStringLiteral("验证服务器证书时，请选择工作站信任的根证书文件。"));
+    if (link.rootCertificate.contains(QLatin1Char(';')))
+        return Outcome::failure(QStringLiteral("根证书文件的路径中不能有分号，请把文件放到别的文件夹。"));
+    if (!QFileInfo(link.rootCertificate).isFile())
+        return Outcome::failure(QStringLiteral("找不到根证书文件 %1。").arg(link.rootCertificate));
+    return Outcome::success();
+}
 }  // namespace
 
 FileSecretStore::FileSecretStore(const QString& path) : m_path(path) {}
@@ -109,6 +145,9 @@ StoredLink load() {
     stored.link.port = ini.value(QStringLiteral("ServerLink/nPort"), 5432).toInt();
     stored.link.database = ini.value(QStringLiteral("ServerLink/DataBaseName")).toString().trimmed();
     stored.link.user = ini.value(QStringLiteral("ServerLink/UserName")).toString().trimmed();
+    stored.link.rootCertificate = ini.value(QStringLiteral("ServerLink/SslRootCert")).toString().trimmed();
+    stored.link.security = securityNamed(ini.value(QStringLiteral("ServerLink/SslMode")).toString().trimmed(),
+                                         !stored.link.rootCertificate.isEmpty());
     stored.active =
         ini.value(QStringLiteral("softsz/dhl")).toString().trimmed() == QLatin1String("1") && stored.link.isComplete();
     if (stored.link.isComplete())
@@ -119,6 +158,8 @@ StoredLink load() {
 Outcome store(const ServerLink& link) {
     if (!link.isComplete())
         return Outcome::failure(QStringLiteral("服务器、数据库和用户名都要填写。"));
+    if (Outcome o = checkRootCertificate(link); !o)
+        return o;
     if (!secrets().write(secretKey(link), link.password))
         return Outcome::failure(QStringLiteral("密码无法保存。"));
     QSettings ini(linkFile(), QSettings::IniFormat);
@@ -126,6 +167,8 @@ Outcome store(const ServerLink& link) {
     ini.setValue(QStringLiteral("ServerLink/ServerName"), link.host);
     ini.setValue(QStringLiteral("ServerLink/DataBaseName"), link.database);
     ini.setValue(QStringLiteral("ServerLink/UserName"), link.user);
+    ini.setValue(QStringLiteral("ServerLink/SslMode"), securityName(link.security));
+    ini.setValue(QStringLiteral("ServerLink/SslRootCert"), link.rootCertificate);
     // A password kept here by an older release goes.
     ini.remove(QStringLiteral("ServerLink/UserPassword"));
     ini.setValue(QStringLiteral("softsz/dhl"), QStringLiteral("1"));
@@ -143,11 +186,13 @@ void useEmbedded() {
 Outcome test(const ServerLink& link) {
     if (!link.isComplete())
         return Outcome::failure(QStringLiteral("服务器、数据库和用户名都要填写。"));
+    if (Outcome o = checkRootCertificate(link); !o)
+        return o;
     Database probe;
     if (!probe.openServer(link, QStringLiteral("link-test-") + QUuid::createUuid().toString(QUuid::Id128))) {
         applog::warning(QStringLiteral("server link %1: %2")
                             .arg(serverText(link) + QLatin1Char('/') + link.database, probe.lastError()));
-        return Outcome::failure(QStringLiteral("连接错误。"));
+        return Outcome::failure(failureText(probe.lastError()));
     }
     const bool holdsProgram = probe.tableExists(QStringLiteral("czytab"));
     probe.close();
@@ -155,6 +200,74 @@ Outcome test(const ServerLink& link) {
         return Outcome::failure(
             QStringLiteral("连接正常，但此数据库中没有本系统的数据。请先用 garage-makedb 建立数据库。"));
     return Outcome::success(QStringLiteral("连接正常，请重新登陆系统。"));
+}
+
+QString refusedProtection(const QString& driverText) {
+    // The client library's words, in English or in its Chinese translation.
+    auto says = [&](const char* english, const char* chinese) {
+        return driverText.contains(QLatin1String(english)) || driverText.contains(QString::fromUtf8(chinese));
+    };
+    if (says("does not support SSL", "不支持 SSL"))
+        return QStringLiteral("服务器不支持加密连接。请在服务器上启用 TLS；"
+                              "工作站和服务器只在封闭的内部网络中相连时，也可选择“不加密”。");
+    if (says("certificate", "证书"))
+        return QStringLiteral("服务器的证书没有通过验证：证书不是由所选的根证书签发，或不是为这个服务器名签发的。"
+                              "请检查根证书文件和服务器名。");
+    if (says("channel binding", "通道绑定"))
+        return QStringLiteral("服务器要求以不安全的方式（明文或 MD5）发送密码，密码没有发送。"
+                              "请在服务器上改用 scram-sha-256 认证。");
+    return {};
+}
+
+QString failureText(const QString& driverText) {
+    const QString refused = refusedProtection(driverText);
+    return refused.isEmpty() ? QStringLiteral("连接错误。") : refused;
+}
+
+bool isNetworkHost(const QString& host) {
+    const QString h = host.trimmed();
+    // No host, or a folder: the server's local socket on this computer.
+    if (h.isEmpty() || h.startsWith(QLatin1Char('/')) || h.startsWith(QLatin1Char('@')))
+        return false;
+    if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return false;
+    const QHostAddress address(h);
+    return address.isNull() || !address.isLoopback();
+}
+
+LinkState state(Database& db) {
+    LinkState s;
+    s.server = db.engine() == Engine::PostgreSQL;
+    if (!s.server) {
+        s.text = QStringLiteral("本机数据库");
+        return s;
+    }
+    try {
+        s.encrypted = linkEncrypted(db);
+    } catch (const SqlError& e) {
+        applog::warning(QStringLiteral("link state: ") + e.driverText());
+        s.known = false;
+        s.text = QStringLiteral("服务器连接状态不明");
+        return s;
+    }
+    s.text = s.encrypted ? QStringLiteral("服务器连接已加密") : QStringLiteral("服务器连接未加密");
+    return s;
+}
+
+void warnIfPlain(Database& db, const LinkState& state) {
+    static QSet<QString> warned;
+    const ServerLink& link = db.serverLink();
+    if (!state.server || !state.known || state.encrypted || !isNetworkHost(link.host))
+        return;
+    const QString where = serverText(link) + QLatin1Char('/') + link.database;
+    if (warned.contains(where))
+        return;
+    warned.insert(where);
+    seams::inform(QStringLiteral("与数据库服务器 %1 的连接没有加密：业务数据和登录信息以明文在网络上传送，"
+                                 "同一网络中的其他电脑可能看到。\n请在服务器上启用 TLS，并在“数据连接设置”中"
+                                 "选择加密连接。")
+                      .arg(where),
+                  MessageIcon::Warning);
 }
 
 }  // namespace datalink

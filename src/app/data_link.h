@@ -1,8 +1,11 @@
 #pragma once
 // The link of a workstation to the workshop's server database. The link
 // lives in kelowxbz.ini in the program folder ([ServerLink] ServerName,
-// nPort, DataBaseName, UserName; [softsz] dhl = "1" while the link is in
-// use); the password never stands there: it is kept by a secret store (the
+// nPort, DataBaseName, UserName, SslMode = verify / require / plain,
+// SslRootCert = the workshop's root certificate; [softsz] dhl = "1" while
+// the link is in use). A file without SslMode asks for the safe link: the
+// certificate verified when a root certificate is named, else TLS required.
+// The password never stands there: it is kept by a secret store (the
 // desktop's keyring, or a file only this user can read where no keyring
 // runs). Without an active link the program works on its embedded file.
 
@@ -54,6 +57,28 @@ QString serverText(const ServerLink& link);
 Outcome store(const ServerLink& link);
 // Back to the embedded file: the link stays for later, no longer in use.
 void useEmbedded();
-// Tries the link with a connection of its own; the reason goes to the log.
+// Tries the link with a connection of its own; the driver's reason goes to
+// the log, the person is told what it means for the link.
 Outcome test(const ServerLink& link);
+// The words for a link the client library could not make (its text).
+QString failureText(const QString& driverText);
+// The same when the server could not give the link's protection (no TLS,
+// a certificate that fails, the password asked for in clear); else empty.
+QString refusedProtection(const QString& driverText);
+
+// Whether the host is reached over a network (not this computer itself, nor
+// its local socket).
+bool isNetworkHost(const QString& host);
+// What the data module's connection is, in words for the status bar and the
+// data-link screen: the local file, or the server's link encrypted or not.
+struct LinkState {
+    bool server = false;
+    bool encrypted = false;
+    bool known = true;  // false when the server could not be asked
+    QString text;
+};
+LinkState state(Database& db);
+// Warns the person, once per run and link, that an unencrypted link to a
+// server over the network shows the data and the password to the network.
+void warnIfPlain(Database& db, const LinkState& state);
 }  // namespace datalink

@@ -15,6 +15,9 @@ bool runClient(const QString& program, const QStringList& arguments, const Serve
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), link.password);
+    // The same protection as the program's own link (PGSSLMODE, ...).
+    for (const auto& [keyword, value] : linkProtection(link))
+        env.insert(QStringLiteral("PG") + keyword.toUpper().remove(QLatin1Char('_')), value);
     // Its messages in English, so failureText can tell what failed.
     env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
     process.setProcessEnvironment(env);

@@ -175,10 +175,14 @@ Result openDatabase(Database& db) {
         applog::warning(QStringLiteral("server database %1/%2: %3")
                             .arg(datalink::serverText(stored.link), stored.link.database, db.lastError()));
         const QString where = datalink::serverText(stored.link) + QLatin1Char('/') + stored.link.database;
+        // A server that cannot give the link's protection is named as such:
+        // the network is not what to check then.
+        const QString refused = datalink::refusedProtection(db.lastError());
+        const QString check = refused.isEmpty() ? QStringLiteral("请检查网络和服务器。") : refused;
         if (!seams::askYesNo(QStringLiteral("startup.serverUnreachable"),
-                             QStringLiteral("无法连接服务器数据库（%1）。\n请检查网络和服务器。\n\n"
+                             QStringLiteral("无法连接服务器数据库（%1）。\n%2\n\n"
                                             "是否改用本机数据库？选“否”将退出程序。")
-                                 .arg(where),
+                                 .arg(where, check),
                              false, QStringLiteral("提示"), MessageIcon::Error))
             return Result::ServerUnreachable;
         datalink::useEmbedded();

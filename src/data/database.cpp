@@ -17,6 +17,8 @@ Database& dm() {
 
 void setDm(Database* module) { g_dm = module; }
 
+bool hasDm() { return g_dm != nullptr; }
+
 bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error) {
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(postingLockWaitMs));
@@ -60,13 +62,51 @@ bool applyServerSettings(const QSqlDatabase& connection, QString* error) {
     return true;
 }
 
+namespace {
+// A value of the client library's option string, quoted so that spaces and
+// quotes in it (a certificate's path) stay inside it.
+QString optionValue(const QString& value) {
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+}  // namespace
+
+QList<std::pair<QString, QString>> linkProtection(const ServerLink& link) {
+    if (link.security == LinkSecurity::Plain)
+        return {{QStringLiteral("sslmode"), QStringLiteral("prefer")}};
+    QList<std::pair<QString, QString>> settings;
+    if (link.security == LinkSecurity::Verify)
+        settings = {{QStringLiteral("sslmode"), QStringLiteral("verify-full")},
+                    {QStringLiteral("sslrootcert"), link.rootCertificate}};
+    else
+        settings = {{QStringLiteral("sslmode"), QStringLiteral("require")}};
+    // The password goes only by SCRAM bound to the TLS channel: a server
+    // that asks for the clear-text or MD5 password never gets it.
+    settings.append({QStringLiteral("channel_binding"), QStringLiteral("require")});
+    return settings;
+}
+
+QString serverConnectOptions(const ServerLink& link) {
+    QStringList options{QStringLiteral("connect_timeout=5")};
+    for (const auto& [keyword, value] : linkProtection(link))
+        options << keyword + QLatin1Char('=') + optionValue(value);
+    return options.join(QLatin1Char(';'));
+}
+
+bool linkEncrypted(Db& db) {
+    if (db.engine() != Engine::PostgreSQL)
+        return false;
+    return db.scalar(QStringLiteral("select ssl from pg_stat_ssl where pid = pg_backend_pid()")).toBool();
+}
+
 bool openServerConnection(QSqlDatabase& db, const ServerLink& link, QString* error) {
     db.setHostName(link.host);
     db.setPort(link.port);
     db.setDatabaseName(link.database);
     db.setUserName(link.user);
     db.setPassword(link.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=5;sslmode=prefer"));
+    db.setConnectOptions(serverConnectOptions(link));
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();
@@ -129,6 +169,7 @@ void Database::close() {
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
     m_depth = 0;
+    m_lockWaitMs = postingLockWaitMs;
 }
 
 Database::~Database() { close(); }

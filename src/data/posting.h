@@ -18,7 +18,8 @@
 // error anywhere rolls back as well: its driver text goes to the log and the
 // person sees the posting's own failure message. A posting cut short before
 // anything was stored (PostingInterrupted: the write lock stayed taken by
-// another workstation longer than the lock wait) shows its own words. A
+// another workstation longer than the lock wait, or the person gave up
+// waiting for it) shows its own words. A
 // numbering error (the month's numbers used up) is shown as it is; an amount that no longer fits
 // (DecimalOverflow) rolls back with decimalOverflowText(). Postings nest: an inner
 // posting joins the outer transaction, and its failure dooms the outer one.

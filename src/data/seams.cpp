@@ -23,15 +23,23 @@ public:
     void endProgram() override {}
 };
 
+class QuietLockWait : public LockWait {
+public:
+    bool keepWaiting(int) override { return true; }
+    void finished() override {}
+};
+
 SilentPrompter g_silentPrompter;
 NoFileDialogs g_noFileDialogs;
 NoShell g_noShell;
 SystemClock g_systemClock;
+QuietLockWait g_quietLockWait;
 
 Prompter* g_prompter = &g_silentPrompter;
 FileDialogs* g_fileDialogs = &g_noFileDialogs;
 Shell* g_shell = &g_noShell;
 Clock* g_clock = &g_systemClock;
+LockWait* g_lockWait = &g_quietLockWait;
 
 }  // namespace
 
@@ -40,10 +48,12 @@ Prompter& prompter() { return *g_prompter; }
 FileDialogs& fileDialogs() { return *g_fileDialogs; }
 Shell& shell() { return *g_shell; }
 Clock& clock() { return *g_clock; }
+LockWait& lockWait() { return *g_lockWait; }
 void install(Prompter* p) { g_prompter = p ? p : &g_silentPrompter; }
 void install(FileDialogs* f) { g_fileDialogs = f ? f : &g_noFileDialogs; }
 void install(Shell* s) { g_shell = s ? s : &g_noShell; }
 void install(Clock* c) { g_clock = c ? c : &g_systemClock; }
+void install(LockWait* w) { g_lockWait = w ? w : &g_quietLockWait; }
 
 void inform(const QString& text, MessageIcon icon, const QString& caption) {
     Prompt p;

@@ -1,10 +1,10 @@
 #pragma once
 // The small interfaces through which the program talks to a person and to
 // the desktop: message boxes and confirmations, file dialogs, opening a file
-// or starting a program through the desktop, ending the program, and the
-// clock. The program installs the real ones at start; tests install scripted
-// ones that answer in order and record every text, so no test blocks on a
-// modal window. Logic classes use only the clock; screens use the rest.
+// or starting a program through the desktop, ending the program, the clock,
+// and the wait for the write lock another workstation holds. The program installs the real ones at start; tests install
+// scripted ones that answer in order and record every text, so no test blocks on a modal window. Logic classes use only
+// the clock; screens use the rest.
 
 #include <QDateTime>
 #include <QString>
@@ -62,17 +62,34 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// A posting whose write lock another workstation holds tries for it again
+// every few tenths of a second, up to its lock wait. Between the tries the
+// program keeps its window alive and, once the wait is noticeable, shows
+// that it waits with a 取消 button; tests script the answers instead.
+class LockWait {
+public:
+    virtual ~LockWait() = default;
+    // After a try that found the lock taken, with the time waited so far:
+    // false when the person gave up waiting.
+    virtual bool keepWaiting(int waitedMs) = 0;
+    // The wait is over: the lock was taken, refused or given up.
+    virtual void finished() = 0;
+};
+
 // The seams in force. Never null: plain defaults are installed until the
-// program or a test installs its own (the defaults answer Cancel/No).
+// program or a test installs its own (the defaults answer Cancel/No; the
+// default lock wait waits without showing anything).
 namespace seams {
 Prompter& prompter();
 FileDialogs& fileDialogs();
 Shell& shell();
 Clock& clock();
+LockWait& lockWait();
 void install(Prompter* p);
 void install(FileDialogs* f);
 void install(Shell* s);
 void install(Clock* c);
+void install(LockWait* w);
 
 // A message with an OK button (caption "提示" unless given).
 void inform(const QString& text, MessageIcon icon = MessageIcon::Information,

@@ -1,6 +1,9 @@
 #include "data/transaction.h"
 #include "data/connection_loss.h"
+#include "data/seams.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,12 +14,26 @@ QString postingBusyText() { return QStringLiteral("另一台工作站正在提�
 PostingBusy::PostingBusy(const QString& statement, const QString& driverText)
     : PostingInterrupted(statement, driverText, postingBusyText()) {}
 
+QString postingCancelledText() { return QStringLiteral("已取消等待，本次提交没有保存，可以稍后再提交一次。"); }
+
 void setLockWait(Database& db, int milliseconds) {
+    db.lockWaitMs() = milliseconds;
     db.exec(db.engine() == Engine::PostgreSQL ? QStringLiteral("set lock_timeout = %1").arg(milliseconds)
                                               : QStringLiteral("pragma busy_timeout = %1").arg(milliseconds));
 }
 
 namespace {
+
+// How long one try for the write lock waits: the window is kept alive
+// between tries, so this is the longest it stands still.
+constexpr int lockTryMs = 200;
+
+sqlite3* sqliteHandle(const Database& db) {
+    const QVariant handle = db.connection().driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 
 // The engine gave up waiting for the write lock: SQLite's busy result after
 // its busy time-out, PostgreSQL's lock_timeout.
@@ -28,34 +45,83 @@ bool lockWaitEnded(const QSqlError& error, Engine engine) {
     return number && (code & 0xff) == SQLITE_BUSY;
 }
 
-// Runs a statement that takes the write lock, telling a lock wait that ran
-// out (PostingBusy) from any other failure.
-void takeLock(Database& db, const QString& statement) {
+// Runs a statement of the transaction being begun on the connection as it
+// is (one that meets a lost connection fails the posting rather than run
+// again outside the transaction): false when the lock stayed taken for the
+// statement's wait, SqlError on any other failure. `value` receives the
+// first column of the first row.
+bool runInBegin(Database& db, const QString& statement, QVariant* value = nullptr) {
     QSqlQuery query(db.connection());
     if (query.exec(statement)) {
+        if (value && query.next())
+            *value = query.value(0);
         query.finish();
-        return;
+        return true;
     }
     const QSqlError error = query.lastError();
     if (lockWaitEnded(error, db.engine()))
-        throw PostingBusy(statement, error.text());
+        return false;
     throw SqlError(statement, error.text());
 }
 
-void begin(Database& db) {
+// One try for the write lock, waiting at most `ms`. On the embedded file:
+// BEGIN IMMEDIATE with that busy time-out. On the server: a transaction
+// with the lock that serialises every posting of every workstation, held to
+// its end (postings run one at a time, as on the file with its single
+// writer); the first try does not wait at all and costs no more than the
+// lock itself, a later one waits for the server to free it.
+bool tryLock(Database& db, int ms, bool first) {
     if (db.engine() == Engine::SQLite) {
-        takeLock(db, QStringLiteral("BEGIN IMMEDIATE"));
-        return;
+        sqlite3* raw = sqliteHandle(db);
+        if (raw)
+            sqlite3_busy_timeout(raw, ms);
+        const auto restore = qScopeGuard([&] {
+            if (raw)
+                sqlite3_busy_timeout(raw, db.lockWaitMs());
+        });
+        return runInBegin(db, QStringLiteral("BEGIN IMMEDIATE"));
     }
-    // One lock for every posting of every workstation, held to the end of
-    // the transaction: postings run one at a time, as on the embedded file
-    // with its single writer.
     db.exec(QStringLiteral("BEGIN"));
+    bool taken = false;
     try {
-        takeLock(db, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(postingLockKey));
+        if (first) {
+            QVariant free;
+            runInBegin(db, QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(postingLockKey), &free);
+            taken = free.toBool();
+        } else {
+            runInBegin(db, QStringLiteral("set local lock_timeout = %1").arg(ms));
+            taken = runInBegin(db, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(postingLockKey));
+            // The posting's own statements wait as long as the connection's lock wait.
+            if (taken)
+                runInBegin(db, QStringLiteral("set local lock_timeout = %1").arg(db.lockWaitMs()));
+        }
     } catch (...) {
         db.exec(QStringLiteral("ROLLBACK"));
         throw;
+    }
+    if (!taken)
+        db.exec(QStringLiteral("ROLLBACK"));
+    return taken;
+}
+
+// Takes the write lock in short tries up to the connection's lock wait;
+// between tries the lock-wait seam keeps the window alive and may give up.
+void begin(Database& db) {
+    QElapsedTimer waited;
+    waited.start();
+    if (tryLock(db, qMin(lockTryMs, db.lockWaitMs()), true))
+        return;
+    const auto finished = qScopeGuard([] { seams::lockWait().finished(); });
+    for (;;) {
+        const int left = db.lockWaitMs() - int(waited.elapsed());
+        if (left <= 0)
+            throw PostingBusy(QStringLiteral("BEGIN"), QStringLiteral("the write lock stayed taken"));
+        if (!seams::lockWait().keepWaiting(int(waited.elapsed())))
+            throw PostingInterrupted(QStringLiteral("BEGIN"),
+                                     QStringLiteral("the wait for the write lock was given up"),
+                                     postingCancelledText());
+        if (tryLock(db, qMin(lockTryMs, left), false))
+            return;
     }
 }
 
@@ -118,9 +184,6 @@ void WriteTransaction::rollback() {
 bool inTransaction(const Database& db) {
     if (db.engine() == Engine::PostgreSQL)
         return const_cast<Database&>(db).transactionDepth() > 0;
-    const QVariant handle = db.connection().driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* raw = sqliteHandle(db);
     return raw && sqlite3_get_autocommit(raw) == 0;
 }

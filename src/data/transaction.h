@@ -1,11 +1,13 @@
 #pragma once
 // A write transaction on the data module's connection. It begins with
 // BEGIN IMMEDIATE (on the server engine: BEGIN and the postings' advisory
-// lock), so the write lock is taken at the start; waiting for it longer than
-// the connection's lock wait throws PostingBusy (a deferred
-// transaction could fail half-way when another workstation writes), and
-// rolls back in its destructor unless commit() was called: no early return
-// or exception can leave half a posting. Guards nest: only the outermost
+// lock), so the write lock is taken at the start (a deferred transaction
+// could fail half-way when another workstation writes). The lock is tried
+// for in short steps, the window kept alive between them (seams::lockWait);
+// waiting longer than the connection's lock wait throws PostingBusy, a wait
+// the person gives up throws PostingInterrupted; either way nothing is
+// written. It rolls back in its destructor unless commit() was called: no
+// early return or exception can leave half a posting. Guards nest: only the outermost
 // one begins and ends the database transaction.
 
 #include "data/database.h"
@@ -34,13 +36,9 @@ public:
 };
 // What the person is told then.
 QString postingBusyText();
+// What the person is told who gave up waiting for the write lock.
+QString postingCancelledText();
 
-// How long a posting waits for the write lock another workstation holds
-// before it is refused: SQLite's busy time-out, the server's lock_timeout.
-inline constexpr int postingLockWaitMs = 15000;
-// A server transaction left idle this long (a workstation frozen or cut off
-// inside a posting) is ended by the server, which frees the postings' lock.
-inline constexpr int abandonedTransactionMs = 60000;
 // Changes the open connection's wait for the write lock (tests shorten it).
 void setLockWait(Database& db, int milliseconds);
 

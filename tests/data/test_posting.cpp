@@ -14,6 +14,21 @@
 namespace {
 int headers(Database& db) { return countRows(db, QStringLiteral("rkmxsum")); }
 
+// Answers the posting's wait for the lock by a script of the test, counting
+// the tries it is asked about; installed for its own life.
+class ScriptedLockWait : public LockWait {
+public:
+    explicit ScriptedLockWait(std::function<bool(int)> answer) : m_answer(std::move(answer)) { seams::install(this); }
+    ~ScriptedLockWait() override { seams::install(static_cast<LockWait*>(nullptr)); }
+    bool keepWaiting(int) override { return m_answer(++tries); }
+    void finished() override { ++ends; }
+    int tries = 0;
+    int ends = 0;  // waits that ended
+
+private:
+    std::function<bool(int)> m_answer;
+};
+
 }  // namespace
 
 class PostingTest : public QObject {
@@ -181,6 +196,55 @@ private slots:
             QCOMPARE(stalled->scalar(QStringLiteral("show idle_in_transaction_session_timeout")).toString(),
                      QStringLiteral("1min"));
         }
+    }
+
+    // While the lock is taken the posting tries again in short steps and
+    // asks the lock-wait seam between them (the program keeps its window
+    // alive there): the person may give up, which stores nothing, or the
+    // other workstation finishes, and the posting goes through. A posting
+    // that finds the lock free never asks.
+    void postingWaitsForTheLockThroughTheSeam_data() {
+        QTest::addColumn<QString>("atSecondTry");
+        QTest::addColumn<QString>("message");  // empty: the posting goes through
+        QTest::newRow("the person gives up") << "give up" << postingCancelledText();
+        QTest::newRow("the other workstation finishes") << "release"
+                                                        << "";
+    }
+
+    void postingWaitsForTheLockThroughTheSeam() {
+        QFETCH(QString, atSecondTry);
+        QFETCH(QString, message);
+        TestWorld world;
+        std::unique_ptr<Database> other = world.secondConnection();
+        auto holding = std::make_unique<WriteTransaction>(*other);
+        other->exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_S')"));
+        ScriptedLockWait wait([&](int tries) {
+            if (tries < 2)
+                return true;
+            if (atSecondTry == QLatin1String("give up"))
+                return false;
+            holding.reset();  // the other workstation's posting ends
+            return true;
+        });
+        const Outcome out = posting::run(world.db(), QStringLiteral("提交失败。"), [&]() -> Outcome {
+            world.db().exec(QStringLiteral("insert into rkmxsum(rk_no) values('RK_A')"));
+            return Outcome::success();
+        });
+        QCOMPARE(wait.tries, 2);
+        QCOMPARE(wait.ends, 1);
+        QVERIFY(!inTransaction(world.db()));
+        holding.reset();
+        if (message.isEmpty()) {
+            QVERIFY2(out.ok, qPrintable(out.message));
+            QCOMPARE(headers(world.db()), 1);
+        } else {
+            QVERIFY(!out.ok);
+            QCOMPARE(out.message, message);
+            QCOMPARE(headers(world.db()), 0);
+        }
+        // The lock free: no wait, no question.
+        QVERIFY(posting::run(world.db(), QStringLiteral("提交失败。"), [] { return Outcome::success(); }).ok);
+        QCOMPARE(wait.tries, 2);
     }
 
     void numberOutsideAPostingIsRefused() {

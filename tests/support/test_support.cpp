@@ -196,6 +196,9 @@ ServerLink testServerLink(const QString& database) {
     link.user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
     link.password = qEnvironmentVariable("PGPASSWORD");
     link.database = database;
+    // The tests' server (pg_virtualenv's) has no TLS; the plain link still
+    // uses TLS where a server offers it.
+    link.security = LinkSecurity::Plain;
     return link;
 }
 
@@ -309,6 +312,7 @@ TestWorld::~TestWorld() {
     seams::install(static_cast<FileDialogs*>(nullptr));
     seams::install(static_cast<Shell*>(nullptr));
     seams::install(static_cast<Clock*>(nullptr));
+    seams::install(static_cast<LockWait*>(nullptr));
     setDm(nullptr);
     session::signOut();
     m_db.close();

@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "app/ui/admin_password_dialog.h"
 #include "app/ui/company_info_screen.h"
+#include "app/ui/data_link_screen.h"
 #include "app/ui/exit_procedure.h"
 #include "app/ui/explanation_window.h"
 #include "app/ui/guard.h"
@@ -255,7 +256,7 @@ void MainWindow::buildMenu() {
         if (!action.isEmpty()) {
             m_itemActions.insert(name, action);
             item->setData(action);
-            connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
+            ui::on(item, &QAction::triggered, this, [this, action] { runAction(action); });
         }
     };
 
@@ -270,7 +271,7 @@ void MainWindow::buildMenu() {
             if (!action.isEmpty()) {
                 m_itemActions.insert(name, action);
                 item->setData(action);
-                connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
+                ui::on(item, &QAction::triggered, this, [this, action] { runAction(action); });
             }
             continue;
         }
@@ -375,6 +376,8 @@ void MainWindow::buildStatusBar() {
     statusBar()->addWidget(m_clockPane);
     statusBar()->addWidget(m_operatorPane);
     statusBar()->addWidget(m_notice, 1);
+    if (hasDm())
+        showLinkState(statusBar(), dm());
 
     auto showTime = [this] {
         m_clockPane->setText(QStringLiteral("【本机时间：") +

@@ -1,4 +1,5 @@
 #include "app/ui/real_seams.h"
+#include "app/ui/lock_wait_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,8 +107,10 @@ void installRealSeams() {
     static DialogFiles files;
     static DesktopShell shell;
     static SystemClock clock;
+    static LockWaitWindow lockWait;
     seams::install(&prompter);
     seams::install(&files);
     seams::install(&shell);
     seams::install(&clock);
+    seams::install(&lockWait);
 }
