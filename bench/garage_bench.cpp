@@ -44,7 +44,11 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QTimer>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +76,13 @@ public:
     void endProgram() override {}
 };
 
+// With GARAGE_BENCH_TRACE set, every statement the program's side runs on
+// SQLite is written to stderr, to check that the raw side runs the same.
+int traceStatement(unsigned, void*, void* statement, void*) {
+    std::fprintf(stderr, "  sql: %s\n", sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    return 0;
+}
+
 struct Program {
     Database db;
     QuietPrompter prompter;
@@ -81,6 +92,9 @@ struct Program {
         if (shop.engine == Engine::SQLite)
             programfolder::set(shop.folder);
         openShop(shop, db);
+        if (shop.engine == Engine::SQLite && qEnvironmentVariableIsSet("GARAGE_BENCH_TRACE"))
+            sqlite3_trace_v2(*static_cast<sqlite3* const*>(db.connection().driver()->handle().constData()),
+                             SQLITE_TRACE_STMT, traceStatement, nullptr);
         setDm(&db);
         seams::install(&prompter);
         seams::install(&files);
@@ -379,7 +393,9 @@ void measureScreens(const Options& o, const Shop& shop) {
     ListScreen::setTypingDelay(0);
     screens::clear();
     registerAllScreens();
-    for (const QString& action : screens::actions()) {
+    QStringList actions = screens::actions();
+    actions.sort();
+    for (const QString& action : std::as_const(actions)) {
         const ScreenEntry* entry = screens::find(action);
         if (!entry || entry->pattern == ScreenPattern::Modal)
             continue;
@@ -473,7 +489,7 @@ double stockInsRaw(RawEngine& r) {
         "values(:n,:d,'G1','供应商','','','',:t,'增值税票',0.13,:s,:h,'',0,1,'管理员','',0)");
     const QString line = QStringLiteral(
         "insert into rkmx(rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,sl,se,rkjine_hs,xsprice,"
-        "pfprice,llprice,dlprice) values(:n,:c,:a,'','','','个',2,12.5,25,0.13,3.25,28.25,20,20,20,20)");
+        "pfprice,llprice,dlprice) values(:n,:c,:a,:pjm,:cx,:cxing,:dw,:qty,:dj,:je,:sl,:se,:jehs,:xs,:pf,:ll,:dl)");
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const double ms = timed([&] {
         for (int doc = 0; doc < stockInDocuments; ++doc) {
@@ -482,12 +498,13 @@ double stockInsRaw(RawEngine& r) {
             r.run(QStringLiteral("select max(rk_no) from rkmxsum"));
             r.run(QStringLiteral("update datedh set rk_bj=1"));
             r.run(QStringLiteral("select gcode from gysinfo where gcode='G1'"));
-            r.run(QStringLiteral("select kfcode from depot where kfcode=1"));
             r.run(QStringLiteral("select pjdatasetup from softsetup"));
             const QString number = QStringLiteral("RX%1").arg(doc, 8, 10, QLatin1Char('0'));
             for (int l = 0; l < stockInLines; ++l) {
                 const int k = partNumber(doc, l);
                 const SqlParams key{{QStringLiteral("c"), partCode(k)}, {QStringLiteral("a"), partOrigin(k)}};
+                r.run(QStringLiteral("select kfcode from depot where kfcode=1"));
+                r.run(QStringLiteral("select pjcode from pjdata where pjcode=:c and parea=:a"), key);
                 const auto rows = r.run(lookup, key);
                 if (rows.isEmpty())
                     continue;
@@ -504,9 +521,18 @@ double stockInsRaw(RawEngine& r) {
                            {QStringLiteral("h"), 565}});
             for (int l = 0; l < stockInLines; ++l) {
                 const int k = partNumber(doc, l);
-                r.run(line, {{QStringLiteral("n"), number},
-                             {QStringLiteral("c"), partCode(k)},
-                             {QStringLiteral("a"), partOrigin(k)}});
+                SqlParams values{{QStringLiteral("n"), number},
+                                 {QStringLiteral("c"), partCode(k)},
+                                 {QStringLiteral("a"), partOrigin(k)},
+                                 {QStringLiteral("dw"), QStringLiteral("个")}};
+                for (const char* empty : {"pjm", "cx", "cxing"})
+                    values.insert(QLatin1String(empty), QString());
+                const std::pair<const char*, double> numbers[] = {
+                    {"qty", 2},      {"dj", 12.5}, {"je", 25}, {"sl", 0.13}, {"se", 3.25},
+                    {"jehs", 28.25}, {"xs", 20},   {"pf", 20}, {"ll", 20},   {"dl", 20}};
+                for (const auto& [key, value] : numbers)
+                    values.insert(QLatin1String(key), value);
+                r.run(line, values);
             }
             r.commit();
         }
@@ -666,6 +692,10 @@ int main(int argc, char* argv[]) {
             return 1;
         measureScreens(o, shop);
         measurePostings(o, shop);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::fprintf(stderr, "%s: peak memory of the measuring process so far %.0f MB\n",
+                     qPrintable(engineName(shop.engine)), double(usage.ru_maxrss) / 1024);
         if (shop.engine == Engine::SQLite && o.wanted(QStringLiteral("startup")))
             measure(
                 o, shop.engine, QStringLiteral("startup: to the sign-in window (raw: a bare Qt dialog)"),

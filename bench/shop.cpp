@@ -72,8 +72,7 @@ public:
             if (sql.contains(QLatin1Char(':') + key))
                 params.insert(key, value);
         m_db.exec(sql, params);
-        std::printf("  %-10s %9d rows  %6.1f s\n", table, rows, double(t.elapsed()) / 1000);
-        std::fflush(stdout);
+        std::fprintf(stderr, "  %-10s %9d rows  %6.1f s\n", table, rows, double(t.elapsed()) / 1000);
     }
 
 private:
@@ -183,8 +182,8 @@ bool fillAndIndex(Database& db, const Shop& shop) {
         QElapsedTimer t;
         t.start();
         const QStringList failures = schema::upgrade(db);
-        std::printf("  upgrade (indexes) %6.1f s%s\n", double(t.elapsed()) / 1000,
-                    failures.isEmpty() ? "" : qPrintable(QStringLiteral(", failures: ") + failures.join(u"; ")));
+        std::fprintf(stderr, "  upgrade (indexes) %6.1f s%s\n", double(t.elapsed()) / 1000,
+                     failures.isEmpty() ? "" : qPrintable(QStringLiteral(", failures: ") + failures.join(u"; ")));
         db.exec(QStringLiteral("create table bench_shop(first_day text)"));
         db.exec(QStringLiteral("insert into bench_shop(first_day) values(:d)"),
                 {{QStringLiteral("d"), shop.firstDay.toString(Qt::ISODate)}});
@@ -212,7 +211,7 @@ bool buildSqlite(Shop& shop) {
     Database db;
     if (!db.open(shop.folder, QStringLiteral("bench-build")))
         return fail(db.lastError());
-    std::printf("building the shop %s\n", qPrintable(path));
+    std::fprintf(stderr, "building the shop %s\n", qPrintable(path));
     return fillAndIndex(db, shop);
 }
 
@@ -237,7 +236,7 @@ bool buildServer(Shop& shop) {
         return fail(db.lastError());
     if (!schema::createServerSchema(db, QDateTime(shop.lastDay, QTime(9, 0)), &error))
         return fail(error);
-    std::printf("building the shop in the server database %s\n", qPrintable(shop.link.database));
+    std::fprintf(stderr, "building the shop in the server database %s\n", qPrintable(shop.link.database));
     return fillAndIndex(db, shop);
 }
 
