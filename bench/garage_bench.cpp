@@ -255,6 +255,20 @@ double rawPageAndCount(RawEngine& raw, const ListQuery& q, const ListFilterValue
     });
 }
 
+// Opens a screen and waits for its total; then `ready` (untimed; false: the
+// screen cannot do the work) and the timed `work`; the screen is freed.
+double onScreen(const std::function<ListScreen*()>& open, const std::function<bool(ListScreen*)>& ready,
+                const std::function<void(ListScreen*)>& work) {
+    ListScreen* s = open();
+    waitForTotal(s);
+    double ms = -1;
+    if (!ready || ready(s))
+        ms = timed([&] { work(s); });
+    waitForTotal(s);
+    delete s;
+    return ms;
+}
+
 void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const ScreenPlan& plan) {
     auto open = [&]() {
         auto* s = qobject_cast<ListScreen*>(plan.create());
@@ -305,56 +319,32 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
         [&] { return rawPageAndCount(raw, query, first, sort); });
     measure(
         o, e, plan.title + QStringLiteral(": filter (") + change + QLatin1Char(')'),
-        [&] {
-            ListScreen* s = open();
-            waitForTotal(s);
-            const double ms = timed([&] {
-                changeFilter(s);
-                settle();
-            });
-            waitForTotal(s);
-            delete s;
-            return ms;
-        },
+        [&] { return onScreen(open, {}, [](ListScreen* s) { changeFilter(s), settle(); }); },
         [&] { return rawPageAndCount(raw, query, changed, sort); });
+    auto toScroll = [&](ListScreen* s) {
+        if (!scrollsFirst) {
+            changeFilter(s);
+            settle();
+            waitForTotal(s);
+        }
+        return s->model()->canFetchMore({});
+    };
     if (scrolls)
         measure(
             o, e,
             plan.title + (scrollsFirst ? QStringLiteral(": scroll a page")
                                        : QStringLiteral(": scroll a page after the filter change")),
-            [&] {
-                ListScreen* s = open();
-                waitForTotal(s);
-                if (!scrollsFirst) {
-                    changeFilter(s);
-                    settle();
-                    waitForTotal(s);
-                }
-                if (!s->model()->canFetchMore({})) {
-                    delete s;
-                    return -1.0;
-                }
-                const double ms = timed([&] {
-                    s->model()->fetchMore({});
-                    settle();
-                });
-                delete s;
-                return ms;
-            },
+            [&] { return onScreen(open, toScroll, [](ListScreen* s) { s->model()->fetchMore({}), settle(); }); },
             [&] { return rawPageAndCount(raw, query, scrollsFirst ? first : changed, sort, after); });
     if (!firstTotal.sql.isEmpty())
         measure(
             o, e, plan.title + QStringLiteral(": total ready after the filter change"),
             [&] {
-                ListScreen* s = open();
-                waitForTotal(s);
-                const double ms = timed([&] {
+                return onScreen(open, {}, [](ListScreen* s) {
                     changeFilter(s);
                     settle();
                     waitForTotal(s);
                 });
-                delete s;
-                return ms;
             },
             [&] {
                 return rawPageAndCount(raw, query, changed, sort) +

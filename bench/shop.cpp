@@ -49,6 +49,12 @@ QString partCode(const QString& k) { return QStringLiteral("'P'||(10000000+") + 
 QString partOrigin(const QString& k) {
     return QStringLiteral("case when (") + k + QStringLiteral(")%3=0 then '进口' else '国产' end");
 }
+// The part columns of a document line (pjcode,parea,pjname,chexi,chexing,units)
+// for part number k.
+QString lineOfPart(const QString& k) {
+    return partCode(k) + "," + partOrigin(k) + "," + name(11, 17, 29) + "," + name(3, 5, 7) + "," + name(13, 19, 23) +
+           ",'个'";
+}
 
 class Filler {
 public:
@@ -135,9 +141,8 @@ void fillShop(Database& db, const Shop& shop) {
                name(3, 5, 7) + ",'普通发票',0,0,(i%500)*5+10,(i%500)*5+10,(i%500)*3," + name(5, 9, 13) + ",'管理员',''",
            s.sales);
     f.fill("pjxsmx", "xs_no,pjcode,parea,pjname,chexi,chexing,units,kfcode,xsqty,xsprice,xsjine,costprice",
-           code("XS0", QStringLiteral("((i-1)%:sales+1)")) + "," + partCode(part) + "," + partOrigin(part) + "," +
-               name(11, 17, 29) + "," + name(3, 5, 7) + "," + name(13, 19, 23) +
-               ",'个',1,1+i%3,(i%1000)+0.5,(1+i%3)*((i%1000)+0.5),(i%700)+0.25",
+           code("XS0", QStringLiteral("((i-1)%:sales+1)")) + "," + lineOfPart(part) +
+               ",1,1+i%3,(i%1000)+0.5,(1+i%3)*((i%1000)+0.5),(i%700)+0.25",
            s.saleLines);
     f.fill("wx_receive", "wx_no,wx_date,cpcode,khcode,khmc,lxr1,lxphone1,model,pinpai,sclc,recname,wxzt,wxjd",
            code("WX0", QStringLiteral("i")) + "," + f.day("i") + ",'京A'||(100000+i)," + code("KH", customer) + "," +
@@ -151,18 +156,16 @@ void fillShop(Database& db, const Shop& shop) {
                name() + "," + name(5, 9, 13) + ",'管理员',(i%300)*4+20,''",
            s.requisitions);
     f.fill("pjllmx", "ll_no,pjcode,parea,pjname,chexi,chexing,units,kfcode,llqty,llprice,lljine,costprice",
-           code("LL0", QStringLiteral("((i-1)%:requisitions+1)")) + "," + partCode(part) + "," + partOrigin(part) +
-               "," + name(11, 17, 29) + "," + name(3, 5, 7) + "," + name(13, 19, 23) +
-               ",'个',1,1+i%2,(i%1000)+0.5,(1+i%2)*((i%1000)+0.5),(i%700)+0.25",
+           code("LL0", QStringLiteral("((i-1)%:requisitions+1)")) + "," + lineOfPart(part) +
+               ",1,1+i%2,(i%1000)+0.5,(1+i%2)*((i%1000)+0.5),(i%700)+0.25",
            s.requisitionLines);
     f.fill("rkmxsum", "rk_no,rk_date,kfcode,gcode,gname,fplb,shl,hjjine,she,hjjine_hs,czy,rkjd,yfbj",
            code("RK0", QStringLiteral("i")) + "," + f.day("i") + ",1,'G'||(1+(i%:suppliers))," + name() +
                ",'普通发票',0,(i%900)*10,0,(i%900)*10,'管理员',0,0",
            s.stockIns);
     f.fill("rkmx", "rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,xsprice,pfprice,llprice,dlprice",
-           code("RK0", QStringLiteral("((i-1)%:stockins+1)")) + "," + partCode(part) + "," + partOrigin(part) + "," +
-               name(11, 17, 29) + "," + name(3, 5, 7) + "," + name(13, 19, 23) +
-               ",'个',1+i%5,(i%700)+0.25,(1+i%5)*((i%700)+0.25),(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5",
+           code("RK0", QStringLiteral("((i-1)%:stockins+1)")) + "," + lineOfPart(part) +
+               ",1+i%5,(i%700)+0.25,(1+i%5)*((i%700)+0.25),(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5",
            s.stockInLines);
     db.exec(QStringLiteral("insert into fplbxx(fplb,shl) select '增值税票',0.13 where not exists "
                            "(select 1 from fplbxx where fplb='增值税票')"));
