@@ -4,11 +4,11 @@
 //
 //   build/garage-bench                         the full-size shop, SQLite (and PostgreSQL
 //                                              when PGHOST names a server)
-//   build/garage-bench --scale 0.05            a shop of 1/20 the size (built in a minute)
+//   build/garage-bench --scale 0.05            a shop of 1/20 the size (built in seconds)
 //   build/garage-bench --data /tmp/bench       where the SQLite shops are kept
 //   build/garage-bench --engine postgres       one engine only (sqlite, postgres)
 //   build/garage-bench --runs 7                timed runs per side (at least 5)
-//   build/garage-bench --only sales,stockin    only the measurements whose name contains a word
+//   build/garage-bench --only xscx,stockin     only the measurements whose name contains a word
 //
 // Every list and query screen of the screen registry is opened, given a
 // filter change, scrolled a page and, where it has one, waited for its
