@@ -1,198 +1,60 @@
-// garage-bench: how the program's lists, export, numbering, rounding and
-// start-up hold up on large databases, side by side with the raw SQLite
-// engine on the same data in the same run. Run by hand (never as a test):
+// garage-bench: what a person waits for on a large shop, side by side with
+// the same statements run through the engine's own client library. Run by
+// hand (never as a test):
 //
-//   build/garage-bench                      every measurement, 100k and 1M rows
-//   build/garage-bench --large 200000       a smaller "large" database
-//   build/garage-bench --data /tmp/bench    where the databases are built (kept for the next run)
-//   build/garage-bench --only stockin-post  only the named measurements (comma-separated)
+//   build/garage-bench                         the full-size shop, SQLite (and PostgreSQL
+//                                              when PGHOST names a server)
+//   build/garage-bench --scale 0.05            a shop of 1/20 the size (built in seconds)
+//   build/garage-bench --data /tmp/bench       where the SQLite shops are kept
+//   build/garage-bench --engine postgres       one engine only (sqlite, postgres)
+//   build/garage-bench --runs 7                timed runs per side (at least 5)
+//   build/garage-bench --only xscx,stockin     only the measurements whose name contains a word
 //
-// Every measurement runs in a child process of its own, so its peak memory
-// (the child's maximum resident size) belongs to it alone. The table gives
-// the program's time, the raw engine's time, their ratio and both peaks.
+// Every list and query screen of the screen registry is opened, given a
+// filter change, scrolled a page and, where it has one, waited for its
+// total; the raw side runs the statements the screen's query writes for the
+// same filters (page + count, + total). The postings run through their logic
+// functions beside the same statements raw. Each pair is warmed once, then
+// the two sides run interleaved; the table gives the median and the spread
+// (min-max) of each side and the ratio of the medians.
 
-#include "app/list_model.h"
+#include "app/background_value.h"
 #include "app/session.h"
 #include "app/startup.h"
+#include "app/ui/list_screen.h"
 #include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/screen_registry.h"
-#include "data/database.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/program_folder.h"
-#include "data/schema.h"
 #include "data/seams.h"
-#include "masterdata/customers.h"
-#include "masterdata/parts.h"
-#include "masterdata/ui/customer_screens.h"
+#include "finance/ui/cashier_query_screens.h"
 #include "purchase/stock_in.h"
-#include "purchase/ui/stock_in_screen.h"
-#include "stock/ui/stock_maintenance_screen.h"
+#include "raw_engine.h"
+#include "sales/sales_queries.h"
+#include "sales/ui/quotation_query_screen.h"
+#include "shop.h"
+#include "stock/stock_maintenance.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QProcess>
-#include <QTableView>
-#include <QTextStream>
+#include <QSqlDriver>
+#include <QTimer>
 
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <random>
 
 namespace {
-
-QElapsedTimer g_sinceStart;
-
-long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// ---------------------------------------------------------------- data
-
-QString chineseName(std::mt19937& random, int length) {
-    static const QString pool =
-        QStringLiteral("张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕苏卢蒋蔡贾丁魏"
-                       "薛叶阎余潘杜戴夏钟"
-                       "汽车修配件行公司贸易服务中心城东南西北京沪广深轮胎刹车片机油滤清器火花塞雨刮灯泡电瓶");
-    QString out;
-    for (int i = 0; i < length; ++i)
-        out += pool.at(int(random() % pool.size()));
-    return out;
-}
-
-bool execRaw(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// Builds a database with `customers` customers, as many parts, and a table
-// of one million costs for the rounding measurement.
-bool buildDatabase(const QString& folder, int rows) {
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QString::fromLatin1(Database::fileName));
-    if (QFile::exists(path))
-        return true;
-    QString error;
-    if (!schema::createDatabaseFile(path, QDateTime(QDate(2024, 7, 1), QTime(9, 0)), &error)) {
-        std::fprintf(stderr, "cannot build %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    {
-        Database upgraded;
-        if (!upgraded.open(folder, QStringLiteral("bench-upgrade")))
-            return false;
-        schema::upgrade(upgraded);
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    std::mt19937 random(7);
-    execRaw(db, "begin");
-    sqlite3_stmt* customer = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into khinfo(khcode,khmc,khpinyin,kaddress,kpostalcode,lxr1,lxphone1,handset1,qqcode,"
-                       "email,khbank,bankcode,taxcode,kpaddress,huiy,register_date,khremark,khysk)"
-                       " values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,'否','2024-07-01',?,0)",
-                       -1, &customer, nullptr);
-    sqlite3_stmt* part = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into pjdata(pjcode,parea,pjname,pjnamepy,chexi,chexing,units,useys,wdprice,costprice)"
-                       " values(?,?,?,?,?,?,'个','是',?,?)",
-                       -1, &part, nullptr);
-    for (int i = 0; i < rows; ++i) {
-        auto bind = [](sqlite3_stmt* s, int at, const QString& text) {
-            const QByteArray bytes = text.toUtf8();
-            sqlite3_bind_text(s, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        };
-        const QString name = chineseName(random, 2 + int(random() % 6));
-        bind(customer, 1, QStringLiteral("KH_%1").arg(i, 9, 10, QLatin1Char('0')));
-        bind(customer, 2, name + QString::number(i));
-        bind(customer, 3, customers::mnemonicOf(name));
-        bind(customer, 4, chineseName(random, 8));
-        bind(customer, 5, QString::number(100000 + random() % 900000));
-        bind(customer, 6, chineseName(random, 2));
-        bind(customer, 7, QString::number(10000000 + random() % 90000000));
-        bind(customer, 8, QStringLiteral("139%1").arg(random() % 100000000, 8, 10, QLatin1Char('0')));
-        bind(customer, 9, QString::number(random() % 1000000000));
-        bind(customer, 10, QStringLiteral("user%1@example.com").arg(i));
-        bind(customer, 11, chineseName(random, 4));
-        bind(customer, 12, QString::number(random()));
-        bind(customer, 13, QString::number(random()));
-        bind(customer, 14, chineseName(random, 8));
-        bind(customer, 15, chineseName(random, 6));
-        sqlite3_step(customer);
-        sqlite3_reset(customer);
-
-        bind(part, 1, QStringLiteral("P%1").arg(i, 8, 10, QLatin1Char('0')));
-        bind(part, 2, i % 3 ? QStringLiteral("国产") : QStringLiteral("进口"));
-        const QString partName = chineseName(random, 3 + int(random() % 4));
-        bind(part, 3, partName);
-        bind(part, 4, customers::mnemonicOf(partName));
-        bind(part, 5, chineseName(random, 2));
-        bind(part, 6, chineseName(random, 3));
-        sqlite3_bind_double(part, 7, double(random() % 100000) / 100);
-        sqlite3_bind_double(part, 8, double(random() % 1000000) / 7);
-        sqlite3_step(part);
-        sqlite3_reset(part);
-    }
-    sqlite3_finalize(customer);
-    sqlite3_finalize(part);
-    // Every part in stock in the one warehouse, with a supplier and an
-    // invoice type for the stock-in.
-    execRaw(db, "insert into depot(kfcode,kfname) values(1,'主仓库')");
-    execRaw(db, "insert into gysinfo(gcode,gname) values('G1','华通汽配')");
-    execRaw(db, "insert into fplbxx(fplb,shl) values('增值税票',0.13)");
-    execRaw(db, "insert into pjkctabx(pjcode,parea,kfcode,qty,costprice,rk_no,xsprice,pfprice,llprice,dlprice) "
-                "select pjcode,parea,1,10,costprice,'RK_OLD',wdprice,wdprice,wdprice,wdprice from pjdata");
-    execRaw(db, "create table costs(x real, q real)");
-    sqlite3_stmt* cost = nullptr;
-    sqlite3_prepare_v2(db, "insert into costs(x,q) values(?,?)", -1, &cost, nullptr);
-    for (int i = 0; i < 1000000; ++i) {
-        sqlite3_bind_double(cost, 1, double(random() % 10000000) / 7.0);
-        sqlite3_bind_double(cost, 2, double(1 + random() % 50));
-        sqlite3_step(cost);
-        sqlite3_reset(cost);
-    }
-    sqlite3_finalize(cost);
-    execRaw(db, "commit");
-    execRaw(db, "pragma wal_checkpoint(truncate)");
-    sqlite3_close(db);
-    for (const char* f : {"jdt.gif", "keloreadme.ini"})
-        QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/") + QLatin1String(f), QDir(folder).filePath(QLatin1String(f)));
-    return true;
-}
-
-// ---------------------------------------------------------------- the raw engine
-
-struct Raw {
-    sqlite3* db = nullptr;
-    explicit Raw(const QString& folder) {
-        sqlite3_open(QDir(folder).filePath(QString::fromLatin1(Database::fileName)).toUtf8().constData(), &db);
-        // The program's own settings, so both sides write alike.
-        execRaw(db, "pragma journal_mode=wal");
-        execRaw(db, "pragma synchronous=normal");
-    }
-    ~Raw() { sqlite3_close(db); }
-    // Steps through at most `limit` rows of a query, reading every column as text.
-    int rows(const char* sql, int limit = 1 << 30) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        int n = 0;
-        while (n < limit && sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                sqlite3_column_text(s, c);
-            ++n;
-        }
-        sqlite3_finalize(s);
-        return n;
-    }
-};
 
 // ---------------------------------------------------------------- the program's side
 
@@ -214,14 +76,25 @@ public:
     void endProgram() override {}
 };
 
+// With GARAGE_BENCH_TRACE set, every statement the program's side runs on
+// SQLite is written to stderr, to check that the raw side runs the same.
+int traceStatement(unsigned, void*, void* statement, void*) {
+    std::fprintf(stderr, "  sql: %s\n", sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    return 0;
+}
+
 struct Program {
     Database db;
     QuietPrompter prompter;
     FixedFile files;
     NoDesktop shell;
-    explicit Program(const QString& folder) {
-        programfolder::set(folder);
-        db.open(folder);
+    explicit Program(const Shop& shop) {
+        if (shop.engine == Engine::SQLite)
+            programfolder::set(shop.folder);
+        openShop(shop, db);
+        if (shop.engine == Engine::SQLite && qEnvironmentVariableIsSet("GARAGE_BENCH_TRACE"))
+            sqlite3_trace_v2(*static_cast<sqlite3* const*>(db.connection().driver()->handle().constData()),
+                             SQLITE_TRACE_STMT, traceStatement, nullptr);
         setDm(&db);
         seams::install(&prompter);
         seams::install(&files);
@@ -235,6 +108,12 @@ struct Program {
     }
 };
 
+std::unique_ptr<RawEngine> rawOf(const Shop& shop) {
+    return shop.engine == Engine::SQLite
+               ? rawSqlite(QDir(shop.folder).filePath(QString::fromLatin1(Database::fileName)))
+               : rawServer(shop.link);
+}
+
 double timed(const std::function<void()>& work) {
     QElapsedTimer t;
     t.start();
@@ -242,422 +121,576 @@ double timed(const std::function<void()>& work) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Each case measures one side and returns milliseconds.
-double runCase(const QString& name, const QString& side, const QString& folder) {
-    const bool raw = side == QLatin1String("raw");
-    if (name == QLatin1String("list-first") || name == QLatin1String("list-refresh") ||
-        name == QLatin1String("list-sort")) {
-        if (raw) {
-            Raw r(folder);
-            const char* sql = name == QLatin1String("list-sort") ? "select * from khinfo order by khmc limit 200"
-                                                                 : "select * from khinfo limit 200";
-            return timed([&] { r.rows(sql); });
-        }
-        Program p(folder);
-        CustomerListScreen* screen = nullptr;
-        const double first = timed([&] {
-            screen = new CustomerListScreen;
-            screen->resize(1200, 700);
-            screen->show();
-            QCoreApplication::processEvents();
-        });
-        if (name == QLatin1String("list-first"))
-            return first;
-        if (name == QLatin1String("list-refresh"))
-            return timed([&] {
-                screen->requery();
-                QCoreApplication::processEvents();
-            });
-        const int column = screen->model()->columnIndex(QStringLiteral("khmc"));
-        return timed([&] {
-            screen->grid()->sortByColumn(column, Qt::AscendingOrder);
-            QCoreApplication::processEvents();
-        });
-    }
-    if (name == QLatin1String("parts-search")) {
-        // A fragment that matches one part: a contains-search reads every row.
-        if (raw) {
-            Raw r(folder);
-            return timed(
-                [&] { r.rows("select * from pjdata where pjcode like '%00000777%' and useys like '%是%' limit 200"); });
-        }
-        Program p(folder);
-        ListModel model(p.db);
-        model.setQuery(parts::listQuery());
-        model.setFilterValue(QStringLiteral("edtpjh"), QStringLiteral("00000777"));
-        return timed([&] { model.reload(); });
-    }
-    if (name == QLatin1String("stockin-list") || name == QLatin1String("stock-list")) {
-        if (raw) {
-            Raw r(folder);
-            const char* sql =
-                name == QLatin1String("stockin-list")
-                    ? "select a.pjcode,a.pjname,a.parea,a.chexi,a.wdprice,a.chexing,b.qty,b.costprice from pjdata a "
-                      "left join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea and b.kfcode=1 "
-                      "where a.useys='是' order by a.pjcode limit 200"
-                    : "select a.pjcode,a.pjname,b.qty,b.costprice,c.kfname from pjdata a,pjkctabx b,depot c "
-                      "where a.pjcode=b.pjcode and a.parea=b.parea and b.kfcode=c.kfcode and b.qty<>0 "
-                      "order by a.pjcode limit 200";
-            return timed([&] { r.rows(sql); });
-        }
-        Program p(folder);
-        session::signIn({QStringLiteral("100"), QStringLiteral("管理员")});
-        QWidget* screen = nullptr;
-        return timed([&] {
-            if (name == QLatin1String("stockin-list"))
-                screen = new StockInScreen;
-            else
-                screen = new StockMaintenanceScreen;
-            screen->resize(1300, 720);
-            screen->show();
-            QCoreApplication::processEvents();
-        });
-    }
-    if (name == QLatin1String("stockin-post")) {
-        // 50 stock-ins of 20 lines each onto existing stock rows.
-        constexpr int documents = 50;
-        constexpr int lines = 20;
-        auto code = [](int document, int line) {
-            return QStringLiteral("P%1").arg(document * lines + line, 8, 10, QLatin1Char('0'));
-        };
-        auto origin = [](int document, int line) {
-            return (document * lines + line) % 3 ? QStringLiteral("国产") : QStringLiteral("进口");
-        };
-        if (raw) {
-            Raw r(folder);
-            const char* statements[] = {
-                "select * from datedh",
-                "select max(rk_no) from rkmxsum",
-                "update datedh set rk_bj=1",
-                "select gcode from gysinfo where gcode='G1'",
-                "select kfcode from depot where kfcode=1",
-                "select pjdatasetup from softsetup",
-                "select rowid,qty,costprice from pjkctabx where pjcode=? and parea=? and kfcode=1",
-                "update pjkctabx set costprice=?,qty=qty+?,xsprice=?,pfprice=?,llprice=?,dlprice=? where rowid=?",
-                "insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,rkremark,hjjine,fplb,shl,she,hjjine_hs,"
-                "cg_name,rkjd,kfcode,czy,cg_no,yfbj) "
-                "values(?,'2024-07-15','G1','华通汽配','','','',?,'增值税票',0.13,?,"
-                "?,'',0,1,'管理员','',0)",
-                "insert into rkmx(rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,sl,se,rkjine_hs,"
-                "xsprice,pfprice,llprice,dlprice) values(?,?,?,'','','','个',?,?,?,0.13,?,?,?,?,?,?)"};
-            std::vector<sqlite3_stmt*> st;
-            for (const char* sql : statements) {
-                sqlite3_stmt* s = nullptr;
-                sqlite3_prepare_v2(r.db, sql, -1, &s, nullptr);
-                st.push_back(s);
-            }
-            auto step = [](sqlite3_stmt* s) {
-                while (sqlite3_step(s) == SQLITE_ROW) {
-                }
-                sqlite3_reset(s);
-            };
-            auto text = [](sqlite3_stmt* s, int at, const QString& value) {
-                const QByteArray bytes = value.toUtf8();
-                sqlite3_bind_text(s, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            };
-            const double ms = timed([&] {
-                for (int doc = 0; doc < documents; ++doc) {
-                    execRaw(r.db, "begin immediate");
-                    for (int i = 0; i < 6; ++i)
-                        step(st[i]);
-                    const QString number = QStringLiteral("RX2024%1").arg(doc, 6, 10, QLatin1Char('0'));
-                    for (int l = 0; l < lines; ++l) {
-                        text(st[6], 1, code(doc, l));
-                        text(st[6], 2, origin(doc, l));
-                        sqlite3_int64 row = 0;
-                        double qty = 0, cost = 0;
-                        if (sqlite3_step(st[6]) == SQLITE_ROW) {
-                            row = sqlite3_column_int64(st[6], 0);
-                            qty = sqlite3_column_double(st[6], 1);
-                            cost = sqlite3_column_double(st[6], 2);
-                        }
-                        sqlite3_reset(st[6]);
-                        sqlite3_bind_double(st[7], 1, (qty * cost + 2 * 12.5) / (qty + 2));
-                        sqlite3_bind_double(st[7], 2, 2);
-                        for (int k = 3; k <= 6; ++k)
-                            sqlite3_bind_double(st[7], k, 20);
-                        sqlite3_bind_int64(st[7], 7, row);
-                        step(st[7]);
-                    }
-                    text(st[8], 1, number);
-                    sqlite3_bind_double(st[8], 2, 500);
-                    sqlite3_bind_double(st[8], 3, 65);
-                    sqlite3_bind_double(st[8], 4, 565);
-                    step(st[8]);
-                    for (int l = 0; l < lines; ++l) {
-                        text(st[9], 1, number);
-                        text(st[9], 2, code(doc, l));
-                        text(st[9], 3, origin(doc, l));
-                        const double values[] = {2, 12.5, 25, 3.25, 28.25, 20, 20, 20, 20};
-                        for (int k = 0; k < 9; ++k)
-                            sqlite3_bind_double(st[9], 4 + k, values[k]);
-                        step(st[9]);
-                    }
-                    execRaw(r.db, "commit");
-                }
-            });
-            for (sqlite3_stmt* s : st)
-                sqlite3_finalize(s);
-            execRaw(r.db, "delete from rkmx where rk_no like 'RX%'");
-            execRaw(r.db, "delete from rkmxsum where rk_no like 'RX%'");
-            return ms;
-        }
-        Program p(folder);
-        stockin::Header h;
-        h.number = QStringLiteral("RK");
-        h.date = QDate(2024, 7, 15);
-        h.gcode = QStringLiteral("G1");
-        h.gname = QStringLiteral("华通汽配");
-        h.fplb = QStringLiteral("增值税票");
-        h.taxRate = *Decimal::parse(QStringLiteral("0.13"));
-        h.kfcode = 1;
-        QList<QList<stockin::Line>> all;
-        for (int doc = 0; doc < documents; ++doc) {
-            QList<stockin::Line> ls;
-            for (int l = 0; l < lines; ++l) {
-                stockin::Line line;
-                line.pjcode = code(doc, l);
-                line.parea = origin(doc, l);
-                line.units = QStringLiteral("个");
-                line.rkqty = Decimal::fromInt(2);
-                line.rkdj = *Decimal::parse(QStringLiteral("12.5"));
-                line.prices = {Decimal::fromInt(20), Decimal::fromInt(20), Decimal::fromInt(20), Decimal::fromInt(20)};
-                ls << line;
-            }
-            all << ls;
-        }
-        int failed = 0;
-        const double ms = timed([&] {
-            for (const auto& ls : all)
-                failed += stockin::complete(p.db, h, ls, QStringLiteral("管理员")).ok ? 0 : 1;
-        });
-        p.db.exec(QStringLiteral("delete from rkmx where rk_no<>'RK_OLD'"));
-        p.db.exec(QStringLiteral("delete from rkmxsum"));
-        p.db.exec(QStringLiteral("update datedh set rk_bj=0"));
-        return failed ? -1 : ms;
-    }
-    if (name == QLatin1String("export")) {
-        const QString target = QDir(folder).filePath(raw ? QStringLiteral("export.csv") : QStringLiteral("export.xls"));
-        QFile::remove(target);
-        if (raw) {
-            Raw r(folder);
-            return timed([&] {
-                FILE* out = std::fopen(target.toUtf8().constData(), "w");
-                sqlite3_stmt* s = nullptr;
-                sqlite3_prepare_v2(r.db, "select * from khinfo limit 65535", -1, &s, nullptr);
-                while (sqlite3_step(s) == SQLITE_ROW) {
-                    for (int c = 0; c < sqlite3_column_count(s); ++c)
-                        std::fprintf(out, c ? ",%s" : "%s", reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
-                    std::fputc('\n', out);
-                }
-                sqlite3_finalize(s);
-                std::fclose(out);
-            });
-        }
-        Program p(folder);
-        p.files.path = target;
-        CustomerListScreen screen;
-        screen.show();
-        QCoreApplication::processEvents();
-        // The export's own limit: a worksheet of 65536 rows with its title.
-        return timed([&] { screen.exportGrid(); });
-    }
-    if (name == QLatin1String("numbers")) {
-        if (raw) {
-            Raw r(folder);
-            sqlite3_stmt* state = nullptr;
-            sqlite3_stmt* highest = nullptr;
-            sqlite3_stmt* flag = nullptr;
-            sqlite3_stmt* insert = nullptr;
-            sqlite3_prepare_v2(r.db, "select year_month,rk_bj from datedh", -1, &state, nullptr);
-            sqlite3_prepare_v2(r.db, "select max(rk_no) from rkmxsum", -1, &highest, nullptr);
-            sqlite3_prepare_v2(r.db, "update datedh set rk_bj=1", -1, &flag, nullptr);
-            sqlite3_prepare_v2(r.db, "insert into rkmxsum(rk_no) values(?)", -1, &insert, nullptr);
-            const double ms = timed([&] {
-                for (int i = 0; i < 1000; ++i) {
-                    execRaw(r.db, "begin immediate");
-                    sqlite3_step(state);
-                    sqlite3_reset(state);
-                    sqlite3_step(highest);
-                    sqlite3_reset(highest);
-                    sqlite3_step(flag);
-                    sqlite3_reset(flag);
-                    const QByteArray number = QStringLiteral("RX2024%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
-                    sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
-                    sqlite3_step(insert);
-                    sqlite3_reset(insert);
-                    execRaw(r.db, "commit");
-                }
-            });
-            for (sqlite3_stmt* s : {state, highest, flag, insert})
-                sqlite3_finalize(s);
-            execRaw(r.db, "delete from rkmxsum where rk_no like 'RX%'");
-            return ms;
-        }
-        Program p(folder);
-        const double ms = timed([&] {
-            for (int i = 0; i < 1000; ++i)
-                posting::run(p.db, QStringLiteral("提交失败。"), [&]() -> Outcome {
-                    p.db.exec(QStringLiteral("insert into rkmxsum(rk_no) values(:n)"),
-                              {{QStringLiteral("n"), takeDocumentNumber(p.db, QStringLiteral("RK"))}});
-                    return Outcome::success();
-                });
-        });
-        p.db.exec(QStringLiteral("delete from rkmxsum"));
-        p.db.exec(QStringLiteral("update datedh set rk_bj=0"));
-        return ms;
-    }
-    if (name == QLatin1String("round")) {
-        if (raw) {
-            Raw r(folder);  // SQLite's own round: halves away, on the binary value
-            return timed([&] { r.rows("select sum(round(x*q,2)) from costs"); });
-        }
-        Program p(folder);
-        return timed([&] { p.db.scalar(QStringLiteral("select sum(round(x*q,2)) from costs")); });
-    }
-    if (name == QLatin1String("startup")) {
-        if (raw) {
-            QDialog bare;
-            bare.show();
-            QCoreApplication::processEvents();
-            return double(g_sinceStart.nsecsElapsed()) / 1e6;
-        }
-        Program p(folder);
-        p.db.close();  // the start-up opens it itself
-        registerAllScreens();
-        double atSignIn = 0;
-        modal::setRunner([&](QDialog& dialog) {
-            dialog.show();
-            QCoreApplication::processEvents();
-            atSignIn = double(g_sinceStart.nsecsElapsed()) / 1e6;
-            return int(QDialog::Rejected);
-        });
-        MainWindow window;
-        window.show();
-        startup::run(p.db, nullptr, window, QStringLiteral("1.0.0.1"));
-        modal::setRunner(nullptr);
-        return atSignIn;
-    }
-    std::fprintf(stderr, "unknown case %s\n", qPrintable(name));
-    return -1;
-}
+// ---------------------------------------------------------------- the table
 
-// ---------------------------------------------------------------- the driver
-
-struct Sample {
-    double ms = -1;
-    long kb = 0;
+struct Spread {
+    double median = -1, min = -1, max = -1;
+    static Spread of(QList<double> v) {
+        Spread s;
+        if (v.isEmpty())
+            return s;
+        std::sort(v.begin(), v.end());
+        s.min = v.front();
+        s.max = v.back();
+        s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        return s;
+    }
+    QString text() const {
+        if (median < 0)
+            return QStringLiteral("-");
+        return QStringLiteral("%1 (%2-%3)").arg(median, 0, 'f', 1).arg(min, 0, 'f', 1).arg(max, 0, 'f', 1);
+    }
 };
 
-Sample child(const QString& self, const QString& name, const QString& side, const QString& folder) {
+struct Options {
+    int runs = 5;
+    QStringList only;
+    bool wanted(const QString& name) const {
+        if (only.isEmpty())
+            return true;
+        return std::any_of(only.begin(), only.end(), [&](const QString& w) { return name.contains(w); });
+    }
+};
+
+QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }
+
+void printRow(const QString& engine, const QString& what, const Spread& ours, const Spread& raw) {
+    const QString ratio =
+        ours.median >= 0 && raw.median > 0 ? QString::number(ours.median / raw.median, 'f', 2) : QStringLiteral("-");
+    std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(engine), qPrintable(what), qPrintable(ours.text()),
+                qPrintable(raw.text()), qPrintable(ratio));
+    std::fflush(stdout);
+}
+
+// Warms both sides once, then runs them interleaved; a side returning a
+// negative time failed and is left out.
+void measure(const Options& o, Engine engine, const QString& what, const std::function<double()>& ours,
+             const std::function<double()>& raw) {
+    QList<double> a, b;
+    ours();
+    if (raw)
+        raw();
+    for (int i = 0; i < o.runs; ++i) {
+        if (const double ms = ours(); ms >= 0)
+            a << ms;
+        if (raw)
+            if (const double ms = raw(); ms >= 0)
+                b << ms;
+    }
+    printRow(engineName(engine), what, Spread::of(a), Spread::of(b));
+}
+
+// ---------------------------------------------------------------- list and query screens
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Waits for the screen's total (the BackgroundValue's ready), at most 120 s.
+bool waitForTotal(QWidget* screen) {
+    auto* total = screen->findChild<BackgroundValue*>();
+    if (!total)
+        return false;
+    if (!total->isRunning())
+        return true;
+    QEventLoop loop;
+    QObject::connect(total, &BackgroundValue::ready, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+}
+
+// The statement of a screen's total, for the raw side; empty when it has none.
+SqlStatement totalOf(ListScreen* screen) {
+    const QString name = screen->objectName();
+    const ListFilterValues& v = screen->model()->filterValues();
+    if (name == QLatin1String("TXH_xscxFrm"))
+        return salesquery::totalStatement(screen->model()->query(), v, QStringLiteral("xsjine"));
+    if (name == QLatin1String("TXH_llcxFrm"))
+        return salesquery::totalStatement(screen->model()->query(), v, QStringLiteral("lljine"));
+    if (screen->findChild<BackgroundValue*>())
+        return stockmaintenance::totalStatement(v);
+    return {};
+}
+
+// The filter change a person makes first: the start date a month back, or
+// a fragment typed into the first text filter.
+QString changeFilter(ListScreen* screen) {
+    const ListQuery& q = screen->model()->query();
+    for (const ListFilter& f : q.filters)
+        if (f.kind == ListFilter::Kind::DateRange) {
+            const QVariantList range = screen->model()->filterValues().value(f.name).toList();
+            if (range.size() == 2) {
+                screen->setFilterDates(f.name, range[0].toDate().addMonths(-1), range[1].toDate());
+                screen->requery();
+                return QStringLiteral("start date a month back");
+            }
+        }
+    for (const ListFilter& f : q.filters)
+        if (f.kind == ListFilter::Kind::Text)
+            if (auto* edit = qobject_cast<QLineEdit*>(screen->filterField(f.name))) {
+                edit->setText(QStringLiteral("12"));
+                return QStringLiteral("'12' typed into ") + f.name;
+            }
+    screen->requery();
+    return QStringLiteral("requery");
+}
+
+struct ScreenPlan {
+    QString title;
+    std::function<QWidget*()> create;
+};
+
+// What the screen's query runs for the rows shown: page + count.
+double rawPageAndCount(RawEngine& raw, const ListQuery& q, const ListFilterValues& v, const ListSort& sort,
+                       const QVariantList& after = {}) {
+    return timed([&] {
+        const SqlStatement page = q.page(v, sort, after, 0, 200);
+        raw.run(page.sql, page.params);
+        if (after.isEmpty()) {
+            const SqlStatement count = q.count(v, 10000);
+            raw.run(count.sql, count.params);
+        }
+    });
+}
+
+// Opens a screen and waits for its total; then `ready` (untimed; false: the
+// screen cannot do the work) and the timed `work`; the screen is freed.
+double onScreen(const std::function<ListScreen*()>& open, const std::function<bool(ListScreen*)>& ready,
+                const std::function<void(ListScreen*)>& work) {
+    ListScreen* s = open();
+    waitForTotal(s);
+    double ms = -1;
+    if (!ready || ready(s))
+        ms = timed([&] { work(s); });
+    waitForTotal(s);
+    delete s;
+    return ms;
+}
+
+void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const ScreenPlan& plan) {
+    auto open = [&]() {
+        auto* s = qobject_cast<ListScreen*>(plan.create());
+        s->resize(1300, 720);
+        s->show();
+        settle();
+        return s;
+    };
+    // The statements and values the screen used, for the raw side.
+    ListScreen* probe = open();
+    const ListQuery query = probe->model()->query();
+    const ListSort sort = probe->model()->sortOrder();
+    const ListFilterValues first = probe->model()->filterValues();
+    const SqlStatement firstTotal = totalOf(probe);
+    waitForTotal(probe);
+    // A page is scrolled in the first result, or after the filter change
+    // when the first result fits the window (a document query opens on today).
+    QVariantList after;
+    auto cursor = [&] {
+        const int held = probe->model()->rowCount();
+        for (const QString& c : query.cursorColumns(sort))
+            after << probe->model()->value(held - 1, c);
+    };
+    const bool scrollsFirst = probe->model()->canFetchMore({});
+    if (scrollsFirst)
+        cursor();
+    const QString change = changeFilter(probe);
+    settle();
+    const ListFilterValues changed = probe->model()->filterValues();
+    const SqlStatement changedTotal = totalOf(probe);
+    waitForTotal(probe);
+    const bool scrolls = scrollsFirst || probe->model()->canFetchMore({});
+    if (!scrollsFirst && scrolls)
+        cursor();
+    delete probe;
+    settle();
+    const Engine e = shop.engine;
+
+    measure(
+        o, e, plan.title + QStringLiteral(": open, first rows"),
+        [&] {
+            ListScreen* s = nullptr;
+            const double ms = timed([&] { s = open(); });
+            waitForTotal(s);
+            delete s;
+            return ms;
+        },
+        [&] { return rawPageAndCount(raw, query, first, sort); });
+    measure(
+        o, e, plan.title + QStringLiteral(": filter (") + change + QLatin1Char(')'),
+        [&] { return onScreen(open, {}, [](ListScreen* s) { changeFilter(s), settle(); }); },
+        [&] { return rawPageAndCount(raw, query, changed, sort); });
+    auto toScroll = [&](ListScreen* s) {
+        if (!scrollsFirst) {
+            changeFilter(s);
+            settle();
+            waitForTotal(s);
+        }
+        return s->model()->canFetchMore({});
+    };
+    if (scrolls)
+        measure(
+            o, e,
+            plan.title + (scrollsFirst ? QStringLiteral(": scroll a page")
+                                       : QStringLiteral(": scroll a page after the filter change")),
+            [&] { return onScreen(open, toScroll, [](ListScreen* s) { s->model()->fetchMore({}), settle(); }); },
+            [&] { return rawPageAndCount(raw, query, scrollsFirst ? first : changed, sort, after); });
+    if (!firstTotal.sql.isEmpty())
+        measure(
+            o, e, plan.title + QStringLiteral(": total ready after the filter change"),
+            [&] {
+                return onScreen(open, {}, [](ListScreen* s) {
+                    changeFilter(s);
+                    settle();
+                    waitForTotal(s);
+                });
+            },
+            [&] {
+                return rawPageAndCount(raw, query, changed, sort) +
+                       timed([&] { raw.run(changedTotal.sql, changedTotal.params); });
+            });
+}
+
+// The screens that are not lists: opened, and the query screens among them
+// queried with their default filters; their statements live in their logic
+// functions, which the raw side does not repeat.
+void measureQueryScreen(const Options& o, const Shop& shop, const ScreenPlan& plan,
+                        const std::function<void(QWidget*)>& query) {
+    measure(o, shop.engine, plan.title + (query ? QStringLiteral(": open and query") : QStringLiteral(": open")),
+            [&] {
+                QWidget* s = nullptr;
+                const double ms = timed([&] {
+                    s = plan.create();
+                    s->resize(1300, 720);
+                    s->show();
+                    settle();
+                    if (query) {
+                        query(s);
+                        settle();
+                    }
+                });
+                delete s;
+                return ms;
+            },
+            {});
+}
+
+void measureScreens(const Options& o, const Shop& shop) {
+    Program p(shop);
+    session::signIn({QStringLiteral("100"), QStringLiteral("管理员")});
+    auto raw = rawOf(shop);
+    ListScreen::setTypingDelay(0);
+    screens::clear();
+    registerAllScreens();
+    QStringList actions = screens::actions();
+    actions.sort();
+    for (const QString& action : std::as_const(actions)) {
+        const ScreenEntry* entry = screens::find(action);
+        if (!entry || entry->pattern == ScreenPattern::Modal)
+            continue;
+        const ScreenPlan plan{entry->className + QStringLiteral(" (") + action + QLatin1Char(')'),
+                              [entry] { return entry->create(nullptr); }};
+        if (!o.wanted(plan.title))
+            continue;
+        QWidget* kind = entry->create(nullptr);
+        const bool list = qobject_cast<ListScreen*>(kind);
+        const bool cashier = qobject_cast<CashierQueryScreen*>(kind);
+        const bool quotations = qobject_cast<QuotationQueryScreen*>(kind);
+        delete kind;
+        if (list)
+            measureListScreen(o, shop, *raw, plan);
+        else if (cashier)
+            measureQueryScreen(o, shop, plan, [](QWidget* s) { static_cast<CashierQueryScreen*>(s)->startQuery(); });
+        else if (quotations)
+            measureQueryScreen(o, shop, plan, [](QWidget* s) { static_cast<QuotationQueryScreen*>(s)->search(); });
+        else
+            measureQueryScreen(o, shop, plan, {});
+        if (!raw->lastError.isEmpty()) {
+            std::fprintf(stderr, "raw side of %s: %s\n", qPrintable(plan.title), qPrintable(raw->lastError));
+            raw->lastError.clear();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- postings
+
+constexpr int stockInDocuments = 10;
+constexpr int stockInLines = 20;
+
+int g_parts = 100000;  // parts in the shop's catalogue
+int partNumber(int document, int line) { return 1 + (document * stockInLines + line) * 37 % g_parts; }
+QString partCode(int k) { return QStringLiteral("P%1").arg(10000000 + k); }
+QString partOrigin(int k) { return k % 3 ? QStringLiteral("国产") : QStringLiteral("进口"); }
+
+// Stock-ins of 20 lines onto existing stock rows, through stockin::complete.
+double stockInsOurs(Program& p) {
+    stockin::Header h;
+    h.number = QStringLiteral("RK");
+    h.date = QDate::currentDate();
+    h.gcode = QStringLiteral("G1");
+    h.gname = QStringLiteral("供应商");
+    h.fplb = QStringLiteral("增值税票");
+    h.taxRate = *Decimal::parse(QStringLiteral("0.13"));
+    h.kfcode = 1;
+    QList<QList<stockin::Line>> all;
+    for (int doc = 0; doc < stockInDocuments; ++doc) {
+        QList<stockin::Line> ls;
+        for (int l = 0; l < stockInLines; ++l) {
+            stockin::Line line;
+            const int k = partNumber(doc, l);
+            line.pjcode = partCode(k);
+            line.parea = partOrigin(k);
+            line.units = QStringLiteral("个");
+            line.rkqty = Decimal::fromInt(2);
+            line.rkdj = *Decimal::parse(QStringLiteral("12.5"));
+            line.prices = {Decimal::fromInt(20), Decimal::fromInt(20), Decimal::fromInt(20), Decimal::fromInt(20)};
+            ls << line;
+        }
+        all << ls;
+    }
+    QString failed;
+    const double ms = timed([&] {
+        for (const auto& ls : all)
+            if (const auto posted = stockin::complete(p.db, h, ls, QStringLiteral("管理员")); !posted.ok)
+                failed = posted.message;
+    });
+    if (!failed.isEmpty())
+        std::fprintf(stderr, "stock-in refused: %s\n", qPrintable(failed));
+    // The program's numbers start with the year; the shop's with RK0.
+    p.db.exec(QStringLiteral("delete from rkmx where rk_no>='RK1'"));
+    p.db.exec(QStringLiteral("delete from rkmxsum where rk_no>='RK1'"));
+    p.db.exec(QStringLiteral("update datedh set rk_bj=0"));
+    return failed.isEmpty() ? ms : -1;
+}
+
+// The same statements through the engine's client, prepared once.
+double stockInsRaw(RawEngine& r) {
+    const QString lookup = QStringLiteral("select %1,qty,costprice from pjkctabx where pjcode=:c and parea=:a and "
+                                          "kfcode=1")
+                               .arg(r.rowKey());
+    const QString update =
+        QStringLiteral("update pjkctabx set costprice=:cost,qty=qty+:q,xsprice=:p,pfprice=:p,llprice=:p,dlprice=:p "
+                       "where ") +
+        r.rowKeyCondition();
+    const QString header = QStringLiteral(
+        "insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,rkremark,hjjine,fplb,shl,she,hjjine_hs,cg_name,"
+        "rkjd,kfcode,czy,cg_no,yfbj) "
+        "values(:n,:d,'G1','供应商','','','',:t,'增值税票',0.13,:s,:h,'',0,1,'管理员','',0)");
+    const QString line = QStringLiteral(
+        "insert into rkmx(rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,sl,se,rkjine_hs,xsprice,"
+        "pfprice,llprice,dlprice) values(:n,:c,:a,:pjm,:cx,:cxing,:dw,:qty,:dj,:je,:sl,:se,:jehs,:xs,:pf,:ll,:dl)");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const double ms = timed([&] {
+        for (int doc = 0; doc < stockInDocuments; ++doc) {
+            r.begin();
+            r.run(QStringLiteral("select * from datedh"));
+            r.run(QStringLiteral("select max(rk_no) from rkmxsum"));
+            r.run(QStringLiteral("update datedh set rk_bj=1"));
+            r.run(QStringLiteral("select gcode from gysinfo where gcode='G1'"));
+            r.run(QStringLiteral("select pjdatasetup from softsetup"));
+            const QString number = QStringLiteral("RX%1").arg(doc, 8, 10, QLatin1Char('0'));
+            for (int l = 0; l < stockInLines; ++l) {
+                const int k = partNumber(doc, l);
+                const SqlParams key{{QStringLiteral("c"), partCode(k)}, {QStringLiteral("a"), partOrigin(k)}};
+                r.run(QStringLiteral("select kfcode from depot where kfcode=1"));
+                r.run(QStringLiteral("select pjcode from pjdata where pjcode=:c and parea=:a"), key);
+                const auto rows = r.run(lookup, key);
+                if (rows.isEmpty())
+                    continue;
+                const double qty = rows[0][1].toDouble(), cost = rows[0][2].toDouble();
+                r.run(update, {{QStringLiteral("cost"), (qty * cost + 25) / (qty + 2)},
+                               {QStringLiteral("q"), 2},
+                               {QStringLiteral("p"), 20},
+                               {QStringLiteral("k"), rows[0][0]}});
+            }
+            r.run(header, {{QStringLiteral("n"), number},
+                           {QStringLiteral("d"), today},
+                           {QStringLiteral("t"), 500},
+                           {QStringLiteral("s"), 65},
+                           {QStringLiteral("h"), 565}});
+            for (int l = 0; l < stockInLines; ++l) {
+                const int k = partNumber(doc, l);
+                SqlParams values{{QStringLiteral("n"), number},
+                                 {QStringLiteral("c"), partCode(k)},
+                                 {QStringLiteral("a"), partOrigin(k)},
+                                 {QStringLiteral("dw"), QStringLiteral("个")}};
+                for (const char* empty : {"pjm", "cx", "cxing"})
+                    values.insert(QLatin1String(empty), QString());
+                const std::pair<const char*, double> numbers[] = {
+                    {"qty", 2},      {"dj", 12.5}, {"je", 25}, {"sl", 0.13}, {"se", 3.25},
+                    {"jehs", 28.25}, {"xs", 20},   {"pf", 20}, {"ll", 20},   {"dl", 20}};
+                for (const auto& [key, value] : numbers)
+                    values.insert(QLatin1String(key), value);
+                r.run(line, values);
+            }
+            r.commit();
+        }
+    });
+    r.run(QStringLiteral("delete from rkmx where rk_no like 'RX%'"));
+    r.run(QStringLiteral("delete from rkmxsum where rk_no like 'RX%'"));
+    return r.lastError.isEmpty() ? ms : -1;
+}
+
+void measurePostings(const Options& o, const Shop& shop) {
+    Program p(shop);
+    session::signIn({QStringLiteral("100"), QStringLiteral("管理员")});
+    auto raw = rawOf(shop);
+    g_parts = shop.size.parts;
+    if (o.wanted(QStringLiteral("stockin-post")))
+        measure(
+            o, shop.engine, QStringLiteral("stockin-post: 10 stock-ins of 20 lines"), [&] { return stockInsOurs(p); },
+            [&] { return stockInsRaw(*raw); });
+    if (!raw->lastError.isEmpty())
+        std::fprintf(stderr, "raw stock-in: %s\n", qPrintable(raw->lastError));
+    if (o.wanted(QStringLiteral("numbers")))
+        measure(
+            o, shop.engine, QStringLiteral("numbers: 200 document numbers drawn"),
+            [&] {
+                const double ms = timed([&] {
+                    for (int i = 0; i < 200; ++i)
+                        posting::run(p.db, QStringLiteral("提交失败。"), [&]() -> Outcome {
+                            p.db.exec(QStringLiteral("insert into rkmxsum(rk_no) values(:n)"),
+                                      {{QStringLiteral("n"), takeDocumentNumber(p.db, QStringLiteral("RK"))}});
+                            return Outcome::success();
+                        });
+                });
+                p.db.exec(QStringLiteral("delete from rkmxsum where rk_no>='RK1'"));
+                p.db.exec(QStringLiteral("update datedh set rk_bj=0"));
+                return ms;
+            },
+            [&] {
+                const double ms = timed([&] {
+                    for (int i = 0; i < 200; ++i) {
+                        raw->begin();
+                        raw->run(QStringLiteral("select year_month,rk_bj from datedh"));
+                        raw->run(QStringLiteral("select max(rk_no) from rkmxsum"));
+                        raw->run(QStringLiteral("update datedh set rk_bj=1"));
+                        raw->run(QStringLiteral("insert into rkmxsum(rk_no) values(:n)"),
+                                 {{QStringLiteral("n"), QStringLiteral("RX%1").arg(i, 8, 10, QLatin1Char('0'))}});
+                        raw->commit();
+                    }
+                });
+                raw->run(QStringLiteral("delete from rkmxsum where rk_no like 'RX%'"));
+                return ms;
+            });
+}
+
+// ---------------------------------------------------------------- start-up
+
+// One start in a process of its own, which says "shown" when the sign-in
+// window (ours) or a bare dialog (raw) is shown.
+void shown() {
+    std::printf("shown\n");
+    std::fflush(stdout);
+}
+void startupChild(const QString& side, const QString& folder) {
+    if (side == QLatin1String("raw")) {
+        QDialog bare;
+        bare.show();
+        QCoreApplication::processEvents();
+        shown();
+        return;
+    }
+    Shop shop;
+    shop.folder = folder;
+    Program p(shop);
+    p.db.close();  // the start-up opens it itself
+    Database& db = p.db;
+    registerAllScreens();
+    modal::setRunner([&](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        shown();
+        return int(QDialog::Rejected);
+    });
+    MainWindow window;
+    window.show();
+    startup::run(db, nullptr, window, QStringLiteral("1.0.0.1"));
+    modal::setRunner(nullptr);
+}
+
+double startupRun(const QString& side, const QString& folder) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(self, {QStringLiteral("--child"), name, side, folder});
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), side, folder});
+    while (p.state() != QProcess::NotRunning && !p.canReadLine())
+        p.waitForReadyRead(10);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const bool ok = p.readLine().startsWith("shown");
     p.waitForFinished(-1);
-    const QStringList parts = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    Sample s;
-    if (parts.size() == 2) {
-        s.ms = parts[0].toDouble();
-        s.kb = parts[1].toLong();
-    }
-    return s;
-}
-
-// The best of a few runs: the least disturbed by the rest of the machine.
-Sample best(const QString& self, const QString& name, const QString& side, const QString& folder, int runs) {
-    Sample out;
-    for (int i = 0; i < runs; ++i) {
-        const Sample s = child(self, name, side, folder);
-        if (out.ms < 0 || (s.ms >= 0 && s.ms < out.ms))
-            out = s;
-    }
-    return out;
+    return ok ? ms : -1;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    g_sinceStart.start();
+    // The off-screen platform's notes would drown the table.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     // The measurements need no screen: the windows are drawn off-screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 5 && args[1] == QLatin1String("--child")) {
-        const double ms = runCase(args[2], args[3], args[4]);
-        std::printf("%.3f %ld\n", ms, peakKb());
-        return ms < 0 ? 1 : 0;
+    if (args.size() == 4 && args[1] == QLatin1String("--startup")) {
+        startupChild(args[2], args[3]);
+        return 0;
     }
-    int large = 1000000;
-    QStringList only;  // case names to run (all when empty)
-    int small = 100000;
+    double scale = 1;
+    Options o;
+    QString engines =
+        qEnvironmentVariableIsEmpty("PGHOST") ? QStringLiteral("sqlite") : QStringLiteral("sqlite,postgres");
     QString data = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-data"));
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--large"))
-            large = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--small"))
-            small = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--scale"))
+            scale = args[i + 1].toDouble();
         else if (args[i] == QLatin1String("--data"))
             data = args[i + 1];
+        else if (args[i] == QLatin1String("--engine"))
+            engines = args[i + 1];
+        else if (args[i] == QLatin1String("--runs"))
+            o.runs = std::max(5, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--only"))
-            only = args[i + 1].split(QLatin1Char(','));
+            o.only = args[i + 1].split(QLatin1Char(','));
     }
-    // The folder names carry the builder's version: a database built by an
-    // earlier builder (without stock rows) is not used again.
-    auto folderOf = [&](int rows) { return QDir(data).filePath(QStringLiteral("v2-rows-%1").arg(rows)); };
-    const QString smallDb = folderOf(small);
-    const QString largeDb = folderOf(large);
-    const QString exportDb = folderOf(65535);
-    const QString emptyDb = folderOf(0);
-    const QString thousandDb = folderOf(1000);
-    const QString tenThousandDb = folderOf(10000);
-    std::printf("building the databases in %s (kept for later runs) ...\n", qPrintable(data));
-    std::fflush(stdout);
-    for (const auto& [folder, rows] :
-         {std::pair{smallDb, small}, std::pair{largeDb, large}, std::pair{exportDb, 65535}, std::pair{emptyDb, 0},
-          std::pair{thousandDb, 1000}, std::pair{tenThousandDb, 10000}})
-        if (!buildDatabase(folder, rows))
+    BackgroundValue::setInPlace(false);
+    const QString tag =
+        QStringLiteral("shop-%1").arg(QString::number(scale).replace(QLatin1Char('.'), QLatin1Char('_')));
+    std::printf("| engine | measured | garage ms, median (min-max) | raw ms, median (min-max) | ratio |\n"
+                "|---|---|---|---|---|\n");
+    for (const QString& name : engines.split(QLatin1Char(','))) {
+        Shop shop;
+        shop.size = ShopSize::scaled(scale);
+        if (name == QLatin1String("postgres")) {
+            shop.engine = Engine::PostgreSQL;
+            shop.link.host = qEnvironmentVariable("PGHOST", QStringLiteral("localhost"));
+            shop.link.port = qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+            shop.link.user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+            shop.link.password = qEnvironmentVariable("PGPASSWORD");
+            shop.link.database = QStringLiteral("garage_bench_") + tag.mid(5);
+        } else {
+            shop.folder = QDir(data).filePath(tag);
+        }
+        if (!buildShop(shop))
             return 1;
-
-    struct Row {
-        const char* title;
-        const char* name;
-        QString folder;
-    };
-    const QString self = QCoreApplication::applicationFilePath();
-    const QList<Row> rows{
-        {"customer list, first rows", "list-first", smallDb},
-        {"customer list, first rows", "list-first", largeDb},
-        {"refresh of the list", "list-refresh", largeDb},
-        {"sort by a title (name)", "list-sort", largeDb},
-        {"parts contains-search, 1 match", "parts-search", largeDb},
-        {"export 65535 rows x 16 columns", "export", exportDb},
-        {"1000 document numbers drawn", "numbers", emptyDb},
-        {"sum(round(x*q,2)) over 1M rows", "round", largeDb},
-        {"start-up to the sign-in window", "startup", emptyDb},
-        {"start-up to the sign-in window", "startup", largeDb},
-        {"stock-in, 50 x 20 lines posted", "stockin-post", thousandDb},
-        {"stock-in, 50 x 20 lines posted", "stockin-post", smallDb},
-        {"stock-in screen, first rows", "stockin-list", tenThousandDb},
-        {"stock-in screen, first rows", "stockin-list", smallDb},
-        {"stock-in screen, first rows", "stockin-list", largeDb},
-        {"stock maintenance, first rows", "stock-list", tenThousandDb},
-        {"stock maintenance, first rows", "stock-list", smallDb},
-        {"stock maintenance, first rows", "stock-list", largeDb},
-    };
-    std::printf("\n%-34s %10s %10s %10s %7s %9s %9s\n", "measured", "rows", "garage ms", "raw ms", "ratio", "garage MB",
-                "raw MB");
-    for (const Row& r : rows) {
-        if (!only.isEmpty() && !only.contains(QLatin1String(r.name)))
-            continue;
-        const Sample ours = best(self, QLatin1String(r.name), QStringLiteral("ours"), r.folder, 3);
-        const Sample raw = best(self, QLatin1String(r.name), QStringLiteral("raw"), r.folder, 3);
-        const QString size = QFileInfo(r.folder).fileName().section(QLatin1Char('-'), -1);
-        std::printf("%-34s %10s %10.1f %10.1f %7.2f %9.1f %9.1f\n", r.title, qPrintable(size), ours.ms, raw.ms,
-                    raw.ms > 0 ? ours.ms / raw.ms : 0.0, double(ours.kb) / 1024, double(raw.kb) / 1024);
-        std::fflush(stdout);
+        measureScreens(o, shop);
+        measurePostings(o, shop);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::fprintf(stderr, "%s: peak memory of the measuring process so far %.0f MB\n",
+                     qPrintable(engineName(shop.engine)), double(usage.ru_maxrss) / 1024);
+        if (shop.engine == Engine::SQLite && o.wanted(QStringLiteral("startup")))
+            measure(
+                o, shop.engine, QStringLiteral("startup: to the sign-in window (raw: a bare Qt dialog)"),
+                [&] { return startupRun(QStringLiteral("ours"), shop.folder); },
+                [&] { return startupRun(QStringLiteral("raw"), shop.folder); });
     }
     return 0;
 }

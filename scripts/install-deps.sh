@@ -9,7 +9,7 @@ packages=(
   fonts-noto-cjk fonts-wqy-microhei
   zip minisign poppler-utils xvfb xauth imagemagick
   libgtest-dev socat
-  libqt6sql6-psql qtkeychain-qt6-dev postgresql postgresql-client openssl
+  libqt6sql6-psql qtkeychain-qt6-dev postgresql postgresql-client openssl libpq-dev
 )
 missing=()
 for p in "${packages[@]}"; do

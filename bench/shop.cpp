@@ -1,0 +1,267 @@
+#include "shop.h"
+
+#include "data/schema.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+ShopSize ShopSize::scaled(double factor) {
+    ShopSize s;
+    for (int* n : {&s.customers, &s.vehicles, &s.suppliers, &s.parts, &s.sales, &s.saleLines, &s.repairOrders,
+                   &s.requisitions, &s.requisitionLines, &s.stockIns, &s.stockInLines})
+        *n = std::max(10, int(*n * factor));
+    return s;
+}
+
+namespace {
+
+// Characters the generated names are made of; a name is three of them picked
+// by the row number, so names repeat as real ones do and a fragment matches
+// some rows, not all.
+const QString namePool =
+    QStringLiteral("张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕苏"
+                   "卢蒋蔡贾丁魏薛叶阎余潘杜戴夏钟汽车修配件行公司贸易服务中心城东南西北京沪广深");
+const QString letters = QStringLiteral("ABCDEFGHJKLMNPQRSTWXYZ");
+
+// Expressions over the sequence column i: three characters of a pool picked
+// by multiples of the row number.
+QString pick(const QString& pool, int a, int b, int c) {
+    QString out;
+    for (int k : {a, b, c}) {
+        if (!out.isEmpty())
+            out += QStringLiteral("||");
+        out += QStringLiteral("substr(:") + pool + QStringLiteral(",1+(i*") + QString::number(k) +
+               QStringLiteral(")%:") + pool + QStringLiteral("n,1)");
+    }
+    return out;
+}
+QString name(int a = 7, int b = 13, int c = 31) { return pick(QStringLiteral("pool"), a, b, c); }
+QString mnemonic(int a = 7, int b = 13, int c = 31) { return pick(QStringLiteral("letters"), a, b, c); }
+// A code: the prefix and a fixed-width number (100000000 + the expression).
+QString code(const char* prefix, const QString& number) {
+    return QStringLiteral("'") + QLatin1String(prefix) + QStringLiteral("'||(100000000+") + number + QLatin1Char(')');
+}
+// Part number k of the catalogue and its origin.
+QString partCode(const QString& k) { return QStringLiteral("'P'||(10000000+") + k + QLatin1Char(')'); }
+QString partOrigin(const QString& k) {
+    return QStringLiteral("case when (") + k + QStringLiteral(")%3=0 then '进口' else '国产' end");
+}
+// The part columns of a document line (pjcode,parea,pjname,chexi,chexing,units)
+// for part number k.
+QString lineOfPart(const QString& k) {
+    return partCode(k) + "," + partOrigin(k) + "," + name(11, 17, 29) + "," + name(3, 5, 7) + "," + name(13, 19, 23) +
+           ",'个'";
+}
+
+class Filler {
+public:
+    Filler(Database& db, const Shop& shop) : m_db(db), m_shop(shop) {}
+
+    // A day of the documents' span, spread by the expression, with a time.
+    QString day(const QString& spread) const {
+        const QString offset = QStringLiteral("((") + spread + QStringLiteral(")%:days)");
+        if (m_db.engine() == Engine::SQLite)
+            return QStringLiteral("date(:first,'+'||%1||' days')||' 10:30:00'").arg(offset);
+        return QStringLiteral("to_char(cast(:first as date)+%1,'YYYY-MM-DD')||' 10:30:00'").arg(offset);
+    }
+
+    void fill(const char* table, const char* columns, const QString& values, int rows) {
+        QElapsedTimer t;
+        t.start();
+        const QString sql = QStringLiteral("insert into %1(%2) select %3 from bench_seq where i<=:rows")
+                                .arg(QLatin1String(table), QLatin1String(columns), values);
+        SqlParams params{{QStringLiteral("rows"), rows}};
+        for (const auto& [key, value] : constants().asKeyValueRange())
+            if (sql.contains(QLatin1Char(':') + key))
+                params.insert(key, value);
+        m_db.exec(sql, params);
+        std::fprintf(stderr, "  %-10s %9d rows  %6.1f s\n", table, rows, double(t.elapsed()) / 1000);
+    }
+
+private:
+    SqlParams constants() const {
+        const ShopSize& s = m_shop.size;
+        return {{QStringLiteral("pool"), namePool},
+                {QStringLiteral("pooln"), int(namePool.size())},
+                {QStringLiteral("letters"), letters},
+                {QStringLiteral("lettersn"), int(letters.size())},
+                {QStringLiteral("days"), int(m_shop.firstDay.daysTo(m_shop.lastDay)) + 1},
+                {QStringLiteral("first"), m_shop.firstDay.toString(Qt::ISODate)},
+                {QStringLiteral("customers"), s.customers},
+                {QStringLiteral("parts"), s.parts},
+                {QStringLiteral("sales"), s.sales},
+                {QStringLiteral("orders"), s.repairOrders},
+                {QStringLiteral("requisitions"), s.requisitions},
+                {QStringLiteral("stockins"), s.stockIns},
+                {QStringLiteral("suppliers"), s.suppliers}};
+    }
+    Database& m_db;
+    const Shop& m_shop;
+};
+
+void fillShop(Database& db, const Shop& shop) {
+    const ShopSize& s = shop.size;
+    const int largest = std::max({s.customers, s.saleLines, s.vehicles, s.parts, s.requisitionLines, s.stockInLines});
+    db.exec(QStringLiteral("create table bench_seq(i integer)"));
+    db.exec(QStringLiteral("insert into bench_seq(i) with recursive n(i) as (select 1 union all select i+1 from n "
+                           "where i<:n) select i from n"),
+            {{QStringLiteral("n"), largest}});
+    Filler f(db, shop);
+    const QString customer = QStringLiteral("((i*7)%:customers+1)");
+    const QString part = QStringLiteral("((i*7)%:parts+1)");
+    f.fill("khinfo",
+           "khcode,khmc,khpinyin,kaddress,kpostalcode,lxr1,lxphone1,handset1,qqcode,email,khbank,taxcode,huiy,"
+           "register_date,khremark,khysk",
+           code("KH", QStringLiteral("i")) + "," + name() + "||i," + mnemonic() + "," + name(3, 5, 11) +
+               "||'路'||(i%999)||'号'," + "100000+(i*37)%900000," + name(17, 19, 23) +
+               ",'0'||(10000000+(i*101)%90000000),'139'||(10000000+i)," + "10000+i,'c'||i||'@example.com'," +
+               name(29, 37, 41) + "||'银行',''||(i*97),'否'," + f.day("i") + ",'',0",
+           s.customers);
+    f.fill("carinfo", "cpcode,khcode,vincode,fdjcode,pinpai,model,wxcolor,cc_date,mileage",
+           "'京A'||(100000+i)," + code("KH", customer) + ",'LV'||(10000000+i),'E'||(1000000+i)," + name(3, 7, 9) + "," +
+               name(11, 13, 17) + ",'白'," + f.day("i*3") + ",(i*131)%200000",
+           s.vehicles);
+    f.fill("gysinfo", "gcode,gname,gpinyin,glxr,glxphone,gysyfk",
+           "'G'||i," + name() + "||'汽配'||i," + mnemonic() + "," + name(3, 5, 7) + ",'0'||(20000000+i),0",
+           s.suppliers);
+    f.fill("employee", "rycode,ryname,dept", "i," + name(5, 9, 13) + ",'维修部'", 50);
+    f.fill("pjdata", "pjcode,parea,pjname,pjnamepy,chexi,chexing,units,useys,wdprice,costprice",
+           partCode(QStringLiteral("i")) + "," + partOrigin(QStringLiteral("i")) + "," + name(11, 17, 29) + "," +
+               mnemonic(11, 17, 29) + "," + name(3, 5, 7) + "," + name(13, 19, 23) +
+               ",'个','是',(i%1000)+0.5,(i%700)+0.25",
+           s.parts);
+    db.exec(QStringLiteral("insert into pjkctabx(pjcode,parea,kfcode,qty,costprice,rk_no,xsprice,pfprice,llprice,"
+                           "dlprice) select pjcode,parea,1,10,costprice,'RK_OLD',wdprice,wdprice,wdprice,wdprice "
+                           "from pjdata"));
+    f.fill("pjxsmxsum", "xs_no,xs_date,khcode,khmc,lxr1,fplx,shl,she,xsdjine,xsdjine_hs,xscbe,jbr,czy,xsremark",
+           code("XS0", QStringLiteral("i")) + "," + f.day("i") + "," + code("KH", customer) + "," + name() + "," +
+               name(3, 5, 7) + ",'普通发票',0,0,(i%500)*5+10,(i%500)*5+10,(i%500)*3," + name(5, 9, 13) + ",'管理员',''",
+           s.sales);
+    f.fill("pjxsmx", "xs_no,pjcode,parea,pjname,chexi,chexing,units,kfcode,xsqty,xsprice,xsjine,costprice",
+           code("XS0", QStringLiteral("((i-1)%:sales+1)")) + "," + lineOfPart(part) +
+               ",1,1+i%3,(i%1000)+0.5,(1+i%3)*((i%1000)+0.5),(i%700)+0.25",
+           s.saleLines);
+    f.fill("wx_receive", "wx_no,wx_date,cpcode,khcode,khmc,lxr1,lxphone1,model,pinpai,sclc,recname,wxzt,wxjd",
+           code("WX0", QStringLiteral("i")) + "," + f.day("i") + ",'京A'||(100000+i)," + code("KH", customer) + "," +
+               name() + "," + name(3, 5, 7) + ",'139'||(10000000+i)," + name(11, 13, 17) + "," + name(3, 7, 9) +
+               ",(i*131)%200000," + name(5, 9, 13) +
+               ",case when i%4=0 then '在修' else '已结算' end,case when i%4=0 then '派工' else '结算' end",
+           s.repairOrders);
+    f.fill("pjllmxsum", "ll_no,ll_date,wx_no,cpcode,khcode,khmc,jbr,czy,lldjine,llremark",
+           code("LL0", QStringLiteral("i")) + "," + f.day("i") + "," +
+               code("WX0", QStringLiteral("((i-1)%:orders+1)")) + ",'京A'||(100000+i)," + code("KH", customer) + "," +
+               name() + "," + name(5, 9, 13) + ",'管理员',(i%300)*4+20,''",
+           s.requisitions);
+    f.fill("pjllmx", "ll_no,pjcode,parea,pjname,chexi,chexing,units,kfcode,llqty,llprice,lljine,costprice",
+           code("LL0", QStringLiteral("((i-1)%:requisitions+1)")) + "," + lineOfPart(part) +
+               ",1,1+i%2,(i%1000)+0.5,(1+i%2)*((i%1000)+0.5),(i%700)+0.25",
+           s.requisitionLines);
+    f.fill("rkmxsum", "rk_no,rk_date,kfcode,gcode,gname,fplb,shl,hjjine,she,hjjine_hs,czy,rkjd,yfbj",
+           code("RK0", QStringLiteral("i")) + "," + f.day("i") + ",1,'G'||(1+(i%:suppliers))," + name() +
+               ",'普通发票',0,(i%900)*10,0,(i%900)*10,'管理员',0,0",
+           s.stockIns);
+    f.fill("rkmx", "rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,xsprice,pfprice,llprice,dlprice",
+           code("RK0", QStringLiteral("((i-1)%:stockins+1)")) + "," + lineOfPart(part) +
+               ",1+i%5,(i%700)+0.25,(1+i%5)*((i%700)+0.25),(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5",
+           s.stockInLines);
+    db.exec(QStringLiteral("insert into fplbxx(fplb,shl) select '增值税票',0.13 where not exists "
+                           "(select 1 from fplbxx where fplb='增值税票')"));
+    db.exec(QStringLiteral("drop table bench_seq"));
+}
+
+bool fail(const QString& what) {
+    std::fprintf(stderr, "cannot build the shop: %s\n", qPrintable(what));
+    return false;
+}
+
+bool shopComplete(Database& db) { return db.tableExists(QStringLiteral("bench_shop")); }
+
+bool fillAndIndex(Database& db, const Shop& shop) {
+    try {
+        fillShop(db, shop);
+        QElapsedTimer t;
+        t.start();
+        const QStringList failures = schema::upgrade(db);
+        std::fprintf(stderr, "  upgrade (indexes) %6.1f s%s\n", double(t.elapsed()) / 1000,
+                     failures.isEmpty() ? "" : qPrintable(QStringLiteral(", failures: ") + failures.join(u"; ")));
+        db.exec(QStringLiteral("create table bench_shop(first_day text)"));
+        db.exec(QStringLiteral("insert into bench_shop(first_day) values(:d)"),
+                {{QStringLiteral("d"), shop.firstDay.toString(Qt::ISODate)}});
+        return true;
+    } catch (const SqlError& e) {
+        return fail(e.statement() + QStringLiteral(": ") + e.driverText());
+    }
+}
+
+bool buildSqlite(Shop& shop) {
+    QDir().mkpath(shop.folder);
+    const QString path = QDir(shop.folder).filePath(QString::fromLatin1(Database::fileName));
+    {
+        Database db;
+        if (db.open(shop.folder, QStringLiteral("bench-build")) && shopComplete(db))
+            return true;
+    }
+    QFile::remove(path);
+    QString error;
+    if (!schema::createDatabaseFile(path, QDateTime(shop.lastDay, QTime(9, 0)), &error))
+        return fail(error);
+    for (const char* f : {"jdt.gif", "keloreadme.ini"})
+        QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/") + QLatin1String(f),
+                    QDir(shop.folder).filePath(QLatin1String(f)));
+    Database db;
+    if (!db.open(shop.folder, QStringLiteral("bench-build")))
+        return fail(db.lastError());
+    std::fprintf(stderr, "building the shop %s\n", qPrintable(path));
+    return fillAndIndex(db, shop);
+}
+
+bool buildServer(Shop& shop) {
+    ServerLink admin = shop.link;
+    admin.database = qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"));
+    {
+        Database db;
+        if (db.openServer(shop.link, QStringLiteral("bench-build")) && shopComplete(db))
+            return true;
+    }
+    {
+        Database server;
+        if (!server.openServer(admin, QStringLiteral("bench-admin")))
+            return fail(server.lastError());
+        server.exec(QStringLiteral("drop database if exists %1 with (force)").arg(shop.link.database));
+        server.exec(QStringLiteral("create database %1").arg(shop.link.database));
+    }
+    Database db;
+    QString error;
+    if (!db.openServer(shop.link, QStringLiteral("bench-build")))
+        return fail(db.lastError());
+    if (!schema::createServerSchema(db, QDateTime(shop.lastDay, QTime(9, 0)), &error))
+        return fail(error);
+    std::fprintf(stderr, "building the shop in the server database %s\n", qPrintable(shop.link.database));
+    return fillAndIndex(db, shop);
+}
+
+}  // namespace
+
+bool buildShop(Shop& shop) {
+    shop.lastDay = QDate::currentDate();
+    shop.firstDay = shop.lastDay.addDays(-729);
+    const bool built = shop.engine == Engine::SQLite ? buildSqlite(shop) : buildServer(shop);
+    if (!built)
+        return false;
+    // A kept shop keeps its days.
+    Database db;
+    if (!openShop(shop, db, QStringLiteral("bench-days")))
+        return fail(db.lastError());
+    shop.firstDay =
+        QDate::fromString(db.scalar(QStringLiteral("select first_day from bench_shop")).toString(), Qt::ISODate);
+    shop.lastDay = shop.firstDay.addDays(729);
+    return true;
+}
+
+bool openShop(const Shop& shop, Database& db, const QString& connectionName) {
+    return shop.engine == Engine::SQLite ? db.open(shop.folder, connectionName)
+                                         : db.openServer(shop.link, connectionName);
+}
