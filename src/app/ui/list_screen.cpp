@@ -278,7 +278,7 @@ QWidget* ListScreen::filterField(const QString& objectName) const {
 // ---------------------------------------------------------------- querying
 
 void ListScreen::filterEdited(bool typed) {
-    if (m_suspendQuery)
+    if (m_suspendQuery || !m_queryOnEdit)
         return;
     if (typed && g_typingDelay > 0) {
         m_typing->start(g_typingDelay);
@@ -549,6 +549,11 @@ void ListScreen::showEvent(QShowEvent* event) {
 }
 
 void ListScreen::firstShow() {
+    fillChoiceLists();
+    clearFilters();
+}
+
+void ListScreen::fillChoiceLists() {
     for (auto it = m_choiceSources.constBegin(); it != m_choiceSources.constEnd(); ++it) {
         auto* box = qobject_cast<QComboBox*>(filterField(it.key()));
         if (!box)
@@ -565,5 +570,4 @@ void ListScreen::firstShow() {
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
-    clearFilters();
 }
