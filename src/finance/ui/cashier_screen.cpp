@@ -12,9 +12,7 @@
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "finance/card_reader.h"
-#include "finance/ui/tool_row.h"
 #include "masterdata/code_tables.h"
-#include "repair/settlement.h"
 #include "reports/ui/document_printer.h"
 
 #include <QComboBox>
@@ -477,9 +475,5 @@ void CardPortDialog::save() {
 // ---------------------------------------------------------------- printing
 
 void printPaidOrder(const QString& wxdh, QWidget* parent) {
-    const SqlTable expense =
-        dm().select(QStringLiteral("select sjjine from wx_expense where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
-    const Decimal due = expense.isEmpty() ? Decimal() : expense.decimal(0, QStringLiteral("sjjine"));
-    printing::printDocument(dm(), settlement::storedPrintRequest(dm(), wxdh, due), printing::PrintAction::Print,
-                            parent);
+    printing::printDocument(dm(), cashier::paidOrderPrint(dm(), wxdh), printing::PrintAction::Print, parent);
 }
