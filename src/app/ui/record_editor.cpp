@@ -113,6 +113,16 @@ QComboBox* RecordEditor::addChoice(const QString& objectName, const QString& cap
     return box;
 }
 
+QWidget* RecordEditor::addField(const FormField& f) {
+    if (f.rule == FieldRule::Choice) {
+        const QStringList entries = formfields::entries(f);
+        return addChoice(f.objectName, f.caption, f.column, entries, entries.value(0));
+    }
+    QLineEdit* edit = addText(f.objectName, f.caption, f.column);
+    edit->setReadOnly(f.rule == FieldRule::ReadOnly);
+    return edit;
+}
+
 void RecordEditor::addButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
                               const QString& cancelCaption) {
     const DialogButtons buttons = makeDialogButtons(this, okName, okCaption, cancelName, cancelCaption);
