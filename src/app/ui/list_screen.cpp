@@ -77,7 +77,7 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
-    connect(m_typing, &QTimer::timeout, this, [this] { ui::guarded([this] { requery(); }); });
+    ui::on(m_typing, &QTimer::timeout, this, [this] { requery(); });
 }
 
 // ---------------------------------------------------------------- description
@@ -245,7 +245,7 @@ void ListScreen::addContactMenu(const QString& qqColumn) {
     auto add = [&](const char* name, const QString& caption, std::function<void()> handler) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [handler] { ui::guarded(handler); });
+        ui::on(action, &QAction::triggered, this, handler);
     };
     add("QQ1", QStringLiteral("QQ联系"), [this, qqColumn] {
         const QString link = hasRows() ? contactlinks::qqChatLink(currentText(qqColumn)) : QString();

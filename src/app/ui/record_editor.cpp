@@ -130,7 +130,7 @@ void RecordEditor::addButtons(const QString& okName, const QString& okCaption, c
     m_cancel = buttons.cancel;
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons.row);
     connect(m_ok, &QPushButton::clicked, this, &RecordEditor::okClicked);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { ui::guarded([this] { cancel(); }); });
+    ui::on(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
     m_ok->setVisible(!detailsOnly());
 }
 
