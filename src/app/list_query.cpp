@@ -177,11 +177,22 @@ QStringList ListQuery::cursorColumns(const ListSort& sort) const {
     return columns;
 }
 
+bool ListQuery::isSwitchedOn(const ListFilter& f, const ListFilterValues& values) const {
+    if (f.switchedBy.isEmpty())
+        return true;
+    const ListFilter* check = filter(f.switchedBy);
+    const QVariant ticked = values.value(f.switchedBy);
+    return ticked.isValid() ? ticked.toBool() : check && check->initiallyChecked;
+}
+
 SqlStatement ListQuery::filtered(const ListFilterValues& values) const {
     SqlStatement out{QStringLiteral("select * from (") + from + QStringLiteral(") q"), fixedParams};
     QStringList conditions;
     for (const ListFilter& f : filters) {
-        if (const auto c = activeCondition(f, values.value(f.name))) {
+        if (!isSwitchedOn(f, values))
+            continue;
+        const auto c = activeCondition(f, values.value(f.name));
+        if (c && !c->sql.trimmed().isEmpty()) {
             conditions << QLatin1Char('(') + c->sql + QLatin1Char(')');
             for (auto it = c->params.constBegin(); it != c->params.constEnd(); ++it)
                 out.params.insert(it.key(), it.value());

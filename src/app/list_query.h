@@ -55,6 +55,10 @@ struct ListFilter {
     QString toolTip;
     bool inverted = false;  // Check: the condition applies while the box is NOT ticked
     bool initiallyChecked = false;
+    // The Check filter whose tick switches this filter on ("接待日期" ticked
+    // before its two dates count); empty: always on. A Check filter that only
+    // switches others on has an empty condition.
+    QString switchedBy;
 
     static ListFilter text(const QString& name, const QString& caption, const QString& condition,
                            const QStringList& params);
@@ -93,6 +97,9 @@ struct ListQuery {
     QStringList sortableColumns;  // columns a title click may sort by (the list's grid columns)
 
     const ListFilter* filter(const QString& name) const;
+    // Whether the filter takes part for these values: it is not switched
+    // off by an unticked check box (its own value may still leave it unset).
+    bool isSwitchedOn(const ListFilter& f, const ListFilterValues& values) const;
     bool canSortBy(const QString& column) const;
 
     // The filtered rows, unordered: "select * from (from) q where ...".

@@ -6,6 +6,7 @@
 #include "data/seams.h"
 #include "data/stored_queries.h"
 #include "repair/order_states.h"
+#include "repair/settlement.h"
 
 namespace cashier {
 
@@ -43,28 +44,6 @@ void defineStatements() {
     storedqueries::define(QStringLiteral("hy_jscx"),
                           QStringLiteral("select b.hy_no,b.hykje,b.hyljjf,b.hyye from wx_receive a "
                                          "join hykjl b on a.hy_no=b.hy_no where a.wx_no=:wxdh and a.hy_no<>''"));
-    // Settled orders with their charges and cashier receipt. :jsbj 1: orders
-    // with a receivable still open, 2: orders with none open, 0: all. The
-    // date pairs apply when their flag is 1; the end is the day after the
-    // last date.
-    storedqueries::define(
-        QStringLiteral("wxdjscx"),
-        QStringLiteral(
-            "select a.wx_no,a.cpcode,a.khmc,b.gsf,b.llf,b.wjgf,b.qtfy,b.she,b.yhjine,b.sjjine,"
-            "coalesce(c.khssk,b.sjjine) as khssk,coalesce(c.khqk,0) as khqk,a.wx_date,a.recname,"
-            "coalesce(c.sy_date,b.js_date) as sy_date,c.czy,a.khcode,b.cbe,coalesce(a.hy_no,'') as hy_no "
-            "from wx_receive a join wx_expense b on a.wx_no=b.wx_no left join wx_sygl c on a.wx_no=c.wx_no "
-            "where a.wxjd='已结' and b.jszt='已结' "
-            "and a.wx_no like :wxdh escape '\\' and coalesce(a.cpcode,'') like :cph escape '\\' "
-            "and coalesce(a.khmc,'') like :khm escape '\\' and coalesce(a.gsdm,'')=coalesce(:qy,'') "
-            "and (:jsbj=0 "
-            " or (:jsbj1=1 and exists(select 1 from cw_yskmx d where d.ys_no=a.wx_no "
-            "     and d.qkjine>coalesce(d.yjjine,0))) "
-            " or (:jsbj2=2 and not exists(select 1 from cw_yskmx d where d.ys_no=a.wx_no "
-            "     and d.qkjine>coalesce(d.yjjine,0)))) "
-            "and (:jdrq=0 or (a.wx_date>=:jdksrq and a.wx_date<:jdjsrq)) "
-            "and (:jsrq=0 or (coalesce(c.sy_date,b.js_date)>=:jsksrq and coalesce(c.sy_date,b.js_date)<:jsjsrq)) "
-            "order by a.wx_no"));
 }
 
 SqlTable waitingOrders(const Db& db, const QString& wxdh, const QString& cph, const QString& khm, const QString& hyh) {
@@ -83,41 +62,117 @@ SqlTable orderCard(const Db& db, const QString& wxdh) {
     return storedqueries::call(db, QStringLiteral("hy_jscx"), {{QStringLiteral("wxdh"), wxdh}});
 }
 
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+ListFilter like(const char* name, const char* caption, const char* column) {
+    return ListFilter::text(
+        QLatin1String(name), QString::fromUtf8(caption),
+        QStringLiteral("coalesce(%1,'') like :%2 escape '\\'").arg(QLatin1String(column), QLatin1String(name)),
+        {QLatin1String(name)});
+}
+
+// Both ends included; the parameters are named after the start field.
+ListFilter dates(const char* start, const char* caption, const char* end, const char* column) {
+    const QString from = QString::fromLatin1(start).toLower() + QStringLiteral("_from");
+    const QString to = QString::fromLatin1(start).toLower() + QStringLiteral("_to");
+    return ListFilter::dateRange(
+        QLatin1String(start), QString::fromUtf8(caption), QLatin1String(end), QStringLiteral("至"),
+        QStringLiteral("substr(%1,1,10) between :%2 and :%3").arg(QLatin1String(column), from, to), from, to);
+}
+
+// A date range applied only while its check box (which carries the caption) is ticked.
+QList<ListFilter> switchedDates(const char* box, const char* caption, const char* start, const char* end,
+                                const char* column) {
+    ListFilter range = dates(start, "", end, column);
+    range.switchedBy = QLatin1String(box);
+    return {ListFilter::check(QLatin1String(box), QString::fromUtf8(caption), QString()), range};
+}
+
+// The whole list of a query for the filters' values, in its default order.
+SqlTable allRows(const Db& db, const ListQuery& q, const ListFilterValues& values) {
+    const SqlStatement s = q.all(values, {});
+    return db.select(s.sql, s.params);
+}
+
+QVariantList range(const QDate& from, const QDate& to) { return {from, to}; }
+
+// An open receivable on the order: owed more than collected so far.
+const char* openReceivable = "exists(select 1 from cw_yskmx d where d.ys_no=q.wx_no and d.qkjine>coalesce(d.yjjine,0))";
+
+}  // namespace
+
+ListQuery settlementQuery() {
+    ListQuery q;
+    // Settled orders with their charges and cashier receipt (an order settled
+    // before receipts were kept shows its settlement date and full amount).
+    q.from =
+        QStringLiteral("select a.wx_no,a.cpcode,a.khmc,b.gsf,b.llf,b.wjgf,b.qtfy,b.she,b.yhjine,b.sjjine,"
+                       "coalesce(c.khssk,b.sjjine) as khssk,coalesce(c.khqk,0) as khqk,a.wx_date,a.recname,"
+                       "coalesce(c.sy_date,b.js_date) as sy_date,c.czy,a.khcode,b.cbe,coalesce(a.hy_no,'') as hy_no "
+                       "from wx_receive a join wx_expense b on a.wx_no=b.wx_no left join wx_sygl c on a.wx_no=c.wx_no "
+                       "where a.wxjd='已结' and b.jszt='已结' and coalesce(a.gsdm,'')=coalesce(:qy,'')");
+    q.fixedParams = {{QStringLiteral("qy"), QString()}};
+    q.filters = {
+        like("edtwxdh", "维修单号：", "wx_no"), like("edtcp", "车牌号：", "cpcode"),
+        like("edtkhm", "客户名称：", "khmc"),
+        ListFilter::check(QStringLiteral("wj"), QStringLiteral("查询未结清单据"), QLatin1String(openReceivable)),
+        ListFilter::check(QStringLiteral("yj"), QStringLiteral("查询已结清单据"),
+                          QStringLiteral("not ") + QLatin1String(openReceivable))};
+    q.filters += switchedDates("jdrq", "接待日期：", "jddate1", "jddate2", "wx_date");
+    q.filters += switchedDates("jsrq", "结算日期：", "jsdate1", "jsdate2", "sy_date");
+    q.keyColumns = {QStringLiteral("wx_no")};
+    return q;
+}
+
+QueryTotals settlementTotals() {
+    return querytotals::sums(settlementQuery(), QStringLiteral("维修单记录数："),
+                             {{QStringLiteral("sjjine"), QStringLiteral("合计金额")},
+                              {QStringLiteral("khssk"), QStringLiteral("已结金额")},
+                              {QStringLiteral("khqk"), QStringLiteral("欠款金额")}});
+}
+
 SqlTable settledOrders(const Db& db, const SettlementFilter& f) {
-    defineStatements();
-    const int jsbj = f.open == SettlementFilter::Open::Unsettled ? 1
-                     : f.open == SettlementFilter::Open::Settled ? 2
-                                                                 : 0;
-    SqlParams p{{QStringLiteral("wxdh"), fragment(f.wxdh)},
-                {QStringLiteral("cph"), fragment(f.cph)},
-                {QStringLiteral("khm"), fragment(f.khm)},
-                {QStringLiteral("qy"), QString()},
-                {QStringLiteral("jsbj"), jsbj},
-                {QStringLiteral("jsbj1"), jsbj},
-                {QStringLiteral("jsbj2"), jsbj},
-                {QStringLiteral("jdrq"), f.receptionDates ? 1 : 0},
-                {QStringLiteral("jdksrq"), f.receptionDates ? sqltext::dateText(f.receptionDates->first) : QString()},
-                {QStringLiteral("jdjsrq"),
-                 f.receptionDates ? sqltext::dateText(f.receptionDates->second.addDays(1)) : QString()},
-                {QStringLiteral("jsrq"), f.settlementDates ? 1 : 0},
-                {QStringLiteral("jsksrq"), f.settlementDates ? sqltext::dateText(f.settlementDates->first) : QString()},
-                {QStringLiteral("jsjsrq"),
-                 f.settlementDates ? sqltext::dateText(f.settlementDates->second.addDays(1)) : QString()}};
-    return storedqueries::call(db, QStringLiteral("wxdjscx"), p);
+    ListFilterValues v{{QStringLiteral("edtwxdh"), f.wxdh},
+                       {QStringLiteral("edtcp"), f.cph},
+                       {QStringLiteral("edtkhm"), f.khm},
+                       {QStringLiteral("wj"), f.open == SettlementFilter::Open::Unsettled},
+                       {QStringLiteral("yj"), f.open == SettlementFilter::Open::Settled},
+                       {QStringLiteral("jdrq"), f.receptionDates.has_value()},
+                       {QStringLiteral("jsrq"), f.settlementDates.has_value()}};
+    if (f.receptionDates)
+        v.insert(QStringLiteral("jddate1"), range(f.receptionDates->first, f.receptionDates->second));
+    if (f.settlementDates)
+        v.insert(QStringLiteral("jsdate1"), range(f.settlementDates->first, f.settlementDates->second));
+    return allRows(db, settlementQuery(), v);
+}
+
+ListQuery receiptQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select b.* from wx_receive a,wx_sygl b where a.wx_no=b.wx_no "
+                            "and coalesce(a.gsdm,'')=coalesce(:qy,'')");
+    q.fixedParams = {{QStringLiteral("qy"), QString()}};
+    q.filters = {like("edtsydh", "收银单号：", "sy_no"), like("edtwxdh", "维修单号：", "wx_no"),
+                 like("edtkhm", "客户名称：", "khmc"), dates("jsDate1", "结算日期：", "jsDate2", "sy_date")};
+    q.keyColumns = {QStringLiteral("sy_no")};
+    return q;
+}
+
+QueryTotals receiptTotals() {
+    return querytotals::sums(receiptQuery(), QStringLiteral("收银单记录数："),
+                             {{QStringLiteral("khysk"), QStringLiteral("应收金额")},
+                              {QStringLiteral("khssk"), QStringLiteral("实收金额")},
+                              {QStringLiteral("khqk"), QStringLiteral("欠款金额")}});
 }
 
 SqlTable receipts(const Db& db, const QString& sydh, const QString& wxdh, const QString& khm, const QDate& from,
                   const QDate& to) {
-    return db.select(QStringLiteral("select b.* from wx_receive a,wx_sygl b where a.wx_no=b.wx_no "
-                                    "and coalesce(a.gsdm,'')=coalesce(:qy,'') and b.sy_no like :syh escape '\\' "
-                                    "and b.wx_no like :wxh escape '\\' and coalesce(b.khmc,'') like :khm escape '\\' "
-                                    "and b.sy_date>=:ksrq and b.sy_date<:jsrq order by b.sy_no"),
-                     {{QStringLiteral("qy"), QString()},
-                      {QStringLiteral("syh"), fragment(sydh)},
-                      {QStringLiteral("wxh"), fragment(wxdh)},
-                      {QStringLiteral("khm"), fragment(khm)},
-                      {QStringLiteral("ksrq"), sqltext::dateText(from)},
-                      {QStringLiteral("jsrq"), sqltext::dateText(to.addDays(1))}});
+    return allRows(db, receiptQuery(),
+                   {{QStringLiteral("edtsydh"), sydh},
+                    {QStringLiteral("edtwxdh"), wxdh},
+                    {QStringLiteral("edtkhm"), khm},
+                    {QStringLiteral("jsDate1"), range(from, to)}});
 }
 
 // ---------------------------------------------------------------- card
@@ -296,7 +351,11 @@ Division divide(Decimal due, Decimal cardPart, Decimal cash) {
     return v;
 }
 
-Outcome checkReceipt(const PaymentDraft& d, Decimal due) {
+Decimal inCents(Decimal received) { return received.round2(); }
+
+Outcome checkReceipt(const PaymentDraft& typed, Decimal due) {
+    PaymentDraft d = typed;
+    d.received = inCents(typed.received);
     if (d.fplx.trimmed().isEmpty() || d.jsfs.trimmed().isEmpty())
         return Outcome::failure(QStringLiteral("请选择发票类型、付款方式。"));
     if (Outcome o = fieldrules::checkLimits({{fieldrules::Measure::Money, QStringLiteral("实收金额"), d.received}}); !o)
@@ -321,7 +380,7 @@ Posted<Decimal> receivedAmount(const QString& text) {
         return Posted<Decimal>::failure(QStringLiteral("请输入实收金额。"));
     Posted<Decimal> amount = fieldrules::parseAmount(fieldrules::Measure::Money, QStringLiteral("实收金额"), text);
     if (amount)
-        amount.value = amount.value.round2();
+        amount.value = inCents(amount.value);
     return amount;
 }
 
@@ -468,7 +527,9 @@ void chargeCard(Database& db, const PaymentDraft& d, const StoredOrder& o, const
 
 }  // namespace
 
-Posted<Payment> pay(Database& db, const PaymentDraft& d) {
+Posted<Payment> pay(Database& db, const PaymentDraft& typed) {
+    PaymentDraft d = typed;
+    d.received = inCents(typed.received);
     return posting::run(db, paymentFailed, [&]() -> Posted<Payment> {
         if (hasReceipt(db, d.wxdh))
             return Posted<Payment>::failure(alreadyPaid);
@@ -509,6 +570,13 @@ Posted<Payment> pay(Database& db, const PaymentDraft& d) {
         chargeCard(db, d, o, card, result);
         return Posted<Payment>::success(result);
     });
+}
+
+printing::PrintRequest paidOrderPrint(const Db& db, const QString& wxdh) {
+    const SqlTable expense =
+        db.select(QStringLiteral("select sjjine from wx_expense where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
+    const Decimal due = expense.isEmpty() ? Decimal() : expense.decimal(0, QStringLiteral("sjjine"));
+    return settlement::storedPrintRequest(db, wxdh, due);
 }
 
 Outcome returnToSettlement(Database& db, const QString& wxdh) {

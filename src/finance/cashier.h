@@ -11,13 +11,17 @@
 // Every check that reads the database runs under the posting's write lock,
 // so two cashiers paying the same order at once cannot both pass it, and the
 // card is charged from its row as read under that lock, so one card read is
-// charged once. The lists are named statements (storedqueries): wxjscx_js
-// (orders waiting for payment), hy_jscx (the card of one order) and wxdjscx
-// (settled orders, the settlement query).
+// charged once. The cashier's lists are named statements (storedqueries):
+// wxjscx_js (orders waiting for payment) and hy_jscx (the card of one
+// order); the two queries (receipts, settled orders) are list queries their
+// screens and the functions below share.
 
+#include "app/list_query.h"
+#include "app/query_totals.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
+#include "reports/print_data.h"
 
 #include <QDate>
 #include <QString>
@@ -25,7 +29,7 @@
 
 namespace cashier {
 
-// Registers wxjscx_js, hy_jscx and wxdjscx (once; later calls do nothing).
+// Registers wxjscx_js and hy_jscx (once; later calls do nothing).
 void defineStatements();
 
 // --- lists -------------------------------------------------------------
@@ -47,11 +51,23 @@ struct SettlementFilter {
     std::optional<std::pair<QDate, QDate>> settlementDates;  // the same
 };
 SqlTable settledOrders(const Db& db, const SettlementFilter& filter);
+// The settlement query as its screen lists it: filters edtwxdh, edtcp,
+// edtkhm (fragments), wj (未结清) and yj (已结清), and the reception and
+// settlement date ranges jddate1–jddate2 and jsdate1–jsdate2, each switched
+// on by its check box jdrq / jsrq; one row per order (wx_no).
+ListQuery settlementQuery();
+// Its totals line: the orders and the sums of 合计金额, 已结金额, 欠款金额.
+QueryTotals settlementTotals();
 
 // The receipt query: receipts whose number, order number and customer name
 // contain the fragments, paid between the two dates (both included).
 SqlTable receipts(const Db& db, const QString& sydh, const QString& wxdh, const QString& khm, const QDate& from,
                   const QDate& to);
+// The same as its screen lists it: filters edtsydh, edtwxdh, edtkhm and the
+// settlement dates jsDate1–jsDate2; one row per receipt (sy_no).
+ListQuery receiptQuery();
+// Its totals line: the receipts and the sums of 应收, 实收 and 欠款金额.
+QueryTotals receiptTotals();
 
 // --- card arithmetic ----------------------------------------------------
 
@@ -144,9 +160,13 @@ struct Payment {
     Decimal cardPart;
     qint64 points = 0;
 };
-// Checks of the receipt that need no database: the cash received lies
-// between 0 and the cash to collect (due − card part), and the three parts
-// add up to the amount due.
+// The cash received is taken in cents: a fraction of a cent rounds to the
+// nearest cent (99.995 is 100). The check and the payment apply it, so a
+// draft from any caller writes the amount the receipt showed.
+Decimal inCents(Decimal received);
+// Checks of the receipt that need no database: the cash received (in
+// cents) lies between 0 and the cash to collect (due − card part), and the
+// three parts add up to the amount due.
 Outcome checkReceipt(const PaymentDraft& d, Decimal due);
 // The typed 实收金额 in cents: empty -> "请输入实收金额。"; no number, an
 // exponent or past the money limit -> a message naming the field and the
@@ -154,7 +174,12 @@ Outcome checkReceipt(const PaymentDraft& d, Decimal due);
 Posted<Decimal> receivedAmount(const QString& text);
 // The order has a cashier receipt already (it was paid).
 bool hasReceipt(const Db& db, const QString& wxdh);
+// The payment; the cash received is taken in cents (inCents).
 Posted<Payment> pay(Database& db, const PaymentDraft& d);
+// The print of a paid order: the store has no receipt template, so the
+// order's settlement bill (结算单) as it stands after the payment, with the
+// amount due in words.
+printing::PrintRequest paidOrderPrint(const Db& db, const QString& wxdh);
 
 // Sends a waiting order back to the settlement bill: 竣工, settlement row and
 // its part lines deleted.

@@ -262,25 +262,45 @@ Outcome remove(Database& db, const QString& number, const QString& operatorNumbe
     });
 }
 
-SqlTable list(const Db& db, const ListFilter& f) {
+ListQuery listQuery() {
+    auto like = [](const char* name, const char* caption, const QString& condition) {
+        return ::ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), condition, {QLatin1String(name)});
+    };
+    ListQuery q;
+    // Quotations of customers that exist, with the customer's mnemonic.
+    q.from = QStringLiteral("select a.*,b.khpinyin from bjmxsum a inner join khinfo b on a.khcode=b.khcode");
     const QString e = QLatin1String(likeEscape);
-    QString sql =
-        QStringLiteral("select a.* from bjmxsum a inner join khinfo b on a.khcode=b.khcode where a.bj_no like :bjh") +
-        e + QStringLiteral(" and (a.khmc like :khm") + e + QStringLiteral(" or b.khpinyin like :kpy") + e +
-        QStringLiteral(") and a.khcode like :khh") + e;
-    SqlParams p{{QStringLiteral("bjh"), likeContains(f.number.trimmed())},
-                {QStringLiteral("khm"), likeContains(f.khmc.trimmed())},
-                {QStringLiteral("kpy"), likeContains(f.khmc.trimmed())},
-                {QStringLiteral("khh"), likeContains(f.khcode.trimmed())}};
-    if (f.from && f.to) {
-        // The dates are stored as "yyyy-mm-dd hh:mm:ss": everything from the
-        // first day's start to before the day after the last.
-        sql += QStringLiteral(" and a.bj_date>=:ksrq and a.bj_date<:jsrq");
-        p.insert(QStringLiteral("ksrq"), f.from->toString(QStringLiteral("yyyy-MM-dd")));
-        p.insert(QStringLiteral("jsrq"), f.to->addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
-    }
-    sql += QStringLiteral(" order by a.bj_no");
-    return db.select(sql, p);
+    q.filters = {like("edtdh", "报价单号：", QStringLiteral("bj_no like :edtdh") + e),
+                 like("edtkhdm", "客户代码：", QStringLiteral("khcode like :edtkhdm") + e),
+                 like("edtkhmc", "客户名称：",
+                      QStringLiteral("khmc like :edtkhmc") + e + QStringLiteral(" or khpinyin like :edtkhmc") + e),
+                 ::ListFilter::check(QStringLiteral("rqbj"), QStringLiteral("报价日期："), QString())};
+    // The dates are stored as "yyyy-mm-dd hh:mm:ss": both days included.
+    ::ListFilter dates = ::ListFilter::dateRange(
+        QStringLiteral("derq1"), QString(), QStringLiteral("derq2"), QStringLiteral("至"),
+        QStringLiteral("substr(bj_date,1,10) between :ksrq and :jsrq"), QStringLiteral("ksrq"), QStringLiteral("jsrq"));
+    dates.switchedBy = QStringLiteral("rqbj");
+    q.filters << dates;
+    q.keyColumns = {QStringLiteral("bj_no")};
+    return q;
+}
+
+QueryTotals listTotals() {
+    return querytotals::sums(listQuery(), QStringLiteral("报价单记录数："),
+                             {{QStringLiteral("bjdjine"), QStringLiteral("金额")},
+                              {QStringLiteral("she"), QStringLiteral("税额")},
+                              {QStringLiteral("bjdjine_hs"), QStringLiteral("含税额")}});
+}
+
+SqlTable list(const Db& db, const ListFilter& f) {
+    ListFilterValues values{{QStringLiteral("edtdh"), f.number},
+                            {QStringLiteral("edtkhdm"), f.khcode},
+                            {QStringLiteral("edtkhmc"), f.khmc},
+                            {QStringLiteral("rqbj"), f.from && f.to}};
+    if (f.from && f.to)
+        values.insert(QStringLiteral("derq1"), QVariantList{*f.from, *f.to});
+    const SqlStatement s = listQuery().all(values, {});
+    return db.select(s.sql, s.params);
 }
 
 Stored load(const Db& db, const QString& number) {

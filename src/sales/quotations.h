@@ -11,6 +11,8 @@
 // sum in cents, halves to even, its total the two added.
 
 #include "app/document.h"
+#include "app/list_query.h"
+#include "app/query_totals.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
@@ -125,6 +127,12 @@ struct ListFilter {
     std::optional<QDate> from, to;
 };
 SqlTable list(const Db& db, const ListFilter& filter);
+// The same as the quotation query lists it: filters edtdh (number), edtkhdm
+// (customer code), edtkhmc (customer name or mnemonic) and the date range
+// derq1–derq2, switched on by the check box rqbj; one row per quotation.
+ListQuery listQuery();
+// Its totals line: the quotations and the sums of 金额, 税额 and 含税额.
+QueryTotals listTotals();
 
 struct Stored {
     SqlTable header;  // the bjmxsum row

@@ -317,6 +317,21 @@ private slots:
         QCOMPARE(text(world.db(), "select sy_bj from datedh"), QStringLiteral("1"));
     }
 
+    // The print of a paid order is its settlement bill as stored, with the
+    // amount due in words.
+    void paidOrderPrint() {
+        TestWorld world;
+        waitingOrder(world.db());
+        QVERIFY(cashier::pay(world.db(), draft("300", QStringLiteral("王五"))).ok);
+        const printing::PrintRequest r = cashier::paidOrderPrint(world.db(), order);
+        QCOMPARE(r.templateName, QStringLiteral("结算单"));
+        QCOMPARE(r.data.texts.value(QStringLiteral("Memo28")), printing::amountInWordsText(d("500")));
+        const SqlTable bill = r.data.dataSets.value(QStringLiteral("frxwxz"));
+        QCOMPARE(bill.rowCount(), 1);
+        QCOMPARE(bill.text(0, "jszt"), QStringLiteral("已结"));
+        QCOMPARE(r.data.dataSets.value(QStringLiteral("frxwxpj")).rowCount(), 1);
+    }
+
     // The owed amount is due minus received (no card); something owed needs the agent
     // and becomes a receivable on the customer's balance.
     void payInPart_data() {
@@ -344,6 +359,15 @@ private slots:
                                   << "王五"
                                   << "实收金额不能小于0。"
                                   << "";
+        // The cash received is taken in cents, whoever hands the draft over.
+        QTest::newRow("fraction of a cent") << "320.505"
+                                            << "王五"
+                                            << ""
+                                            << "179.49";
+        QTest::newRow("in full but for a fraction of a cent") << "500.004"
+                                                              << ""
+                                                              << ""
+                                                              << "0";
     }
     void payInPart() {
         QFETCH(QString, received);
@@ -364,6 +388,11 @@ private slots:
         QVERIFY2(paid.ok, qPrintable(paid.message));
         QCOMPARE(paid.value.owed.toString(), owed);
         const SqlTable e = world.db().select(QStringLiteral("select * from cw_yskmx"));
+        if (owed == QStringLiteral("0")) {
+            QCOMPARE(e.rowCount(), 0);
+            QCOMPARE(text(world.db(), "select khssk from wx_sygl"), QStringLiteral("500"));
+            return;
+        }
         QCOMPARE(e.rowCount(), 1);
         QCOMPARE(e.text(0, "ys_no"), order);
         QCOMPARE(e.text(0, "khcode"), QStringLiteral("K1"));

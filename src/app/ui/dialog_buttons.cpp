@@ -29,6 +29,14 @@ QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QS
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (handler)
-        QObject::connect(button, &QToolButton::clicked, button, [handler] { ui::guarded(handler); });
+        ui::on(button, &QToolButton::clicked, button, std::move(handler));
     return button;
+}
+
+QHBoxLayout* makeToolRow(QWidget* parent, const QList<ToolEntry>& tools) {
+    auto* row = new QHBoxLayout;
+    for (const ToolEntry& tool : tools)
+        row->addWidget(makeToolButton(parent, tool.name, tool.caption, tool.run));
+    row->addStretch();
+    return row;
 }

@@ -3,6 +3,7 @@
 // button with their object names. Neither is a default button, so Enter in
 // a field never closes the dialog by accident.
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -24,3 +25,13 @@ DialogButtons makeDialogButtons(QWidget* parent, const QString& okName, const QS
 // error is logged and shown, the screen goes on).
 QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& caption,
                             std::function<void()> handler);
+
+// One button of a tool row.
+struct ToolEntry {
+    QString name;
+    QString caption;
+    std::function<void()> run;  // runs guarded, as makeToolButton's handler
+};
+// The tool row across the top of a screen that is not a list screen: text
+// tool buttons in the given order, left-aligned.
+QHBoxLayout* makeToolRow(QWidget* parent, const QList<ToolEntry>& tools);

@@ -77,7 +77,7 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
-    connect(m_typing, &QTimer::timeout, this, [this] { ui::guarded([this] { requery(); }); });
+    ui::on(m_typing, &QTimer::timeout, this, [this] { requery(); });
 }
 
 // ---------------------------------------------------------------- description
@@ -245,7 +245,7 @@ void ListScreen::addContactMenu(const QString& qqColumn) {
     auto add = [&](const char* name, const QString& caption, std::function<void()> handler) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [handler] { ui::guarded(handler); });
+        ui::on(action, &QAction::triggered, this, handler);
     };
     add("QQ1", QStringLiteral("QQ联系"), [this, qqColumn] {
         const QString link = hasRows() ? contactlinks::qqChatLink(currentText(qqColumn)) : QString();
@@ -278,7 +278,7 @@ QWidget* ListScreen::filterField(const QString& objectName) const {
 // ---------------------------------------------------------------- querying
 
 void ListScreen::filterEdited(bool typed) {
-    if (m_suspendQuery)
+    if (m_suspendQuery || !m_queryOnEdit)
         return;
     if (typed && g_typingDelay > 0) {
         m_typing->start(g_typingDelay);
@@ -551,6 +551,11 @@ void ListScreen::showEvent(QShowEvent* event) {
 }
 
 void ListScreen::firstShow() {
+    fillChoiceLists();
+    clearFilters();
+}
+
+void ListScreen::fillChoiceLists() {
     for (auto it = m_choiceSources.constBegin(); it != m_choiceSources.constEnd(); ++it) {
         auto* box = qobject_cast<QComboBox*>(filterField(it.key()));
         if (!box)
@@ -567,5 +572,4 @@ void ListScreen::firstShow() {
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
-    clearFilters();
 }

@@ -132,8 +132,9 @@ public:
 
     // --- use ---
     // Runs the query with the filters' values now and shows the first rows;
-    // a database failure says "查询失败。" and leaves the grid empty.
-    void requery();
+    // a database failure says "查询失败。" and leaves the grid empty. Every
+    // query of the screen (buttons, filters, Enter, after a save) runs here.
+    virtual void requery();
     // Empties every filter field (with one query at the end).
     void clearFilters();
     // Sets a date range filter (named by its start field) without a query;
@@ -182,12 +183,18 @@ protected:
     // Called once, the first time the screen is shown; by default fills the
     // list filters and clears the filters, which runs the query.
     virtual void firstShow();
+    // Fills the list filters from their sources (part of firstShow()).
+    void fillChoiceLists();
     void reportCount();
+    // Whether changing a filter queries at once (the default), or only the
+    // query button and Enter do.
+    void setQueryOnEdit(bool on) { m_queryOnEdit = on; }
+    // The filters' values as the query binds them.
+    ListFilterValues filterValues() const;
 
 private:
     void addFilterField(const ListFilter& filter);
     void filterEdited(bool typed);
-    ListFilterValues filterValues() const;
     void applyColumns();
     void runEditor(ListAction action);
     QVariantMap keyOf(const QVariantMap& record) const;
@@ -210,4 +217,5 @@ private:
     QString m_hintText;
     bool m_shown = false;
     bool m_suspendQuery = false;
+    bool m_queryOnEdit = true;
 };

@@ -113,6 +113,16 @@ QComboBox* RecordEditor::addChoice(const QString& objectName, const QString& cap
     return box;
 }
 
+QWidget* RecordEditor::addField(const FormField& f) {
+    if (f.rule == FieldRule::Choice) {
+        const QStringList entries = formfields::entries(f);
+        return addChoice(f.objectName, f.caption, f.column, entries, entries.value(0));
+    }
+    QLineEdit* edit = addText(f.objectName, f.caption, f.column);
+    edit->setReadOnly(f.rule == FieldRule::ReadOnly);
+    return edit;
+}
+
 void RecordEditor::addButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
                               const QString& cancelCaption) {
     const DialogButtons buttons = makeDialogButtons(this, okName, okCaption, cancelName, cancelCaption);
@@ -120,7 +130,7 @@ void RecordEditor::addButtons(const QString& okName, const QString& okCaption, c
     m_cancel = buttons.cancel;
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons.row);
     connect(m_ok, &QPushButton::clicked, this, &RecordEditor::okClicked);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { ui::guarded([this] { cancel(); }); });
+    ui::on(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
     m_ok->setVisible(!detailsOnly());
 }
 

@@ -11,7 +11,8 @@
 // QDialog::Accepted; recordSaved() tells a list to show the saved row (also
 // for editors that stay open to enter several records).
 //
-// A subclass describes its fields in the constructor and implements
+// A subclass describes its fields in the constructor (one by one, or from a
+// field table with addFields(), src/app/form_fields.h) and implements
 // prepare() and save():
 //   addText("edtbh", "编号：", "gcode")->setReadOnly(true);
 //   addText("edtmc", "名称：", "gname");
@@ -40,6 +41,7 @@
 // save() runs. A subclass with a save button of its own calls checkLengths()
 // first.
 
+#include "app/form_fields.h"
 #include "app/ui/modal.h"
 
 #include <QDialog>
@@ -132,6 +134,14 @@ protected:
     QLineEdit* addText(const QString& objectName, const QString& caption, const QString& column);
     QComboBox* addChoice(const QString& objectName, const QString& caption, const QString& column,
                          const QStringList& entries, const QString& defaultEntry);
+    // A field of a field table: Text and Money a text entry, ReadOnly one
+    // that is not typed in, Choice a list of the parameter's entries.
+    QWidget* addField(const FormField& field);
+    template <class Draft>
+    void addFields(const QList<DraftField<Draft>>& fields) {
+        for (const FormField& f : fields)
+            addField(f);
+    }
     void addButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
                     const QString& cancelCaption);
     QFormLayout* form() const { return m_form; }

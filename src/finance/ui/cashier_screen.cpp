@@ -12,14 +12,11 @@
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "finance/card_reader.h"
-#include "finance/ui/tool_row.h"
 #include "masterdata/code_tables.h"
-#include "repair/settlement.h"
 #include "reports/ui/document_printer.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,23 +32,15 @@ namespace {
 
 const QString cardCaption = QStringLiteral("刷卡查询");
 
-QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column, const char* name, const char* caption,
-                        bool readOnly = false) {
+QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, int column, const char* name,
+                        const char* caption) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setBuddy(edit);
     grid->addWidget(label, row, column * 2, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(edit, row, column * 2 + 1);
     return edit;
-}
-
-// An empty first choice, then the values.
-void fillChoices(QComboBox* box, const QStringList& values) {
-    box->clear();
-    box->addItem(QString());
-    box->addItems(values);
 }
 
 }  // namespace
@@ -89,12 +78,12 @@ CashierScreen::CashierScreen(QWidget* parent) : QWidget(parent), m_reader(std::m
     m_model->setCaptions(waitingColumns());
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     outer->addWidget(m_grid, 1);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { payOrder(); }); });
+    ui::on(m_grid, &QTableView::doubleClicked, this, [this] { payOrder(); });
 
     m_cardTimer = new QTimer(this);
     m_cardTimer->setSingleShot(true);
     m_cardTimer->setInterval(500);
-    connect(m_cardTimer, &QTimer::timeout, this, [this] { ui::guarded([this] { readCardNow(); }); });
+    ui::on(m_cardTimer, &QTimer::timeout, this, [this] { readCardNow(); });
 }
 
 CashierScreen::~CashierScreen() = default;
@@ -113,9 +102,9 @@ QGridLayout* CashierScreen::makeFilterRow() {
     m_cardLabel->installEventFilter(this);
     filters->addWidget(m_cardLabel, 0, 8);
     for (QLineEdit* e : {m_wxdh, m_cp, m_khmc})
-        connect(e, &QLineEdit::textChanged, this, [this] {
+        ui::on(e, &QLineEdit::textChanged, this, [this] {
             if (!m_filling)
-                ui::guarded([this] { runList(); });
+                runList();
         });
     return filters;
 }
@@ -269,75 +258,58 @@ bool CashierScreen::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- receipt
 
-CashierReceiptDialog::CashierReceiptDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TCW_sydFrm"));
-    setWindowTitle(QStringLiteral("收银单"));
-    auto* outer = new QVBoxLayout(this);
+namespace {
 
-    auto* head = new QGridLayout;
-    labelledEdit(this, head, 0, 0, "edtsydh", "收银单号：", true);
-    labelledEdit(this, head, 0, 1, "edtsyrq", "收银日期：", true);
-    outer->addLayout(head);
-
-    outer->addWidget(makeOrderBox());
-    outer->addWidget(makePaymentBox());
-
-    m_wait = new QLabel(QStringLiteral("正在为收银整理数据，请稍后……"), this);
-    m_wait->setObjectName(QStringLiteral("Panel3"));
-    m_wait->setAlignment(Qt::AlignCenter);
-    m_wait->hide();
-    outer->addWidget(m_wait);
-
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("收银"),
-                                                    QStringLiteral("BitBtn2"), QStringLiteral("取消"));
-    outer->addLayout(buttons.row);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { pay(); }); });
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+FormField shown(const char* column, const char* name, const char* caption) {
+    return {QLatin1String(column), QLatin1String(name), QString::fromUtf8(caption), FieldRule::ReadOnly};
 }
 
-// The order being paid, its card and the member's notice; all read-only.
-QGroupBox* CashierReceiptDialog::makeOrderBox() {
-    auto* orderBox = new QGroupBox(QStringLiteral("维修单信息"), this);
-    auto* orderGrid = new QGridLayout(orderBox);
-    labelledEdit(orderBox, orderGrid, 0, 0, "edtwxdh", "维修单号：", true);
-    labelledEdit(orderBox, orderGrid, 0, 1, "edtcp", "车 牌 号：", true);
-    labelledEdit(orderBox, orderGrid, 1, 0, "edtkhmc", "客户名称：", true);
-    labelledEdit(orderBox, orderGrid, 1, 1, "edtyse", "应收金额：", true);
-    labelledEdit(orderBox, orderGrid, 2, 0, "edthyk", "会员卡号：", true);
-    labelledEdit(orderBox, orderGrid, 2, 1, "edtkye", "卡 余 额：", true);
-    labelledEdit(orderBox, orderGrid, 3, 0, "edtjf", "卡积分：", true);
-    m_notice = new QLabel(orderBox);
-    m_notice->setObjectName(QStringLiteral("Label24"));
-    m_notice->setWordWrap(true);
-    orderGrid->addWidget(m_notice, 4, 0, 1, 4);
-    return orderBox;
+// The order being paid and its card; all read-only.
+FormSection orderSection() {
+    return {QStringLiteral("维修单信息"),
+            {shown("wx_no", "edtwxdh", "维修单号："), shown("cpcode", "edtcp", "车 牌 号："),
+             shown("khmc", "edtkhmc", "客户名称："), shown("sjjine", "edtyse", "应收金额："),
+             shown("hy_no", "edthyk", "会员卡号："), shown("hykje", "edtkye", "卡 余 额："),
+             shown("hyljjf", "edtjf", "卡积分：")}};
 }
 
 // What the card pays and the cash left to collect, shown before anything is
 // entered; then what the cashier enters: the cash received, invoice type,
 // payment method and agent. The amount owed follows the cash received.
-QGroupBox* CashierReceiptDialog::makePaymentBox() {
-    auto* payBox = new QGroupBox(QStringLiteral("收款编辑"), this);
-    auto* payGrid = new QGridLayout(payBox);
-    labelledEdit(payBox, payGrid, 0, 0, "edtkfje", "卡付金额：", true);
-    labelledEdit(payBox, payGrid, 0, 1, "edtysxj", "应收现金：", true);
-    QLineEdit* received = labelledEdit(payBox, payGrid, 1, 0, "edtsse", "实收金额：");
-    m_invoice = new QComboBox(payBox);
-    m_invoice->setObjectName(QStringLiteral("cbfplx"));
-    payGrid->addWidget(new QLabel(QStringLiteral("发票类型："), payBox), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-    payGrid->addWidget(m_invoice, 1, 3);
-    m_method = new QComboBox(payBox);
-    m_method->setObjectName(QStringLiteral("cbfkfs"));
-    payGrid->addWidget(new QLabel(QStringLiteral("付款方式："), payBox), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
-    payGrid->addWidget(m_method, 2, 3);
-    labelledEdit(payBox, payGrid, 2, 0, "edtqke", "欠款余额：", true);
-    labelledEdit(payBox, payGrid, 3, 0, "edtqkdw", "欠款单位：", true);
-    labelledEdit(payBox, payGrid, 3, 1, "edtjbr", "客户经办人：");
-    connect(received, &QLineEdit::textChanged, this, [this] { updateOwed(); });
-    return payBox;
+FormSection paymentSection() {
+    return {QStringLiteral("收款编辑"),
+            {shown("kje", "edtkfje", "卡付金额："),
+             shown("cash", "edtysxj", "应收现金："),
+             {QStringLiteral("khssk"), QStringLiteral("edtsse"), QStringLiteral("实收金额："), FieldRule::Money},
+             {QStringLiteral("fplx"), QStringLiteral("cbfplx"), QStringLiteral("发票类型："), FieldRule::Choice},
+             shown("khqk", "edtqke", "欠款余额："),
+             {QStringLiteral("jsfs"), QStringLiteral("cbfkfs"), QStringLiteral("付款方式："), FieldRule::Choice},
+             shown("qkdw", "edtqkdw", "欠款单位："),
+             {QStringLiteral("khjbr"), QStringLiteral("edtjbr"), QStringLiteral("客户经办人：")}}};
 }
 
-QLineEdit* CashierReceiptDialog::field(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
+}  // namespace
+
+CashierReceiptDialog::CashierReceiptDialog(QWidget* parent) : FormDialog(parent) {
+    setObjectName(QStringLiteral("TCW_sydFrm"));
+    setWindowTitle(QStringLiteral("收银单"));
+    addSection({QString(), {shown("sy_no", "edtsydh", "收银单号："), shown("sy_date", "edtsyrq", "收银日期：")}});
+    QGridLayout* order = addSection(orderSection());
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("Label24"));
+    m_notice->setWordWrap(true);
+    order->addWidget(m_notice, 4, 0, 1, 4);
+    addSection(paymentSection());
+    ui::on(entry(QStringLiteral("khssk")), &QLineEdit::textChanged, this, [this] { updateOwed(); });
+
+    m_wait = new QLabel(QStringLiteral("正在为收银整理数据，请稍后……"), this);
+    m_wait->setObjectName(QStringLiteral("Panel3"));
+    m_wait->setAlignment(Qt::AlignCenter);
+    m_wait->hide();
+    body()->addWidget(m_wait);
+    addButtons(QStringLiteral("BitBtn1"), QStringLiteral("收银"), QStringLiteral("BitBtn2"), QStringLiteral("取消"),
+               [this] { pay(); });
+}
 
 // The membership card of the order as stored: its balance and rules, and
 // the points it will hold after this payment. Sets m_hasCard when the order
@@ -366,39 +338,38 @@ void CashierReceiptDialog::load(const QVariantMap& order) {
     m_cardPart = Decimal();
     const qint64 points = loadCard(order);
     const cashier::Division division = cashier::divide(m_due, m_cardPart, Decimal());
-    field("edtsydh")->setText(nextDocumentNumber(dm(), QStringLiteral("SY")));
-    field("edtsyrq")->setText(sqltext::dateTimeText(seams::clock().now()));
-    field("edtwxdh")->setText(order.value(QStringLiteral("wx_no")).toString());
-    field("edtcp")->setText(order.value(QStringLiteral("cpcode")).toString());
-    field("edtkhmc")->setText(order.value(QStringLiteral("khmc")).toString());
-    field("edtyse")->setText(m_due.toString());
-    field("edtkfje")->setText(division.cardPart.toString());
-    field("edtysxj")->setText(division.cashToCollect.toString());
-    field("edtsse")->setText(division.cashToCollect.toString());
-    fillChoices(m_invoice, codetables::invoiceTypes(dm()));
-    fillChoices(m_method, codetables::paymentMethods(dm()));
-    ui::hintWhenEmpty(m_invoice, QStringLiteral("基础信息→发票类型"));
-    ui::hintWhenEmpty(m_method, QStringLiteral("基础信息→结算方式类别"));
+    setText(QStringLiteral("sy_no"), nextDocumentNumber(dm(), QStringLiteral("SY")));
+    setText(QStringLiteral("sy_date"), sqltext::dateTimeText(seams::clock().now()));
+    for (const char* column : {"wx_no", "cpcode", "khmc"})
+        setText(QLatin1String(column), order.value(QLatin1String(column)).toString());
+    setText(QStringLiteral("sjjine"), m_due.toString());
+    setText(QStringLiteral("kje"), division.cardPart.toString());
+    setText(QStringLiteral("cash"), division.cashToCollect.toString());
+    setText(QStringLiteral("khssk"), division.cashToCollect.toString());
+    setChoices(QStringLiteral("fplx"), codetables::invoiceTypes(dm()));
+    setChoices(QStringLiteral("jsfs"), codetables::paymentMethods(dm()));
+    ui::hintWhenEmpty(choice(QStringLiteral("fplx")), QStringLiteral("基础信息→发票类型"));
+    ui::hintWhenEmpty(choice(QStringLiteral("jsfs")), QStringLiteral("基础信息→结算方式类别"));
     if (m_hasCard) {
         m_notice->setText(QStringLiteral("此客户为会员，点击查看本次结算后，此会员可享受的增值服务。"));
         m_notice->show();
-        field("edthyk")->setText(order.value(QStringLiteral("hy_no")).toString().trimmed());
-        field("edtkye")->setText(m_balance.toString());
-        field("edtjf")->setText(QString::number(points));
+        setText(QStringLiteral("hy_no"), order.value(QStringLiteral("hy_no")).toString().trimmed());
+        setText(QStringLiteral("hykje"), m_balance.toString());
+        setText(QStringLiteral("hyljjf"), QString::number(points));
     } else {
         m_notice->hide();
-        field("edthyk")->clear();
-        field("edtkye")->setText(QStringLiteral("0"));
-        field("edtjf")->setText(QStringLiteral("0"));
+        setText(QStringLiteral("hy_no"), QString());
+        setText(QStringLiteral("hykje"), QStringLiteral("0"));
+        setText(QStringLiteral("hyljjf"), QStringLiteral("0"));
     }
     updateOwed();
 }
 
 void CashierReceiptDialog::updateOwed() {
-    const Posted<Decimal> received = cashier::receivedAmount(field("edtsse")->text());
+    const Posted<Decimal> received = cashier::receivedAmount(text(QStringLiteral("khssk")));
     const Decimal owed = cashier::divide(m_due, m_cardPart, received ? received.value : Decimal()).owed;
-    field("edtqke")->setText(owed.toString());
-    field("edtqkdw")->setText(owed > Decimal() ? m_order.value(QStringLiteral("khmc")).toString() : QString());
+    setText(QStringLiteral("khqk"), owed.toString());
+    setText(QStringLiteral("qkdw"), owed > Decimal() ? m_order.value(QStringLiteral("khmc")).toString() : QString());
 }
 
 void CashierReceiptDialog::pay() {
@@ -413,7 +384,7 @@ void CashierReceiptDialog::pay() {
         if (!notice.isEmpty())
             seams::inform(notice);
     }
-    const Posted<Decimal> received = cashier::receivedAmount(field("edtsse")->text());
+    const Posted<Decimal> received = cashier::receivedAmount(text(QStringLiteral("khssk")));
     if (!received) {
         seams::warn(received.message);
         return;
@@ -422,9 +393,9 @@ void CashierReceiptDialog::pay() {
     d.wxdh = wxdh;
     d.received = received.value;
     d.cardPart = m_cardPart;
-    d.fplx = m_invoice->currentText();
-    d.jsfs = m_method->currentText();
-    d.khjbr = field("edtjbr")->text();
+    d.fplx = text(QStringLiteral("fplx"));
+    d.jsfs = text(QStringLiteral("jsfs"));
+    d.khjbr = text(QStringLiteral("khjbr"));
     d.czy = session::current().czy;
     if (Outcome c = cashier::checkReceipt(d, m_due); !c) {
         seams::inform(c.message);
@@ -441,7 +412,7 @@ void CashierReceiptDialog::pay() {
     }
     m_paid = true;
     m_payment = out.value;
-    field("edtsydh")->setText(out.value.syNo);
+    setText(QStringLiteral("sy_no"), out.value.syNo);
     accept();
 }
 
@@ -465,7 +436,7 @@ CardPortDialog::CardPortDialog(QWidget* parent) : QDialog(parent) {
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("确定"),
                                                     QStringLiteral("BitBtn2"), QStringLiteral("取消"));
     outer->addLayout(buttons.row);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { save(); }); });
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { save(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -477,9 +448,5 @@ void CardPortDialog::save() {
 // ---------------------------------------------------------------- printing
 
 void printPaidOrder(const QString& wxdh, QWidget* parent) {
-    const SqlTable expense =
-        dm().select(QStringLiteral("select sjjine from wx_expense where wx_no=:dh"), {{QStringLiteral("dh"), wxdh}});
-    const Decimal due = expense.isEmpty() ? Decimal() : expense.decimal(0, QStringLiteral("sjjine"));
-    printing::printDocument(dm(), settlement::storedPrintRequest(dm(), wxdh, due), printing::PrintAction::Print,
-                            parent);
+    printing::printDocument(dm(), cashier::paidOrderPrint(dm(), wxdh), printing::PrintAction::Print, parent);
 }

@@ -7,6 +7,7 @@
 // card lists its orders, and when it has exactly one the receipt opens for
 // it. 端口设置 chooses the reader's port (`TCW_dkszFrm`).
 
+#include "app/ui/form_dialog.h"
 #include "finance/cashier.h"
 
 #include <QDialog>
@@ -17,7 +18,6 @@
 
 class QComboBox;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -83,7 +83,7 @@ private:
 
 // The receipt of one waiting order. load() fills it from the order's row of
 // the waiting list; 收银 checks, writes the payment and closes it.
-class CashierReceiptDialog : public QDialog {
+class CashierReceiptDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit CashierReceiptDialog(QWidget* parent = nullptr);
@@ -96,9 +96,6 @@ public:
     void updateOwed();
 
 private:
-    QGroupBox* makeOrderBox();
-    QGroupBox* makePaymentBox();
-    QLineEdit* field(const char* name) const;
     qint64 loadCard(const QVariantMap& order);
     QVariantMap m_order;
     Decimal m_due;
@@ -108,8 +105,6 @@ private:
     cashier::CardRules m_rules;
     QLabel* m_notice;
     QLabel* m_wait;
-    QComboBox* m_invoice;
-    QComboBox* m_method;
     bool m_paid = false;
     cashier::Payment m_payment;
 };

@@ -204,37 +204,50 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, parent, [handler] { ui::guarded(handler); });
+    ui::on(b, &QPushButton::clicked, parent, std::move(handler));
     return b;
 }
 }  // namespace
 
 SettlementDialog::SettlementDialog(const SettlementDescription& description, QWidget* parent)
-    : QDialog(parent), m_description(description) {
+    : FormDialog(parent), m_description(description) {
     setObjectName(description.objectName);
     setWindowTitle(description.title);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(makeBanner());
-    outer->addWidget(makePartnerGroup());
-    outer->addWidget(makeEntryGrid(), 1);
+    body()->addWidget(makeBanner());
+    // The partner with its balance, the remark, invoice type, payment method
+    // and settlement date.
+    addSection(
+        {description.groupCaption,
+         {{QStringLiteral("partner"), description.nameField, description.nameCaption},
+          {QStringLiteral("bz"), QStringLiteral("edtbz"), QStringLiteral("备注信息：")},
+          {QStringLiteral("balance"), description.balanceField, description.balanceCaption, FieldRule::ReadOnly},
+          {QStringLiteral("fplx"), QStringLiteral("cbfp"), QStringLiteral("发票类型："), FieldRule::Choice},
+          {QStringLiteral("jsfs"), QStringLiteral("cbfk"), QStringLiteral("付款方式："), FieldRule::Choice},
+          {QStringLiteral("date"), QStringLiteral("edtrq"), QStringLiteral("结款日期："), FieldRule::DateTime}}});
+    QWidget* find = button(this, QStringLiteral("spbcx"), QStringLiteral("查询"), [this] { searchPartner(); });
+    find->setToolTip(QStringLiteral("按输入的名称查询"));
+    addBeside(QStringLiteral("partner"), find);
+    body()->addWidget(makeEntryGrid(), 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(button(this, QStringLiteral("spbqbjq"), QStringLiteral("全部结清"), [this] { payAll(); }));
     buttons->addWidget(button(this, QStringLiteral("spbdxjs"), QStringLiteral("单项结算"), [this] { settle(); }));
     buttons->addWidget(button(this, QStringLiteral("spbtc"), QStringLiteral("退出结算"), [this] { reject(); }));
-    outer->addLayout(buttons);
+    body()->addLayout(buttons);
 
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { searchPartner(); }); });
-    ui::guarded([this] {
-        m_invoice->addItems(codetables::invoiceTypes(dm()));
-        m_payment->addItems(codetables::paymentMethods(dm()));
+    ui::on(entry(QStringLiteral("partner")), &QLineEdit::returnPressed, this, [this] { searchPartner(); });
+    QComboBox* invoice = choice(QStringLiteral("fplx"));
+    QComboBox* payment = choice(QStringLiteral("jsfs"));
+    ui::guarded([&] {
+        invoice->addItems(codetables::invoiceTypes(dm()));
+        payment->addItems(codetables::paymentMethods(dm()));
     });
     // Both must be chosen before a settlement.
-    m_invoice->setCurrentIndex(-1);
-    m_payment->setCurrentIndex(-1);
-    ui::hintWhenEmpty(m_invoice, QStringLiteral("基础信息→发票类型"));
-    ui::hintWhenEmpty(m_payment, QStringLiteral("基础信息→结算方式类别"));
+    invoice->setCurrentIndex(-1);
+    payment->setCurrentIndex(-1);
+    ui::hintWhenEmpty(invoice, QStringLiteral("基础信息→发票类型"));
+    ui::hintWhenEmpty(payment, QStringLiteral("基础信息→结算方式类别"));
     resize(720, 480);
 }
 
@@ -247,47 +260,6 @@ QWidget* SettlementDialog::makeBanner() {
     banner->setFont(bannerFont);
     banner->setAlignment(Qt::AlignCenter);
     return banner;
-}
-
-// The partner with its balance, the remark, invoice type, payment method and
-// settlement date.
-QWidget* SettlementDialog::makePartnerGroup() {
-    auto* group = new QGroupBox(m_description.groupCaption, this);
-    auto* form = new QGridLayout(group);
-    auto addField = [&](int row, int col, const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, group);
-        label->setBuddy(field);
-        form->addWidget(label, row, col * 2);
-        form->addWidget(field, row, col * 2 + 1);
-    };
-    m_name = new QLineEdit(group);
-    m_name->setObjectName(m_description.nameField);
-    auto* nameRow = new QWidget(group);
-    auto* nameLayout = new QHBoxLayout(nameRow);
-    nameLayout->setContentsMargins(0, 0, 0, 0);
-    nameLayout->addWidget(m_name, 1);
-    QWidget* find = button(this, QStringLiteral("spbcx"), QStringLiteral("查询"), [this] { searchPartner(); });
-    find->setToolTip(QStringLiteral("按输入的名称查询"));
-    nameLayout->addWidget(find);
-    addField(0, 0, m_description.nameCaption, nameRow);
-    m_remark = new QLineEdit(group);
-    m_remark->setObjectName(QStringLiteral("edtbz"));
-    addField(0, 1, QStringLiteral("备注信息："), m_remark);
-    m_balanceField = new QLineEdit(group);
-    m_balanceField->setObjectName(m_description.balanceField);
-    m_balanceField->setReadOnly(true);
-    addField(1, 0, m_description.balanceCaption, m_balanceField);
-    m_invoice = new QComboBox(group);
-    m_invoice->setObjectName(QStringLiteral("cbfp"));
-    addField(1, 1, QStringLiteral("发票类型："), m_invoice);
-    m_payment = new QComboBox(group);
-    m_payment->setObjectName(QStringLiteral("cbfk"));
-    addField(2, 0, QStringLiteral("付款方式："), m_payment);
-    m_date = new QDateTimeEdit(seams::clock().now(), group);
-    m_date->setObjectName(QStringLiteral("edtrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    addField(2, 1, QStringLiteral("结款日期："), m_date);
-    return group;
 }
 
 // The partner's open entries; only the payment column is edited.
@@ -306,7 +278,7 @@ QTableView* SettlementDialog::makeEntryGrid() {
 
 void SettlementDialog::searchPartner() {
     const Side& side = *m_description.side;
-    const QString text = m_name->text().trimmed();
+    const QString text = FormDialog::text(QStringLiteral("partner")).trimmed();
     if (receivables::partnersOwing(dm(), side, text).isEmpty()) {
         seams::warn(side.noDebtMessage);
         return;
@@ -324,8 +296,8 @@ void SettlementDialog::showPartner(const QString& code, const QString& name, Dec
     m_model->setEntries(receivables::openEntries(dm(), *m_description.side, code));
     m_partnerCode = code.trimmed();
     m_balance = balance;
-    m_name->setText(name.trimmed());
-    m_balanceField->setText(numberText(balance.toDouble()));
+    setText(QStringLiteral("partner"), name.trimmed());
+    setText(QStringLiteral("balance"), numberText(balance.toDouble()));
     m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, SettlementEntryModel::Payment));
@@ -338,7 +310,7 @@ void SettlementDialog::settle() {
         seams::inform(m_description.noPartnerMessage);
         return;
     }
-    if (m_invoice->currentIndex() < 0 || m_payment->currentIndex() < 0) {
+    if (choice(QStringLiteral("fplx"))->currentIndex() < 0 || choice(QStringLiteral("jsfs"))->currentIndex() < 0) {
         seams::inform(QStringLiteral("请选择发票类型、付款方式。"));
         return;
     }
@@ -351,8 +323,9 @@ void SettlementDialog::settle() {
     if (!seams::confirm(m_description.questionId, QStringLiteral("本次结款总金额：") + numberText(total.toDouble()) +
                                                       QStringLiteral(" 元，确定结算吗？")))
         return;
-    const Posted<receivables::Settled> out =
-        receivables::settle(dm(), *m_description.side, {m_partnerCode, payments, m_date->dateTime(), m_remark->text()});
+    const Posted<receivables::Settled> out = receivables::settle(
+        dm(), *m_description.side,
+        {m_partnerCode, payments, dateTime(QStringLiteral("date"))->dateTime(), text(QStringLiteral("bz"))});
     if (!out.ok) {
         seams::warn(out.message);
         return;
@@ -442,9 +415,9 @@ void SettlementQueryScreen::addPage(QTabWidget* tabs, const Page& p) {
     grids->addWidget(partnerGrid, 1);
     grids->addWidget(entryGrid, 3);
     layout->addLayout(grids, 1);
-    connect(filter, &QLineEdit::returnPressed, page, [query] { ui::guarded(query); });
-    connect(partnerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, page,
-            [showEntries](const QModelIndex& current) { ui::guarded([&] { showEntries(current); }); });
+    ui::on(filter, &QLineEdit::returnPressed, page, query);
+    ui::on(partnerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, page,
+           [showEntries](const QModelIndex& current, const QModelIndex&) { showEntries(current); });
     tabs->addTab(page, p.tabText);
 }
 

@@ -16,15 +16,13 @@
 // one page per side: partners that have entries, and the entries of the
 // chosen partner with a last row of count and sums.
 
+#include "app/ui/form_dialog.h"
 #include "app/ui/picker_dialog.h"
 #include "finance/receivables.h"
 
 #include <QDialog>
 #include <QWidget>
 
-class QComboBox;
-class QDateTimeEdit;
-class QLineEdit;
 class QTableView;
 class QTabWidget;
 class SettlementEntryModel;
@@ -62,7 +60,7 @@ public:
     PartnerDebtPicker(const SettlementDescription& description, QWidget* parent = nullptr);
 };
 
-class SettlementDialog : public QDialog {
+class SettlementDialog : public FormDialog {
     Q_OBJECT
 public:
     SettlementDialog(const SettlementDescription& description, QWidget* parent = nullptr);
@@ -82,15 +80,8 @@ public:
 
 private:
     QWidget* makeBanner();
-    QWidget* makePartnerGroup();
     QTableView* makeEntryGrid();
     const SettlementDescription& m_description;
-    QLineEdit* m_name;
-    QLineEdit* m_remark;
-    QLineEdit* m_balanceField;
-    QComboBox* m_invoice;
-    QComboBox* m_payment;
-    QDateTimeEdit* m_date;
     QTableView* m_grid;
     SettlementEntryModel* m_model;
     QString m_partnerCode;

@@ -5,27 +5,45 @@
 
 #include <QLineEdit>
 
+namespace {
+
+using suppliers::SupplierDraft;
+
+// The editor's fields, and the draft member each fills.
+const QList<DraftField<SupplierDraft>>& editorFields() {
+    auto text = [](const char* column, const char* name, const char* caption, QString SupplierDraft::*member,
+                   FieldRule rule = FieldRule::Text, const char* parameter = "") {
+        return DraftField<SupplierDraft>{{QLatin1String(column), QLatin1String(name), QString::fromUtf8(caption), rule,
+                                          QString::fromUtf8(parameter)},
+                                         member};
+    };
+    static const QList<DraftField<SupplierDraft>> fields{
+        text("gcode", "edtbh", "编号：", &SupplierDraft::gcode, FieldRule::ReadOnly),
+        text("gname", "edtmc", "名称：", &SupplierDraft::gname),
+        text("gcity", "edtsq", "省/市/地区：", &SupplierDraft::gcity),
+        text("gpostalcode", "edtyb", "邮编：", &SupplierDraft::gpostalcode),
+        text("gaddress", "edtdz", "地址：", &SupplierDraft::gaddress),
+        text("gfax", "edtcz", "传真：", &SupplierDraft::gfax),
+        text("glxr", "edtlxr", "联系人：", &SupplierDraft::glxr),
+        text("glxphone", "edtdh", "电话：", &SupplierDraft::glxphone),
+        text("ghandset", "edtsj", "手机：", &SupplierDraft::ghandset),
+        text("gbankcode", "edtyhh", "银行账号：", &SupplierDraft::gbankcode),
+        text("qqcode", "edtqq", "QQ号：", &SupplierDraft::qqcode),
+        text("gkhbank", "edtkhh", "开户银行：", &SupplierDraft::gkhbank),
+        text("gtax", "edtsh", "税号：", &SupplierDraft::gtax),
+        text("gemail", "edtyx", "邮箱：", &SupplierDraft::gemail),
+        text("gremark", "edtbz", "备注：", &SupplierDraft::gremark),
+        text("gweb", "edtwz", "网址：", &SupplierDraft::gweb),
+        text("ywlx", "cbyw", "业务联系：", &SupplierDraft::ywlx, FieldRule::Choice, "存在|停止")};
+    return fields;
+}
+
+}  // namespace
+
 SupplierEditor::SupplierEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_gysbjFrm"));
     setWindowTitle(QStringLiteral("供应商编辑"));
-    addText(QStringLiteral("edtbh"), QStringLiteral("编号："), QStringLiteral("gcode"))->setReadOnly(true);
-    addText(QStringLiteral("edtmc"), QStringLiteral("名称："), QStringLiteral("gname"));
-    addText(QStringLiteral("edtsq"), QStringLiteral("省/市/地区："), QStringLiteral("gcity"));
-    addText(QStringLiteral("edtyb"), QStringLiteral("邮编："), QStringLiteral("gpostalcode"));
-    addText(QStringLiteral("edtdz"), QStringLiteral("地址："), QStringLiteral("gaddress"));
-    addText(QStringLiteral("edtcz"), QStringLiteral("传真："), QStringLiteral("gfax"));
-    addText(QStringLiteral("edtlxr"), QStringLiteral("联系人："), QStringLiteral("glxr"));
-    addText(QStringLiteral("edtdh"), QStringLiteral("电话："), QStringLiteral("glxphone"));
-    addText(QStringLiteral("edtsj"), QStringLiteral("手机："), QStringLiteral("ghandset"));
-    addText(QStringLiteral("edtyhh"), QStringLiteral("银行账号："), QStringLiteral("gbankcode"));
-    addText(QStringLiteral("edtqq"), QStringLiteral("QQ号："), QStringLiteral("qqcode"));
-    addText(QStringLiteral("edtkhh"), QStringLiteral("开户银行："), QStringLiteral("gkhbank"));
-    addText(QStringLiteral("edtsh"), QStringLiteral("税号："), QStringLiteral("gtax"));
-    addText(QStringLiteral("edtyx"), QStringLiteral("邮箱："), QStringLiteral("gemail"));
-    addText(QStringLiteral("edtbz"), QStringLiteral("备注："), QStringLiteral("gremark"));
-    addText(QStringLiteral("edtwz"), QStringLiteral("网址："), QStringLiteral("gweb"));
-    addChoice(QStringLiteral("cbyw"), QStringLiteral("业务联系："), QStringLiteral("ywlx"),
-              {QStringLiteral("存在"), QStringLiteral("停止")}, QStringLiteral("存在"));
+    addFields(editorFields());
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
     for (const char* column : {"gaddress", "gweb"})
@@ -48,25 +66,7 @@ void SupplierEditor::prepare() {
 }
 
 suppliers::SupplierDraft SupplierEditor::draft() const {
-    suppliers::SupplierDraft d;
-    d.gcode = value(QStringLiteral("gcode"));
-    d.gname = value(QStringLiteral("gname"));
-    d.gcity = value(QStringLiteral("gcity"));
-    d.gpostalcode = value(QStringLiteral("gpostalcode"));
-    d.gaddress = value(QStringLiteral("gaddress"));
-    d.gfax = value(QStringLiteral("gfax"));
-    d.glxr = value(QStringLiteral("glxr"));
-    d.glxphone = value(QStringLiteral("glxphone"));
-    d.ghandset = value(QStringLiteral("ghandset"));
-    d.gbankcode = value(QStringLiteral("gbankcode"));
-    d.qqcode = value(QStringLiteral("qqcode"));
-    d.gkhbank = value(QStringLiteral("gkhbank"));
-    d.gtax = value(QStringLiteral("gtax"));
-    d.gemail = value(QStringLiteral("gemail"));
-    d.gremark = value(QStringLiteral("gremark"));
-    d.gweb = value(QStringLiteral("gweb"));
-    d.ywlx = value(QStringLiteral("ywlx"));
-    return d;
+    return draftOf(editorFields(), [this](const QString& column) { return value(column); });
 }
 
 bool SupplierEditor::save() {

@@ -1,7 +1,6 @@
 #include "sales/ui/quotation_query_screen.h"
 
 #include "app/session.h"
-#include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
@@ -12,95 +11,33 @@
 #include "reports/ui/document_printer.h"
 #include "sales/ui/quotation_grid.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-QuotationQueryScreen::QuotationQueryScreen(QWidget* parent) : QWidget(parent) {
+QuotationQueryScreen::QuotationQueryScreen(QWidget* parent) : QueryScreen(parent) {
     setObjectName(QStringLiteral("TXH_bjdcxFrm"));
     setWindowTitle(QStringLiteral("报价单查询"));
-    auto* outer = new QVBoxLayout(this);
-
-    auto* tools = new QHBoxLayout;
-    auto tool = [&](const char* name, const char* caption, std::function<void()> handler) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(b, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
-        tools->addWidget(b);
-    };
-    tool("ToolButton3", "开始查询", [this] { search(); });
-    tool("ToolButton5", "单据查看", [this] { viewCurrent(); });
-    tool("ToolButton4", "单据删除", [this] { removeCurrent(); });
-    tool("ToolButton1", "数据导出", [this] { exportList(); });
-    tool("ToolButton2", "退出查询", [this] { close(); });
-    tools->addStretch();
-    outer->addLayout(tools);
-
-    auto* box = new QGroupBox(QStringLiteral("查询条件"), this);
-    auto* fields = new QGridLayout(box);
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMinimumWidth(placement::widthForCharacters(e, 8));
-        connect(e, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { search(); }); });
-        return e;
-    };
-    m_number = edit("edtdh");
-    m_code = edit("edtkhdm");
-    m_name = edit("edtkhmc");
-    m_from = quotation_ui::makeOptionalDate(this, QStringLiteral("derq1"));
-    m_to = quotation_ui::makeOptionalDate(this, QStringLiteral("derq2"));
-    const struct {
-        const char* caption;
-        QWidget* entry;
-    } layout[] = {{"报价单号：", m_number},
-                  {"客户代码：", m_code},
-                  {"客户名称：", m_name},
-                  {"起始日期：", m_from},
-                  {"结束日期：", m_to}};
-    int column = 0;
-    for (const auto& f : layout) {
-        auto* caption = new QLabel(QString::fromUtf8(f.caption), box);
-        caption->setBuddy(f.entry);
-        fields->addWidget(caption, 0, column++, Qt::AlignRight | Qt::AlignVCenter);
-        fields->addWidget(f.entry, 0, column++);
-    }
-    outer->addWidget(box);
-
-    m_model = new SqlTableModel(this);
-    m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { viewCurrent(); }); });
-    outer->addWidget(m_grid, 1);
-}
-
-void QuotationQueryScreen::search() {
-    quotation::ListFilter f;
-    f.number = m_number->text();
-    f.khcode = m_code->text();
-    f.khmc = m_name->text();
-    f.from = quotation_ui::optionalDate(m_from);
-    f.to = quotation_ui::optionalDate(m_to);
-    quotation_ui::showTable(m_grid, m_model, quotation::list(dm(), f), quotation_ui::headerColumns());
-}
-
-QString QuotationQueryScreen::currentNumber() const {
-    const QModelIndex current = m_grid->currentIndex();
-    if (m_model->rowCount() == 0)
-        return {};
-    return m_model->text(current.isValid() ? current.row() : 0, QStringLiteral("bj_no"));
+    addStandardButton(ListButton::Query, QStringLiteral("ToolButton3"), QStringLiteral("开始查询"));
+    addButton(QStringLiteral("ToolButton5"), QStringLiteral("单据查看"), [this] { viewCurrent(); });
+    addButton(QStringLiteral("ToolButton4"), QStringLiteral("单据删除"), [this] { removeCurrent(); });
+    addStandardButton(ListButton::Export, QStringLiteral("ToolButton1"), QStringLiteral("数据导出"));
+    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton2"), QStringLiteral("退出查询"));
+    QList<ListColumn> columns;
+    for (const auto& [column, caption] : quotation_ui::headerColumns())
+        columns.append({column, caption});
+    setGrid(QStringLiteral("DBGrid1"), columns);
+    setQuery(quotation::listQuery());
+    setTotals(quotation::listTotals());
+    ui::on(grid(), &QTableView::doubleClicked, this, [this] { viewCurrent(); });
 }
 
 void QuotationQueryScreen::viewCurrent() {
-    const QString number = currentNumber();
+    const QString number = currentText(QStringLiteral("bj_no"));
     if (number.isEmpty())
         return;
     QuotationViewer viewer(this);
@@ -109,13 +46,11 @@ void QuotationQueryScreen::viewCurrent() {
 }
 
 void QuotationQueryScreen::removeCurrent() {
-    const QString number = currentNumber();
+    const QString number = currentText(QStringLiteral("bj_no"));
     if (number.isEmpty())
         return;
-    const QModelIndex current = m_grid->currentIndex();
-    const QString author = m_model->text(current.isValid() ? current.row() : 0, QStringLiteral("czy"));
     const Operator& op = session::current();
-    if (author != op.czy.trimmed()) {
+    if (currentText(QStringLiteral("czy")) != op.czy.trimmed()) {
         seams::warn(quotation::notAuthor);
         return;
     }
@@ -125,13 +60,7 @@ void QuotationQueryScreen::removeCurrent() {
     const Outcome removed = quotation::remove(dm(), number, op.xh, op.czy);
     if (!removed)
         seams::warn(removed.message);
-    search();
-}
-
-void QuotationQueryScreen::exportList() {
-    if (m_model->rowCount() == 0)
-        return;
-    exportGridWithDialog(m_grid, QStringLiteral("报价单查询"));
+    requery();
 }
 
 // ---------------------------------------------------------------- viewer
@@ -183,7 +112,7 @@ QuotationViewer::QuotationViewer(QWidget* parent) : QDialog(parent) {
     auto* print = new QPushButton(QStringLiteral("打印"), this);
     print->setObjectName(QStringLiteral("SpeedButton1"));
     print->setAutoDefault(false);
-    connect(print, &QPushButton::clicked, this, [this] { ui::guarded([this] { this->print(); }); });
+    ui::on(print, &QPushButton::clicked, this, [this] { this->print(); });
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("SpeedButton2"));
     cancel->setAutoDefault(false);

@@ -1,0 +1,64 @@
+#pragma once
+// A field of a form described once, as a row of a table: the record's
+// column (the key of the values read and of the draft), the entry's object
+// name on the screen, its caption, the rule its text follows and the rule's
+// parameter. Form dialogs and record editors lay their entries out from such
+// a table, and a typed draft is filled from the same rows, so a field is not
+// described again in the draft code under another name.
+//
+//   const QList<DraftField<SupplierDraft>> fields{
+//       {{"gcode", "edtbh", "编号：", FieldRule::ReadOnly}, &SupplierDraft::gcode},
+//       {{"ywlx", "cbyw", "业务联系：", FieldRule::Choice, "存在|停止"}, &SupplierDraft::ywlx}};
+//   addFields(fields);                                     // a record editor
+//   SupplierDraft d = draftOf(fields, [&](const QString& c) { return value(c); });
+
+#include "data/money.h"
+#include "data/outcome.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+enum class FieldRule {
+    Text,      // typed text
+    ReadOnly,  // shown only
+    Money,     // a typed amount of money: full-width digits, no exponent, within the money limit
+    Choice,    // a list; parameter: its entries separated by "|", the first one chosen at first
+    DateTime,  // a date and time, "yyyy-MM-dd HH:mm:ss"
+};
+
+struct FormField {
+    QString column;
+    QString objectName;
+    QString caption;  // as the label shows it, "实收金额："
+    FieldRule rule = FieldRule::Text;
+    QString parameter;
+};
+using FormFields = QList<FormField>;
+
+namespace formfields {
+// The caption without its colon, as a refusal names the field ("实收金额").
+QString name(const FormField& field);
+// A Choice's entries from its parameter.
+QStringList entries(const FormField& field);
+// A Money field's typed text as an amount, refused naming the field.
+Posted<Decimal> amount(const FormField& field, const QString& text);
+}  // namespace formfields
+
+// A field of a typed draft: the row of the table and the draft's member it
+// fills.
+template <class Draft>
+struct DraftField : FormField {
+    QString Draft::*member = nullptr;
+};
+
+// The draft filled from the fields' texts (`value` gives a column's text).
+template <class Draft>
+Draft draftOf(const QList<DraftField<Draft>>& fields, const std::function<QString(const QString& column)>& value,
+              Draft draft = {}) {
+    for (const DraftField<Draft>& f : fields)
+        if (f.member)
+            draft.*(f.member) = value(f.column);
+    return draft;
+}
