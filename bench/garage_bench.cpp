@@ -13,8 +13,6 @@
 
 #include "app/list_model.h"
 #include "app/session.h"
-#include "app/startup.h"
-#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
@@ -28,6 +26,8 @@
 #include "masterdata/ui/customer_screens.h"
 #include "purchase/stock_in.h"
 #include "purchase/ui/stock_in_screen.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window.h"
 #include "stock/ui/stock_maintenance_screen.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 
 #include "app/list_model.h"
 #include "app/permission_editing.h"
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
-#include "app/ui/workbench_screen.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/workbench_screen.h"
 #include "stock/stock_maintenance.h"
 #include "stock/ui/bulk_price_change_dialog.h"
 #include "stock/ui/price_change_dialog.h"

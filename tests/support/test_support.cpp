@@ -5,12 +5,12 @@
 #include "app/password_attempts.h"
 #include "app/session.h"
 #include "app/ui/list_screen.h"
-#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "data/program_folder.h"
 #include "data/schema.h"
 #include "masterdata/customers.h"
 #include "repair/ui/repair_ledger_screen.h"
+#include "shell/ui/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
