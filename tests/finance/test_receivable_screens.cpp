@@ -92,8 +92,6 @@ Decimal stored(TestWorld& world, const Side& side, const QString& number) {
         .decimal(0, QStringLiteral("yjjine"));
 }
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 }  // namespace
 
 class ReceivableScreensTest : public QObject {

@@ -12,8 +12,6 @@ using sales::Line;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 Line line(const QString& code, const char* qty, const char* price, double cost = 2, int kfcode = 1) {
     Line l;
     l.kfcode = kfcode;

@@ -11,8 +11,6 @@ using sales::Line;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 void shop(Db& db) {
     db.exec(QStringLiteral("update datedh set year_month='202407', xs_bj=0"));
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));

@@ -411,6 +411,13 @@ void addDepot(Db& db, int code, const QString& name) {
     insertRow(db, QStringLiteral("depot"), {{QStringLiteral("kfcode"), code}, {QStringLiteral("kfname"), name}});
 }
 
+Decimal d(const QString& text) {
+    const std::optional<Decimal> value = Decimal::parse(text);
+    if (!value)
+        qFatal("not a decimal: \"%s\"", qPrintable(text));
+    return *value;
+}
+
 void addInvoiceType(Db& db, const QString& name, double rate) {
     insertRow(db, QStringLiteral("fplbxx"), {{QStringLiteral("fplb"), name}, {QStringLiteral("shl"), rate}});
 }
