@@ -123,14 +123,6 @@ ListQuery customerPickerQuery() {
     return q;
 }
 
-QStringList salesmen(const Db& db) {
-    QStringList names;
-    const SqlTable rows = db.select(QStringLiteral("select ryname from employee order by rycode"));
-    for (int r = 0; r < rows.rowCount(); ++r)
-        names << rows.text(r, QStringLiteral("ryname"));
-    return names;
-}
-
 // ---------------------------------------------------------------- lines of a sale
 
 ListQuery partSearchQuery(int kfcode) {

@@ -1,4 +1,5 @@
 #include "sales/ui/quotation_screen.h"
+#include "masterdata/lookups.h"
 
 #include "app/permissions.h"
 #include "app/session.h"
@@ -8,7 +9,6 @@
 #include "data/database.h"
 #include "data/seams.h"
 #include "data/table_model.h"
-#include "purchase/stock_in.h"
 #include "sales/ui/part_information_dialog.h"
 #include "sales/ui/quotation_document_dialog.h"
 #include "sales/ui/quotation_grid.h"
@@ -143,7 +143,7 @@ void QuotationScreen::resetDocument() {
     m_showCost->setVisible(permissions::currentHolds(QStringLiteral("T01")));
     m_kfcode.reset();
     m_warehouse->clear();
-    m_warehouse->addItems(stockin::warehouseNames(dm()));
+    m_warehouse->addItems(lookups::warehouseNames(dm()));
     m_warehouse->setCurrentIndex(-1);
     m_series->clear();
     m_series->addItem(QString());
@@ -156,7 +156,7 @@ void QuotationScreen::resetDocument() {
 }
 
 void QuotationScreen::warehouseChosen() {
-    m_kfcode = stockin::warehouseCode(dm(), m_warehouse->currentText());
+    m_kfcode = lookups::warehouseCode(dm(), m_warehouse->currentText());
     searchParts();
 }
 

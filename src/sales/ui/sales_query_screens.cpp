@@ -4,8 +4,8 @@
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
-#include "purchase/stock_in.h"
 #include "sales/sales_queries.h"
 #include "sales/ui/requisition_viewer.h"
 #include "sales/ui/sale_viewer.h"
@@ -61,7 +61,7 @@ SalesQueryScreen::SalesQueryScreen(QWidget* parent) : ListScreen(parent) {
     setObjectName(QStringLiteral("TXH_xscxFrm"));
     setWindowTitle(QStringLiteral("配件销售/退货查询"));
     setQuery(salesquery::salesQuery());
-    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + stockin::warehouseNames(dm()); });
+    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + lookups::warehouseNames(dm()); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
@@ -125,7 +125,7 @@ RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : ListScreen(par
     setObjectName(QStringLiteral("TXH_llcxFrm"));
     setWindowTitle(QStringLiteral("维修领料查询"));
     setQuery(salesquery::requisitionQuery());
-    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + stockin::warehouseNames(dm()); });
+    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + lookups::warehouseNames(dm()); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},

@@ -6,6 +6,7 @@
 #include "data/log.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
 #include "stock/stock_maintenance.h"
 #include "stock/ui/bulk_price_change_dialog.h"
@@ -54,7 +55,8 @@ StockMaintenanceScreen::StockMaintenanceScreen(QWidget* parent) : ListScreen(par
     columns << ListColumn{QStringLiteral("kfcode"), {}, true};
     setGrid(QStringLiteral("DBGrid1"), columns);
     setQuery(sm::listQuery());
-    setChoiceSource(QStringLiteral("cbck"), [] { return withEveryEntry(sm::warehouseNames(dm())); });
+    setChoiceSource(QStringLiteral("cbck"),
+                    [] { return withEveryEntry(lookups::warehouseNames(dm(), lookups::WarehouseOrder::ByNumber)); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return withEveryEntry(parts::seriesValues(dm())); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     setChoiceSource(QStringLiteral("cbcd"), [] { return parts::originValues(dm()); });
