@@ -54,7 +54,7 @@ private:
     // server engine. False when that is not seen before the deadline.
     static bool seenWaiting(Db& holder, QSemaphore& waiting, QDeadlineTimer deadline) {
         if (holder.engine() == Engine::SQLite)
-            return waiting.tryAcquire(1, deadline);
+            return waiting.tryAcquire(1, int(deadline.remainingTime()));
         while (!deadline.hasExpired()) {
             if (holder.scalar(QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted"))
                     .toInt() > 0)
