@@ -29,7 +29,7 @@ StoredDocumentViewer::StoredDocumentViewer(const Setup& setup, QWidget* parent)
             b->setObjectName(name);
             b->setText(caption);
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            connect(b, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
+            ui::on(b, &QToolButton::clicked, this, handler);
             tools->addWidget(b);
         };
         tool(setup.printButtonName, setup.printCaption, [this] { print(); });
@@ -103,7 +103,7 @@ StoredDocumentViewer::StoredDocumentViewer(const Setup& setup, QWidget* parent)
         buttons->addWidget(b);
     }
     outer->addLayout(buttons);
-    connect(printButton, &QPushButton::clicked, this, [this] { ui::guarded([this] { print(); }); });
+    ui::on(printButton, &QPushButton::clicked, this, [this] { print(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 

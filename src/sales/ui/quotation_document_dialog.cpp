@@ -97,7 +97,7 @@ QuotationDocumentDialog::QuotationDocumentDialog(QWidget* parent) : QDialog(pare
     auto* done = new QPushButton(QStringLiteral("完成"), this);
     done->setObjectName(QStringLiteral("SpeedButton1"));
     done->setAutoDefault(false);
-    connect(done, &QPushButton::clicked, this, [this] { ui::guarded([this] { complete(); }); });
+    ui::on(done, &QPushButton::clicked, this, [this] { complete(); });
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("SpeedButton2"));
     cancel->setAutoDefault(false);
@@ -106,8 +106,8 @@ QuotationDocumentDialog::QuotationDocumentDialog(QWidget* parent) : QDialog(pare
     buttons->addWidget(cancel);
     outer->addLayout(buttons);
 
-    connect(m_customer, &QComboBox::activated, this, [this](int i) { ui::guarded([this, i] { customerChosen(i); }); });
-    connect(m_invoiceType, &QComboBox::activated, this, [this] { ui::guarded([this] { invoiceTypeChosen(); }); });
+    ui::on(m_customer, &QComboBox::activated, this, [this](int i) { customerChosen(i); });
+    ui::on(m_invoiceType, &QComboBox::activated, this, [this] { invoiceTypeChosen(); });
 }
 
 void QuotationDocumentDialog::setDocument(quotation::Document* document) {

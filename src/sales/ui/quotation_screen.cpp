@@ -122,19 +122,17 @@ QuotationScreen::QuotationScreen(QWidget* parent) : DocumentScreen(parent) {
                         QStringLiteral("当前报价单尚未完成，退出将清除已编辑数据，确定退出吗？")},
               .reset = [this] { resetDocument(); }});
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { ui::guarded([this] { warehouseChosen(); }); });
-    connect(m_series, &QComboBox::activated, this, [this] {
-        ui::guarded([this] {
-            if (m_kfcode)
-                searchParts();
-            else
-                seams::inform(noWarehouse);
-        });
+    ui::on(m_warehouse, &QComboBox::activated, this, [this] { warehouseChosen(); });
+    ui::on(m_series, &QComboBox::activated, this, [this] {
+        if (m_kfcode)
+            searchParts();
+        else
+            seams::inform(noWarehouse);
     });
     connect(m_priceList, &QComboBox::currentIndexChanged, this, [this] { priceListChosen(); });
     connect(m_showCost, &QCheckBox::toggled, this, [this] { priceListChosen(); });
-    connect(m_text, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { searchParts(); }); });
-    connect(m_searchGrid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { addLineFromSearch(); }); });
+    ui::on(m_text, &QLineEdit::returnPressed, this, [this] { searchParts(); });
+    ui::on(m_searchGrid, &QTableView::doubleClicked, this, [this] { addLineFromSearch(); });
 }
 
 void QuotationScreen::resetDocument() {

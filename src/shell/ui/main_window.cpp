@@ -256,7 +256,7 @@ void MainWindow::buildMenu() {
         if (!action.isEmpty()) {
             m_itemActions.insert(name, action);
             item->setData(action);
-            connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
+            ui::on(item, &QAction::triggered, this, [this, action] { runAction(action); });
         }
     };
 
@@ -271,7 +271,7 @@ void MainWindow::buildMenu() {
             if (!action.isEmpty()) {
                 m_itemActions.insert(name, action);
                 item->setData(action);
-                connect(item, &QAction::triggered, this, [this, action] { ui::guarded([&] { runAction(action); }); });
+                ui::on(item, &QAction::triggered, this, [this, action] { runAction(action); });
             }
             continue;
         }

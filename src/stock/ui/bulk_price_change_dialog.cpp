@@ -75,9 +75,9 @@ BulkPriceChangeDialog::BulkPriceChangeDialog(QWidget* parent) : QDialog(parent) 
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
                                                     QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
     outer->addLayout(buttons.row);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { confirm(); }); });
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { warehouseChosen(); }); });
+    ui::on(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { warehouseChosen(); });
     connect(m_way, &QComboBox::currentIndexChanged, this, [this] { wayChosen(); });
 }
 

@@ -89,7 +89,7 @@ StockMaintenanceScreen::StockMaintenanceScreen(QWidget* parent) : ListScreen(par
     m_introduction->setAccessibleName(QStringLiteral("库存介绍"));
     m_introduction->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     filterLayout()->addWidget(m_introduction);
-    connect(m_introduction, &QLabel::linkActivated, this, [this] { ui::guarded([this] { openIntroduction(); }); });
+    ui::on(m_introduction, &QLabel::linkActivated, this, [this] { openIntroduction(); });
 
     // The total follows every new result (a query, a title click): the
     // model is reset before it reports its count, so the status line shows
