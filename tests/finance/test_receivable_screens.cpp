@@ -6,6 +6,7 @@
 
 #include "app/ui/screen_registry.h"
 #include "finance/ui/receivable_screens.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
