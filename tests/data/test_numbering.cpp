@@ -56,8 +56,12 @@ private:
         if (holder.engine() == Engine::SQLite)
             return waiting.tryAcquire(1, int(deadline.remainingTime()));
         while (!deadline.hasExpired()) {
-            if (holder.scalar(QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted"))
-                    .toInt() > 0)
+            // The postings' lock in this test's own database, asked for and not granted.
+            const QVariant waiters = holder.scalar(
+                QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted and objid=:key "
+                               "and database=(select oid from pg_database where datname=current_database())"),
+                {{QStringLiteral("key"), postingLockKey}});
+            if (waiters.toInt() > 0)
                 return true;
             QThread::yieldCurrentThread();
         }
