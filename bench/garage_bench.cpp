@@ -20,20 +20,19 @@
 
 #include "app/background_value.h"
 #include "app/session.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/ui/list_screen.h"
-#include "app/ui/main_window.h"
+#include "shell/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/screen_registry.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
-#include "finance/ui/cashier_query_screens.h"
+#include "app/ui/query_screen.h"
 #include "purchase/stock_in.h"
 #include "raw_engine.h"
 #include "sales/sales_queries.h"
-#include "sales/ui/quotation_query_screen.h"
 #include "shop.h"
 #include "stock/stock_maintenance.h"
 
@@ -231,6 +230,8 @@ QString changeFilter(ListScreen* screen) {
         if (f.kind == ListFilter::Kind::Text)
             if (auto* edit = qobject_cast<QLineEdit*>(screen->filterField(f.name))) {
                 edit->setText(QStringLiteral("12"));
+                if (qobject_cast<QueryScreen*>(screen))  // lists only when asked
+                    screen->requery();
                 return QStringLiteral("'12' typed into ") + f.name;
             }
     screen->requery();
@@ -274,6 +275,8 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
         auto* s = qobject_cast<ListScreen*>(plan.create());
         s->resize(1300, 720);
         s->show();
+        if (qobject_cast<QueryScreen*>(s))  // a query screen lists when asked, as 开始查询 does
+            s->requery();
         settle();
         return s;
     };
@@ -395,15 +398,9 @@ void measureScreens(const Options& o, const Shop& shop) {
             continue;
         QWidget* kind = entry->create(nullptr);
         const bool list = qobject_cast<ListScreen*>(kind);
-        const bool cashier = qobject_cast<CashierQueryScreen*>(kind);
-        const bool quotations = qobject_cast<QuotationQueryScreen*>(kind);
         delete kind;
         if (list)
             measureListScreen(o, shop, *raw, plan);
-        else if (cashier)
-            measureQueryScreen(o, shop, plan, [](QWidget* s) { static_cast<CashierQueryScreen*>(s)->startQuery(); });
-        else if (quotations)
-            measureQueryScreen(o, shop, plan, [](QWidget* s) { static_cast<QuotationQueryScreen*>(s)->search(); });
         else
             measureQueryScreen(o, shop, plan, {});
         if (!raw->lastError.isEmpty()) {

@@ -1,16 +1,16 @@
 // garage: the workshop management program.
 
 #include "app/data_link.h"
-#include "app/startup.h"
 #include "app/ui/guard.h"
 #include "app/ui/keychain_secret_store.h"
-#include "app/ui/main_window.h"
 #include "app/ui/qt_chinese.h"
 #include "app/ui/real_seams.h"
 #include "app/ui/screen_registry.h"
 #include "data/connection_loss.h"
 #include "data/database.h"
 #include "data/program_folder.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window.h"
 
 #include <QApplication>
 #include <QLocale>

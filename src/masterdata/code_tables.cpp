@@ -227,26 +227,6 @@ bool isRequiredEmpty(const CodeField& f, const QString& text) { return f.require
 
 namespace codetables {
 
-namespace {
-
-QStringList columnValues(const Db& db, const QString& statement, const QString& column) {
-    QStringList values;
-    const SqlTable rows = db.select(statement);
-    for (int r = 0; r < rows.rowCount(); ++r)
-        values << rows.text(r, column);
-    return values;
-}
-
-}  // namespace
-
-QStringList invoiceTypes(const Db& db) {
-    return columnValues(db, QStringLiteral("select fplb from fplbxx order by rowid"), QStringLiteral("fplb"));
-}
-
-QStringList paymentMethods(const Db& db) {
-    return columnValues(db, QStringLiteral("select jsfs from jsfsxx order by rowid"), QStringLiteral("jsfs"));
-}
-
 const QList<CodeTableDescription>& maintenanceDialogs() {
     static const QList<CodeTableDescription> all = buildMaintenance();
     return all;

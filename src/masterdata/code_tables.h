@@ -20,6 +20,7 @@
 #include "data/database.h"
 #include "data/outcome.h"
 #include "data/seams.h"
+#include "masterdata/lookups.h"
 
 #include <QList>
 #include <QStringList>
@@ -84,10 +85,10 @@ struct CodeTableDescription {
 
 namespace codetables {
 
-// The invoice types (fplbxx.fplb) and payment methods (jsfsxx.jsfs) in
-// their stored order, for the choice lists of every payment screen.
-QStringList invoiceTypes(const Db& db);
-QStringList paymentMethods(const Db& db);
+// The invoice types and payment methods of the payment screens' choice
+// lists, as the master-data lookups read them.
+using lookups::invoiceTypes;
+using lookups::paymentMethods;
 // The eleven maintenance dialogs, in menu order.
 const QList<CodeTableDescription>& maintenanceDialogs();
 // The four quick-add dialogs (TJB_ppzjFrm, TJB_cxzjFrm, TJB_cxingzjFrm, TJB_cdzjFrm).

@@ -1,5 +1,4 @@
 #include "purchase/stock_in.h"
-#include "masterdata/code_tables.h"
 
 #include "app/field_rules.h"
 #include "data/numbering.h"
@@ -38,44 +37,6 @@ QString totalsText(const Totals& t) {
     return QStringLiteral("入库配件记录数：%1条，合计金额：%2元，税额：%3元，总金额：%4元。")
         .arg(t.lines)
         .arg(t.amount.toString(), t.tax.toString(), t.total.toString());
-}
-
-QStringList warehouseNames(const Db& db) {
-    QStringList names;
-    const SqlTable rows = db.select(QStringLiteral("select kfname,kfcode from depot order by rowid"));
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString name = rows.text(r, QStringLiteral("kfname"));
-        if (rows.value(r, QStringLiteral("kfcode")).toInt() != -1 && !name.isEmpty() && !names.contains(name))
-            names << name;
-    }
-    return names;
-}
-
-std::optional<int> warehouseCode(const Db& db, const QString& name) {
-    const QVariant code = db.scalar(QStringLiteral("select kfcode from depot where kfname=:kfm and kfcode<>-1 "
-                                                   "order by rowid"),
-                                    {{QStringLiteral("kfm"), name.trimmed()}});
-    if (!code.isValid() || code.isNull())
-        return std::nullopt;
-    return code.toInt();
-}
-
-QStringList invoiceTypes(const Db& db) { return codetables::invoiceTypes(db); }
-
-std::optional<Decimal> taxRate(const Db& db, const QString& invoiceType) {
-    const SqlTable rows = db.select(QStringLiteral("select shl from fplbxx where fplb=:lb order by rowid"),
-                                    {{QStringLiteral("lb"), invoiceType.trimmed()}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.decimal(0, QStringLiteral("shl"));
-}
-
-QStringList purchasers(const Db& db) {
-    QStringList names;
-    const SqlTable rows = db.select(QStringLiteral("select ryname from employee order by rycode"));
-    for (int r = 0; r < rows.rowCount(); ++r)
-        names << rows.text(r, QStringLiteral("ryname"));
-    return names;
 }
 
 QStringList supplierNames(const Db& db) {

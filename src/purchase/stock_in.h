@@ -67,14 +67,7 @@ inline const QString emptyTotalsText =
 
 // --- what the screen lists and looks up ---
 
-// Warehouse names to choose from: distinct, in table order, never a row of kfcode -1.
-QStringList warehouseNames(const Db& db);
-// The warehouse number of a name (the first depot row with it).
-std::optional<int> warehouseCode(const Db& db, const QString& name);
-// Invoice types (fplbxx) and the rate of one.
-QStringList invoiceTypes(const Db& db);
-std::optional<Decimal> taxRate(const Db& db, const QString& invoiceType);
-QStringList purchasers(const Db& db);
+// Warehouses, invoice types and purchasers come from masterdata/lookups.h.
 // The supplier list's names (at most 100).
 QStringList supplierNames(const Db& db);
 

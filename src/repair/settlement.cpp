@@ -1,6 +1,7 @@
 #include "repair/settlement.h"
 
 #include "app/field_rules.h"
+#include "data/costs.h"
 #include "data/posting.h"
 #include "repair/order_states.h"
 
@@ -99,7 +100,7 @@ QList<PartLine> requisitionedParts(const Db& db, const QString& wxNo) {
         const Decimal qty = rows.decimal(r, QStringLiteral("llqty"));
         it->qty += qty;
         it->amount += rows.decimal(r, QStringLiteral("lljine"));
-        it->cost += qty.toDouble() * rows.number(r, QStringLiteral("costprice"));
+        it->cost += costs::keptProduct(qty, rows.number(r, QStringLiteral("costprice")));
     }
     QList<PartLine> lines;
     for (PartLine& line : byKey) {

@@ -1,5 +1,6 @@
 #include "sales/sales.h"
 
+#include "data/costs.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
@@ -39,9 +40,9 @@ Totals saleTotals(const Header& header, const QList<Line>& lines) {
     Decimal cost;
     for (const Line& l : lines) {
         t.amount += l.amount();
-        cost += Decimal::productOfDouble(l.qty, l.costprice, 2, Decimal::Halves::ToEven);
+        cost += costs::amount(l.qty, l.costprice);
     }
-    t.cost = cost.toDouble();
+    t.cost = costs::kept(cost);
     t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
     t.total = t.amount + t.tax;
     return t;
@@ -52,7 +53,7 @@ Totals returnTotals(const Header& header, const QList<Line>& lines) {
     t.lines = int(lines.size());
     for (const Line& l : lines) {
         t.amount += l.amount();
-        t.cost += l.qty.toDouble() * l.costprice;
+        t.cost += costs::keptProduct(l.qty, l.costprice);
     }
     t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
     t.total = t.amount + t.tax;
@@ -123,14 +124,6 @@ ListQuery customerPickerQuery() {
     return q;
 }
 
-QStringList salesmen(const Db& db) {
-    QStringList names;
-    const SqlTable rows = db.select(QStringLiteral("select ryname from employee order by rycode"));
-    for (int r = 0; r < rows.rowCount(); ++r)
-        names << rows.text(r, QStringLiteral("ryname"));
-    return names;
-}
-
 // ---------------------------------------------------------------- lines of a sale
 
 ListQuery partSearchQuery(int kfcode) {
@@ -157,7 +150,7 @@ std::optional<Decimal> priceFloor(double costprice, int deviationPercent) {
     // cost × (1 + percent / 100), rounded once from the exact product of the
     // full cost and the exact factor (deviationPercent hundredths plus one).
     const Decimal factor = Decimal::fromInt(1) + Decimal::fromUnits(std::int64_t(deviationPercent) * 100);
-    return Decimal::productOfDouble(factor, costprice, 2, Decimal::Halves::ToEven);
+    return costs::amount(factor, costprice);
 }
 
 Outcome checkSaleLine(Decimal qty, Decimal price, double stockQty, std::optional<Decimal> floor) {

@@ -105,9 +105,8 @@ bool isCommandEntry(const QString& text);
 // The customer picker's rows: code, name or mnemonic holding the text (edtkh).
 ListQuery customerPickerQuery();
 
-// --- lists of the header ---
-
-QStringList salesmen(const Db& db);
+// The salesmen, warehouses and invoice types of the header come from
+// masterdata/lookups.h.
 
 // --- the sale's lines ---
 

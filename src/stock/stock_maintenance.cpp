@@ -79,28 +79,6 @@ QString statusText(const QString& countText, std::optional<double> total) {
     return QStringLiteral("查询到配件记录数：") + countText + statusSuffix(total);
 }
 
-QStringList warehouseNames(const Db& db) {
-    const SqlTable rows =
-        db.select(QStringLiteral("select kfname,min(kfcode) as kfcode from depot where kfcode<>-1 group by kfname "
-                                 "order by min(kfcode),kfname"));
-    QStringList names;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString name = rows.text(r, QStringLiteral("kfname"));
-        if (!name.isEmpty() && !names.contains(name))
-            names << name;
-    }
-    return names;
-}
-
-std::optional<int> warehouseNumber(const Db& db, const QString& name) {
-    const QVariant number =
-        db.scalar(QStringLiteral("select min(kfcode) from depot where trim(kfname)=:kfm and kfcode<>-1"),
-                  {{QStringLiteral("kfm"), name.trimmed()}});
-    if (number.isNull() || !number.isValid())
-        return std::nullopt;
-    return number.toInt();
-}
-
 // ---------------------------------------------------------------- delete
 
 namespace {

@@ -57,10 +57,8 @@ double totalValue(const Db& db, const ListFilterValues& values);  // raises SqlE
 QString statusText(const QString& countText, std::optional<double> total);
 QString statusSuffix(std::optional<double> total);  // the part after the count
 
-// Warehouse names for the lists (distinct, in warehouse number order; the
-// hidden row -1 left out), and the number of the warehouse of a name.
-QStringList warehouseNames(const Db& db);
-std::optional<int> warehouseNumber(const Db& db, const QString& name);
+// The lists name warehouses by number: lookups::warehouseNames and
+// lookups::warehouseCode with WarehouseOrder::ByNumber (masterdata/lookups.h).
 
 // ---------------------------------------------------------------- changes
 

@@ -1,4 +1,5 @@
 #include "stock/stock_service.h"
+#include "data/costs.h"
 
 namespace stock {
 
@@ -77,9 +78,10 @@ Outcome checkStillExist(const Db& db, const QString& pjcode, const QString& pare
 Outcome receive(const Db& db, const Receipt& r) {
     if (r.qty <= Decimal() || r.unitCost < Decimal())
         return Outcome::failure(QStringLiteral("入库数量必须大于0，入库单价不能小于0。"));
-    const SqlTable row = findRow(db, r.pjcode, r.parea, r.kfcode, r.costLayers, r.unitCost.toDouble());
+    const double unitCost = costs::kept(r.unitCost);
+    const SqlTable row = findRow(db, r.pjcode, r.parea, r.kfcode, r.costLayers, unitCost);
     if (row.isEmpty()) {
-        insertRow(db, r.pjcode, r.parea, r.kfcode, r.qty, r.unitCost.toDouble(), r.prices, r.documentNo);
+        insertRow(db, r.pjcode, r.parea, r.kfcode, r.qty, unitCost, r.prices, r.documentNo);
         return Outcome::success();
     }
     const double held = row.number(0, QStringLiteral("qty"));
@@ -87,9 +89,9 @@ Outcome receive(const Db& db, const Receipt& r) {
         return Outcome::failure(shortageMessage(r.pjcode, r.parea, QStringLiteral("库存数<0，请修正后退库。")));
     // The moving average over what the row held and what came in; the
     // divisor is above 0 because the row holds 0 or more and qty is above 0.
-    const double cost = r.costLayers ? r.unitCost.toDouble()
-                                     : (held * row.number(0, QStringLiteral("costprice")) + r.amount.toDouble()) /
-                                           (held + r.qty.toDouble());
+    const double cost = r.costLayers ? unitCost
+                                     : (held * row.number(0, QStringLiteral("costprice")) + costs::kept(r.amount)) /
+                                           (held + costs::kept(r.qty));
     SqlParams params = priceParams(r.prices);
     params.insert(QStringLiteral("qty"), QVariant::fromValue(r.qty));
     params.insert(QStringLiteral("cb"), cost);

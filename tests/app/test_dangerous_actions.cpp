@@ -8,10 +8,10 @@
 #include "app/parameters.h"
 #include "app/password.h"
 #include "app/ui/admin_password_dialog.h"
-#include "app/ui/main_window.h"
 #include "app/ui/parameters_screen.h"
-#include "app/ui/screen_lock_window.h"
 #include "data/transaction.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/screen_lock_window.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -11,6 +11,7 @@
 #include "masterdata/code_tables.h"
 #include "masterdata/customers.h"
 #include "masterdata/employees.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
 #include "masterdata/suppliers.h"
 #include "masterdata/vehicles.h"
@@ -26,8 +27,6 @@
 #include <QComboBox>
 
 namespace {
-
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 const QString kOperator = QStringLiteral("管理员");
 
@@ -94,9 +93,9 @@ private slots:
         const QStringList methods = codetables::paymentMethods(db);
         QVERIFY(invoiceTypes.contains(QStringLiteral("普通发票")));
         QVERIFY(methods.contains(QStringLiteral("现金")));
-        const QStringList warehouses = stockin::warehouseNames(db);
+        const QStringList warehouses = lookups::warehouseNames(db);
         QCOMPARE(warehouses.size(), 1);
-        const int depot = *stockin::warehouseCode(db, warehouses.first());
+        const int depot = *lookups::warehouseCode(db, warehouses.first());
 
         // Stock-in: ten cans from the supplier.
         // Each screen shows the next number of its kind when it opens.
@@ -108,8 +107,8 @@ private slots:
         in.gcode = supplier.value.gcode;
         in.gname = supplier.value.gname;
         in.fplb = invoiceTypes.first();
-        in.taxRate = stockin::taxRate(db, in.fplb);
-        in.purchaser = stockin::purchasers(db).value(0);
+        in.taxRate = lookups::taxRate(db, in.fplb);
+        in.purchaser = lookups::employeeNames(db).value(0);
         in.kfcode = depot;
         in.kfname = warehouses.first();
         stockin::Line received;
@@ -129,8 +128,8 @@ private slots:
         sale.khcode = QStringLiteral("K0001");
         sale.khmc = QStringLiteral("张三");
         sale.fplx = invoiceTypes.first();
-        sale.taxRate = stockin::taxRate(db, sale.fplx);
-        sale.jbr = sales::salesmen(db).value(0);
+        sale.taxRate = lookups::taxRate(db, sale.fplx);
+        sale.jbr = lookups::employeeNames(db).value(0);
         sale.kfcode = depot;
         sale.kfname = warehouses.first();
         sales::Line sold;

@@ -7,15 +7,15 @@
 #include "app/permissions.h"
 #include "app/ui/company_info_screen.h"
 #include "app/ui/explanation_window.h"
-#include "app/ui/main_window.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
 #include "app/ui/real_seams.h"
-#include "app/ui/screen_lock_window.h"
 #include "app/ui/screen_registry.h"
-#include "app/ui/splash_window.h"
-#include "app/ui/workbench_screen.h"
-#include "app/workbench.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/screen_lock_window.h"
+#include "shell/ui/splash_window.h"
+#include "shell/ui/workbench_screen.h"
+#include "shell/workbench.h"
 #include "stock/ui/stock_alarm_window.h"
 #include "support/test_support.h"
 
@@ -294,10 +294,10 @@ private slots:
         MainWindow frame;
         frame.operatorSignedIn();
         addStockedPart(world, 5);  // at its safety stock of 5
-        QVERIFY(!frame.showStockAlarmIfNeeded());
+        QVERIFY(!frame.runSignInHooks());
         QVERIFY(!frame.findChild<StockAlarmWindow*>());
         world.db().exec(QStringLiteral("update pjkctabx set qty=2"));
-        QVERIFY(frame.showStockAlarmIfNeeded());
+        QVERIFY(frame.runSignInHooks());
         auto* alarm = frame.findChild<StockAlarmWindow*>();
         QVERIFY(alarm && alarm->isVisible());
         QCOMPARE(alarm->rowCount(), 1);
@@ -383,7 +383,7 @@ private slots:
         bool alarmUnderneath = true;
         world.dialogs.expect(QStringLiteral("TXT_bzbsmFrm"),
                              [&](QDialog&) { alarmUnderneath = frame.findChild<StockAlarmWindow*>() != nullptr; });
-        frame.stockAlarmTimerFired();
+        frame.signInTimerFired();
         QVERIFY(!alarmUnderneath);
         auto* alarm = frame.findChild<StockAlarmWindow*>();
         QVERIFY(alarm && alarm->isVisible());

@@ -5,9 +5,9 @@
 #include "app/operators.h"
 #include "app/password.h"
 #include "app/permissions.h"
-#include "app/screen_lock.h"
-#include "app/ui/login_window.h"
 #include "app/ui/operator_screens.h"
+#include "shell/screen_lock.h"
+#include "shell/ui/login_window.h"
 #include "support/test_support.h"
 
 #include <QComboBox>

@@ -6,11 +6,11 @@
 
 #include "app/date_ranges.h"
 #include "app/ui/flow_layout.h"
-#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/screen_registry.h"
 #include "sales/ui/quotation_document_dialog.h"
 #include "sales/ui/quotation_query_screen.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QAbstractScrollArea>

@@ -9,7 +9,7 @@
 // cases run once, in the embedded-engine run.
 
 #include "app/data_link.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "support/test_support.h"
 
 #include <QHostAddress>

@@ -9,8 +9,8 @@
 #include "app/ui/explanation_window.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
-#include "app/ui/screen_lock_window.h"
-#include "app/ui/splash_window.h"
+#include "shell/ui/screen_lock_window.h"
+#include "shell/ui/splash_window.h"
 #include "stock/ui/stock_alarm_window.h"
 #include "support/test_support.h"
 

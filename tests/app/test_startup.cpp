@@ -2,8 +2,8 @@
 // line and the exits for a missing database or notice file.
 
 #include "app/data_link.h"
-#include "app/startup.h"
 #include "data/program_folder.h"
+#include "shell/startup.h"
 #include "support/test_support.h"
 
 #include <QFile>

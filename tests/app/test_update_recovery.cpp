@@ -1,7 +1,7 @@
 // The start-up check for an update that kqup did not finish: the install
 // journal's presence, and which kqup to start for the recovery.
 
-#include "app/update_recovery.h"
+#include "shell/update_recovery.h"
 
 #include <QDir>
 #include <QFile>

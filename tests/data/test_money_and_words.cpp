@@ -1,6 +1,7 @@
 // Money arithmetic, the two roundings (in code and in SQL), number texts,
 // amounts in words and pinyin initials.
 
+#include "data/costs.h"
 #include "data/money.h"
 #include "data/sql_functions.h"
 #include "data/stored_queries.h"
@@ -226,6 +227,36 @@ private slots:
         QTest::newRow("not a number") << "5" << std::nan("") << 2 << "0.00"
                                       << "0.00";
     }
+    // Money from a cost rounds once to cents, halves to even; a cost kept
+    // unrounded is the double product of the quantity and the cost, to its
+    // last digit (17 significant digits written out).
+    void costConversions_data() {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("average cost of 0.01 and 0.02") << "250" << 4.0 / 300 << "3.33"
+                                                       << "3.3333333333333335";
+        QTest::newRow("a half cent to even, down") << "1" << 1.125 << "1.12"
+                                                   << "1.125";
+        QTest::newRow("a half cent to even, up") << "1" << 1.135 << "1.14"
+                                                 << "1.135";
+        QTest::newRow("a fraction of a unit") << "0.7" << 0.013333333333333334 << "0.01"
+                                              << "0.0093333333333333341";
+        QTest::newRow("thirds") << "2.5" << 10.0 / 3 << "8.33"
+                                << "8.3333333333333339";
+        QTest::newRow("a returned quantity") << "-3" << 0.1 << "-0.30"
+                                             << "-0.30000000000000004";
+    }
+    void costConversions() {
+        QFETCH(QString, qty);
+        QFETCH(double, cost);
+        QFETCH(QString, amount);
+        QFETCH(QString, kept);
+        QCOMPARE(costs::amount(d(qty), cost), d(amount));
+        QCOMPARE(QString::number(costs::keptProduct(d(qty), cost), 'g', 17), kept);
+    }
+
     void productOfDoubleRoundsOnce() {
         QFETCH(QString, qty);
         QFETCH(double, cost);
@@ -554,12 +585,23 @@ private slots:
     // negative amount), and a double too large is no longer taken as 0.
     void overflowNeverWraps_data() {
         QTest::addColumn<QString>("operation");
-        const char* const operations[] = {
-            "max + unit",         "min - unit",      "-min",           "max += unit",
-            "min -= unit",        "1000 * 1e13 (*)", "product",        "product round2",
-            "quotient",           "max / 0.5",       "fromInt",        "roundedAway at max",
-            "roundedEven at max", "fromDouble 1e19", "fromDouble inf", "fromDouble -1e16",
-            "productOfDouble 1e300"};
+        const char* const operations[] = {"max + unit",
+                                          "min - unit",
+                                          "-min",
+                                          "max += unit",
+                                          "min -= unit",
+                                          "1000 * 1e13 (*)",
+                                          "product",
+                                          "product round2",
+                                          "quotient",
+                                          "max / 0.5",
+                                          "fromInt",
+                                          "roundedAway at max",
+                                          "roundedEven at max",
+                                          "fromDouble 1e19",
+                                          "fromDouble inf",
+                                          "fromDouble -1e16",
+                                          "productOfDouble 1e300"};
         for (const char* op : operations)
             QTest::newRow(op) << QString::fromLatin1(op);
     }

@@ -5,7 +5,11 @@
 #include "data/transaction.h"
 #include "support/test_support.h"
 
+#include <QDeadlineTimer>
+#include <QSemaphore>
+#include <QSqlDriver>
 #include <QThread>
+#include <sqlite3.h>
 
 class NumberingTest : public QObject {
     Q_OBJECT
@@ -23,6 +27,45 @@ private:
         db.exec(QStringLiteral("insert into rkmxsum(rk_no) values(:n)"), {{QStringLiteral("n"), number}});
         tx.commit();
         return number;
+    }
+
+    // Makes an embedded connection tell `waiting` when it meets another
+    // connection's write lock: SQLite calls the busy handler then, and goes
+    // on waiting (a millisecond between tries) for as long as the lock wait.
+    static void reportLockWait(Database& db, QSemaphore* waiting) {
+        if (db.engine() != Engine::SQLite)
+            return;
+        const QVariant handle = db.connection().driver()->handle();
+        auto* raw = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3_busy_handler(
+            raw,
+            [](void* waiting, int tries) {
+                if (tries == 0)
+                    static_cast<QSemaphore*>(waiting)->release();
+                sqlite3_sleep(1);
+                return tries < postingLockWaitMs ? 1 : 0;
+            },
+            waiting);
+    }
+
+    // Returns once another connection is seen waiting for the write lock that
+    // `holder` has: told by the busy handler on the embedded engine, read
+    // from the server's lock table (an advisory lock not granted) on the
+    // server engine. False when that is not seen before the deadline.
+    static bool seenWaiting(Db& holder, QSemaphore& waiting, QDeadlineTimer deadline) {
+        if (holder.engine() == Engine::SQLite)
+            return waiting.tryAcquire(1, int(deadline.remainingTime()));
+        while (!deadline.hasExpired()) {
+            // The postings' lock in this test's own database, asked for and not granted.
+            const QVariant waiters = holder.scalar(
+                QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted and objid=:key "
+                               "and database=(select oid from pg_database where datname=current_database())"),
+                {{QStringLiteral("key"), postingLockKey}});
+            if (waiters.toInt() > 0)
+                return true;
+            QThread::yieldCurrentThread();
+        }
+        return false;
     }
 
 private slots:
@@ -153,13 +196,16 @@ private slots:
 
         QString secondNumber;
         QString secondError;
+        QSemaphore waiting;
         QThread* racer = QThread::create([&] {
             // Its own connection in its own thread, as on another workstation.
             Database other;
             if (!world.openConnection(other, QStringLiteral("racer"))) {
                 secondError = QStringLiteral("open failed");
+                waiting.release();
                 return;
             }
+            reportLockWait(other, &waiting);
             try {
                 secondNumber = postStockIn(other);
             } catch (const std::exception& e) {
@@ -167,12 +213,13 @@ private slots:
             }
         });
         racer->start();
-        QTest::qWait(300);  // the racer is now waiting for the write lock
+        const bool racerWaited = seenWaiting(world.db(), waiting, QDeadlineTimer(20000));
         QVERIFY(secondNumber.isEmpty());
         first.commit();
         QVERIFY(racer->wait(20000));
         delete racer;
         QVERIFY2(secondError.isEmpty(), qPrintable(secondError));
+        QVERIFY(racerWaited);  // it met the first one's write lock and waited for it
         QCOMPARE(firstNumber, QStringLiteral("RK2024070001"));
         QCOMPARE(secondNumber, QStringLiteral("RK2024070002"));
     }

@@ -12,8 +12,6 @@
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 const QString order = QStringLiteral("WX2024070001");
 
 // An order handed to the cashier: 待结 with a settlement row 未结, due 500,

@@ -6,7 +6,6 @@
 // ledger following a payment and its reversal, the reader's port chosen, and
 // the three screens reached through their actions.
 
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "data/table_model.h"
 #include "finance/card_reader.h"
@@ -14,6 +13,7 @@
 #include "finance/ui/cashier_screen.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "reports/ui/document_printer.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 
 #include "app/ui/screen_registry.h"
 #include "finance/ui/receivable_screens.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
@@ -91,8 +92,6 @@ Decimal stored(TestWorld& world, const Side& side, const QString& number) {
                 {{QStringLiteral("n"), number}})
         .decimal(0, QStringLiteral("yjjine"));
 }
-
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 }  // namespace
 

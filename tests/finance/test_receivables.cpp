@@ -35,8 +35,6 @@ Q_DECLARE_METATYPE(receivables::EntryPayment)
 
 namespace {
 
-Decimal d(const QString& text) { return *Decimal::parse(text); }
-
 const Side& sideNamed(const QString& name) {
     return name == QLatin1String("supplier") ? supplierSide() : customerSide();
 }

@@ -3,12 +3,12 @@
 // delete, the vehicle editor's repair-order modes and their hand-over, a
 // picked owner that is not inserted again, and re-plating from the editor.
 
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "masterdata/customers.h"
 #include "masterdata/ui/customer_screens.h"
 #include "masterdata/ui/plate_change_dialog.h"
 #include "masterdata/ui/vehicle_screens.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QApplication>

@@ -12,8 +12,6 @@ using stockin::Line;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 Line line(const char* code, const char* qty, const char* price) {
     Line l;
     l.pjcode = QLatin1String(code);

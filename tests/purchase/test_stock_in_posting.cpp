@@ -3,6 +3,7 @@
 // lines, refusals that store nothing, supplier and warehouse lookups, the
 // price bands, and two workstations posting the same part at once.
 
+#include "masterdata/lookups.h"
 #include "purchase/stock_in.h"
 #include "support/test_support.h"
 
@@ -12,8 +13,6 @@ using stockin::Header;
 using stockin::Line;
 
 namespace {
-
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 Line line(const QString& code, const char* qty, const char* price, const QString& origin = QStringLiteral("广州")) {
     Line l;
@@ -344,10 +343,10 @@ private slots:
         const QList<std::pair<int, const char*>> rows{{-1, "隐藏"}, {2, "二号库"}, {1, "主仓库"}, {2, "二号库"}};
         for (const auto& [code, name] : rows)
             addDepot(world.db(), code, QString::fromUtf8(name));
-        QCOMPARE(stockin::warehouseNames(world.db()),
+        QCOMPARE(lookups::warehouseNames(world.db()),
                  (QStringList{QStringLiteral("二号库"), QStringLiteral("主仓库")}));
-        QCOMPARE(stockin::warehouseCode(world.db(), QStringLiteral("主仓库")), std::optional<int>(1));
-        QVERIFY(!stockin::warehouseCode(world.db(), QStringLiteral("隐藏")));
+        QCOMPARE(lookups::warehouseCode(world.db(), QStringLiteral("主仓库")), std::optional<int>(1));
+        QVERIFY(!lookups::warehouseCode(world.db(), QStringLiteral("隐藏")));
     }
 
     void bandPriceIsExactHalfEven_data() {

@@ -8,7 +8,6 @@
 // tab opened from the main window; the layout on the small screen.
 
 #include "app/session.h"
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "masterdata/ui/part_screens.h"
 #include "masterdata/ui/supplier_screens.h"
@@ -17,6 +16,7 @@
 #include "purchase/ui/stock_in_viewer.h"
 #include "purchase/ui/supplier_picker.h"
 #include "reports/ui/document_printer.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 // screen with the order leaving the list, the disabled pick-up reminder, and
 // the main window opening the ledger before the dispatch screen.
 
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
 #include "repair/ui/repair_dispatch_screen.h"
 #include "repair/ui/repair_item_grid.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "repair/ui/repair_order_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QAction>

@@ -5,12 +5,12 @@
 // void on the screen asks for the right and refuses while items remain.
 
 #include "app/document_line_model.h"
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "masterdata/ui/vehicle_screens.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "repair/ui/repair_order_dialogs.h"
 #include "repair/ui/repair_order_screen.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QComboBox>

@@ -14,8 +14,6 @@ Q_DECLARE_METATYPE(QList<repairorder::Item>)
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 Item item(const QString& name, const char* hours = "1", const QString& mechanic = QStringLiteral("李师傅"),
           const QString& code = {}) {
     Item i;

@@ -11,8 +11,6 @@
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 const QString wx1 = QStringLiteral("WX2024070001");
 const QString wx2 = QStringLiteral("WX2024070002");
 

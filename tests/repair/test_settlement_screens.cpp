@@ -4,11 +4,11 @@
 // a price edited in the grid, typed fees that are not numbers, the hand-over
 // and the rework, a refused order, and the stored bill in the viewer.
 
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "repair/ui/settlement_screens.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemView>

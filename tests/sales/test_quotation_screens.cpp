@@ -5,7 +5,6 @@
 // shows and deletes (only the author's, after two questions).
 
 #include "app/session.h"
-#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/screen_registry.h"
 #include "data/table_model.h"
@@ -16,6 +15,7 @@
 #include "sales/ui/quotation_open_dialog.h"
 #include "sales/ui/quotation_query_screen.h"
 #include "sales/ui/quotation_screen.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QAction>

@@ -19,8 +19,6 @@ using quotation::Line;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 Line line(const QString& code, const char* qty, const char* price, int kfcode = 1) {
     Line l;
     l.kfcode = kfcode;

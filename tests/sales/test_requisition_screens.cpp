@@ -5,7 +5,6 @@
 // of a requisition with the net issued shown; the requisition query opening
 // the viewer of a return.
 
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "reports/ui/document_printer.h"
@@ -14,6 +13,7 @@
 #include "sales/ui/requisition_screens.h"
 #include "sales/ui/requisition_viewer.h"
 #include "sales/ui/sales_query_screens.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>

@@ -17,8 +17,6 @@ namespace {
 
 const QString wx = QStringLiteral("WX2024070001");
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 // Customer K1 张三 with an order in the workshop, two warehouses, part P1.
 void shop(Db& db, const QString& wxjd = QStringLiteral("在修")) {
     db.exec(QStringLiteral("update datedh set year_month='202407', ll_bj=0"));

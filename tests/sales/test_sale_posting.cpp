@@ -12,8 +12,6 @@ using sales::Line;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 Line line(const QString& code, const char* qty, const char* price, double cost = 2, int kfcode = 1) {
     Line l;
     l.kfcode = kfcode;
@@ -139,10 +137,10 @@ private slots:
         }
         const Header h = header(rate.toLatin1());
         const sales::Totals t = sales::saleTotals(h, ls);
-        QCOMPARE(t.amount, d(amount.toLatin1()));
-        QCOMPARE(sales::lineTax(ls[0], *h.taxRate), d(lineTax.toLatin1()));
-        QCOMPARE(t.tax, d(tax.toLatin1()));
-        QCOMPARE(t.total, d(total.toLatin1()));
+        QCOMPARE(t.amount, d(amount));
+        QCOMPARE(sales::lineTax(ls[0], *h.taxRate), d(lineTax));
+        QCOMPARE(t.tax, d(tax));
+        QCOMPARE(t.total, d(total));
         QCOMPARE(t.cost, cost);
     }
 
@@ -174,8 +172,8 @@ private slots:
         const std::optional<Decimal> f = sales::priceFloor(cost, deviation);
         QCOMPARE(f.has_value(), !floor.isEmpty());
         if (f)
-            QCOMPARE(*f, d(floor.toLatin1()));
-        const Outcome o = sales::checkSaleLine(d("1"), d(price.toLatin1()), 5, f);
+            QCOMPARE(*f, d(floor));
+        const Outcome o = sales::checkSaleLine(d("1"), d(price), 5, f);
         QCOMPARE(o.ok, accepted);
         if (!accepted)
             QCOMPARE(o.message, QStringLiteral("数量不能为零、且不能大于库存数，单价不能低于") + floor);
@@ -191,7 +189,7 @@ private slots:
     void lineQuantity() {
         QFETCH(QString, qty);
         QFETCH(bool, accepted);
-        QCOMPARE(sales::checkSaleLine(d(qty.toLatin1()), d("1"), 3, std::nullopt).ok, accepted);
+        QCOMPARE(sales::checkSaleLine(d(qty), d("1"), 3, std::nullopt).ok, accepted);
     }
 
     // 张三 is not 张三丰; a command entry of the list is never a name.

@@ -5,7 +5,6 @@
 // a sale raising stock back; the sales query with its total and viewer.
 
 #include "app/session.h"
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
 #include "sales/ui/parts_sale_screen.h"
 #include "sales/ui/quotation_line_editor.h"
@@ -16,6 +15,7 @@
 #include "sales/ui/sale_viewer.h"
 #include "sales/ui/sales_query_screens.h"
 #include "sales/ui/sales_return_screen.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
 #include <QComboBox>

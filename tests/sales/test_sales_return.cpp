@@ -11,8 +11,6 @@ using sales::Line;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 void shop(Db& db) {
     db.exec(QStringLiteral("update datedh set year_month='202407', xs_bj=0"));
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
@@ -110,7 +108,7 @@ private slots:
         QFETCH(QString, qty);
         QFETCH(QString, inDocument);
         QFETCH(bool, accepted);
-        QCOMPARE(sales::checkReturnLine(d(qty.toLatin1()), d(inDocument.toLatin1()), d("3")).ok, accepted);
+        QCOMPARE(sales::checkReturnLine(d(qty), d(inDocument), d("3")).ok, accepted);
     }
 
     // Sold 2 from each warehouse: the return may take 4 in total, never 2 + 3.

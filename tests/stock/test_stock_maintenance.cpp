@@ -4,9 +4,10 @@
 
 #include "app/list_model.h"
 #include "app/permission_editing.h"
-#include "app/ui/main_window.h"
 #include "app/ui/screen_registry.h"
-#include "app/ui/workbench_screen.h"
+#include "masterdata/lookups.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/workbench_screen.h"
 #include "stock/stock_maintenance.h"
 #include "stock/ui/bulk_price_change_dialog.h"
 #include "stock/ui/price_change_dialog.h"
@@ -224,10 +225,12 @@ private slots:
         insertRow(world.db(), QStringLiteral("depot"),
                   {{QStringLiteral("kfcode"), -1}, {QStringLiteral("kfname"), QStringLiteral("隐藏")}});
         QStringList names;
-        QVERIFY_SQL(names = sm::warehouseNames(world.db()));
+        QVERIFY_SQL(names = lookups::warehouseNames(world.db(), lookups::WarehouseOrder::ByNumber));
         QCOMPARE(names, (QStringList{QStringLiteral("总库"), QStringLiteral("分库")}));
-        QCOMPARE(sm::warehouseNumber(world.db(), QStringLiteral("分库")), std::optional<int>(2));
-        QCOMPARE(sm::warehouseNumber(world.db(), QStringLiteral("隐藏")), std::nullopt);
+        QCOMPARE(lookups::warehouseCode(world.db(), QStringLiteral("分库"), lookups::WarehouseOrder::ByNumber),
+                 std::optional<int>(2));
+        QCOMPARE(lookups::warehouseCode(world.db(), QStringLiteral("隐藏"), lookups::WarehouseOrder::ByNumber),
+                 std::nullopt);
         QCOMPARE(sm::statusText(QStringLiteral("0"), std::nullopt),
                  QStringLiteral("查询到配件记录数：0 条，合计金额：0 元。"));
     }

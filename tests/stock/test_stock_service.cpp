@@ -1,15 +1,13 @@
 // The stock service's issue and give-back (receipts are covered with the
-// stock-in completion): an issue takes only what a row holds, compared as
-// decimals; a give-back raises the row or makes it again when it is gone;
-// each works on the one row of its cost layer.
+// stock-in completion, here only the average's last digit): an issue takes
+// only what a row holds, compared as decimals; a give-back raises the row or
+// makes it again when it is gone; each works on the one row of its cost layer.
 
 #include "data/posting.h"
 #include "stock/stock_service.h"
 #include "support/test_support.h"
 
 namespace {
-
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 void stockRow(Db& db, double qty, double cost) {
     addStock(db, QStringLiteral("P1"), QStringLiteral("广州"), 1, qty, cost, {{QStringLiteral("xsprice"), 20.0}});
@@ -28,6 +26,49 @@ class StockServiceTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A receipt onto a row keeps the moving average at the double's full
+    // precision: every digit as the held and the received amounts give it.
+    void receiptKeepsTheAverageToTheLastDigit_data() {
+        QTest::addColumn<double>("heldQty");
+        QTest::addColumn<double>("heldCost");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("unitCost");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("cost");  // 17 significant digits
+        QTest::newRow("3 at 0.1 and 0.7 at 0.2") << 3.0 << 0.1 << "0.7"
+                                                 << "0.2"
+                                                 << "0.14"
+                                                 << "0.11891891891891893";
+        QTest::newRow("200 at 0.01 and 100 at 0.02") << 200.0 << 0.01 << "100"
+                                                     << "0.02"
+                                                     << "2"
+                                                     << "0.013333333333333334";
+        QTest::newRow("1 at a third and 2 at 0.5") << 1.0 << 1.0 / 3 << "2"
+                                                   << "0.5"
+                                                   << "1"
+                                                   << "0.44444444444444442";
+    }
+    void receiptKeepsTheAverageToTheLastDigit() {
+        QFETCH(double, heldQty);
+        QFETCH(double, heldCost);
+        QFETCH(QString, qty);
+        QFETCH(QString, unitCost);
+        QFETCH(QString, amount);
+        QFETCH(QString, cost);
+        TestWorld world;
+        stockRow(world.db(), heldQty, heldCost);
+        stock::Receipt receipt;
+        receipt.pjcode = QStringLiteral("P1");
+        receipt.parea = QStringLiteral("广州");
+        receipt.kfcode = 1;
+        receipt.qty = d(qty);
+        receipt.unitCost = d(unitCost);
+        receipt.amount = d(amount);
+        const Outcome in = posted(world.db(), [&] { return stock::receive(world.db(), receipt); });
+        QVERIFY2(in.ok, qPrintable(in.message));
+        QCOMPARE(QString::number(rows(world.db()).number(0, QStringLiteral("costprice")), 'g', 17), cost);
+    }
+
     void issueTakesOnlyWhatTheRowHolds_data() {
         QTest::addColumn<double>("held");
         QTest::addColumn<QString>("wanted");

@@ -5,12 +5,12 @@
 #include "app/password_attempts.h"
 #include "app/session.h"
 #include "app/ui/list_screen.h"
-#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "data/program_folder.h"
 #include "data/schema.h"
 #include "masterdata/customers.h"
 #include "repair/ui/repair_ledger_screen.h"
+#include "shell/ui/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -413,6 +413,13 @@ void addEmployee(Db& db, int number, const QString& name, const QVariantMap& mor
 
 void addDepot(Db& db, int code, const QString& name) {
     insertRow(db, QStringLiteral("depot"), {{QStringLiteral("kfcode"), code}, {QStringLiteral("kfname"), name}});
+}
+
+Decimal d(const QString& text) {
+    const std::optional<Decimal> value = Decimal::parse(text);
+    if (!value)
+        qFatal("not a decimal: \"%s\"", qPrintable(text));
+    return *value;
 }
 
 void addInvoiceType(Db& db, const QString& name, double rate) {

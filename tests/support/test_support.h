@@ -5,6 +5,7 @@
 // and record every text shown.
 
 #include "data/database.h"
+#include "data/money.h"
 #include "data/seams.h"
 
 #include <QDateTime>
@@ -206,6 +207,11 @@ private:
 // The template database file (embedded engine), built once per test program
 // from the schema, the initial content and the start-up upgrade.
 QString templateDatabasePath();
+
+// A decimal written out in a test: d("12.50"). A text that is no number
+// ends the test program with the text named.
+Decimal d(const QString& text);
+inline Decimal d(const char* text) { return d(QString::fromUtf8(text)); }
 
 // Shorthands for building rows in tests.
 void insertRow(Db& db, const QString& table, const QVariantMap& values);

@@ -4,7 +4,6 @@
 #include "app/ui/window_placement.h"
 #include "data/database.h"
 #include "data/table_model.h"
-#include "reports/ui/document_printer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,7 +29,7 @@ StoredDocumentViewer::StoredDocumentViewer(const Setup& setup, QWidget* parent)
             b->setObjectName(name);
             b->setText(caption);
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            connect(b, &QToolButton::clicked, this, [handler] { ui::guarded(handler); });
+            ui::on(b, &QToolButton::clicked, this, handler);
             tools->addWidget(b);
         };
         tool(setup.printButtonName, setup.printCaption, [this] { print(); });
@@ -104,7 +103,7 @@ StoredDocumentViewer::StoredDocumentViewer(const Setup& setup, QWidget* parent)
         buttons->addWidget(b);
     }
     outer->addLayout(buttons);
-    connect(printButton, &QPushButton::clicked, this, [this] { ui::guarded([this] { print(); }); });
+    ui::on(printButton, &QPushButton::clicked, this, [this] { print(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -146,11 +145,6 @@ void StoredDocumentViewer::showLines(const SqlTable& lines, const QString& statu
 QString StoredDocumentViewer::title() const { return m_title->text(); }
 
 QString StoredDocumentViewer::statusText() const { return m_status->text(); }
-
-bool StoredDocumentViewer::printRequest(const printing::PrintRequest& request) {
-    const printing::PrintResult r = printing::printDocument(dm(), request, printing::PrintAction::Print, this);
-    return r == printing::PrintResult::Printed || r == printing::PrintResult::SavedPdf;
-}
 
 void StoredDocumentViewer::setVisible(bool visible) {
     if (visible && !isVisible()) {

@@ -14,7 +14,6 @@
 
 #include "data/seams.h"
 #include "data/sql.h"
-#include "reports/print_data.h"
 
 #include <QDialog>
 #include <QList>
@@ -50,7 +49,8 @@ public:
 
     QString title() const;
     QString statusText() const;
-    // The print button: true when it was printed (or saved as PDF).
+    // The print button's action, given by each kind of document (the viewer
+    // knows no printing): true when it was printed (or saved as PDF).
     virtual bool print() = 0;
 
     void setVisible(bool visible) override;
@@ -80,8 +80,6 @@ protected:
     // The trimmed display text of a header column, empty without a header.
     static QString headerText(const SqlTable& header, const char* column);
     void showLines(const SqlTable& lines, const QString& status);
-    // Prints the request with the print dialog; true when printed or saved as PDF.
-    bool printRequest(const printing::PrintRequest& request);
 
 private:
     QList<QPair<const char*, const char*>> m_lineColumns;

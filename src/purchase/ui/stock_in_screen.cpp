@@ -13,6 +13,7 @@
 #include "data/log.h"
 #include "data/numbering.h"
 #include "data/program_folder.h"
+#include "masterdata/lookups.h"
 #include "masterdata/ui/part_screens.h"
 #include "masterdata/ui/supplier_screens.h"
 #include "purchase/ui/stock_in_line_editor.h"
@@ -258,12 +259,12 @@ void StockInScreen::resetDocument() {
     m_remark->clear();
     m_taxRate->setText(QStringLiteral("0"));
     m_invoiceType->clear();
-    m_invoiceType->addItems(stockin::invoiceTypes(dm()));
+    m_invoiceType->addItems(lookups::invoiceTypes(dm()));
     m_invoiceType->setCurrentIndex(-1);
     ui::hintWhenEmpty(m_invoiceType, QStringLiteral("基础信息→发票类型"));
     m_invoiceType->setEnabled(false);
     m_purchaser->clear();
-    m_purchaser->addItems(stockin::purchasers(dm()));
+    m_purchaser->addItems(lookups::employeeNames(dm()));
     m_purchaser->setCurrentIndex(-1);
     m_purchaser->setEditText(QString());
     m_supplier->clear();
@@ -272,7 +273,7 @@ void StockInScreen::resetDocument() {
     m_contact->clear();
     m_mobile->clear();
     m_warehouse->clear();
-    m_warehouse->addItems(stockin::warehouseNames(dm()));
+    m_warehouse->addItems(lookups::warehouseNames(dm()));
     m_warehouse->setCurrentIndex(m_warehouse->count() > 0 ? 0 : -1);
     m_warehouse->setEnabled(true);
     m_search->clear();
@@ -283,7 +284,7 @@ void StockInScreen::resetDocument() {
 
 void StockInScreen::warehouseChosen() {
     const QString name = m_warehouse->currentText().trimmed();
-    const std::optional<int> code = name.isEmpty() ? std::nullopt : stockin::warehouseCode(dm(), name);
+    const std::optional<int> code = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
     m_doc->editHeader([&](stockin::Header& h) {
         h.kfcode = code;
         h.kfname = code ? name : QString();
@@ -370,7 +371,7 @@ void StockInScreen::supplierActivated(int index) {
 
 void StockInScreen::invoiceTypeChosen() {
     const QString type = m_invoiceType->currentText().trimmed();
-    const std::optional<Decimal> rate = stockin::taxRate(dm(), type);
+    const std::optional<Decimal> rate = lookups::taxRate(dm(), type);
     m_doc->editHeader([&](stockin::Header& h) {
         h.fplb = rate ? type : QString();
         h.taxRate = rate;

@@ -2,6 +2,7 @@
 #include "app/ui/list_screen.h"
 #include "data/database.h"
 #include "data/seams.h"
+#include "reports/ui/document_printer.h"
 
 #include <QTableView>
 
@@ -70,7 +71,7 @@ void StockInViewer::showDocument(const stockin::Stored& stored) {
 bool StockInViewer::print() {
     if (m_stored.header.isEmpty())
         return false;
-    return printRequest(stockin::printRequest(m_stored, title()));
+    return printing::printOrSavePdf(dm(), stockin::printRequest(m_stored, title()), this);
 }
 
 // ---------------------------------------------------------------- opening a stored document

@@ -1,7 +1,6 @@
 #include "repair/ui/repair_ledger_screen.h"
 #include "app/session.h"
 #include "app/ui/guard.h"
-#include "app/ui/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/order_changes.h"
 #include "app/ui/read_only_grid.h"
@@ -72,7 +71,7 @@ using repair::OrderAction;
 void RepairLedgerScreen::setOrderOpener(OrderOpener o) { opener() = std::move(o); }
 
 RepairLedgerScreen* openRepairLedger() {
-    MainWindow* main = mainWindow();
+    ScreenHost* main = screens::host();
     return main ? qobject_cast<RepairLedgerScreen*>(main->tabScreen(QStringLiteral("wxywcx"))) : nullptr;
 }
 
@@ -311,7 +310,7 @@ bool RepairLedgerScreen::refusedFor(int action, bool warning) {
 }
 
 void RepairLedgerScreen::openAction(const QString& action) {
-    if (MainWindow* main = mainWindow())
+    if (ScreenHost* main = screens::host())
         main->runAction(action);
 }
 

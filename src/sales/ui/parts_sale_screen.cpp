@@ -12,9 +12,9 @@
 #include "data/database.h"
 #include "data/numbering.h"
 #include "data/program_folder.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
 #include "masterdata/ui/customer_screens.h"
-#include "purchase/stock_in.h"
 #include "reports/ui/document_printer.h"
 #include "sales/ui/outgoing_screen_parts.h"
 #include "sales/ui/part_information_dialog.h"
@@ -218,10 +218,10 @@ void PartsSaleScreen::resetDocument() {
     } catch (const NumberingError& e) {
         seams::warn(e.message());
     }
-    const QStringList invoiceTypes = stockin::invoiceTypes(dm());
+    const QStringList invoiceTypes = lookups::invoiceTypes(dm());
     if (!invoiceTypes.isEmpty()) {
         header.fplx = invoiceTypes.first();
-        header.taxRate = stockin::taxRate(dm(), header.fplx);
+        header.taxRate = lookups::taxRate(dm(), header.fplx);
         if (!header.taxRate)
             header.fplx.clear();
     }
@@ -243,11 +243,11 @@ void PartsSaleScreen::resetDocument() {
     m_invoiceType->setCurrentIndex(invoiceTypes.isEmpty() ? -1 : 0);
     m_taxRate->setText(header.taxRate ? header.taxRate->toString() : QStringLiteral("0"));
     m_salesman->clear();
-    m_salesman->addItems(sales::salesmen(dm()));
+    m_salesman->addItems(lookups::employeeNames(dm()));
     m_salesman->setCurrentIndex(-1);
     m_salesman->setEditText(QString());
     m_warehouse->clear();
-    m_warehouse->addItems(stockin::warehouseNames(dm()));
+    m_warehouse->addItems(lookups::warehouseNames(dm()));
     m_warehouse->setCurrentIndex(-1);
     m_series->clear();
     m_series->addItems(QStringList{QString()} + parts::seriesValues(dm()));
@@ -270,7 +270,7 @@ void PartsSaleScreen::resetDocument() {
 
 void PartsSaleScreen::warehouseChosen() {
     const QString name = m_warehouse->currentText().trimmed();
-    const std::optional<int> code = name.isEmpty() ? std::nullopt : stockin::warehouseCode(dm(), name);
+    const std::optional<int> code = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
     m_doc->editHeader([&](sales::Header& h) {
         h.kfcode = code;
         h.kfname = code ? name : QString();
@@ -361,7 +361,7 @@ void PartsSaleScreen::customerActivated(int index) {
 
 void PartsSaleScreen::invoiceTypeChosen() {
     const QString type = m_invoiceType->currentText().trimmed();
-    const std::optional<Decimal> rate = stockin::taxRate(dm(), type);
+    const std::optional<Decimal> rate = lookups::taxRate(dm(), type);
     m_doc->editHeader([&](sales::Header& h) {
         h.fplx = rate ? type : QString();
         h.taxRate = rate;

@@ -1,4 +1,5 @@
 #include "sales/ui/quotation_document_dialog.h"
+#include "masterdata/lookups.h"
 
 #include "app/document_line_model.h"
 #include "app/session.h"
@@ -10,7 +11,6 @@
 #include "data/numbering.h"
 #include "data/seams.h"
 #include "masterdata/ui/customer_screens.h"
-#include "purchase/stock_in.h"
 #include "reports/ui/document_printer.h"
 #include "sales/ui/quotation_screen.h"
 
@@ -97,7 +97,7 @@ QuotationDocumentDialog::QuotationDocumentDialog(QWidget* parent) : QDialog(pare
     auto* done = new QPushButton(QStringLiteral("完成"), this);
     done->setObjectName(QStringLiteral("SpeedButton1"));
     done->setAutoDefault(false);
-    connect(done, &QPushButton::clicked, this, [this] { ui::guarded([this] { complete(); }); });
+    ui::on(done, &QPushButton::clicked, this, [this] { complete(); });
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("SpeedButton2"));
     cancel->setAutoDefault(false);
@@ -106,8 +106,8 @@ QuotationDocumentDialog::QuotationDocumentDialog(QWidget* parent) : QDialog(pare
     buttons->addWidget(cancel);
     outer->addLayout(buttons);
 
-    connect(m_customer, &QComboBox::activated, this, [this](int i) { ui::guarded([this, i] { customerChosen(i); }); });
-    connect(m_invoiceType, &QComboBox::activated, this, [this] { ui::guarded([this] { invoiceTypeChosen(); }); });
+    ui::on(m_customer, &QComboBox::activated, this, [this](int i) { customerChosen(i); });
+    ui::on(m_invoiceType, &QComboBox::activated, this, [this] { invoiceTypeChosen(); });
 }
 
 void QuotationDocumentDialog::setDocument(quotation::Document* document) {
@@ -132,10 +132,10 @@ void QuotationDocumentDialog::fill() {
     m_customer->addItems(quotation::customerNames(dm()));
     m_customer->setCurrentIndex(-1);
     m_invoiceType->clear();
-    m_invoiceType->addItems(stockin::invoiceTypes(dm()));
+    m_invoiceType->addItems(lookups::invoiceTypes(dm()));
     m_invoiceType->setCurrentIndex(-1);
     m_salesman->clear();
-    m_salesman->addItems(stockin::purchasers(dm()));
+    m_salesman->addItems(lookups::employeeNames(dm()));
     m_salesman->setEditText(h.jbr);
     m_contact->setText(h.lxr1);
     m_phone->setText(h.lxphone1);
@@ -229,7 +229,7 @@ void QuotationDocumentDialog::customerChosen(int index) {
 
 void QuotationDocumentDialog::invoiceTypeChosen() {
     const QString type = m_invoiceType->currentText().trimmed();
-    const std::optional<Decimal> rate = stockin::taxRate(dm(), type);
+    const std::optional<Decimal> rate = lookups::taxRate(dm(), type);
     m_doc->editHeader([&](quotation::Header& h) {
         h.fplx = rate ? type : QString();
         h.taxRate = rate;

@@ -1,4 +1,5 @@
 #include "sales/ui/quotation_screen.h"
+#include "masterdata/lookups.h"
 
 #include "app/permissions.h"
 #include "app/session.h"
@@ -8,7 +9,6 @@
 #include "data/database.h"
 #include "data/seams.h"
 #include "data/table_model.h"
-#include "purchase/stock_in.h"
 #include "sales/ui/part_information_dialog.h"
 #include "sales/ui/quotation_document_dialog.h"
 #include "sales/ui/quotation_grid.h"
@@ -122,19 +122,17 @@ QuotationScreen::QuotationScreen(QWidget* parent) : DocumentScreen(parent) {
                         QStringLiteral("当前报价单尚未完成，退出将清除已编辑数据，确定退出吗？")},
               .reset = [this] { resetDocument(); }});
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { ui::guarded([this] { warehouseChosen(); }); });
-    connect(m_series, &QComboBox::activated, this, [this] {
-        ui::guarded([this] {
-            if (m_kfcode)
-                searchParts();
-            else
-                seams::inform(noWarehouse);
-        });
+    ui::on(m_warehouse, &QComboBox::activated, this, [this] { warehouseChosen(); });
+    ui::on(m_series, &QComboBox::activated, this, [this] {
+        if (m_kfcode)
+            searchParts();
+        else
+            seams::inform(noWarehouse);
     });
     connect(m_priceList, &QComboBox::currentIndexChanged, this, [this] { priceListChosen(); });
     connect(m_showCost, &QCheckBox::toggled, this, [this] { priceListChosen(); });
-    connect(m_text, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { searchParts(); }); });
-    connect(m_searchGrid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { addLineFromSearch(); }); });
+    ui::on(m_text, &QLineEdit::returnPressed, this, [this] { searchParts(); });
+    ui::on(m_searchGrid, &QTableView::doubleClicked, this, [this] { addLineFromSearch(); });
 }
 
 void QuotationScreen::resetDocument() {
@@ -143,7 +141,7 @@ void QuotationScreen::resetDocument() {
     m_showCost->setVisible(permissions::currentHolds(QStringLiteral("T01")));
     m_kfcode.reset();
     m_warehouse->clear();
-    m_warehouse->addItems(stockin::warehouseNames(dm()));
+    m_warehouse->addItems(lookups::warehouseNames(dm()));
     m_warehouse->setCurrentIndex(-1);
     m_series->clear();
     m_series->addItem(QString());
@@ -156,7 +154,7 @@ void QuotationScreen::resetDocument() {
 }
 
 void QuotationScreen::warehouseChosen() {
-    m_kfcode = stockin::warehouseCode(dm(), m_warehouse->currentText());
+    m_kfcode = lookups::warehouseCode(dm(), m_warehouse->currentText());
     searchParts();
 }
 

@@ -9,8 +9,8 @@
 #include "app/ui/window_placement.h"
 #include "data/database.h"
 #include "data/numbering.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
-#include "purchase/stock_in.h"
 #include "repair/ui/repair_ledger_screen.h"
 #include "reports/ui/document_printer.h"
 #include "sales/sales.h"
@@ -50,7 +50,7 @@ QComboBox* personField(QWidget* parent) {
 void fillPeople(QComboBox* box) {
     const QSignalBlocker block(box);
     box->clear();
-    box->addItems(sales::salesmen(dm()));
+    box->addItems(lookups::employeeNames(dm()));
     box->setCurrentIndex(-1);
     box->setEditText(QString());
 }
@@ -298,14 +298,14 @@ void RequisitionScreen::resetDocument() {
         m_showCost->setChecked(false);
     // The first warehouse is chosen and searched at once.
     m_warehouse->clear();
-    m_warehouse->addItems(stockin::warehouseNames(dm()));
+    m_warehouse->addItems(lookups::warehouseNames(dm()));
     m_warehouse->setCurrentIndex(m_warehouse->count() > 0 ? 0 : -1);
     warehouseChosen();
 }
 
 void RequisitionScreen::warehouseChosen() {
     const QString name = m_warehouse->currentText().trimmed();
-    m_kfcode = name.isEmpty() ? std::nullopt : stockin::warehouseCode(dm(), name);
+    m_kfcode = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
     m_kfname = m_kfcode ? name : QString();
     searchParts();
 }

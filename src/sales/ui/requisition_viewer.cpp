@@ -1,5 +1,6 @@
 #include "sales/ui/requisition_viewer.h"
 #include "data/database.h"
+#include "reports/ui/document_printer.h"
 
 namespace {
 
@@ -47,5 +48,5 @@ void RequisitionViewer::showDocument(const requisition::Stored& stored) {
 bool RequisitionViewer::print() {
     if (m_stored.header.isEmpty())
         return false;
-    return printRequest(requisition::printRequest(m_stored));
+    return printing::printOrSavePdf(dm(), requisition::printRequest(m_stored), this);
 }

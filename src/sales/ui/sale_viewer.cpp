@@ -1,5 +1,6 @@
 #include "sales/ui/sale_viewer.h"
 #include "data/database.h"
+#include "reports/ui/document_printer.h"
 
 namespace {
 
@@ -58,5 +59,5 @@ void SaleViewer::showDocument(const sales::Stored& stored) {
 bool SaleViewer::print() {
     if (m_stored.header.isEmpty())
         return false;
-    return printRequest(sales::printRequest(m_stored));
+    return printing::printOrSavePdf(dm(), sales::printRequest(m_stored), this);
 }

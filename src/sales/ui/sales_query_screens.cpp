@@ -5,8 +5,8 @@
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
-#include "purchase/stock_in.h"
 #include "sales/sales_queries.h"
 #include "sales/ui/requisition_viewer.h"
 #include "sales/ui/sale_viewer.h"
@@ -94,7 +94,7 @@ SalesQueryScreen::SalesQueryScreen(QWidget* parent) : LineQueryScreen(QStringLit
     setObjectName(QStringLiteral("TXH_xscxFrm"));
     setWindowTitle(QStringLiteral("配件销售/退货查询"));
     setQuery(salesquery::salesQuery());
-    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + stockin::warehouseNames(dm()); });
+    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + lookups::warehouseNames(dm()); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
@@ -134,7 +134,7 @@ RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : LineQueryScree
     setObjectName(QStringLiteral("TXH_llcxFrm"));
     setWindowTitle(QStringLiteral("维修领料查询"));
     setQuery(salesquery::requisitionQuery());
-    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + stockin::warehouseNames(dm()); });
+    setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + lookups::warehouseNames(dm()); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},

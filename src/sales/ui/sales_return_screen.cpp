@@ -8,7 +8,7 @@
 #include "app/ui/window_placement.h"
 #include "data/database.h"
 #include "data/numbering.h"
-#include "purchase/stock_in.h"
+#include "masterdata/lookups.h"
 #include "reports/ui/document_printer.h"
 #include "sales/ui/outgoing_screen_parts.h"
 #include "sales/ui/sale_customer_picker.h"
@@ -149,10 +149,10 @@ void SalesReturnScreen::resetDocument() {
     } catch (const NumberingError& e) {
         seams::warn(e.message());
     }
-    const QStringList invoiceTypes = stockin::invoiceTypes(dm());
+    const QStringList invoiceTypes = lookups::invoiceTypes(dm());
     if (!invoiceTypes.isEmpty()) {
         header.fplx = invoiceTypes.first();
-        header.taxRate = stockin::taxRate(dm(), header.fplx);
+        header.taxRate = lookups::taxRate(dm(), header.fplx);
         if (!header.taxRate)
             header.fplx.clear();
     }
@@ -175,11 +175,11 @@ void SalesReturnScreen::resetDocument() {
     m_invoiceType->setCurrentIndex(invoiceTypes.isEmpty() ? -1 : 0);
     m_taxRate->setText(header.taxRate ? header.taxRate->toString() : QStringLiteral("0"));
     m_salesman->clear();
-    m_salesman->addItems(sales::salesmen(dm()));
+    m_salesman->addItems(lookups::employeeNames(dm()));
     m_salesman->setCurrentIndex(-1);
     m_salesman->setEditText(QString());
     m_warehouse->clear();
-    m_warehouse->addItems(QStringList{QString()} + stockin::warehouseNames(dm()));
+    m_warehouse->addItems(QStringList{QString()} + lookups::warehouseNames(dm()));
     m_warehouse->setCurrentIndex(-1);
     m_search->clear();
     m_sales->clear();
@@ -243,7 +243,7 @@ void SalesReturnScreen::customerActivated(int index) {
 
 void SalesReturnScreen::invoiceTypeChosen() {
     const QString type = m_invoiceType->currentText().trimmed();
-    const std::optional<Decimal> rate = stockin::taxRate(dm(), type);
+    const std::optional<Decimal> rate = lookups::taxRate(dm(), type);
     m_doc->editHeader([&](sales::Header& h) {
         h.fplx = rate ? type : QString();
         h.taxRate = rate;

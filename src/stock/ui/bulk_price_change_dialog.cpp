@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
 
 #include <QComboBox>
@@ -50,7 +51,9 @@ BulkPriceChangeDialog::BulkPriceChangeDialog(QWidget* parent) : QDialog(parent) 
     };
     // A warehouse must be chosen; the first, empty entry of series and
     // model takes every series or model.
-    m_warehouse = addList("cbck", QStringLiteral("仓库："), listOrNothing([] { return sm::warehouseNames(dm()); }));
+    m_warehouse =
+        addList("cbck", QStringLiteral("仓库："),
+                listOrNothing([] { return lookups::warehouseNames(dm(), lookups::WarehouseOrder::ByNumber); }));
     m_series = addList("cbcx", QStringLiteral("车系："),
                        QStringList{QString()} + listOrNothing([] { return parts::seriesValues(dm()); }));
     m_model = addList("cbcxing", QStringLiteral("车型："),
@@ -72,9 +75,9 @@ BulkPriceChangeDialog::BulkPriceChangeDialog(QWidget* parent) : QDialog(parent) 
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
                                                     QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
     outer->addLayout(buttons.row);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { confirm(); }); });
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { warehouseChosen(); }); });
+    ui::on(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { warehouseChosen(); });
     connect(m_way, &QComboBox::currentIndexChanged, this, [this] { wayChosen(); });
 }
 
@@ -96,7 +99,7 @@ QWidget* BulkPriceChangeDialog::addPanel(const char* name, const QString& base, 
 void BulkPriceChangeDialog::warehouseChosen() {
     m_kfcode.reset();
     if (m_warehouse->currentIndex() >= 0)
-        m_kfcode = sm::warehouseNumber(dm(), m_warehouse->currentText());
+        m_kfcode = lookups::warehouseCode(dm(), m_warehouse->currentText(), lookups::WarehouseOrder::ByNumber);
 }
 
 std::optional<sm::PriceBase> BulkPriceChangeDialog::chosenWay() const {

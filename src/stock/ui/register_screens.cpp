@@ -1,4 +1,6 @@
 #include "app/ui/screen_registry.h"
+#include "data/database.h"
+#include "stock/stock_alarm.h"
 #include "stock/ui/stock_alarm_window.h"
 #include "stock/ui/stock_maintenance_screen.h"
 
@@ -7,4 +9,12 @@ void registerStockScreens() {
                              [](QWidget* parent) { return new StockAlarmWindow(parent); }});
     screens::registerScreen({QStringLiteral("kcwh"), QStringLiteral("TKC_kcwhFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) -> QWidget* { return new StockMaintenanceScreen(parent); }});
+    // After sign-in the alarm opens by itself when a part is below its safety stock.
+    screens::addSignInHook(QStringLiteral("kcbj"), [](ScreenHost& host) {
+        if (!stockalarm::anyBelowSafetyStock(dm()))
+            return false;
+        if (screens::find(QStringLiteral("kcbj")))
+            host.runAction(QStringLiteral("kcbj"));
+        return true;
+    });
 }

@@ -6,6 +6,7 @@
 #include "data/log.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
+#include "masterdata/lookups.h"
 #include "masterdata/parts.h"
 #include "stock/stock_maintenance.h"
 #include "stock/ui/bulk_price_change_dialog.h"
@@ -54,7 +55,8 @@ StockMaintenanceScreen::StockMaintenanceScreen(QWidget* parent) : ListScreen(par
     columns << ListColumn{QStringLiteral("kfcode"), {}, true};
     setGrid(QStringLiteral("DBGrid1"), columns);
     setQuery(sm::listQuery());
-    setChoiceSource(QStringLiteral("cbck"), [] { return withEveryEntry(sm::warehouseNames(dm())); });
+    setChoiceSource(QStringLiteral("cbck"),
+                    [] { return withEveryEntry(lookups::warehouseNames(dm(), lookups::WarehouseOrder::ByNumber)); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return withEveryEntry(parts::seriesValues(dm())); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     setChoiceSource(QStringLiteral("cbcd"), [] { return parts::originValues(dm()); });
@@ -87,7 +89,7 @@ StockMaintenanceScreen::StockMaintenanceScreen(QWidget* parent) : ListScreen(par
     m_introduction->setAccessibleName(QStringLiteral("库存介绍"));
     m_introduction->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     filterLayout()->addWidget(m_introduction);
-    connect(m_introduction, &QLabel::linkActivated, this, [this] { ui::guarded([this] { openIntroduction(); }); });
+    ui::on(m_introduction, &QLabel::linkActivated, this, [this] { openIntroduction(); });
 
     // The total follows every new result (a query, a title click): the
     // model is reset before it reports its count, so the status line shows

@@ -1,14 +1,13 @@
-#include "app/ui/exit_procedure.h"
+#include "shell/ui/exit_procedure.h"
 #include "app/exit_backup.h"
 #include "app/permissions.h"
 #include "app/ui/company_info_screen.h"
 #include "app/ui/explanation_window.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
-#include "app/ui/screen_lock_window.h"
-#include "app/ui/splash_window.h"
 #include "data/seams.h"
-#include "stock/ui/stock_alarm_window.h"
+#include "shell/ui/screen_lock_window.h"
+#include "shell/ui/splash_window.h"
 
 #include <QApplication>
 

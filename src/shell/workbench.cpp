@@ -1,4 +1,4 @@
-#include "app/workbench.h"
+#include "shell/workbench.h"
 #include "data/program_folder.h"
 
 #include <QSettings>

@@ -1,6 +1,7 @@
-#include "app/ui/screen_registry.h"
+#include "shell/ui/main_window.h"
 
-// Each subsystem's screens register themselves here.
+// Each subsystem registers its screens and its sign-in hooks in its own
+// register function; the shell, above them all, calls each once.
 void registerAppScreens();
 void registerFinanceScreens();
 void registerMasterdataScreens();

@@ -1,5 +1,5 @@
-#include "app/ui/workbench_screen.h"
-#include "app/workbench.h"
+#include "shell/ui/workbench_screen.h"
+#include "shell/workbench.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

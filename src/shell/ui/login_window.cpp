@@ -1,4 +1,4 @@
-#include "app/ui/login_window.h"
+#include "shell/ui/login_window.h"
 #include "app/operators.h"
 #include "app/session.h"
 #include "app/ui/modal.h"

@@ -5,7 +5,8 @@
 // control whose tabs carry the open screens, and it opens every screen of
 // the screen registry in its pattern (tab, modal, window).
 
-#include "app/startup.h"
+#include "app/ui/screen_registry.h"
+#include "shell/startup.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,7 +22,7 @@ class QWidget;
 class MarqueeLabel;
 class SplashWindow;
 
-class MainWindow : public QMainWindow, public startup::StartupUi {
+class MainWindow : public QMainWindow, public startup::StartupUi, public ScreenHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -29,7 +30,7 @@ public:
 
     // Runs an action: opens its registered screen in its pattern. Returns the
     // screen of a tab or window (nullptr for modal screens and unknown actions).
-    QWidget* runAction(const QString& action);
+    QWidget* runAction(const QString& action) override;
 
     // Menu visibility from the signed-in operator's rights.
     void applyPermissions(const QSet<QString>& visibleItems);
@@ -43,7 +44,7 @@ public:
     // Tabs of the page control.
     QTabWidget* pageControl() const { return m_pages; }
     QWidget* openTab(const QString& key, QWidget* screen);
-    QWidget* tabScreen(const QString& key) const;
+    QWidget* tabScreen(const QString& key) const override;
     void openWorkbench();
 
     // Steps of the start-up sequence.
@@ -54,9 +55,10 @@ public:
     void setNotice(const QString& text) override;
     void startTimers() override;
 
-    // The one-shot timers' work.
-    bool showStockAlarmIfNeeded();
-    void stockAlarmTimerFired();
+    // The one-shot timers' work: the subsystems' sign-in hooks (true when
+    // one showed something), after the start-up explanation.
+    bool runSignInHooks();
+    void signInTimerFired();
 
     // Side panel and system menu.
     // The lock: while it asks for the password the window shows none of its
@@ -101,3 +103,7 @@ private:
 
 // The main window of the running program (nullptr before it exists).
 MainWindow* mainWindow();
+
+// Registers every subsystem's screens and sign-in hooks, once
+// (shell/ui/all_screens.cpp).
+void registerAllScreens();

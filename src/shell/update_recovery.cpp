@@ -1,4 +1,4 @@
-#include "app/update_recovery.h"
+#include "shell/update_recovery.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/screen_lock.h"
+#include "shell/screen_lock.h"
 #include "app/operators.h"
 #include "app/password.h"
 #include "app/password_attempts.h"

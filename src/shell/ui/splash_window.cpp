@@ -1,4 +1,4 @@
-#include "app/ui/splash_window.h"
+#include "shell/ui/splash_window.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/ui/main_window.h"
+#include "shell/ui/main_window.h"
 #include "app/data_initialisation.h"
 #include "app/desktop_tools.h"
 #include "app/menu_access.h"
@@ -7,22 +7,20 @@
 #include "app/ui/admin_password_dialog.h"
 #include "app/ui/company_info_screen.h"
 #include "app/ui/data_link_screen.h"
-#include "app/ui/exit_procedure.h"
 #include "app/ui/explanation_window.h"
 #include "app/ui/guard.h"
-#include "app/ui/login_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/parameters_screen.h"
 #include "app/ui/permission_screen.h"
-#include "app/ui/screen_lock_window.h"
 #include "app/ui/screen_registry.h"
-#include "app/ui/splash_window.h"
 #include "app/ui/window_placement.h"
-#include "app/ui/workbench_screen.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
-#include "stock/stock_alarm.h"
-#include "stock/ui/stock_alarm_window.h"
+#include "shell/ui/exit_procedure.h"
+#include "shell/ui/login_window.h"
+#include "shell/ui/screen_lock_window.h"
+#include "shell/ui/splash_window.h"
+#include "shell/ui/workbench_screen.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -200,6 +198,7 @@ MainWindow* mainWindow() { return g_mainWindow; }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     g_mainWindow = this;
+    screens::setHost(this);
     setObjectName(QStringLiteral("TFrm"));
     setWindowTitle(QStringLiteral("Zorvane汽车维修（含配件零售）管理系统 （免费版）"));
     resize(1200, 760);
@@ -240,6 +239,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    if (screens::host() == this)
+        screens::setHost(nullptr);
 }
 
 void MainWindow::buildMenu() {
@@ -395,7 +396,7 @@ void MainWindow::buildStatusBar() {
     m_alarmTimer->setObjectName(QStringLiteral("kcbjTimer"));
     m_alarmTimer->setSingleShot(true);
     m_alarmTimer->setInterval(2000);
-    connect(m_alarmTimer, &QTimer::timeout, this, &MainWindow::stockAlarmTimerFired);
+    connect(m_alarmTimer, &QTimer::timeout, this, &MainWindow::signInTimerFired);
 
     m_workbenchTimer = new QTimer(this);
     m_workbenchTimer->setObjectName(QStringLiteral("yctimer"));
@@ -588,22 +589,16 @@ void MainWindow::startTimers() {
     m_workbenchTimer->start();
 }
 
-bool MainWindow::showStockAlarmIfNeeded() {
-    if (!stockalarm::anyBelowSafetyStock(dm()))
-        return false;
-    if (screens::find(QStringLiteral("kcbj")))
-        runAction(QStringLiteral("kcbj"));
-    return true;
-}
+bool MainWindow::runSignInHooks() { return screens::runSignInHooks(*this); }
 
-void MainWindow::stockAlarmTimerFired() {
-    // One window after the other: the explanation is modal, so the stock
-    // alarm opens once it is closed instead of underneath it.
+void MainWindow::signInTimerFired() {
+    // One window after the other: the explanation is modal, so what the
+    // hooks open (the stock alarm) opens once it is closed, not underneath it.
     if (parameters::showExplanationAtStart(dm())) {
         ExplanationWindow explanation(this);
         modal::run(explanation);
     }
-    showStockAlarmIfNeeded();
+    runSignInHooks();
 }
 
 void MainWindow::lockScreen() {

@@ -1,11 +1,11 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/data_link.h"
-#include "app/update_recovery.h"
 #include "data/log.h"
 #include "data/numbering.h"
 #include "data/program_folder.h"
 #include "data/schema.h"
 #include "data/seams.h"
+#include "shell/update_recovery.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "app/ui/screen_lock_window.h"
-#include "app/screen_lock.h"
+#include "shell/ui/screen_lock_window.h"
 #include "app/session.h"
 #include "app/ui/shell_helpers.h"
 #include "data/database.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
+#include "shell/screen_lock.h"
 
 #include <QFileInfo>
 #include <QFormLayout>

@@ -1,0 +1,3 @@
+#pragma once
+// A data-layer header that knows a subsystem's window: a fault.
+class AlarmWindow;

@@ -1,0 +1,5 @@
+#pragma once
+// The shell may include every floor.
+#include "sales/sale.h"
+
+class Frame {};
