@@ -23,13 +23,15 @@ struct Answer {
     bool ok = false;
 };
 
-Answer evaluate(const Db& db, const SqlStatement& statement) {
+Answer evaluate(const Db& db, const BackgroundValue::Work& work) {
     try {
-        return {db.scalar(statement.sql, statement.params), true};
+        return {work(db), true};
     } catch (const SqlError& e) {
         applog::sqlFailure(QStringLiteral("background value"), e);
-        return {};
+    } catch (const std::exception& e) {
+        applog::warning(QStringLiteral("background value: ") + QString::fromUtf8(e.what()));
     }
+    return {};
 }
 
 // A connection of this thread's own to the database `source` is open on.
@@ -94,6 +96,10 @@ int BackgroundValue::runsAlive() { return g_alive; }
 int BackgroundValue::statementsRunning() { return g_statements; }
 
 void BackgroundValue::start(const Database& source, const SqlStatement& statement) {
+    start(source, [statement](const Db& db) { return db.scalar(statement.sql, statement.params); });
+}
+
+void BackgroundValue::start(const Database& source, Work work) {
     if (m_latest) {
         m_latest->superseded = true;
         if (m_latest->running)
@@ -102,7 +108,7 @@ void BackgroundValue::start(const Database& source, const SqlStatement& statemen
     auto run = std::make_shared<Run>();
     m_latest = run;
     if (g_inPlace) {
-        const Answer a = evaluate(source, statement);
+        const Answer a = evaluate(source, work);
         run->running = false;
         emit ready(a.value, a.ok);
         return;
@@ -121,7 +127,7 @@ void BackgroundValue::start(const Database& source, const SqlStatement& statemen
                     run->attach(own);
                     if (!run->superseded) {
                         ++g_statements;
-                        a = evaluate(own, statement);
+                        a = evaluate(own, work);
                         --g_statements;
                     }
                 } catch (const SqlError& e) {

@@ -13,6 +13,7 @@
 #include "app/list_query.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -26,6 +27,10 @@ public:
     // Runs the statement against the database `source` is open on; the
     // first column of its first row comes back through ready().
     void start(const Database& source, const SqlStatement& statement);
+    // Runs `work` on the thread's own connection to that database; what it
+    // gives comes back through ready(). It must hold no screen's objects.
+    using Work = std::function<QVariant(const Db&)>;
+    void start(const Database& source, Work work);
     bool isRunning() const;
 
     static void setInPlace(bool inPlace);

@@ -1,5 +1,6 @@
 #include "app/ui/query_screen.h"
 
+#include "app/background_value.h"
 #include "app/ui/date_range_fields.h"
 #include "app/ui/guard.h"
 #include "data/database.h"
@@ -21,6 +22,11 @@ QueryScreen::QueryScreen(QWidget* parent) : ListScreen(parent) {
     // Under the grid, above the status line.
     auto* outer = static_cast<QVBoxLayout*>(layout());
     outer->insertWidget(outer->count() - 1, m_totals);
+    m_totalsRun = new BackgroundValue(this);
+    connect(m_totalsRun, &BackgroundValue::ready, this, [this](const QVariant& text, bool ok) {
+        // A failure was logged; the list said "查询失败。" already if the query failed.
+        m_totals->setText(ok ? text.toString() : QString());
+    });
 }
 
 void QueryScreen::setQuery(const ListQuery& query) {
@@ -64,15 +70,13 @@ void QueryScreen::requery() {
         seams::inform(checked.message, MessageIcon::Question);
         return;
     }
-    m_totals->clear();  // no line that belongs to other filters stays shown
     ListScreen::requery();
     if (!m_totalsOf)
         return;
-    try {
-        m_totals->setText(m_totalsOf(dm(), values));
-    } catch (const SqlError& e) {
-        applog::sqlFailure(windowTitle(), e);  // the list said "查询失败。" already
-    }
+    // The rows show at once; the totals, a pass over every matching row,
+    // follow from beside the window, and a newer query stops an older pass.
+    m_totals->setText(QStringLiteral("合计：正在计算…"));
+    m_totalsRun->start(dm(), [totals = m_totalsOf, values](const Db& db) { return QVariant(totals(db, values)); });
 }
 
 QString QueryScreen::totalsText() const { return m_totals->text(); }

@@ -6,7 +6,8 @@
 // query or report may be large. Before a query the filters are checked (a
 // date range ending before it starts says "请选择日期段。"); after each
 // query the totals line shows what the description's totals function
-// computes over every matching row. A date range switched by a check box
+// computes over every matching row, worked out beside the window
+// (BackgroundValue) so a large result never freezes it. A date range switched by a check box
 // (ListFilter::switchedBy) is enabled while the box is ticked, and ticking
 // sets it to the current month.
 //
@@ -22,6 +23,7 @@
 #include "app/query_totals.h"
 #include "app/ui/list_screen.h"
 
+class BackgroundValue;
 class QLabel;
 
 class QueryScreen : public ListScreen {
@@ -48,4 +50,5 @@ private:
 
     QLabel* m_totals;
     QueryTotals m_totalsOf;
+    BackgroundValue* m_totalsRun;
 };
