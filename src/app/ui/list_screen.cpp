@@ -4,6 +4,7 @@
 #include "app/ui/flow_layout.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
+#include "app/ui/party_field.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/window_placement.h"
 #include "data/database.h"
@@ -180,14 +181,8 @@ void ListScreen::addContactMenu(const QString& qqColumn) {
         }
         seams::shell().openDocument(link);
     });
-    // The telephone and text-message devices are sold by the maker; OK shows its product page.
-    auto device = [] {
-        if (seams::confirm(QStringLiteral("contact.externalDevice"),
-                           QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统")))
-            seams::shell().openDocument(contactlinks::productPage());
-    };
-    add("N1", QStringLiteral("拨打电话"), device);
-    add("N2", QStringLiteral("发送短信"), device);
+    add("N1", QStringLiteral("拨打电话"), contactdevice::offer);
+    add("N2", QStringLiteral("发送短信"), contactdevice::offer);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });

@@ -468,6 +468,11 @@ PrintResult printPrepared(const PreparedPrint& prepared) {
     return PrintResult::Printed;
 }
 
+bool printStored(Database& db, const PrintRequest& request, QWidget* parent) {
+    const PrintResult r = printDocument(db, request, PrintAction::Print, parent);
+    return r == PrintResult::Printed || r == PrintResult::SavedPdf;
+}
+
 PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction action, QWidget* parent) {
     const PreparedPrint prepared = prepare(db, request);
     if (!prepared.ok) {
