@@ -168,8 +168,9 @@ private slots:
         QCOMPARE(fieldText(&screen, QStringLiteral("edtbz")), QString());
         QCOMPARE(person->currentText(), QString());
         QCOMPARE(person->count(), 2);  // the list read again
-        // The refill wrote nothing back: the header is the fresh one.
-        QCOMPARE(screen.doc()->header().number, QStringLiteral("D2"));
+        // The header is the fresh one and counts as unchanged.
+        QCOMPARE(screen.doc()->header().remark, QString());
+        QCOMPARE(screen.doc()->header().person, QString());
         QVERIFY(!screen.doc()->isDirty());
     }
 
