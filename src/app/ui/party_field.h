@@ -46,6 +46,12 @@ struct PartyDescription {
     std::function<Posted<Party>(const QString& name)> byName{};
 };
 
+// A lookup's answer (a customer, a supplier) as a party.
+template <class T, class ToParty>
+Posted<Party> asParty(const Posted<T>& found, ToParty toParty) {
+    return found ? Posted<Party>::success(toParty(found.value)) : Posted<Party>::failure(found.message);
+}
+
 class PartyField : public QObject {
     Q_OBJECT
 public:

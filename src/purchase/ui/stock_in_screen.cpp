@@ -54,10 +54,7 @@ PartyDescription supplierParty() {
             return std::nullopt;
         return partyOf(picker.chosenSupplier());
     };
-    d.byName = [](const QString& name) {
-        const Posted<stockin::Supplier> found = stockin::supplierByName(dm(), name);
-        return found ? Posted<Party>::success(partyOf(found.value)) : Posted<Party>::failure(found.message);
-    };
+    d.byName = [](const QString& name) { return asParty(stockin::supplierByName(dm(), name), partyOf); };
     return d;
 }
 

@@ -29,10 +29,7 @@ PartyDescription customers(SaleCustomerPicker::Mode mode) {
             return std::nullopt;
         return partyOf(picker.chosenCustomer());
     };
-    d.byName = [](const QString& name) {
-        const Posted<sales::Customer> found = sales::customerByName(dm(), name);
-        return found ? Posted<Party>::success(partyOf(found.value)) : Posted<Party>::failure(found.message);
-    };
+    d.byName = [](const QString& name) { return asParty(sales::customerByName(dm(), name), partyOf); };
     if (mode == SaleCustomerPicker::Mode::Sale) {
         d.newEntry = sales::newCustomerEntry;
         d.create = [](QWidget* parent) -> std::optional<Party> {
