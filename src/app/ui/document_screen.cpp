@@ -1,14 +1,17 @@
 #include "app/ui/document_screen.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
-#include "app/ui/list_screen.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/shell_helpers.h"
+#include "data/database.h"
+#include "data/numbering.h"
+#include "data/program_folder.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
@@ -56,38 +59,49 @@ QLabel* DocumentScreen::addHeaderField(int row, int column, const QString& capti
     return label;
 }
 
-QTableView* DocumentScreen::makeSearchGrid(ListModel* model, const QString& objectName,
-                                           const QList<ListColumn>& columns) {
-    QHash<QString, QString> captions;
-    for (const ListColumn& c : columns)
-        captions.insert(c.column, c.caption);
-    model->setCaptions(captions);
-    QTableView* grid = makeReadOnlyGrid(this, model, objectName);
-    grid->horizontalHeader()->setSortIndicatorShown(true);
-    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    grid->setSortingEnabled(true);
-    // The result's columns are known once it ran; each new result (a search,
-    // a title click) is shown with the listed columns only, in their order.
-    auto apply = [grid, model, columns] {
-        QHeaderView* header = grid->horizontalHeader();
-        int visual = 0;
-        for (const ListColumn& c : columns) {
-            const int logical = model->columnIndex(c.column);
-            if (logical >= 0)
-                header->moveSection(header->visualIndex(logical), visual++);
-        }
-        const QStringList& names = model->columns();
-        for (int logical = 0; logical < names.size(); ++logical) {
-            bool shown = false;
-            for (const ListColumn& c : columns)
-                shown = shown || (!c.hidden && c.column.compare(names[logical], Qt::CaseInsensitive) == 0);
-            grid->setColumnHidden(logical, !shown);
-        }
-        if (model->rowCount() > 0 && !grid->currentIndex().isValid())
-            grid->setCurrentIndex(model->index(0, header->logicalIndex(0)));
-    };
-    connect(model, &QAbstractItemModel::modelReset, grid, apply);
-    return grid;
+void DocumentScreen::linkIntroduction(QLabel* caption, const QString& program) {
+    caption->setCursor(Qt::PointingHandCursor);
+    caption->installEventFilter(new shellui::PressWatcher(
+        [program] {
+            ui::guarded([program] {
+                const QString path = programfolder::file(program);
+                if (QFileInfo(path).isFile())
+                    seams::shell().openDocument(path);
+            });
+        },
+        caption));
+}
+
+QString DocumentScreen::drawNumber(const QString& prefix) {
+    try {
+        return nextDocumentNumber(dm(), prefix);
+    } catch (const NumberingError& e) {
+        seams::warn(e.message());
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------- header bindings
+
+void DocumentScreen::onRefill(QWidget* widget, std::function<void()> refill) {
+    m_refills.append({widget, std::move(refill)});
+}
+
+void DocumentScreen::fillList(QComboBox* box, const QStringList& entries, int current) {
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(current);
+}
+
+void DocumentScreen::refillOnReset(QComboBox* box, std::function<QStringList()> entries, bool chooseFirst) {
+    onRefill(box, [box, entries, chooseFirst] {
+        const QStringList list = entries();
+        fillList(box, list, chooseFirst && !list.isEmpty() ? 0 : -1);
+    });
+}
+
+void DocumentScreen::onActivated(QComboBox* box, std::function<void()> handler) {
+    ui::on(box, &QComboBox::activated, this, std::move(handler));
 }
 
 void DocumentScreen::bindDocument(DocumentEvents* document, const QString& gridName, const QString& title) {
@@ -156,6 +170,12 @@ void DocumentScreen::discard() {
 void DocumentScreen::reset() {
     if (m_flows.reset)
         m_flows.reset();
+    for (const auto& [widget, refill] : m_refills) {
+        const QSignalBlocker block(widget);
+        refill();
+    }
+    if (m_flows.started)
+        m_flows.started();
     if (m_document)
         m_document->markClean();
 }
@@ -178,13 +198,20 @@ void DocumentScreen::complete() {
     }
     if (m_document)
         m_document->markClean();
+    if (m_numberField)
+        m_numberField->setText(posted.value);
     if (m_flows.posted)
         m_flows.posted(posted.value);
     // The document is stored: whatever the print does, the screen starts
-    // afresh, so completing again cannot store it a second time (a failed
-    // print is repeated from the stored document).
+    // afresh (or closes), so completing again cannot store it a second time
+    // (a failed print is repeated from the stored document).
+    bool printed = true;
     if (m_flows.printDocument && ask(m_flows.print))
-        m_flows.printDocument(posted.value);
+        printed = m_flows.printDocument(posted.value);
+    if (m_flows.closeWhenPosted && printed) {
+        close();
+        return;
+    }
     reset();
 }
 
@@ -199,7 +226,7 @@ void DocumentScreen::showEvent(QShowEvent* event) {
 }
 
 void DocumentScreen::closeEvent(QCloseEvent* event) {
-    if (hasLines() && !ask(m_flows.close)) {
+    if (hasLines() && !m_flows.close.id.isEmpty() && !ask(m_flows.close)) {
         event->ignore();
         return;
     }

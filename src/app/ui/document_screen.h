@@ -19,18 +19,31 @@
 //   setObjectName("TJH_rkFrm"); setWindowTitle("配件入库");
 //   addToolButton("ToolButton3", "入错删除", [this] { deleteCurrentLine(); });
 //   addHeaderField(0, 0, "入库单号：", m_number);      // the caption is the entry's buddy
-//   bodyLayout()->addWidget(makeSearchGrid(m_parts, "dbgkc", {{"pjcode", "配件编号"}, ...}), 1);
+//   bindNumber(m_doc, m_number, &Header::number);      // header bindings, below
+//   bindDate(m_doc, m_date, &Header::date);
+//   bindParty(m_doc, m_supplier, storeSupplier);       // a PartyField
+//   m_search = new SearchPanel(this, "dbgkc", {{"pjcode", "配件编号"}, ...});  // what lines are made from
 //   setLines(m_doc, "dbgrkmx", "已选择入库配件", columns, [this] { return stockin::totalsText(m_doc->totals()); });
 //   setFlows({.deleteLine = {"stockin.deleteLine", "确定删除吗？"}, ...,
-//             .reset = [this] { resetDocument(); }, .check = ..., .post = ..., .printDocument = ...});
+//             .reset = [this] { m_doc->reset(freshHeader()); }, .check = ..., .post = ..., .printDocument = ...});
+// Header bindings tie a widget to a field of the header once: an edit goes
+// into the header, and after every reset the widget shows the fresh header
+// (its list refilled first), without its signals; the flows' `started`
+// runs after that (the first search). A read-only field follows every
+// change of the header.
 // The document is reset the first time the screen is shown. Every handler
 // runs under ui::guarded, so a database error is shown and never ends the
 // program.
 
 #include "app/document_line_model.h"
 #include "app/list_model.h"
+#include "app/ui/party_field.h"
 #include "data/outcome.h"
 #include "data/seams.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 
 #include <QWidget>
 #include <functional>
@@ -42,7 +55,6 @@ class QLabel;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
-struct ListColumn;
 
 // A question of a flow: its stable id, its text and icon.
 struct DocumentQuestion {
@@ -55,11 +67,13 @@ struct DocumentQuestion {
 struct DocumentFlows {
     DocumentQuestion deleteLine{};  // "确定删除吗？"
     DocumentQuestion discard{};     // "取消将清除当前…已编辑数据，确定取消吗？"
-    DocumentQuestion close{};       // asked only while the document holds lines
+    DocumentQuestion close{};       // asked only while the document holds lines; no id: closes without one
     DocumentQuestion complete{};    // "确定完成吗？"
     DocumentQuestion print{};       // "是否打印?"
-    // A fresh document: the header fields, their lists, no lines.
+    // A fresh document: its header, no lines (the bound fields follow).
     std::function<void()> reset{};
+    // After the reset and the refill of the bound fields: the first search.
+    std::function<void()> started{};
     // Refusals decided before the completion question (empty message: go on).
     std::function<Outcome()> check{};
     // The posting; gives what it wrote (the document number).
@@ -68,6 +82,9 @@ struct DocumentFlows {
     std::function<void(const QString& number)> posted{};
     // Prints the stored document; false when printing failed.
     std::function<bool(const QString& number)> printDocument{};
+    // A window whose work is done once its document is stored closes after
+    // the completion; when the print failed it stays, on a fresh document.
+    bool closeWhenPosted = false;
 };
 
 class DocumentScreen : public QWidget {
@@ -81,6 +98,12 @@ public:
     // column (the entry stands in the next column, spanning `span` columns).
     QLabel* addHeaderField(int row, int column, const QString& caption, QWidget* entry, int span = 1);
     QGridLayout* headerGrid() const { return m_header; }
+    // A click on the caption starts the screen's introduction, a program of
+    // the program folder (demo/…), when it is there.
+    void linkIntroduction(QLabel* caption, const QString& program);
+    // The next number under the prefix for a fresh document; a numbering
+    // failure is shown and the number left empty (completion draws its own).
+    static QString drawNumber(const QString& prefix);
     // Between the header and the lines: what the lines are chosen from.
     QVBoxLayout* bodyLayout() const { return m_body; }
     // Binds the lines grid to the document: its columns, the group title
@@ -96,10 +119,74 @@ public:
     }
     void setFlows(const DocumentFlows& flows) { m_flows = flows; }
 
-    // A read-only grid over a paged list (the parts a line is made from):
-    // the listed columns in their order, the others hidden; a click on a
-    // column title sorts in the engine.
-    QTableView* makeSearchGrid(ListModel* model, const QString& objectName, const QList<ListColumn>& columns);
+    // --- header bindings ---
+    template <class Doc>
+    using HeaderOf = typename Doc::HeaderType;
+    template <class Doc>
+    void bindText(Doc* doc, QLineEdit* edit, QString HeaderOf<Doc>::*field) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [doc, field](const QString& t) { doc->editHeader([&](HeaderOf<Doc>& h) { h.*field = t; }); });
+        onRefill(edit, [edit, doc, field] { edit->setText(doc->header().*field); });
+    }
+    template <class Doc>
+    void bindDate(Doc* doc, QDateEdit* edit, QDate HeaderOf<Doc>::*field) {
+        connect(edit, &QDateEdit::dateChanged, this,
+                [doc, field](const QDate& d) { doc->editHeader([&](HeaderOf<Doc>& h) { h.*field = d; }); });
+        onRefill(edit, [edit, doc, field] { edit->setDate(doc->header().*field); });
+    }
+    // An editable list whose text is the field; its entries read at every reset.
+    template <class Doc>
+    void bindEditableList(Doc* doc, QComboBox* box, QString HeaderOf<Doc>::*field,
+                          std::function<QStringList()> entries) {
+        connect(box, &QComboBox::editTextChanged, this,
+                [doc, field](const QString& t) { doc->editHeader([&](HeaderOf<Doc>& h) { h.*field = t; }); });
+        onRefill(box, [box, doc, field, entries] {
+            fillList(box, entries(), -1);
+            box->setEditText(doc->header().*field);
+        });
+    }
+    // A list of entries: the entry of the field chosen after a reset (none
+    // when the field holds none of them); a choice goes into the header
+    // through `chosen`.
+    template <class Doc>
+    void bindChoice(Doc* doc, QComboBox* box, std::function<QStringList()> entries, QString HeaderOf<Doc>::*field,
+                    std::function<void(HeaderOf<Doc>&, const QString&)> chosen) {
+        onActivated(box, [doc, box, chosen] {
+            const QString text = box->currentText().trimmed();
+            doc->editHeader([&](HeaderOf<Doc>& h) { chosen(h, text); });
+        });
+        onRefill(box, [box, doc, field, entries] {
+            const QStringList list = entries();
+            fillList(box, list, list.indexOf(doc->header().*field));
+        });
+    }
+    // A read-only field showing what the header says, after every change.
+    template <class Doc>
+    void bindShown(Doc* doc, QLineEdit* edit, std::function<QString(const HeaderOf<Doc>&)> text) {
+        auto show = [edit, doc, text] { edit->setText(text(doc->header())); };
+        connect(doc, &DocumentEvents::headerChanged, edit, show);
+        onRefill(edit, show);
+    }
+    // The document's number: the header's until completion shows the stored one.
+    template <class Doc>
+    void bindNumber(Doc* doc, QLineEdit* edit, QString HeaderOf<Doc>::*field) {
+        m_numberField = edit;
+        onRefill(edit, [edit, doc, field] { edit->setText(doc->header().*field); });
+    }
+    // The party of the document: `store` writes it into the header (an
+    // empty Party when none is chosen); every reset lists the names again.
+    template <class Doc>
+    void bindParty(Doc* doc, PartyField* party, std::function<void(HeaderOf<Doc>&, const Party&)> store) {
+        connect(party, &PartyField::chosen, this, [doc, party, store] {
+            doc->editHeader([&](HeaderOf<Doc>& h) { store(h, party->party().value_or(Party{})); });
+        });
+        onRefill(party->list(), [party] { party->refill(); });
+    }
+    // A list of the screen refilled at every reset: nothing chosen, or the first entry.
+    void refillOnReset(QComboBox* box, std::function<QStringList()> entries, bool chooseFirst = false);
+    // Any other refill of a widget at every reset, without its signals.
+    void onRefill(QWidget* widget, std::function<void()> refill);
+    static void fillList(QComboBox* box, const QStringList& entries, int current);
 
     // --- the shared flows ---
     void deleteCurrentLine();
@@ -129,6 +216,7 @@ protected:
 
 private:
     void bindDocument(DocumentEvents* document, const QString& gridName, const QString& title);
+    void onActivated(QComboBox* box, std::function<void()> handler);
     void updateTotals();
     static bool ask(const DocumentQuestion& question);
 
@@ -144,5 +232,7 @@ private:
     std::function<void(int)> m_removeLine;
     std::function<QString()> m_totalsText;
     DocumentFlows m_flows;
+    QList<std::pair<QWidget*, std::function<void()>>> m_refills;
+    QLineEdit* m_numberField = nullptr;
     bool m_shown = false;
 };

@@ -1,24 +1,19 @@
 #include "app/ui/list_screen.h"
 #include "app/contact_links.h"
-#include "app/ui/date_range_fields.h"
 #include "app/ui/dialog_buttons.h"
-#include "app/ui/elided_combo_box.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
+#include "app/ui/party_field.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/window_placement.h"
 #include "data/database.h"
 #include "data/log.h"
 #include "data/seams.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
@@ -43,6 +38,7 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     m_filterLayout = new FlowLayout(m_filterRow);
     m_filterLayout->setContentsMargins(0, 0, 0, 0);
     m_filterRow->hide();  // shown when the first filter is added
+    m_filters = FilterFields(m_filterRow, m_filterLayout);
     outer->addWidget(m_filterRow);
 
     m_model = new ListModel(dm(), this);
@@ -94,78 +90,8 @@ void ListScreen::setQuery(const ListQuery& query) {
 }
 
 void ListScreen::addFilterField(const ListFilter& f) {
-    auto label = [this](const QString& caption, QWidget* buddy) {
-        if (caption.isEmpty())
-            return;
-        auto* l = new QLabel(caption, m_filterRow);
-        l->setBuddy(buddy);
-        m_filterLayout->addWidget(l);
-        m_filterLayout->keepWithNext(l);
-    };
-    auto changed = [this](bool typed) { return [this, typed] { filterEdited(typed); }; };
-    switch (f.kind) {
-    case ListFilter::Kind::Text: {
-        auto* edit = new QLineEdit(m_filterRow);
-        edit->setObjectName(f.name);
-        edit->setToolTip(f.toolTip);
-        // However full the filter row, a search field keeps room to type in.
-        edit->setMinimumWidth(placement::widthForCharacters(edit, 6));
-        label(f.caption, edit);
-        m_filterLayout->addWidget(edit);
-        connect(edit, &QLineEdit::textChanged, this, changed(true));
-        connect(edit, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { requery(); }); });
-        m_filterFields << edit;
-        break;
-    }
-    case ListFilter::Kind::Choice:
-    case ListFilter::Kind::TextChoice: {
-        auto* box = new ElidedComboBox(m_filterRow, 5);
-        box->setObjectName(f.name);
-        box->setToolTip(f.toolTip);
-        box->setEditable(f.kind == ListFilter::Kind::TextChoice);
-        box->addItems(f.choices);
-        label(f.caption, box);
-        m_filterLayout->addWidget(box);
-        if (box->isEditable()) {
-            box->setCurrentIndex(-1);
-            connect(box, &QComboBox::editTextChanged, this, changed(true));
-        } else {
-            connect(box, &QComboBox::currentIndexChanged, this, changed(false));
-        }
-        m_filterFields << box;
-        break;
-    }
-    case ListFilter::Kind::DateRange: {
-        // The two dates and the list of spans stay on one line.
-        QDateEdit* dates[2];
-        for (int end = 0; end < 2; ++end) {
-            auto* date = new QDateEdit(m_filterRow);
-            date->setObjectName(end ? f.endName : f.name);
-            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            date->setCalendarPopup(true);
-            label(end ? f.endCaption : f.caption, date);
-            m_filterLayout->addWidget(date);
-            m_filterLayout->keepWithNext(date);
-            m_filterFields << date;
-            dates[end] = date;
-        }
-        daterangefields::showInitial(dates[0], dates[1]);
-        for (QDateEdit* date : dates)
-            connect(date, &QDateEdit::dateChanged, this, changed(false));
-        m_filterLayout->addWidget(daterangefields::makeSpanChoice(m_filterRow, dates[0], dates[1]));
-        break;
-    }
-    case ListFilter::Kind::Check: {
-        auto* box = new QCheckBox(f.caption, m_filterRow);
-        box->setObjectName(f.name);
-        box->setToolTip(f.toolTip);
-        box->setChecked(f.initiallyChecked);
-        m_filterLayout->addWidget(box);
-        connect(box, &QCheckBox::toggled, this, changed(false));
-        m_filterFields << box;
-        break;
-    }
-    }
+    m_filters.add(
+        f, [this](bool typed) { filterEdited(typed); }, [this] { requery(); });
     m_filterRow->show();
 }
 
@@ -255,25 +181,14 @@ void ListScreen::addContactMenu(const QString& qqColumn) {
         }
         seams::shell().openDocument(link);
     });
-    // The telephone and text-message devices are sold by the maker; OK shows its product page.
-    auto device = [] {
-        if (seams::confirm(QStringLiteral("contact.externalDevice"),
-                           QStringLiteral("此功能需外部设备支持，\r\r确定-查看购买方式\r\r取消-返回系统")))
-            seams::shell().openDocument(contactlinks::productPage());
-    };
-    add("N1", QStringLiteral("拨打电话"), device);
-    add("N2", QStringLiteral("发送短信"), device);
+    add("N1", QStringLiteral("拨打电话"), contactdevice::offer);
+    add("N2", QStringLiteral("发送短信"), contactdevice::offer);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
-QWidget* ListScreen::filterField(const QString& objectName) const {
-    for (QWidget* w : m_filterFields)
-        if (w->objectName() == objectName)
-            return w;
-    return nullptr;
-}
+QWidget* ListScreen::filterField(const QString& objectName) const { return m_filters.field(objectName); }
 
 // ---------------------------------------------------------------- querying
 
@@ -287,32 +202,9 @@ void ListScreen::filterEdited(bool typed) {
     ui::guarded([this] { requery(); });
 }
 
-QString ListScreen::filterText(const QString& objectName) const {
-    QWidget* w = filterField(objectName);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    if (auto* box = qobject_cast<QComboBox*>(w))
-        return box->currentText();
-    return {};
-}
+QString ListScreen::filterText(const QString& objectName) const { return m_filters.text(objectName); }
 
-ListFilterValues ListScreen::filterValues() const {
-    ListFilterValues values;
-    for (const ListFilter& f : m_model->query().filters) {
-        QWidget* w = filterField(f.name);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            values.insert(f.name, edit->text());
-        else if (auto* box = qobject_cast<QComboBox*>(w))
-            values.insert(f.name, box->currentText());
-        else if (auto* check = qobject_cast<QCheckBox*>(w))
-            values.insert(f.name, check->isChecked());
-        else if (auto* start = qobject_cast<QDateEdit*>(w)) {
-            auto* end = qobject_cast<QDateEdit*>(filterField(f.endName));
-            values.insert(f.name, QVariantList{start->date(), end ? end->date() : start->date()});
-        }
-    }
-    return values;
-}
+ListFilterValues ListScreen::filterValues() const { return m_filters.values(m_model->query().filters); }
 
 QVariantMap ListScreen::keyOf(const QVariantMap& record) const {
     QVariantMap key;
@@ -372,34 +264,14 @@ void ListScreen::reportCount() {
 
 void ListScreen::clearFilters() {
     m_suspendQuery = true;
-    for (QWidget* w : m_filterFields) {
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            edit->clear();
-        else if (auto* box = qobject_cast<QComboBox*>(w)) {
-            if (box->isEditable()) {
-                box->setCurrentIndex(-1);
-                box->setEditText(QString());
-            } else {
-                box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-            }
-        }
-    }
+    m_filters.clear();
     m_suspendQuery = false;
     requery();
 }
 
 void ListScreen::setFilterDates(const QString& startName, const QDate& from, const QDate& to) {
-    auto* start = qobject_cast<QDateEdit*>(filterField(startName));
-    if (!start)
-        return;
-    QDateEdit* end = nullptr;
-    for (const ListFilter& f : m_model->query().filters)
-        if (f.name == startName)
-            end = qobject_cast<QDateEdit*>(filterField(f.endName));
     m_suspendQuery = true;
-    start->setDate(from);
-    if (end)
-        end->setDate(to);
+    m_filters.setDates(m_model->query().filters, startName, from, to);
     m_suspendQuery = false;
 }
 
@@ -557,19 +429,12 @@ void ListScreen::firstShow() {
 
 void ListScreen::fillChoiceLists() {
     for (auto it = m_choiceSources.constBegin(); it != m_choiceSources.constEnd(); ++it) {
-        auto* box = qobject_cast<QComboBox*>(filterField(it.key()));
-        if (!box)
-            continue;
         QStringList entries;
         try {
             entries = it.value()();
         } catch (const SqlError& e) {
             applog::sqlFailure(windowTitle(), e);
         }
-        const QSignalBlocker block(box);
-        box->clear();
-        box->addItems(entries);
-        box->setCurrentIndex(-1);
-        box->setEditText(QString());
+        m_filters.fillChoice(it.key(), entries);
     }
 }

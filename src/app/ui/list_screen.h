@@ -31,6 +31,7 @@
 // (objectName "StatusBar1"; panel 0 the count, panel 1 a hint).
 
 #include "app/list_model.h"
+#include "app/ui/filter_fields.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/record_editor.h"
 #include "data/outcome.h"
@@ -208,7 +209,7 @@ private:
     QLabel* m_statusPane1;
     QTimer* m_typing;
     QList<ListColumn> m_columns;
-    QList<QWidget*> m_filterFields;
+    FilterFields m_filters{nullptr, nullptr};
     QHash<QString, std::function<QStringList()>> m_choiceSources;
     ListEditing m_editing;
     QString m_countPrefix;

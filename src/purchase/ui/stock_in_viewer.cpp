@@ -71,7 +71,7 @@ void StockInViewer::showDocument(const stockin::Stored& stored) {
 bool StockInViewer::print() {
     if (m_stored.header.isEmpty())
         return false;
-    return printing::printOrSavePdf(dm(), stockin::printRequest(m_stored, title()), this);
+    return printing::printStored(dm(), stockin::printRequest(m_stored, title()), this);
 }
 
 // ---------------------------------------------------------------- opening a stored document

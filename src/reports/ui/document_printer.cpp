@@ -468,7 +468,7 @@ PrintResult printPrepared(const PreparedPrint& prepared) {
     return PrintResult::Printed;
 }
 
-bool printOrSavePdf(Database& db, const PrintRequest& request, QWidget* parent) {
+bool printStored(Database& db, const PrintRequest& request, QWidget* parent) {
     const PrintResult r = printDocument(db, request, PrintAction::Print, parent);
     return r == PrintResult::Printed || r == PrintResult::SavedPdf;
 }

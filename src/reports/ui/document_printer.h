@@ -44,9 +44,8 @@ enum class PrintResult { Printed, Previewed, SavedPdf, Cancelled, Failed };
 // The whole procedure, messages included (missing template, template
 // faults, no printer with the PDF offer). Returns what happened.
 PrintResult printDocument(Database& db, const PrintRequest& request, PrintAction action, QWidget* parent = nullptr);
-// Straight to the default printer (a stored document printed again): true
-// when it was printed, or saved as a PDF instead.
-bool printOrSavePdf(Database& db, const PrintRequest& request, QWidget* parent);
+// A stored document printed at once: true when it was printed or saved as PDF.
+bool printStored(Database& db, const PrintRequest& request, QWidget* parent = nullptr);
 
 // Paints bound HTML on a paged device (a QPrinter or a QPdfWriter): sets
 // the page (A4 portrait, or for continuous paper the same width and the

@@ -1,23 +1,17 @@
 #pragma once
 // Pieces the screens of the outgoing parts documents (parts sale, sales
 // return, requisition, requisition return) build alike: read-only header
-// fields, date fields, the row of search fields above a grid, and the grid
-// of the document's lines.
+// fields, date fields, the warehouse list of the search, and the grid of
+// the document's lines.
 
 #include "app/document_line_model.h"
-#include "app/ui/date_range_fields.h"
 #include "app/ui/elided_combo_box.h"
 #include "app/ui/entry_limits.h"
-#include "app/ui/flow_layout.h"
+#include "app/ui/list_screen.h"
 #include "data/money.h"
 
-#include <QCheckBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <initializer_list>
 
 namespace outgoingui {
 
@@ -45,70 +39,24 @@ inline QLineEdit* remarkField(QWidget* parent) {
     return edit;
 }
 
-// A choice of the search row (warehouse, series, model).
+// A list of the search row (the warehouse, the default price).
 inline ElidedComboBox* filterBox(QWidget* parent, const char* name) {
     auto* box = new ElidedComboBox(parent, 8);
     box->setObjectName(QLatin1String(name));
     return box;
 }
 
-// The free-text condition of the search row, its tooltip saying what it matches.
-inline QLineEdit* searchField(QWidget* parent, const char* name, const QString& tip) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setToolTip(tip);
-    return edit;
+// The columns of a warehouse's parts grid: code, name, origin, quantity,
+// unit and the cost (hidden until switched on), then the document's own.
+inline QList<ListColumn> stockColumns(const QList<ListColumn>& own) {
+    return QList<ListColumn>{{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                             {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                             {QStringLiteral("parea"), QStringLiteral("产地")},
+                             {QStringLiteral("qty"), QStringLiteral("数量")},
+                             {QStringLiteral("units"), QStringLiteral("单位")},
+                             {QStringLiteral("costprice"), QStringLiteral("成本价"), true}} +
+           own;
 }
-
-inline QCheckBox* checkBox(QWidget* parent, const QString& caption, const char* name) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-// The row of search fields: each with its caption, then "查询" (spbcx). It
-// wraps onto further lines on a narrow window; a caption stays with its field.
-class SearchRow {
-public:
-    explicit SearchRow(QWidget* owner) : m_row(new QWidget(owner)), m_layout(new FlowLayout(m_row)) {
-        m_layout->setContentsMargins(0, 0, 0, 0);
-    }
-    void add(const QString& caption, QWidget* field) {
-        auto* l = new QLabel(caption, m_row);
-        l->setBuddy(field);
-        m_layout->addWidget(l);
-        m_layout->keepWithNext(l);
-        m_layout->addWidget(field);
-    }
-    // A date range: both dates with their captions on one line, then the
-    // list of spans that sets them in one step.
-    void addDateRange(const QString& caption, QDateEdit* from, const QString& endCaption, QDateEdit* to) {
-        add(caption, from);
-        m_layout->keepWithNext(from);
-        add(endCaption, to);
-        m_layout->keepWithNext(to);
-        m_layout->addWidget(daterangefields::makeSpanChoice(m_row, from, to));
-    }
-    QPushButton* addQueryButton() {
-        auto* query = new QPushButton(QStringLiteral("查询"), m_row);
-        query->setObjectName(QStringLiteral("spbcx"));
-        query->setAutoDefault(false);
-        m_layout->addWidget(query);
-        return query;
-    }
-    // Fields without a caption (the check boxes).
-    void addWidgets(std::initializer_list<QWidget*> fields) {
-        for (QWidget* field : fields)
-            m_layout->addWidget(field);
-    }
-    // The row placed into the screen's body.
-    void placeIn(QBoxLayout* body) { body->addWidget(m_row); }
-    FlowLayout* layout() const { return m_layout; }
-
-private:
-    QWidget* m_row;
-    FlowLayout* m_layout;
-};
 
 // The columns of a document's lines: code, name, origin, price, quantity,
 // unit, amount, then series and model (or model first) and location; the

@@ -48,5 +48,5 @@ void RequisitionViewer::showDocument(const requisition::Stored& stored) {
 bool RequisitionViewer::print() {
     if (m_stored.header.isEmpty())
         return false;
-    return printing::printOrSavePdf(dm(), requisition::printRequest(m_stored), this);
+    return printing::printStored(dm(), requisition::printRequest(m_stored), this);
 }

@@ -59,5 +59,5 @@ void SaleViewer::showDocument(const sales::Stored& stored) {
 bool SaleViewer::print() {
     if (m_stored.header.isEmpty())
         return false;
-    return printing::printOrSavePdf(dm(), sales::printRequest(m_stored), this);
+    return printing::printStored(dm(), sales::printRequest(m_stored), this);
 }

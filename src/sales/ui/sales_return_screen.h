@@ -13,13 +13,9 @@
 // sales::completeReturn, which raises the stock rows again.
 
 #include "app/ui/document_screen.h"
+#include "app/ui/search_panel.h"
 #include "sales/sales.h"
 
-#include <optional>
-
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
 class QTableView;
 
 class SalesReturnScreen : public DocumentScreen {
@@ -28,35 +24,17 @@ public:
     explicit SalesReturnScreen(QWidget* parent = nullptr);
 
     sales::Document* document() const { return m_doc; }
-    ListModel* salesModel() const { return m_sales; }
-    QTableView* salesGrid() const { return m_salesGrid; }
+    ListModel* salesModel() const { return m_search->model(); }
+    QTableView* salesGrid() const { return m_search->grid(); }
 
     // The customer's sale lines; without a customer "请选择要查询的客户和日期段。".
     void searchSales();
     void addLineFromGrid();
-    void setCustomer(const std::optional<sales::Customer>& customer);
 
 private:
-    void resetDocument();
-    void customerActivated(int index);
-    void invoiceTypeChosen();
-    void followLines();
-    bool print(const QString& number);
+    void customerChosen();
 
     sales::Document* m_doc;
-    ListModel* m_sales;
-    QTableView* m_salesGrid;
-    QLineEdit* m_number;
-    QDateEdit* m_date;
-    QComboBox* m_customer;
-    QLineEdit* m_contact;
-    QLineEdit* m_phone;
-    QComboBox* m_invoiceType;
-    QLineEdit* m_taxRate;
-    QLineEdit* m_remark;
-    QComboBox* m_salesman;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
-    QComboBox* m_warehouse;
-    QLineEdit* m_search;
+    SearchPanel* m_search;
+    PartyField* m_customer;
 };
