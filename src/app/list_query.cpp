@@ -129,9 +129,10 @@ ListFilter ListFilter::choice(const QString& name, const QString& caption, const
 }
 
 ListFilter ListFilter::dateRange(const QString& name, const QString& caption, const QString& endName,
-                                 const QString& endCaption, const QString& column) {
-    ListFilter f = text(name, caption, QStringLiteral("%1 >= :ksrq and %1 < :jsrq").arg(column),
-                        {QStringLiteral("ksrq"), QStringLiteral("jsrq")});
+                                 const QString& endCaption, const QString& column, const QString& fromParam,
+                                 const QString& toParam) {
+    ListFilter f = text(name, caption, QStringLiteral("%1 >= :%2 and %1 < :%3").arg(column, fromParam, toParam),
+                        {fromParam, toParam});
     f.kind = Kind::DateRange;
     f.endName = endName;
     f.endCaption = endCaption;

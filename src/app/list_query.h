@@ -67,9 +67,12 @@ struct ListFilter {
     static ListFilter choice(const QString& name, const QString& caption, const QString& condition,
                              const QStringList& params, const QStringList& entries);
     // Rows whose `column` (a date or date-time stored as "yyyy-mm-dd…") falls
-    // on a day from the start to the end date.
+    // on a day from the start to the end date; the parameters are named
+    // apart when a query has two ranges.
     static ListFilter dateRange(const QString& name, const QString& caption, const QString& endName,
-                                const QString& endCaption, const QString& column);
+                                const QString& endCaption, const QString& column,
+                                const QString& fromParam = QStringLiteral("ksrq"),
+                                const QString& toParam = QStringLiteral("jsrq"));
     static ListFilter check(const QString& name, const QString& caption, const QString& condition,
                             bool inverted = false);
 };

@@ -144,6 +144,8 @@ void addSortIndexes(Database& db) {
         "create index if not exists ix_pjllmxsum_date on pjllmxsum(ll_date)",
         "create index if not exists ix_rkmxsum_date on rkmxsum(rk_date)",
         "create index if not exists ix_wx_receive_date on wx_receive(wx_date)",
+        "create index if not exists ix_wx_sygl_date on wx_sygl(sy_date)",
+        "create index if not exists ix_bjmxsum_date on bjmxsum(bj_date)",
     };
     for (const char* statement : indexes) {
         try {

@@ -77,9 +77,8 @@ ListFilter like(const char* name, const char* caption, const char* column) {
 ListFilter dates(const char* start, const char* caption, const char* end, const char* column) {
     const QString from = QString::fromLatin1(start).toLower() + QStringLiteral("_from");
     const QString to = QString::fromLatin1(start).toLower() + QStringLiteral("_to");
-    return ListFilter::dateRange(
-        QLatin1String(start), QString::fromUtf8(caption), QLatin1String(end), QStringLiteral("至"),
-        QStringLiteral("substr(%1,1,10) between :%2 and :%3").arg(QLatin1String(column), from, to), from, to);
+    return ListFilter::dateRange(QLatin1String(start), QString::fromUtf8(caption), QLatin1String(end),
+                                 QStringLiteral("至"), QLatin1String(column), from, to);
 }
 
 // A date range applied only while its check box (which carries the caption) is ticked.

@@ -276,9 +276,8 @@ ListQuery listQuery() {
                       QStringLiteral("khmc like :edtkhmc") + e + QStringLiteral(" or khpinyin like :edtkhmc") + e),
                  ::ListFilter::check(QStringLiteral("rqbj"), QStringLiteral("报价日期："), QString())};
     // The dates are stored as "yyyy-mm-dd hh:mm:ss": both days included.
-    ::ListFilter dates = ::ListFilter::dateRange(
-        QStringLiteral("derq1"), QString(), QStringLiteral("derq2"), QStringLiteral("至"),
-        QStringLiteral("substr(bj_date,1,10) between :ksrq and :jsrq"), QStringLiteral("ksrq"), QStringLiteral("jsrq"));
+    ::ListFilter dates = ::ListFilter::dateRange(QStringLiteral("derq1"), QString(), QStringLiteral("derq2"),
+                                                 QStringLiteral("至"), QStringLiteral("bj_date"));
     dates.switchedBy = QStringLiteral("rqbj");
     q.filters << dates;
     q.keyColumns = {QStringLiteral("bj_no")};

@@ -16,9 +16,9 @@ namespace {
 ListQuery receiptsQuery() {
     ListQuery q;
     q.from = QStringLiteral("select sy_no,khmc,khssk,sy_date from wx_sygl");
-    ListFilter range = ListFilter::dateRange(
-        QStringLiteral("d1"), QString(), QStringLiteral("d2"), QStringLiteral("至"),
-        QStringLiteral("substr(sy_date,1,10) between :a and :b"), QStringLiteral("a"), QStringLiteral("b"));
+    ListFilter range =
+        ListFilter::dateRange(QStringLiteral("d1"), QString(), QStringLiteral("d2"), QStringLiteral("至"),
+                              QStringLiteral("sy_date"), QStringLiteral("a"), QStringLiteral("b"));
     range.switchedBy = QStringLiteral("rq");
     q.filters = {ListFilter::text(QStringLiteral("edtkh"), QStringLiteral("客户："),
                                   QStringLiteral("khmc like :kh escape '\\'"), {QStringLiteral("kh")}),
