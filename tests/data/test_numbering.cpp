@@ -5,11 +5,9 @@
 #include "data/transaction.h"
 #include "support/test_support.h"
 
-#include <QDeadlineTimer>
 #include <QSemaphore>
-#include <QSqlDriver>
 #include <QThread>
-#include <sqlite3.h>
+#include <atomic>
 
 class NumberingTest : public QObject {
     Q_OBJECT
@@ -29,44 +27,23 @@ private:
         return number;
     }
 
-    // Makes an embedded connection tell `waiting` when it meets another
-    // connection's write lock: SQLite calls the busy handler then, and goes
-    // on waiting (a millisecond between tries) for as long as the lock wait.
-    static void reportLockWait(Database& db, QSemaphore* waiting) {
-        if (db.engine() != Engine::SQLite)
-            return;
-        const QVariant handle = db.connection().driver()->handle();
-        auto* raw = *static_cast<sqlite3* const*>(handle.constData());
-        sqlite3_busy_handler(
-            raw,
-            [](void* waiting, int tries) {
-                if (tries == 0)
-                    static_cast<QSemaphore*>(waiting)->release();
-                sqlite3_sleep(1);
-                return tries < postingLockWaitMs ? 1 : 0;
-            },
-            waiting);
-    }
-
-    // Returns once another connection is seen waiting for the write lock that
-    // `holder` has: told by the busy handler on the embedded engine, read
-    // from the server's lock table (an advisory lock not granted) on the
-    // server engine. False when that is not seen before the deadline.
-    static bool seenWaiting(Db& holder, QSemaphore& waiting, QDeadlineTimer deadline) {
-        if (holder.engine() == Engine::SQLite)
-            return waiting.tryAcquire(1, int(deadline.remainingTime()));
-        while (!deadline.hasExpired()) {
-            // The postings' lock in this test's own database, asked for and not granted.
-            const QVariant waiters = holder.scalar(
-                QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted and objid=:key "
-                               "and database=(select oid from pg_database where datname=current_database())"),
-                {{QStringLiteral("key"), postingLockKey}});
-            if (waiters.toInt() > 0)
-                return true;
-            QThread::yieldCurrentThread();
+    // The lock wait of a posting that found the write lock taken: it says
+    // so once through `waiting` and goes on waiting (the program's own wait
+    // asks the same seam between its tries, on either engine).
+    class ReportingLockWait : public LockWait {
+    public:
+        explicit ReportingLockWait(QSemaphore& waiting) : m_waiting(waiting) {}
+        bool keepWaiting(int) override {
+            if (!m_told.exchange(true))
+                m_waiting.release();
+            return true;
         }
-        return false;
-    }
+        void finished() override {}
+
+    private:
+        QSemaphore& m_waiting;
+        std::atomic<bool> m_told{false};
+    };
 
 private slots:
     void nextNumber_data() {
@@ -197,6 +174,8 @@ private slots:
         QString secondNumber;
         QString secondError;
         QSemaphore waiting;
+        ReportingLockWait lockWait(waiting);
+        seams::install(&lockWait);
         QThread* racer = QThread::create([&] {
             // Its own connection in its own thread, as on another workstation.
             Database other;
@@ -205,7 +184,6 @@ private slots:
                 waiting.release();
                 return;
             }
-            reportLockWait(other, &waiting);
             try {
                 secondNumber = postStockIn(other);
             } catch (const std::exception& e) {
@@ -213,7 +191,7 @@ private slots:
             }
         });
         racer->start();
-        const bool racerWaited = seenWaiting(world.db(), waiting, QDeadlineTimer(20000));
+        const bool racerWaited = waiting.tryAcquire(1, 20000);
         QVERIFY(secondNumber.isEmpty());
         first.commit();
         QVERIFY(racer->wait(20000));

@@ -15,8 +15,6 @@ using repairorder::OrderDocument;
 
 namespace {
 
-Decimal d(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
-
 std::optional<Decimal> optional(const QString& text) { return text.isEmpty() ? std::nullopt : Decimal::parse(text); }
 QString text(const std::optional<Decimal>& value) { return value ? value->toString() : QString(); }
 
