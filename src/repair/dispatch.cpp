@@ -1,6 +1,7 @@
 #include "repair/dispatch.h"
 #include "app/field_rules.h"
 #include "data/posting.h"
+#include "masterdata/lookups.h"
 #include "repair/order_states.h"
 
 #include <vector>
@@ -123,11 +124,8 @@ SqlTable openOrders(const Db& db, const QString& search) {
 }
 
 QStringList mechanics(const Db& db) {
-    QStringList names;
-    const SqlTable t = db.select(QStringLiteral("select ryname from employee order by rycode"));
-    for (int i = 0; i < t.rowCount(); ++i)
-        if (!t.text(i, QStringLiteral("ryname")).isEmpty())
-            names << t.text(i, QStringLiteral("ryname"));
+    QStringList names = lookups::employeeNames(db);
+    names.removeAll(QString());
     return names;
 }
 

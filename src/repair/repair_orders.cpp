@@ -6,6 +6,7 @@
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
+#include "masterdata/lookups.h"
 
 namespace repairorder {
 
@@ -416,9 +417,7 @@ QStringList categories(const Db& db) {
 QStringList businessCategories(const Db& db) {
     return column(db, QStringLiteral("select ywflmc from wxywfl order by rowid"), QStringLiteral("ywflmc"));
 }
-QStringList employees(const Db& db) {
-    return column(db, QStringLiteral("select ryname from employee order by rycode"), QStringLiteral("ryname"));
-}
+QStringList employees(const Db& db) { return lookups::employeeNames(db); }
 
 std::optional<Decimal> standardRate(const Db& db, const QString& sfbzmc) {
     const SqlTable rows = db.select(QStringLiteral("select gsfl from gssfbz where sfbzmc=:mc order by rowid"),
