@@ -9,6 +9,7 @@
 #include "app/ui/entry_limits.h"
 #include "app/ui/list_screen.h"
 #include "data/money.h"
+#include "sales/outgoing.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -56,6 +57,20 @@ inline QList<ListColumn> stockColumns(const QList<ListColumn>& own) {
                              {QStringLiteral("units"), QStringLiteral("单位")},
                              {QStringLiteral("costprice"), QStringLiteral("成本价"), true}} +
            own;
+}
+
+// The columns of stored document lines as the searches and queries list
+// them: code, name, origin, price, quantity, unit and amount under the
+// kind's column names, then the document number.
+inline QList<ListColumn> storedLineColumns(const outgoing::Kind& k, const QString& numberCaption) {
+    return {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+            {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+            {QStringLiteral("parea"), QStringLiteral("产地")},
+            {k.priceColumn, QStringLiteral("单价")},
+            {k.qtyColumn, QStringLiteral("数量")},
+            {QStringLiteral("units"), QStringLiteral("单位")},
+            {k.amountColumn, QStringLiteral("金额")},
+            {k.numberColumn, numberCaption}};
 }
 
 // The columns of a document's lines: code, name, origin, price, quantity,

@@ -87,7 +87,7 @@ PartInformationDialog::PartInformationDialog(QWidget* parent) : QDialog(parent) 
     m_issues = makeReadOnlyGrid(issuesBox, m_issuesModel, QStringLiteral("DBGrid2"));
     issues->addWidget(m_issues);
     outer->addWidget(issuesBox, 1);
-    connect(m_filter, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { filterIssues(); }); });
+    ui::on(m_filter, &QLineEdit::returnPressed, this, [this] { filterIssues(); });
 }
 
 bool PartInformationDialog::load(const QString& pjcode, const QString& parea) {

@@ -45,7 +45,7 @@ QuotationOpenDialog::QuotationOpenDialog(QWidget* parent) : QDialog(parent) {
     m_model = new SqlTableModel(this);
     m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
     m_grid->installEventFilter(this);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { ui::guarded([this] { chooseCurrent(); }); });
+    ui::on(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
     outer->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -253,21 +253,15 @@ RequisitionReturnScreen::RequisitionReturnScreen(const requisition::Order& order
     addOrderFields(this, m_order);
 
     // ---- the order's requisitions: typing searches
-    m_search = new SearchPanel(this, QStringLiteral("DBGrid1"),
-                               {{QStringLiteral("kfname"), QStringLiteral("仓库")},
-                                {QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-                                {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-                                {QStringLiteral("parea"), QStringLiteral("产地")},
-                                {QStringLiteral("llprice"), QStringLiteral("单价")},
-                                {QStringLiteral("llqty"), QStringLiteral("数量")},
-                                {QStringLiteral("units"), QStringLiteral("单位")},
-                                {QStringLiteral("lljine"), QStringLiteral("金额")},
-                                {QStringLiteral("ll_no"), QStringLiteral("领料单号")},
-                                {QStringLiteral("ll_date"), QStringLiteral("日期")},
-                                {QStringLiteral("chexing"), QStringLiteral("车型")},
-                                {QStringLiteral("chexi"), QStringLiteral("车系")},
-                                {QStringLiteral("jbr"), QStringLiteral("业务员")},
-                                {QStringLiteral("czy"), QStringLiteral("操作员")}});
+    m_search =
+        new SearchPanel(this, QStringLiteral("DBGrid1"),
+                        QList<ListColumn>{{QStringLiteral("kfname"), QStringLiteral("仓库")}} +
+                            outgoingui::storedLineColumns(outgoing::requisitionKind(), QStringLiteral("领料单号")) +
+                            QList<ListColumn>{{QStringLiteral("ll_date"), QStringLiteral("日期")},
+                                              {QStringLiteral("chexing"), QStringLiteral("车型")},
+                                              {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                              {QStringLiteral("jbr"), QStringLiteral("业务员")},
+                                              {QStringLiteral("czy"), QStringLiteral("操作员")}});
     m_search->addFilters(requisition::returnSearchQuery(m_order.wx_no).filters, [this](bool typed) {
         if (typed)
             searchRequisitions();

@@ -8,6 +8,7 @@
 #include "masterdata/lookups.h"
 #include "masterdata/parts.h"
 #include "sales/sales_queries.h"
+#include "sales/ui/outgoing_screen_parts.h"
 #include "sales/ui/requisition_viewer.h"
 #include "sales/ui/sale_viewer.h"
 
@@ -97,20 +98,13 @@ SalesQueryScreen::SalesQueryScreen(QWidget* parent) : LineQueryScreen(QStringLit
     setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + lookups::warehouseNames(dm()); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-                                        {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-                                        {QStringLiteral("parea"), QStringLiteral("产地")},
-                                        {QStringLiteral("xsprice"), QStringLiteral("单价")},
-                                        {QStringLiteral("xsqty"), QStringLiteral("数量")},
-                                        {QStringLiteral("units"), QStringLiteral("单位")},
-                                        {QStringLiteral("xsjine"), QStringLiteral("金额")},
-                                        {QStringLiteral("xs_no"), QStringLiteral("单号")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("xs_date"), QStringLiteral("日期")},
-                                        {QStringLiteral("chexi"), QStringLiteral("车系")},
-                                        {QStringLiteral("chexing"), QStringLiteral("车型")},
-                                        {QStringLiteral("jbr"), QStringLiteral("业务员")},
-                                        {QStringLiteral("czy"), QStringLiteral("操作员")}});
+    setGrid(QStringLiteral("DBGrid1"), outgoingui::storedLineColumns(outgoing::saleKind(), QStringLiteral("单号")) +
+                                           QList<ListColumn>{{QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                                             {QStringLiteral("xs_date"), QStringLiteral("日期")},
+                                                             {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                                             {QStringLiteral("chexing"), QStringLiteral("车型")},
+                                                             {QStringLiteral("jbr"), QStringLiteral("业务员")},
+                                                             {QStringLiteral("czy"), QStringLiteral("操作员")}});
     setCountText(QStringLiteral("查询到记录数："));
     setHintText(QStringLiteral("点击标题排序，红色表示正常退货"));
     addButton(QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); });
@@ -137,21 +131,15 @@ RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : LineQueryScree
     setChoiceSource(QStringLiteral("cbck"), [] { return QStringList{QString()} + lookups::warehouseNames(dm()); });
     setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
     setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-                                        {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-                                        {QStringLiteral("parea"), QStringLiteral("产地")},
-                                        {QStringLiteral("llprice"), QStringLiteral("单价")},
-                                        {QStringLiteral("llqty"), QStringLiteral("数量")},
-                                        {QStringLiteral("units"), QStringLiteral("单位")},
-                                        {QStringLiteral("lljine"), QStringLiteral("金额")},
-                                        {QStringLiteral("ll_no"), QStringLiteral("领料单号")},
-                                        {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("ll_date"), QStringLiteral("日期")},
-                                        {QStringLiteral("chexi"), QStringLiteral("车系")},
-                                        {QStringLiteral("chexing"), QStringLiteral("车型")},
-                                        {QStringLiteral("jbr"), QStringLiteral("业务员")},
-                                        {QStringLiteral("czy"), QStringLiteral("操作员")}});
+    setGrid(QStringLiteral("DBGrid1"),
+            outgoingui::storedLineColumns(outgoing::requisitionKind(), QStringLiteral("领料单号")) +
+                QList<ListColumn>{{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                                  {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                  {QStringLiteral("ll_date"), QStringLiteral("日期")},
+                                  {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                  {QStringLiteral("chexing"), QStringLiteral("车型")},
+                                  {QStringLiteral("jbr"), QStringLiteral("业务员")},
+                                  {QStringLiteral("czy"), QStringLiteral("操作员")}});
     setCountText(QStringLiteral("查询到记录数："));
     setHintText(QStringLiteral("红色表示退料     点击标题排序"));
     addButton(QStringLiteral("ToolButton1"), QStringLiteral("开始查询"), [this] { startQuery(); });

@@ -42,21 +42,14 @@ SalesReturnScreen::SalesReturnScreen(QWidget* parent) : DocumentScreen(parent) {
 
     // ---- the customer's sales: typing searches once a customer is chosen
     m_search = new SearchPanel(this, QStringLiteral("DBGrid1"),
-                               {{QStringLiteral("kfname"), QStringLiteral("仓库")},
-                                {QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-                                {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-                                {QStringLiteral("parea"), QStringLiteral("产地")},
-                                {QStringLiteral("xsprice"), QStringLiteral("单价")},
-                                {QStringLiteral("xsqty"), QStringLiteral("数量")},
-                                {QStringLiteral("units"), QStringLiteral("单位")},
-                                {QStringLiteral("xsjine"), QStringLiteral("金额")},
-                                {QStringLiteral("xs_no"), QStringLiteral("单号")},
-                                {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                {QStringLiteral("xs_date"), QStringLiteral("日期")},
-                                {QStringLiteral("chexing"), QStringLiteral("车型")},
-                                {QStringLiteral("chexi"), QStringLiteral("车系")},
-                                {QStringLiteral("jbr"), QStringLiteral("业务员")},
-                                {QStringLiteral("czy"), QStringLiteral("操作员")}});
+                               QList<ListColumn>{{QStringLiteral("kfname"), QStringLiteral("仓库")}} +
+                                   outgoingui::storedLineColumns(outgoing::saleKind(), QStringLiteral("单号")) +
+                                   QList<ListColumn>{{QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                                     {QStringLiteral("xs_date"), QStringLiteral("日期")},
+                                                     {QStringLiteral("chexing"), QStringLiteral("车型")},
+                                                     {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                                     {QStringLiteral("jbr"), QStringLiteral("业务员")},
+                                                     {QStringLiteral("czy"), QStringLiteral("操作员")}});
     m_search->addFilters(sales::returnSearchQuery({}).filters, [this](bool typed) {
         if (typed && !m_doc->header().khcode.isEmpty())
             searchSales();
