@@ -200,7 +200,7 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("确认密码："), m_confirmation);
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
                                                     QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { save(); }); });
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { save(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

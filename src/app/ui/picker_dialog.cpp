@@ -46,7 +46,7 @@ void PickerDialog::setQuery(const ListQuery& query) {
         m_searchRow->addWidget(label);
         m_searchRow->addWidget(m_search, 1);
         m_searchName = f.name;
-        connect(m_search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { requery(); }); });
+        ui::on(m_search, &QLineEdit::textChanged, this, [this] { requery(); });
         break;
     }
     requery();

@@ -72,7 +72,7 @@ RepairDispatchScreen::RepairDispatchScreen(QWidget* parent) : QDialog(parent) {
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     outer->addLayout(searchRow);
-    connect(m_search, &QLineEdit::textChanged, this, [this] { ui::guarded([this] { refresh(); }); });
+    ui::on(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
 
     auto* top = new QHBoxLayout;
     auto* ordersBox = new QGroupBox(QStringLiteral("客户信息"), this);
@@ -146,13 +146,11 @@ RepairDispatchScreen::RepairDispatchScreen(QWidget* parent) : QDialog(parent) {
     m_items->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_items, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_items->viewport()->mapToGlobal(at)); });
-    connect(m_items, &RepairItemGrid::itemEdited, this, [this](const QString& xmdm, const dispatch::ItemWork& work) {
-        ui::guarded([&] {
-            const Outcome result = dispatch::updateItem(dm(), currentOrder(), xmdm, work);
-            if (!result)
-                seams::inform(result.message);
-            reloadItems();
-        });
+    ui::on(m_items, &RepairItemGrid::itemEdited, this, [this](const QString& xmdm, const dispatch::ItemWork& work) {
+        const Outcome result = dispatch::updateItem(dm(), currentOrder(), xmdm, work);
+        if (!result)
+            seams::inform(result.message);
+        reloadItems();
     });
 
     auto* hint = new QLabel(QStringLiteral("查询条件可以是维修单号或车牌号"), this);
@@ -160,8 +158,7 @@ RepairDispatchScreen::RepairDispatchScreen(QWidget* parent) : QDialog(parent) {
     hint->setStyleSheet(QStringLiteral("color: red"));
     outer->addWidget(hint);
 
-    connect(m_orders->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ui::guarded([this] { showOrder(); }); });
+    ui::on(m_orders->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showOrder(); });
     ui::guarded([this] {
         m_items->setMechanics(dispatch::mechanics(dm()));
         refresh();

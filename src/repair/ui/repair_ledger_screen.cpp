@@ -207,12 +207,10 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     outer->insertWidget(outer->count() - 1, m_detail, 1);
     m_detail->hide();
 
-    connect(m_items, &RepairItemGrid::itemEdited, this, [this](const QString& xmdm, const dispatch::ItemWork& work) {
-        ui::guarded([&] { itemEdited(xmdm, work); });
-    });
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ui::guarded([this] { showDetails(); }); });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { ui::guarded([this] { showDetails(); }); });
+    ui::on(m_items, &RepairItemGrid::itemEdited, this,
+           [this](const QString& xmdm, const dispatch::ItemWork& work) { itemEdited(xmdm, work); });
+    ui::on(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showDetails(); });
+    ui::on(model(), &QAbstractItemModel::modelReset, this, [this] { showDetails(); });
     // A posting on another screen (the cashier, a reversal, the bill) changed
     // an order: the list shows it as it now stands, the same order chosen.
     connect(&OrderChanges::instance(), &OrderChanges::changed, this, [this] {

@@ -220,9 +220,8 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
             if (!m_filling)
                 ui::guarded([this] { recalculate(); });
         });
-    connect(again, &QToolButton::clicked, this, [this] { ui::guarded([this] { recalculate(); }); });
-    connect(m_remarkFixed, &QCheckBox::clicked, this,
-            [this](bool on) { ui::guarded([this, on] { rememberRemark(on); }); });
+    ui::on(again, &QToolButton::clicked, this, [this] { recalculate(); });
+    ui::on(m_remarkFixed, &QCheckBox::clicked, this, [this](bool on) { rememberRemark(on); });
 
     m_itemGrid = makeGrid(this, QStringLiteral("dbgxm"), itemColumns);
     layout->addWidget(m_itemGrid);
@@ -619,12 +618,11 @@ SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialo
     }
     connect(m_fields.value(QStringLiteral("edtsl")), &QLineEdit::returnPressed, this,
             [this] { m_fields.value(QStringLiteral("edtdj"))->setFocus(); });
-    connect(m_fields.value(QStringLiteral("edtdj")), &QLineEdit::returnPressed, this,
-            [this] { ui::guarded([this] { confirm(); }); });
+    ui::on(m_fields.value(QStringLiteral("edtdj")), &QLineEdit::returnPressed, this, [this] { confirm(); });
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("btnok"), QStringLiteral("确定"),
                                                     QStringLiteral("btncancel"), QStringLiteral("取消"));
     layout->addLayout(buttons.row);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { ui::guarded([this] { confirm(); }); });
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
