@@ -15,6 +15,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -163,6 +164,10 @@ private slots:
         QVERIFY2(pages->rect().contains(tabArea), qPrintable(describe(tabArea)));
         const QStringList outside = widgetsOutside(screen, screen->rect());
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+        // GARAGE_SCREENSHOTS=<folder>: a picture of the main window with the
+        // tab, to look at after the run (nothing is asserted on it).
+        if (const QString folder = qEnvironmentVariable("GARAGE_SCREENSHOTS"); !folder.isEmpty())
+            frame.window.grab().save(QDir(folder).filePath(action + QStringLiteral(".png")));
     }
 
     // Every modal screen and window of the registry opens inside the screen,
