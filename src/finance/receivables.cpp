@@ -305,12 +305,20 @@ Posted<Settled> settle(Database& db, const Side& side, const SettlementDraft& dr
 
 // ---------------------------------------------------------------- query
 
+ListQuery partnerQuery(const Side& side) {
+    ListQuery q;
+    q.from = QStringLiteral("select distinct %1,%2 from %3").arg(side.partnerColumn, side.nameColumn, side.entryTable);
+    q.filters = {ListFilter::text(
+        QStringLiteral("tj"), QStringLiteral("查询条件："),
+        QStringLiteral("%1 like :tj escape '\\' or %2 like :tj escape '\\'").arg(side.partnerColumn, side.nameColumn),
+        {QStringLiteral("tj")})};
+    q.keyColumns = {side.partnerColumn, side.nameColumn};
+    return q;
+}
+
 SqlTable partnersWithEntries(const Db& db, const Side& side, const QString& text) {
-    const QString like = sqltext::likeContains(text.trimmed());
-    return db.select(QStringLiteral("select distinct %1,%2 from %3 where %1 like :c escape '\\' "
-                                    "or %2 like :n escape '\\' order by %1")
-                         .arg(side.partnerColumn, side.nameColumn, side.entryTable),
-                     {{QStringLiteral("c"), like}, {QStringLiteral("n"), like}});
+    const SqlStatement st = partnerQuery(side).all({{QStringLiteral("tj"), text}}, {});
+    return db.select(st.sql, st.params);
 }
 
 SqlTable entryStatement(const Db& db, const Side& side, const QString& code) {

@@ -109,7 +109,11 @@ Posted<Settled> settle(Database& db, const Side& side, const SettlementDraft& dr
 
 // ---------------------------------------------------------------- query
 
-// Partners that have entries, by a fragment of their code or name.
+// Partners that have entries (code and the name the entries carry), by a
+// fragment of their code or name (filter "tj"), paged by code: a list read
+// a page at a time through the entries' partner index, never whole.
+ListQuery partnerQuery(const Side& side);
+// Every such partner at once.
 SqlTable partnersWithEntries(const Db& db, const Side& side, const QString& text);
 // Every entry of the partner (number, qk_date, qkjine, yjjine, jk_date and
 // the rest syqk), oldest first, followed by one row that carries

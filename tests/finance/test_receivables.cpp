@@ -4,6 +4,7 @@
 // the same partner, a failing write, the partner search and the query with
 // its count/sum row.
 
+#include "app/list_model.h"
 #include "finance/receivables.h"
 #include "support/test_support.h"
 
@@ -423,6 +424,37 @@ private slots:
         for (int r = 0; r < found.rowCount(); ++r)
             got << found.text(r, s.partnerColumn);
         QCOMPARE(got, codes);
+    }
+
+    // The partner list is read a page at a time, each partner once however
+    // many entries it has, in code order across the pages.
+    void partnerListPages() {
+        TestWorld world;
+        const Side& s = customerSide();
+        for (int i = 5; i >= 1; --i)
+            for (int n = 0; n < 3; ++n)
+                insertRow(world.db(), s.entryTable,
+                          {{s.numberColumn, QStringLiteral("YS%1%2").arg(i).arg(n)},
+                           {s.partnerColumn, QStringLiteral("K%1").arg(i)},
+                           {s.nameColumn, QStringLiteral("客户%1").arg(i)},
+                           {QStringLiteral("qkjine"), 10.0}});
+        ListModel model(world.db());
+        model.setQuery(partnerQuery(s));
+        model.setPageSize(2);
+        QVERIFY_SQL(model.reload());
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.canFetchMore({}));
+        QCOMPARE(model.totalCount(), 5);
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QStringList codes;
+        for (int r = 0; r < model.rowCount(); ++r)
+            codes << model.text(r, s.partnerColumn);
+        QCOMPARE(codes, QStringList({"K1", "K2", "K3", "K4", "K5"}));
+        model.setFilterValue(QStringLiteral("tj"), QStringLiteral("户4"));
+        QVERIFY_SQL(model.reload());
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.text(0, s.partnerColumn), QStringLiteral("K4"));
     }
 
     void entryStatementWithItsCountRow() {

@@ -1,5 +1,6 @@
 #include "finance/ui/receivable_screens.h"
 
+#include "app/list_model.h"
 #include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/grid_export.h"
@@ -381,7 +382,11 @@ void SettlementQueryScreen::addPage(QTabWidget* tabs, const Page& p) {
     filterLabel->setBuddy(filter);
     top->addWidget(filterLabel);
     top->addWidget(filter, 1);
-    auto* partners = new SqlTableModel(page);
+    // Paged: a shop with many partners in its books shows the first ones at once.
+    auto* partners = new ListModel(dm(), page);
+    partners->setQuery(receivables::partnerQuery(*side));
+    connect(partners, &ListModel::queryFailed, page,
+            [] { seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning); });
     partners->setCaptions({{side->partnerColumn, QStringLiteral("代码")}, {side->nameColumn, p.partnerCaption}});
     auto* entries = new SqlTableModel(page);
     entries->setCaptions({{side->numberColumn, QStringLiteral("单号")},
@@ -401,7 +406,8 @@ void SettlementQueryScreen::addPage(QTabWidget* tabs, const Page& p) {
     };
     auto query = [filter, partners, entries, partnerGrid, side] {
         entries->setTable({});
-        partners->setTable(receivables::partnersWithEntries(dm(), *side, filter->text()));
+        partners->setFilterValue(QStringLiteral("tj"), filter->text());
+        partners->reloadOrReport();
         fitColumns(partnerGrid, 240);
         if (partners->rowCount() > 0)
             partnerGrid->selectRow(0);
