@@ -33,7 +33,7 @@ struct FormField {
     QString objectName;
     QString caption;  // as the label shows it, "实收金额："
     FieldRule rule = FieldRule::Text;
-    QString parameter;
+    QString parameter{};
 };
 using FormFields = QList<FormField>;
 

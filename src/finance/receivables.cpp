@@ -178,8 +178,8 @@ struct ListedEntry {
     Decimal owed;
     Decimal settled;
     bool dated = false;
-    Decimal paid;    // this payment, at most the open rest
-    Decimal netted;  // credit set off against debt, or debt against credit
+    Decimal paid{};    // this payment, at most the open rest
+    Decimal netted{};  // credit set off against debt, or debt against credit
     Decimal rest() const { return owed - settled - paid - netted; }
 };
 

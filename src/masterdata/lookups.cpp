@@ -2,9 +2,6 @@
 
 namespace lookups {
 
-namespace {
-
-// The texts of one column, in the order selected.
 QStringList columnTexts(const Db& db, const QString& statement, const QString& column) {
     QStringList values;
     const SqlTable rows = db.select(statement);
@@ -12,6 +9,8 @@ QStringList columnTexts(const Db& db, const QString& statement, const QString& c
         values << rows.text(r, column);
     return values;
 }
+
+namespace {
 
 std::optional<int> codeOf(const QVariant& code) {
     if (!code.isValid() || code.isNull())

@@ -12,6 +12,10 @@
 
 namespace lookups {
 
+// The texts of one column of a fixed statement, in the order selected: the
+// rows of a code table offered in a list.
+QStringList columnTexts(const Db& db, const QString& statement, const QString& column);
+
 // The order warehouse names are listed in: as entered (the depot table's
 // order, for the documents) or by warehouse number (the stock lists).
 enum class WarehouseOrder { AsEntered, ByNumber };

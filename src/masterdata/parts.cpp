@@ -4,6 +4,7 @@
 #include "data/posting.h"
 #include "data/program_folder.h"
 #include "data/text_helpers.h"
+#include "masterdata/lookups.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -52,14 +53,6 @@ SqlParams partParams(const PartDraft& d, const PartNumbers& n) {
             {QStringLiteral("cbj"), n.costprice}, {QStringLiteral("pjpy"), codeFromName(d.pjname)},
             {QStringLiteral("ls"), n.lsj},        {QStringLiteral("pf"), n.pfj},
             {QStringLiteral("ll"), n.llj},        {QStringLiteral("sp"), n.spj}};
-}
-
-QStringList columnValues(const Db& db, const QString& statement, const QString& column) {
-    QStringList values;
-    const SqlTable rows = db.select(statement);
-    for (int i = 0; i < rows.rowCount(); ++i)
-        values << rows.text(i, column);
-    return values;
 }
 
 QString settingsFile() { return programfolder::file(QStringLiteral("sset.ini")); }
@@ -337,16 +330,16 @@ SqlTable byKey(const Db& db, const QString& pjcode, const QString& parea) {
 }
 
 QStringList seriesValues(const Db& db) {
-    return columnValues(db, QStringLiteral("select * from brandtab"), QStringLiteral("chexi"));
+    return lookups::columnTexts(db, QStringLiteral("select * from brandtab"), QStringLiteral("chexi"));
 }
 QStringList modelValues(const Db& db) {
-    return columnValues(db, QStringLiteral("select * from modeltab"), QStringLiteral("chexing"));
+    return lookups::columnTexts(db, QStringLiteral("select * from modeltab"), QStringLiteral("chexing"));
 }
 QStringList originValues(const Db& db) {
-    return columnValues(db, QStringLiteral("select * from cdtab"), QStringLiteral("parea"));
+    return lookups::columnTexts(db, QStringLiteral("select * from cdtab"), QStringLiteral("parea"));
 }
 QStringList brandValues(const Db& db) {
-    return columnValues(db, QStringLiteral("select * from pptab"), QStringLiteral("pinpai"));
+    return lookups::columnTexts(db, QStringLiteral("select * from pptab"), QStringLiteral("pinpai"));
 }
 
 bool pinyinCodeSwitch() {

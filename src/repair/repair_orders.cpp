@@ -100,14 +100,6 @@ QString storedProgress(const Db& db, const QString& wxNo) {
 
 QString nowText(const QDateTime& now) { return now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
-QStringList column(const Db& db, const QString& statement, const QString& name) {
-    QStringList out;
-    const SqlTable rows = db.select(statement);
-    for (int r = 0; r < rows.rowCount(); ++r)
-        out << rows.text(r, name);
-    return out;
-}
-
 }  // namespace
 
 Decimal labourAmount(Decimal hours, Decimal rate) { return Decimal::productRound2(hours, rate); }
@@ -409,13 +401,15 @@ Loaded load(const Db& db, const QString& wxNo) {
 }
 
 QStringList chargeStandards(const Db& db) {
-    return column(db, QStringLiteral("select sfbzmc from gssfbz order by rowid"), QStringLiteral("sfbzmc"));
+    return lookups::columnTexts(db, QStringLiteral("select sfbzmc from gssfbz order by rowid"),
+                                QStringLiteral("sfbzmc"));
 }
 QStringList categories(const Db& db) {
-    return column(db, QStringLiteral("select flmc from wxdfl order by rowid"), QStringLiteral("flmc"));
+    return lookups::columnTexts(db, QStringLiteral("select flmc from wxdfl order by rowid"), QStringLiteral("flmc"));
 }
 QStringList businessCategories(const Db& db) {
-    return column(db, QStringLiteral("select ywflmc from wxywfl order by rowid"), QStringLiteral("ywflmc"));
+    return lookups::columnTexts(db, QStringLiteral("select ywflmc from wxywfl order by rowid"),
+                                QStringLiteral("ywflmc"));
 }
 QStringList employees(const Db& db) { return lookups::employeeNames(db); }
 

@@ -35,8 +35,8 @@ struct PartyDescription {
     QString listName;     // object name of the list of names
     QString contactName;  // of the contact shown
     QString phoneName;    // of the phone shown
-    QString newEntry;     // the list's "new" entry; empty: none
-    QString findEntry;    // the list's "find" entry; empty: none
+    QString newEntry{};   // the list's "new" entry; empty: none
+    QString findEntry{};  // the list's "find" entry; empty: none
     std::function<QStringList()> names{};
     // The editor of a new party / the picker, opened over `parent`;
     // nothing when cancelled.
