@@ -418,30 +418,21 @@ void CashierReceiptDialog::pay() {
 
 // ---------------------------------------------------------------- port
 
-CardPortDialog::CardPortDialog(QWidget* parent) : QDialog(parent) {
+CardPortDialog::CardPortDialog(QWidget* parent) : FormDialog(parent) {
     setObjectName(QStringLiteral("TCW_dkszFrm"));
     setWindowTitle(QStringLiteral("读卡器端口设置"));
-    auto* outer = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    m_port = new QComboBox(this);
-    m_port->setObjectName(QStringLiteral("cbdk"));
-    m_port->setEditable(true);
-    m_port->addItems(cardreader::availablePorts());
-    m_port->setCurrentText(cardreader::configuredPort());
-    auto* label = new QLabel(QStringLiteral("读卡器端口："), this);
-    label->setBuddy(m_port);
-    row->addWidget(label);
-    row->addWidget(m_port, 1);
-    outer->addLayout(row);
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("确定"),
-                                                    QStringLiteral("BitBtn2"), QStringLiteral("取消"));
-    outer->addLayout(buttons.row);
-    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { save(); });
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addSection({.fields = {{"port", "cbdk", "读卡器端口：", FieldRule::Choice}}, .columns = 1});
+    // The ports the system offers, or any name typed.
+    QComboBox* port = choice(QStringLiteral("port"));
+    port->setEditable(true);
+    port->addItems(cardreader::availablePorts());
+    port->setCurrentText(cardreader::configuredPort());
+    addButtons(QStringLiteral("BitBtn1"), QStringLiteral("确定"), QStringLiteral("BitBtn2"), QStringLiteral("取消"),
+               [this] { save(); });
 }
 
 void CardPortDialog::save() {
-    cardreader::setConfiguredPort(m_port->currentText());
+    cardreader::setConfiguredPort(text(QStringLiteral("port")));
     accept();
 }
 

@@ -111,14 +111,11 @@ private:
 
 // Chooses the card reader's port: the ports the system offers, or any name
 // typed.
-class CardPortDialog : public QDialog {
+class CardPortDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit CardPortDialog(QWidget* parent = nullptr);
     void save();
-
-private:
-    QComboBox* m_port;
 };
 
 // Asks (prompt `promptId`) whether order `wxdh` is to be settled again and,

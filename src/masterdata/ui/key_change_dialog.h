@@ -2,12 +2,9 @@
 // PartKeyChangeDialog: renames a part's (code, origin) pair throughout the database
 // in one transaction (parts::changePartKey).
 
-#include <QDialog>
+#include "app/ui/form_dialog.h"
 
-class QComboBox;
-class QLineEdit;
-
-class PartKeyChangeDialog : public QDialog {
+class PartKeyChangeDialog : public FormDialog {
     Q_OBJECT
 public:
     PartKeyChangeDialog(const QString& oldCode, const QString& oldArea, QWidget* parent = nullptr);
@@ -16,10 +13,6 @@ public:
     void confirmClicked();
 
 private:
-    QLineEdit* m_oldCode;
-    QLineEdit* m_oldArea;
-    QLineEdit* m_code;
-    QComboBox* m_area;
     QString m_newCode;
     QString m_newArea;
 };

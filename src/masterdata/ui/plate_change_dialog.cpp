@@ -1,43 +1,33 @@
 #include "masterdata/ui/plate_change_dialog.h"
-#include "app/ui/dialog_buttons.h"
 
 #include "data/database.h"
 #include "data/seams.h"
 #include "masterdata/vehicles.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 PlateChangeDialog::PlateChangeDialog(const QString& oldPlate, const QString& ownerCode, QWidget* parent)
-    : QDialog(parent), m_owner(ownerCode) {
+    : FormDialog(parent), m_owner(ownerCode) {
     setObjectName(QStringLiteral("TJB_xgcpFrm"));
     setWindowTitle(QStringLiteral("修改车牌号"));
-    auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
+    // The old plate is a caption, not an entry: it stands above the new one.
+    QGridLayout* was = addSection({.columns = 1});
     m_oldPlate = new QLabel(oldPlate.trimmed(), this);
     m_oldPlate->setObjectName(QStringLiteral("labycp"));
-    form->addRow(QStringLiteral("原车牌："), m_oldPlate);
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("edtxcp"));
-    form->addRow(QStringLiteral("现车牌："), m_edit);
-    outer->addLayout(form);
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
-                                                    QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    outer->addLayout(buttons.row);
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { confirmClicked(); });
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    was->addWidget(new QLabel(QStringLiteral("原车牌："), this), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    was->addWidget(m_oldPlate, 0, 1);
+    addSection({.fields = {{"plate", "edtxcp", "现车牌："}}, .columns = 1});
+    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
+               QStringLiteral("取消"), [this] { confirmClicked(); });
 }
 
 void PlateChangeDialog::confirmClicked() {
-    const Outcome out = vehicles::changePlate(dm(), m_oldPlate->text(), m_edit->text(), m_owner);
+    const Outcome out = vehicles::changePlate(dm(), m_oldPlate->text(), text(QStringLiteral("plate")), m_owner);
     if (!out) {
         seams::inform(out.message, MessageIcon::Warning);
         return;
     }
-    m_newPlate = m_edit->text().trimmed();
+    m_newPlate = text(QStringLiteral("plate")).trimmed();
     accept();
 }

@@ -2,12 +2,11 @@
 // PlateChangeDialog ("修改车牌号"): gives a vehicle a new plate. Only the vehicle
 // register changes; documents keep the plate they recorded.
 
-#include <QDialog>
+#include "app/ui/form_dialog.h"
 
 class QLabel;
-class QLineEdit;
 
-class PlateChangeDialog : public QDialog {
+class PlateChangeDialog : public FormDialog {
     Q_OBJECT
 public:
     // oldPlate is shown in labycp; ownerCode is the vehicle's stored owner.
@@ -17,7 +16,6 @@ public:
 
 private:
     QLabel* m_oldPlate;
-    QLineEdit* m_edit;
     QString m_owner;
     QString m_newPlate;
 };

@@ -1,5 +1,6 @@
 #include "masterdata/ui/warehouse_dialog.h"
 #include "app/ui/entry_limits.h"
+#include "app/ui/guard.h"
 #include "app/ui/input_rules.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/window_placement.h"
@@ -8,7 +9,6 @@
 #include "data/table_model.h"
 
 #include <QEvent>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,17 +18,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-WarehouseDialog::WarehouseDialog(QWidget* parent) : QDialog(parent) {
+namespace {
+// The band's number fields, in the order they stand.
+const char* const numberColumns[] = {"ks_je", "js_je", "pfjjv", "xsjjv", "lljjv", "dljjv"};
+}  // namespace
+
+WarehouseDialog::WarehouseDialog(QWidget* parent) : FormDialog(parent) {
     setObjectName(QStringLiteral("TJB_ckFrm"));
     setWindowTitle(QStringLiteral("仓库信息管理"));
-    auto* outer = new QVBoxLayout(this);
+    QVBoxLayout* outer = body();
 
     auto* tools = new QHBoxLayout;
     auto tool = [&](const QString& name, const QString& caption, void (WarehouseDialog::*slot)()) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
         b->setText(caption);
-        connect(b, &QToolButton::clicked, this, slot);
+        ui::on(b, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
         tools->addWidget(b);
     };
     tool(QStringLiteral("ToolButton1"), QStringLiteral("新增"), &WarehouseDialog::addClicked);
@@ -54,25 +59,26 @@ WarehouseDialog::WarehouseDialog(QWidget* parent) : QDialog(parent) {
     groupLayout->addWidget(m_grid);
     outer->addWidget(group, 1);
 
-    auto* form = new QFormLayout;
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("edtckm"));
+    // The band's fields, named by the warehouse table's columns.
+    addSection({.fields = {{"kfname", "edtckm", "仓库名称："},
+                           {"ks_je", "edtksje", "起始金额："},
+                           {"js_je", "edtjsje", "截止金额："},
+                           {"pfjjv", "edtpfj", "批 发 价："},
+                           {"xsjjv", "edtlsj", "零 售 价："},
+                           {"lljjv", "edtllj", "领 料 价："},
+                           {"dljjv", "edtdlj", "索 赔 价："}},
+                .columns = 1});
+    m_name = entry(QStringLiteral("kfname"));
     m_name->installEventFilter(this);
-    form->addRow(QStringLiteral("仓库名称："), m_name);
-    m_lower = addNumberField(form, QStringLiteral("edtksje"), QStringLiteral("起始金额："));
-    m_upper = addNumberField(form, QStringLiteral("edtjsje"), QStringLiteral("截止金额："));
-    m_wholesale = addNumberField(form, QStringLiteral("edtpfj"), QStringLiteral("批 发 价："));
-    m_retail = addNumberField(form, QStringLiteral("edtlsj"), QStringLiteral("零 售 价："));
-    m_requisition = addNumberField(form, QStringLiteral("edtllj"), QStringLiteral("领 料 价："));
-    m_claim = addNumberField(form, QStringLiteral("edtdlj"), QStringLiteral("索 赔 价："));
-    outer->addLayout(form);
+    for (const char* column : numberColumns)
+        inputrules::decimalOnly(entry(QLatin1String(column)));
 
     auto* bottom = new QHBoxLayout;
     auto* explain = new QPushButton(QStringLiteral("仓库设置说明"), this);
     explain->setObjectName(QStringLiteral("Label9"));
     explain->setFlat(true);
     explain->setAutoDefault(false);
-    connect(explain, &QPushButton::clicked, this, [] {
+    ui::on(explain, &QPushButton::clicked, this, [] {
         seams::inform(
             QStringLiteral("1. 若仓库不区分价格区段可将结束金额设为一个较大值（即包含所有配件价格区段）。\r\r"
                            "2. 开始金额<结束金额。\r\r3. 区段需设置完整，区段外配件价格，不进行加价率计算。"));
@@ -83,18 +89,10 @@ WarehouseDialog::WarehouseDialog(QWidget* parent) : QDialog(parent) {
     m_confirm->setObjectName(QStringLiteral("SpeedButton1"));
     m_confirm->setAutoDefault(false);
     m_confirm->hide();
-    connect(m_confirm, &QPushButton::clicked, this, &WarehouseDialog::confirmClicked);
+    ui::on(m_confirm, &QPushButton::clicked, this, [this] { confirmClicked(); });
     bottom->addWidget(m_confirm);
     outer->addLayout(bottom);
     reload();
-}
-
-QLineEdit* WarehouseDialog::addNumberField(QFormLayout* form, const QString& name, const QString& caption) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    inputrules::decimalOnly(e);
-    form->addRow(caption, e);
-    return e;
 }
 
 void WarehouseDialog::reload() {
@@ -124,10 +122,9 @@ void WarehouseDialog::reload() {
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
     m_name->clear();
-    m_lower->setText(QStringLiteral("0"));
-    m_upper->setText(QStringLiteral("999999"));
-    for (QLineEdit* e : {m_wholesale, m_retail, m_requisition, m_claim})
-        e->setText(QStringLiteral("0"));
+    for (const char* column : numberColumns)
+        setText(QLatin1String(column), QStringLiteral("0"));
+    setText(QStringLiteral("js_je"), QStringLiteral("999999"));
     m_lookedUp = false;
     m_modifying = false;
     m_confirm->hide();
@@ -151,9 +148,9 @@ void WarehouseDialog::nameLeft() {
 bool WarehouseDialog::readBand(WarehouseBand& band) {
     if (!entrylimits::fits(m_name, QStringLiteral("仓库名称"), m_name->text().trimmed(), entrylimits::standard))
         return false;
-    const Posted<WarehouseBand> o =
-        warehouses::parseBand({m_name->text(), m_lower->text(), m_upper->text(), m_wholesale->text(), m_retail->text(),
-                               m_requisition->text(), m_claim->text()});
+    const Posted<WarehouseBand> o = warehouses::parseBand(
+        {m_name->text(), text(QStringLiteral("ks_je")), text(QStringLiteral("js_je")), text(QStringLiteral("pfjjv")),
+         text(QStringLiteral("xsjjv")), text(QStringLiteral("lljjv")), text(QStringLiteral("dljjv"))});
     if (!o) {
         seams::inform(o.message);
         return false;
@@ -163,7 +160,7 @@ bool WarehouseDialog::readBand(WarehouseBand& band) {
 }
 
 void WarehouseDialog::addClicked() {
-    m_lower->setFocus();
+    entry(QStringLiteral("ks_je"))->setFocus();
     nameLeft();
     WarehouseBand band;
     if (!readBand(band))
@@ -189,11 +186,8 @@ void WarehouseDialog::modifyClicked() {
     m_rememberedCode = m_model->value(row, QStringLiteral("kfcode")).toInt();
     m_rememberedLower = Decimal::fromVariant(m_model->value(row, QStringLiteral("ks_je")));
     m_name->setText(m_model->text(row, QStringLiteral("kfname")));
-    const std::pair<QLineEdit*, const char*> numbers[] = {{m_lower, "ks_je"},       {m_upper, "js_je"},
-                                                          {m_wholesale, "pfjjv"},   {m_retail, "xsjjv"},
-                                                          {m_requisition, "lljjv"}, {m_claim, "dljjv"}};
-    for (const auto& [edit, column] : numbers)
-        edit->setText(numberText(m_model->value(row, QLatin1String(column)).toDouble()));
+    for (const char* column : numberColumns)
+        setText(QLatin1String(column), numberText(m_model->value(row, QLatin1String(column)).toDouble()));
     m_modifying = true;
     m_confirm->show();
     m_name->setFocus();
@@ -235,11 +229,11 @@ void WarehouseDialog::deleteClicked() {
 void WarehouseDialog::setVisible(bool visible) {
     if (visible && !isVisible())
         placement::fitAndCentre(this);
-    QDialog::setVisible(visible);
+    FormDialog::setVisible(visible);
 }
 
 bool WarehouseDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_name && event->type() == QEvent::FocusOut)
         nameLeft();
-    return QDialog::eventFilter(watched, event);
+    return FormDialog::eventFilter(watched, event);
 }

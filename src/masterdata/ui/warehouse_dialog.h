@@ -7,7 +7,7 @@
 
 #include "masterdata/warehouses.h"
 
-#include <QDialog>
+#include "app/ui/form_dialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class QTableView;
 class QToolButton;
 class SqlTableModel;
 
-class WarehouseDialog : public QDialog {
+class WarehouseDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit WarehouseDialog(QWidget* parent = nullptr);
@@ -35,7 +35,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addNumberField(class QFormLayout* form, const QString& name, const QString& caption);
     bool readBand(WarehouseBand& band);
     int selectedRow() const;
 
@@ -43,12 +42,6 @@ private:
     SqlTable m_loaded;
     QTableView* m_grid;
     QLineEdit* m_name;
-    QLineEdit* m_lower;
-    QLineEdit* m_upper;
-    QLineEdit* m_wholesale;
-    QLineEdit* m_retail;
-    QLineEdit* m_requisition;
-    QLineEdit* m_claim;
     QPushButton* m_confirm;
     bool m_modifying = false;
     int m_nextCode = 1;      // warehouse number of the next new band
