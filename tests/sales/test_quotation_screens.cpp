@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -88,12 +89,21 @@ auto enter(const char* qty, const char* price) {
     };
 }
 
+// The titles a quotation's lines show under, in order.
+QStringList lineTitles() {
+    return {QStringLiteral("配件编号"), QStringLiteral("配件名称"), QStringLiteral("产地"), QStringLiteral("单价"),
+            QStringLiteral("数量"),     QStringLiteral("单位"),     QStringLiteral("金额"), QStringLiteral("车系"),
+            QStringLiteral("车型"),     QStringLiteral("货位")};
+}
+
 // The titles of a grid's shown columns, in their order.
 QStringList shownTitles(QTableView* grid) {
     QStringList titles;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
+    for (int visual = 0; visual < grid->model()->columnCount(); ++visual) {
+        const int c = grid->horizontalHeader()->logicalIndex(visual);
         if (!grid->isColumnHidden(c))
             titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
     return titles;
 }
 
@@ -138,10 +148,7 @@ void QuotationScreensTest::composeCompleteAndStore() {
         QCOMPARE(fieldText(&d, QStringLiteral("edtrq")), QStringLiteral("2024-07-15 10:30:00"));
         // The lines as the tab shows them: no warehouse code, cost or batch,
         // whatever the operator's rights.
-        const QStringList shown{QStringLiteral("配件编号"), QStringLiteral("配件名称"), QStringLiteral("产地"),
-                                QStringLiteral("单价"),     QStringLiteral("数量"),     QStringLiteral("单位"),
-                                QStringLiteral("金额"),     QStringLiteral("车系"),     QStringLiteral("车型"),
-                                QStringLiteral("货位")};
+        const QStringList shown = lineTitles();
         QCOMPARE(shownTitles(d.findChild<QTableView*>(QStringLiteral("dbgbj"))), shown);
         QCOMPARE(shownTitles(screen.findChild<QTableView*>(QStringLiteral("dbgbj"))), shown);
         // No column, shown or hidden, is titled by its raw column name.
@@ -307,6 +314,10 @@ void QuotationScreensTest::queryViewAndDelete() {
     screen.grid()->setCurrentIndex(screen.grid()->model()->index(1, 0));
     world.dialogs.expect<QuotationViewer>(QStringLiteral("TXH_bjdylFrm"), [](QuotationViewer& v) {
         QCOMPARE(fieldText(&v, QStringLiteral("edtbjdh")), QStringLiteral("BJ2024070002"));
+        // The viewer shows the stored lines under the same titles, the first one current.
+        auto* lines = v.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        QCOMPARE(shownTitles(lines), lineTitles());
+        QCOMPARE(lines->currentIndex().row(), 0);
         QCOMPARE(v.totalsText(), QStringLiteral("报价配件记录数：1条，合计金额：10元，税额：1.7元，总金额：11.7元。"));
         click(&v, QStringLiteral("SpeedButton2"));
     });

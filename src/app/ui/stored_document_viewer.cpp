@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 StoredDocumentViewer::StoredDocumentViewer(const Setup& setup, QWidget* parent)
-    : QDialog(parent), m_lineColumns(setup.lineColumns) {
+    : QDialog(parent), m_lineColumns(setup.lineColumns), m_columnCharacters(setup.columnCharacters) {
     setObjectName(setup.objectName);
     setWindowTitle(QStringLiteral("单据查看"));
     auto* outer = new QVBoxLayout(this);
@@ -149,7 +149,7 @@ QString StoredDocumentViewer::statusText() const { return m_status->text(); }
 void StoredDocumentViewer::setVisible(bool visible) {
     if (visible && !isVisible()) {
         if (!m_columnsFitted) {
-            fitColumns(m_grid, placement::widthForCharacters(m_grid, 14));
+            fitColumns(m_grid, placement::widthForCharacters(m_grid, m_columnCharacters));
             m_columnsFitted = true;
         }
         placement::fitAndCentre(this);

@@ -45,6 +45,7 @@ public:
         // (StatusBar1/StatusPanel0), or push buttons below the status text (lbstu).
         bool toolsOnTop = false;
         QString printButtonName, printCaption, closeButtonName, closeCaption;
+        int columnCharacters = 14;  // the width, in characters, the grid's columns are fitted to
     };
 
     QString title() const;
@@ -89,5 +90,6 @@ private:
     QTableView* m_grid;
     SqlTableModel* m_model;
     QLabel* m_status;
+    int m_columnCharacters;
     bool m_columnsFitted = false;
 };

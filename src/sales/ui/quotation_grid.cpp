@@ -23,13 +23,20 @@ const Columns& headerColumns() {
     return c;
 }
 
+const QList<QPair<const char*, const char*>>& lineColumnNames() {
+    static const QList<QPair<const char*, const char*>> c{
+        {"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"}, {"bjprice", "单价"}, {"bjqty", "数量"},
+        {"units", "单位"},      {"bjjine", "金额"},     {"chexi", "车系"}, {"chexing", "车型"}, {"hplace", "货位"}};
+    return c;
+}
+
 const Columns& lineColumns() {
-    static const Columns c{
-        {QStringLiteral("pjcode"), QStringLiteral("配件编号")}, {QStringLiteral("pjname"), QStringLiteral("配件名称")},
-        {QStringLiteral("parea"), QStringLiteral("产地")},      {QStringLiteral("bjprice"), QStringLiteral("单价")},
-        {QStringLiteral("bjqty"), QStringLiteral("数量")},      {QStringLiteral("units"), QStringLiteral("单位")},
-        {QStringLiteral("bjjine"), QStringLiteral("金额")},     {QStringLiteral("chexi"), QStringLiteral("车系")},
-        {QStringLiteral("chexing"), QStringLiteral("车型")},    {QStringLiteral("hplace"), QStringLiteral("货位")}};
+    static const Columns c = [] {
+        Columns titled;
+        for (const auto& [column, title] : lineColumnNames())
+            titled.append({QLatin1String(column), QString::fromUtf8(title)});
+        return titled;
+    }();
     return c;
 }
 

@@ -23,6 +23,8 @@ using Columns = QList<QPair<QString, QString>>;  // column, title
 const Columns& headerColumns();
 // The lines of a quotation (the screen's, the dialog's and the viewer's).
 const Columns& lineColumns();
+// The same columns and titles as plain text, for a viewer's setup.
+const QList<QPair<const char*, const char*>>& lineColumnNames();
 
 // Shows `table` in the grid with only `columns`, in their order.
 void showTable(QTableView* grid, SqlTableModel* model, const SqlTable& table, const Columns& columns);

@@ -11,13 +11,8 @@
 // template.
 
 #include "app/ui/query_screen.h"
+#include "app/ui/stored_document_viewer.h"
 #include "sales/quotations.h"
-
-#include <QDialog>
-
-class QLabel;
-class QTableView;
-class SqlTableModel;
 
 class QuotationQueryScreen : public QueryScreen {
     Q_OBJECT
@@ -28,21 +23,16 @@ public:
     void removeCurrent();  // "单据删除"
 };
 
-class QuotationViewer : public QDialog {
+class QuotationViewer : public StoredDocumentViewer {
     Q_OBJECT
 public:
     explicit QuotationViewer(QWidget* parent = nullptr);
     // Reads the quotation; false (after a message) when it is not stored.
     bool load(const QString& number);
-    QString totalsText() const;
+    QString totalsText() const { return statusText(); }
     // "打印": true when it was printed (or saved as PDF).
-    bool print();
-
-    void setVisible(bool visible) override;
+    bool print() override;
 
 private:
     quotation::Stored m_stored;
-    QTableView* m_grid;
-    SqlTableModel* m_model;
-    QLabel* m_totals;
 };
