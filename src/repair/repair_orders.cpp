@@ -514,6 +514,28 @@ ListQuery openOrdersQuery() {
     return q;
 }
 
+ListQuery vehicleQuery() {
+    ListQuery q;
+    q.from = QStringLiteral(
+        "select a.cpcode,a.vincode,a.fdjcode,a.wxcolor,a.model,a.pinpai,a.khcode,b.khmc,b.kaddress,b.kpostalcode,"
+        "b.lxr1,b.lxphone1,b.handset1,a.mileage,b.khysk,b.qqcode,b.khpinyin from carinfo a,khinfo b "
+        "where a.khcode=b.khcode");
+    auto like = [](const char* name, const char* caption, const QString& condition) {
+        return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), condition, {QLatin1String(name)});
+    };
+    const QString e = QString::fromLatin1(sqltext::likeEscape);
+    q.filters = {like("edtcp", "车牌号码：", QStringLiteral("cpcode like :edtcp") + e),
+                 like("edtfdj", "发动机号：", QStringLiteral("fdjcode like :edtfdj") + e),
+                 like("edtkhdm", "客户代码：", QStringLiteral("khcode like :edtkhdm") + e),
+                 like("edtkhmc", "客户名称：",
+                      QStringLiteral("(khmc like :edtkhmc") + e + QStringLiteral(" or khpinyin like :edtkhmc") + e +
+                          QStringLiteral(")")),
+                 like("edtdp", "底盘号码：", QStringLiteral("vincode like :edtdp") + e),
+                 like("edtlxr", "联 系 人：", QStringLiteral("lxr1 like :edtlxr") + e)};
+    q.keyColumns = {QStringLiteral("cpcode"), QStringLiteral("vincode")};
+    return q;
+}
+
 ListQuery catalogueQuery() {
     ListQuery q;
     q.from = QStringLiteral("select xmdm,xmmc,xmpy,man_haur from wxxm");

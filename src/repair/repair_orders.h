@@ -176,6 +176,10 @@ Outcome assignPlate(Database& db, const QString& vincode, const QString& khcode,
 // Orders in 在修 to open for modify; filter edttj matches number, plate,
 // customer name or the customer's pinyin.
 ListQuery openOrdersQuery();
+// Vehicles with their owners (the columns of lookupVehicles), one text
+// filter each for plate, engine number, customer code, customer name or
+// pinyin, VIN and contact, in plate and VIN order.
+ListQuery vehicleQuery();
 // The repair-item catalogue; filter edttj matches code, name or pinyin.
 ListQuery catalogueQuery();
 // Adds a catalogue item; refused for an empty code or name and a code in use.

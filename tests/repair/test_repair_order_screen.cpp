@@ -205,6 +205,51 @@ private slots:
         world.dialogs.verifyFinished();
     }
 
+    void vehicleQuery_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plates");  // the plates listed, in order
+        QTest::newRow("no filter") << "edtcp"
+                                   << ""
+                                   << "粤A12345,粤A99999,粤B88888";
+        QTest::newRow("plate") << "edtcp"
+                               << "9999"
+                               << "粤A99999";
+        QTest::newRow("customer code") << "edtkhdm"
+                                       << "K2"
+                                       << "粤B88888";
+        QTest::newRow("customer name") << "edtkhmc"
+                                       << "李"
+                                       << "粤B88888";
+        QTest::newRow("VIN") << "edtdp"
+                             << "VIN1"
+                             << "粤A12345";
+    }
+    // Each field narrows the vehicles; Enter chooses the current row.
+    void vehicleQuery() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, plates);
+        TestWorld world;
+        world.signIn();
+        workshop(world.db());
+        addVehicle(world.db(), QStringLiteral("粤A99999"), QStringLiteral("K1"));
+        addCustomer(world.db(), QStringLiteral("K2"), QStringLiteral("李四"));
+        addVehicle(world.db(), QStringLiteral("粤B88888"), QStringLiteral("K2"));
+        VehicleQueryDialog query;
+        world.dialogs.expect<VehicleQueryDialog>(QStringLiteral("TWX_clcxFrm"), [&](VehicleQueryDialog& q) {
+            setText(&q, field, text);
+            QStringList listed;
+            for (int row = 0; row < q.model()->rowCount(); ++row)
+                listed << q.model()->text(row, QStringLiteral("cpcode"));
+            QCOMPARE(listed.join(QLatin1Char(',')), plates);
+            QTest::keyClick(q.grid(), Qt::Key_Return);
+        });
+        QCOMPARE(modal::run(query), int(QDialog::Accepted));
+        QCOMPARE(query.chosenVehicle().value(QStringLiteral("cpcode")).toString(),
+                 plates.section(QLatin1Char(','), 0, 0));
+    }
+
     void openOrderForModify() {
         TestWorld world;
         world.signIn();

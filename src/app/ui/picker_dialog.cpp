@@ -7,6 +7,7 @@
 #include "data/log.h"
 #include "data/seams.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,23 +33,29 @@ PickerDialog::PickerDialog(QWidget* parent) : QDialog(parent) {
             [] { seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning); });
 }
 
+PickerDialog::~PickerDialog() = default;
+
 void PickerDialog::setQuery(const ListQuery& query) {
     m_model->setQuery(query);
+    // Each text filter is a search field, three to a row.
+    auto* fields = new QGridLayout;
     for (const ListFilter& f : query.filters) {
         if (f.kind != ListFilter::Kind::Text)
             continue;
+        const int n = int(m_searchFields.size());
         auto* label = new QLabel(f.caption, this);
-        m_search = new QLineEdit(this);
-        m_search->setObjectName(f.name);
-        m_search->setMinimumWidth(placement::widthForCharacters(m_search, 8));
-        m_search->setToolTip(f.toolTip);
-        label->setBuddy(m_search);
-        m_searchRow->addWidget(label);
-        m_searchRow->addWidget(m_search, 1);
-        m_searchName = f.name;
-        ui::on(m_search, &QLineEdit::textChanged, this, [this] { requery(); });
-        break;
+        auto* search = new QLineEdit(this);
+        search->setObjectName(f.name);
+        search->setMinimumWidth(placement::widthForCharacters(search, 8));
+        search->setToolTip(f.toolTip);
+        label->setBuddy(search);
+        fields->addWidget(label, n / 3, n % 3 * 2);
+        fields->addWidget(search, n / 3, n % 3 * 2 + 1);
+        fields->setColumnStretch(n % 3 * 2 + 1, 1);
+        m_searchFields.append(search);
+        ui::on(search, &QLineEdit::textChanged, this, [this] { requery(); });
     }
+    m_searchRow->addLayout(fields, 1);
     requery();
 }
 
@@ -78,12 +85,19 @@ void PickerDialog::addChooseButtons(const QString& okName, const QString& okCapt
 }
 
 void PickerDialog::setSearchText(const QString& text) {
-    if (m_search)
-        m_search->setText(text);  // queries through textChanged
+    if (!m_searchFields.isEmpty())
+        m_searchFields.first()->setText(text);  // queries through textChanged
+}
+
+ListFilterValues PickerDialog::filterValues() const {
+    ListFilterValues values;
+    for (const QLineEdit* search : m_searchFields)
+        values.insert(search->objectName(), search->text());
+    return values;
 }
 
 void PickerDialog::requery() {
-    m_model->setFilterValues({{m_searchName, m_search ? m_search->text() : QString()}});
+    m_model->setFilterValues(filterValues());
     m_model->reloadOrReport();
     applyColumns();
     if (m_model->rowCount() > 0)
@@ -124,7 +138,9 @@ void PickerDialog::choose() {
     const int row = current.isValid() ? current.row() : (m_model->rowCount() > 0 ? 0 : -1);
     if (row < 0)
         return;
-    chooseRecord(m_model->rowMap(row));
+    const QVariantMap record = m_model->rowMap(row);
+    if (mayChoose(record))
+        chooseRecord(record);
 }
 
 void PickerDialog::chooseRecord(const QVariantMap& record) {

@@ -28,8 +28,10 @@ class PickerDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PickerDialog(QWidget* parent = nullptr);
+    // Out of line: users need not see the column type.
+    ~PickerDialog() override;
 
-    // The query; its first text filter is the search field.
+    // The query; each of its text filters is a search field (three to a row).
     void setQuery(const ListQuery& query);
     // Grid name and the visible columns in order; other columns are hidden.
     void setGrid(const QString& objectName, const QList<ListColumn>& columns);
@@ -37,6 +39,7 @@ public:
     void addChooseButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
                           const QString& cancelCaption);
 
+    // Sets the first search field.
     void setSearchText(const QString& text);
     QVariantMap chosenRecord() const { return m_chosen; }
     // The current row (or the first) becomes the choice; nothing when empty.
@@ -45,23 +48,35 @@ public:
     void chooseRecord(const QVariantMap& record);
     QTableView* grid() const { return m_grid; }
     ListModel* model() const { return m_model; }
+    // Runs the query again with the current filter values.
+    void requery();
 
     void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The row above the grid (the search fields) and the row of buttons (a
+    // stretch first), for a picker's own filter fields and hints.
+    QHBoxLayout* searchRow() const { return m_searchRow; }
+    QHBoxLayout* buttonRow() const { return m_buttons; }
+    // The values the query runs with: by default the search fields' texts.
+    virtual ListFilterValues filterValues() const;
+    // Whether the row may be chosen; a picker that refuses one says why and
+    // stays open.
+    virtual bool mayChoose(const QVariantMap& record) {
+        Q_UNUSED(record);
+        return true;
+    }
 
 private:
-    void requery();
     void applyColumns();
 
-    QLineEdit* m_search = nullptr;
+    QList<QLineEdit*> m_searchFields;
     QHBoxLayout* m_searchRow;
     QHBoxLayout* m_buttons;
     QTableView* m_grid;
     ListModel* m_model;
     QList<ListColumn> m_columns;
-    QString m_searchName;
     QVariantMap m_chosen;
     bool m_columnsFitted = false;
 };

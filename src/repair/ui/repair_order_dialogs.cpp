@@ -43,89 +43,43 @@ QPushButton* pushButton(QWidget* parent, const QString& name, const QString& cap
 
 // --- vehicle query ---
 
-VehicleQueryDialog::VehicleQueryDialog(QWidget* parent) : QDialog(parent) {
+VehicleQueryDialog::VehicleQueryDialog(QWidget* parent) : PickerDialog(parent) {
     setObjectName(QStringLiteral("TWX_clcxFrm"));
     setWindowTitle(QStringLiteral("车辆查询"));
-    auto* layout = new QVBoxLayout(this);
-    auto* filters = new QGridLayout;
-    const std::pair<const char*, const char*> names[] = {{"edtcp", "车牌号码："},   {"edtfdj", "发动机号："},
-                                                         {"edtkhdm", "客户代码："}, {"edtkhmc", "客户名称："},
-                                                         {"edtdp", "底盘号码："},   {"edtlxr", "联 系 人："}};
-    int i = 0;
-    for (const auto& [name, caption] : names) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        filters->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 3, (i % 3) * 2);
-        filters->addWidget(e, i / 3, (i % 3) * 2 + 1);
-        ui::on(e, &QLineEdit::textChanged, this, [this] { search(); });
-        ++i;
-    }
-    layout->addLayout(filters);
-    m_model = new SqlTableModel(this);
-    m_model->setCaptions({{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                          {QStringLiteral("khcode"), QStringLiteral("客户代码")},
-                          {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                          {QStringLiteral("fdjcode"), QStringLiteral("发动机号")},
-                          {QStringLiteral("vincode"), QStringLiteral("VIN码")},
-                          {QStringLiteral("model"), QStringLiteral("车型")}});
-    m_grid = makeReadOnlyGrid(this, m_model, QStringLiteral("DBGrid1"));
-    m_grid->installEventFilter(this);
-    ui::on(m_grid, &QTableView::doubleClicked, this, [this] { choose(); });
-    layout->addWidget(m_grid, 1);
-    auto* hint = new QLabel(QStringLiteral("提示：双击记录或按回车或单击确定进行记录的选定并返回。"), this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(hint, 1);
-    row->addWidget(pushButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("增加"), [this] { addVehicle(); }));
-    row->addWidget(pushButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("取消"), [this] { reject(); }));
-    row->addWidget(pushButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"), [this] { choose(); }));
-    layout->addLayout(row);
-    resize(760, 420);
+    setQuery(repairorder::vehicleQuery());
+    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
+                                        {QStringLiteral("khcode"), QStringLiteral("客户代码")},
+                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                        {QStringLiteral("fdjcode"), QStringLiteral("发动机号")},
+                                        {QStringLiteral("vincode"), QStringLiteral("VIN码")},
+                                        {QStringLiteral("model"), QStringLiteral("车型")}});
+    buttonRow()->insertWidget(
+        0, new QLabel(QStringLiteral("提示：双击记录或按回车或单击确定进行记录的选定并返回。"), this), 1);
+    addButton(QStringLiteral("SpeedButton3"), QStringLiteral("增加"), [this] { addVehicle(); });
+    addButton(QStringLiteral("SpeedButton2"), QStringLiteral("取消"), [this] { reject(); });
+    addButton(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), [this] { choose(); });
 }
 
-QLineEdit* VehicleQueryDialog::filter(const char* name) const { return findChild<QLineEdit*>(QLatin1String(name)); }
-
 void VehicleQueryDialog::setPlateFilter(const QString& plate) {
-    const QSignalBlocker block(filter("edtcp"));
-    filter("edtcp")->setText(plate);
+    auto* field = findChild<QLineEdit*>(QStringLiteral("edtcp"));
+    const QSignalBlocker block(field);
+    field->setText(plate);
     search();
 }
 
-void VehicleQueryDialog::search() {
-    repairorder::VehicleFilter f;
-    f.cpcode = filter("edtcp")->text();
-    f.fdjcode = filter("edtfdj")->text();
-    f.khcode = filter("edtkhdm")->text();
-    f.khmc = filter("edtkhmc")->text();
-    f.vincode = filter("edtdp")->text();
-    f.lxr1 = filter("edtlxr")->text();
-    m_model->setTable(repairorder::lookupVehicles(dm(), f));
-    const QStringList shown{QStringLiteral("cpcode"),  QStringLiteral("khcode"),  QStringLiteral("khmc"),
-                            QStringLiteral("fdjcode"), QStringLiteral("vincode"), QStringLiteral("model")};
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_grid->setColumnHidden(c, !shown.contains(m_model->table().columns.at(c), Qt::CaseInsensitive));
-    if (m_model->rowCount() > 0 && !m_grid->currentIndex().isValid())
-        m_grid->setCurrentIndex(m_model->index(0, 0));
-}
-
-void VehicleQueryDialog::choose() {
-    const QModelIndex current = m_grid->currentIndex();
-    if (!current.isValid())
-        return;
-    const QVariantMap row = m_model->table().rowMap(current.row());
-    if (row.value(QStringLiteral("cpcode")).toString().trimmed().isEmpty()) {
-        // A vehicle without plate gets one first; the query stays open.
-        PlateDialog plate(row, this);
-        if (modal::run(plate) == QDialog::Accepted) {
-            search();
-            for (int r = 0; r < m_model->rowCount(); ++r)
-                if (m_model->table().text(r, QStringLiteral("vincode")) ==
-                    row.value(QStringLiteral("vincode")).toString().trimmed())
-                    m_grid->setCurrentIndex(m_model->index(r, 0));
-        }
-        return;
+bool VehicleQueryDialog::mayChoose(const QVariantMap& row) {
+    if (!row.value(QStringLiteral("cpcode")).toString().trimmed().isEmpty())
+        return true;
+    // A vehicle without plate gets one first; the query stays open.
+    PlateDialog plate(row, this);
+    if (modal::run(plate) == QDialog::Accepted) {
+        search();
+        for (int r = 0; r < model()->rowCount(); ++r)
+            if (model()->text(r, QStringLiteral("vincode")) ==
+                row.value(QStringLiteral("vincode")).toString().trimmed())
+                grid()->setCurrentIndex(model()->index(r, 0));
     }
-    m_chosen = row;
-    accept();
+    return false;
 }
 
 void VehicleQueryDialog::addVehicle() {

@@ -20,24 +20,21 @@ class SqlTableModel;
 // back with chosenVehicle() after Accepted. A vehicle without plate gets one
 // through the plate prompt first; "增加" adds a vehicle through the vehicle
 // editor and hands it back as the choice.
-class VehicleQueryDialog : public QDialog {
+class VehicleQueryDialog : public PickerDialog {
     Q_OBJECT
 public:
     explicit VehicleQueryDialog(QWidget* parent = nullptr);
     void setPlateFilter(const QString& plate);
-    void search();
-    QVariantMap chosenVehicle() const { return m_chosen; }
+    void search() { requery(); }
+    QVariantMap chosenVehicle() const { return chosenRecord(); }
     // A vehicle added here, as the repair order takes it.
     std::optional<vehicles::RepairOrderVehicle> addedVehicle() const { return m_added; }
-    QTableView* grid() const { return m_grid; }
-    void choose();
     void addVehicle();
 
+protected:
+    bool mayChoose(const QVariantMap& row) override;
+
 private:
-    QLineEdit* filter(const char* name) const;
-    SqlTableModel* m_model;
-    QTableView* m_grid;
-    QVariantMap m_chosen;
     std::optional<vehicles::RepairOrderVehicle> m_added;
 };
 

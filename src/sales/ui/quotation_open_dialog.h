@@ -11,13 +11,11 @@
 //   dialog.setMode(QuotationOpenDialog::Mode::Sale);
 //   if (modal::run(dialog) == QDialog::Accepted) importQuotation(dialog.chosenNumber());
 
-#include <QDialog>
+#include "app/ui/picker_dialog.h"
 
 class QDateEdit;
-class QTableView;
-class SqlTableModel;
 
-class QuotationOpenDialog : public QDialog {
+class QuotationOpenDialog : public PickerDialog {
     Q_OBJECT
 public:
     enum class Mode { Quotation, Sale };
@@ -27,25 +25,21 @@ public:
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
     // The chosen quotation's number; empty unless the dialog was accepted.
-    QString chosenNumber() const { return m_chosen; }
+    QString chosenNumber() const;
 
     // Runs the list again with the current date fields.
-    void refresh();
+    void refresh() { requery(); }
     // Chooses the current row (what a double click or Enter does).
     void chooseCurrent();
-    QTableView* grid() const { return m_grid; }
 
     void setVisible(bool visible) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    ListFilterValues filterValues() const override;
+    bool mayChoose(const QVariantMap& record) override;
 
 private:
     Mode m_mode = Mode::Quotation;
-    QString m_chosen;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
-    QTableView* m_grid = nullptr;
-    SqlTableModel* m_model = nullptr;
-    bool m_columnsFitted = false;
 };
