@@ -32,13 +32,6 @@ QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, const QString& tex
     return e;
 }
 
-QPushButton* pushButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> f) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    ui::on(b, &QPushButton::clicked, parent, std::move(f));
-    return b;
-}
-
 }  // namespace
 
 // --- vehicle query ---
