@@ -25,8 +25,8 @@ class QLineEdit;
 class QVBoxLayout;
 
 struct FormSection {
-    QString caption;  // empty: no group box
-    FormFields fields;
+    QString caption{};  // empty: no group box
+    FormFields fields{};
     int columns = 2;  // caption-entry pairs to a row
 };
 
