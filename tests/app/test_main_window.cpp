@@ -31,12 +31,6 @@
 #include <QToolButton>
 
 void registerAppScreens();
-void registerFinanceScreens();
-void registerMasterdataScreens();
-void registerPurchaseScreens();
-void registerRepairScreens();
-void registerReportScreens();
-void registerSalesScreens();
 void registerStockScreens();
 
 namespace {
@@ -156,7 +150,7 @@ private slots:
         QCOMPARE(frame.findChild<QLabel*>("RzMarqueeStatus1")->textFormat(), Qt::PlainText);
 
         QMessageBox box;
-        prepareMessageBox(box, Prompt{.text = QStringLiteral("<b>粗体</b>")});
+        prepareMessageBox(box, Prompt{.id = {}, .text = QStringLiteral("<b>粗体</b>")});
         QCOMPARE(box.textFormat(), Qt::PlainText);
         QCOMPARE(box.text(), QStringLiteral("<b>粗体</b>"));
     }
@@ -314,14 +308,7 @@ private slots:
     void everyRegisteredScreenIsReachableWithARight() {
         TestWorld world;
         screens::clear();
-        registerAppScreens();
-        registerFinanceScreens();
-        registerMasterdataScreens();
-        registerPurchaseScreens();
-        registerRepairScreens();
-        registerReportScreens();
-        registerSalesScreens();
-        registerStockScreens();
+        registerEverySubsystem();
         MainWindow frame;
         QList<QPair<QAction*, QList<QAction*>>> items;
         collectItems(frame.menuBar()->actions(), {}, items);

@@ -16,6 +16,10 @@ void registerAllScreens() {
     if (done)
         return;
     done = true;
+    registerEverySubsystem();
+}
+
+void registerEverySubsystem() {
     registerAppScreens();
     registerFinanceScreens();
     registerMasterdataScreens();

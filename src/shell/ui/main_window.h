@@ -107,3 +107,6 @@ MainWindow* mainWindow();
 // Registers every subsystem's screens and sign-in hooks, once
 // (shell/ui/all_screens.cpp).
 void registerAllScreens();
+// The same registration again, each time it is called (a test that cleared
+// the registry fills it anew).
+void registerEverySubsystem();
