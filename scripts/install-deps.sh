@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-translations-l10n
-  libsqlite3-dev sqlite3 libsodium-dev libzip-dev libkainjow-mustache-dev
+  libsqlite3-dev sqlite3 libsodium-dev libzip-dev libfreexl-dev libkainjow-mustache-dev
   fonts-noto-cjk fonts-wqy-microhei
   zip minisign poppler-utils xvfb xauth imagemagick
   libgtest-dev socat

@@ -1,0 +1,409 @@
+// The spreadsheet reader: cell texts of .xlsx and .xls workbooks made here
+// (the .xlsx parts zipped by the real `zip`, the .xls written record by
+// record into a compound file), the used range, both date systems, and
+// the files it must refuse.
+
+#include "data/spreadsheet_reader.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <cstring>
+
+using spreadsheet::Cell;
+
+namespace {
+
+// ---- .xlsx fixtures ---------------------------------------------------
+
+const char* contentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/></Types>)";
+const char* packageRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+const char* workbookRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/first.xml"/><Relationship Id="rId8" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/second.xml"/><Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId10" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)";
+// Styles: 0 General, 1 built-in date (14), 2 custom date-time, 3 "0.00",
+// 4 a custom Chinese date, 5 a colour bracket that must not read as a date.
+const char* styles =
+    R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="3"><numFmt numFmtId="164" formatCode="yyyy/mm/dd\ hh:mm"/><numFmt numFmtId="165" formatCode="yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/><numFmt numFmtId="166" formatCode="[Red]0.00"/></numFmts><cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="2"/><xf numFmtId="165"/><xf numFmtId="166"/></cellXfs></styleSheet>)";
+const char* sharedStrings =
+    R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>客户名称</t></si><si><t>00123</t></si><si><r><t>华通</t></r><r><t>汽配</t></r><rPh sb="0" eb="2"><t>ホア</t></rPh></si><si><t>行一_x000A_行二</t></si></sst>)";
+
+QByteArray workbook(bool system1904) {
+    return QByteArray(
+               R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)") +
+           (system1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>") +
+           R"(<sheets><sheet name="客户" sheetId="1" r:id="rId7"/><sheet name="其他" sheetId="2" r:id="rId8"/></sheets></workbook>)";
+}
+
+QByteArray worksheet(const QByteArray& rows) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+           rows + "</sheetData></worksheet>";
+}
+
+// The rows of the first sheet the cases below read.
+const char* firstSheetRows =
+    R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>手机</t></is></c></row>)"
+    R"(<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2"><v>13800138000</v></c><c r="C2"><v>1001</v></c>)"
+    R"(<c r="D2" s="3"><v>4.5</v></c><c r="E2" t="s"><v>1</v></c><c r="F2" s="1"><v>45291</v></c>)"
+    R"(<c r="G2" s="2"><v>45291.5</v></c><c r="H2" t="b"><v>1</v></c><c r="I2" s="4"><v>45292</v></c>)"
+    R"(<c r="J2" s="5"><v>3</v></c><c r="K2"><v>0.1</v></c><c r="L2" t="s"><v>3</v></c></row>)"
+    R"(<row r="3"><c r="A3" t="inlineStr"><is><t>  </t></is></c><c r="N3" t="str"><v>公式</v></c></row>)"
+    R"(<row r="6"><c r="A6" t="inlineStr"><is><t></t></is></c><c r="B6" s="1"/></row>)";
+
+class Files {
+public:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // Zips the parts into an .xlsx with the real zip tool.
+    QString xlsx(const QString& name, const QMap<QString, QByteArray>& parts, const QStringList& zipOptions = {}) {
+        const QString folder = dir_.filePath(name + QStringLiteral(".parts"));
+        for (auto it = parts.begin(); it != parts.end(); ++it) {
+            const QString file = folder + u'/' + it.key();
+            QDir().mkpath(QFileInfo(file).path());
+            write(file, it.value());
+        }
+        QProcess zip;
+        zip.setWorkingDirectory(folder);
+        zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-X")}
+                                             << zipOptions << path(name) << QStringLiteral("."));
+        if (!zip.waitForFinished() || zip.exitCode() != 0)
+            qFatal("zip failed");
+        return path(name);
+    }
+
+    QString file(const QString& name, const QByteArray& bytes) {
+        write(path(name), bytes);
+        return path(name);
+    }
+
+private:
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write fixture");
+    }
+    QTemporaryDir dir_;
+};
+
+QMap<QString, QByteArray> workbookParts(bool system1904 = false, const QByteArray& rows = firstSheetRows) {
+    return {{QStringLiteral("[Content_Types].xml"), contentTypes},
+            {QStringLiteral("_rels/.rels"), packageRels},
+            {QStringLiteral("xl/workbook.xml"), workbook(system1904)},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels},
+            {QStringLiteral("xl/styles.xml"), styles},
+            {QStringLiteral("xl/sharedStrings.xml"), sharedStrings},
+            {QStringLiteral("xl/worksheets/first.xml"), worksheet(rows)},
+            {QStringLiteral("xl/worksheets/second.xml"), worksheet(R"(<row r="1"><c r="A1"><v>99</v></c></row>)")}};
+}
+
+// ---- .xls fixtures: BIFF8 records in a compound file ------------------
+
+QByteArray le16(int v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian<quint16>(quint16(v), b.data());
+    return b;
+}
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(v, b.data());
+    return b;
+}
+QByteArray record(int type, const QByteArray& data) { return le16(type) + le16(int(data.size())) + data; }
+
+// A string with a 16-bit length, always stored as UTF-16.
+QByteArray biffString(const QString& s) {
+    QByteArray b = le16(int(s.size())) + QByteArray(1, '\x01');
+    for (QChar c : s)
+        b += le16(c.unicode());
+    return b;
+}
+
+struct XlsCell {
+    int row, column;
+    QVariant value;  // QString: a shared string; double: a number
+    int xf = 0;      // 1 is the date style
+};
+
+QByteArray workbookStream(const QList<XlsCell>& cells, bool system1904, bool withPassword) {
+    const auto bof = [](int kind) {
+        return record(0x0809, le16(0x0600) + le16(kind) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
+    };
+    QStringList strings;
+    for (const auto& c : cells)
+        if (c.value.typeId() == QMetaType::QString && !strings.contains(c.value.toString()))
+            strings << c.value.toString();
+    QByteArray globals = bof(0x0005);
+    if (withPassword)
+        globals += record(0x002F, le16(0) + le16(0x1234) + le16(0x5678));
+    globals += record(0x0042, le16(1200)) + record(0x0022, le16(system1904 ? 1 : 0));
+    const QByteArray xfRest = QByteArray(14, '\0');
+    globals += record(0x00E0, le16(0) + le16(0) + le16(0x0001) + xfRest);   // 0: General
+    globals += record(0x00E0, le16(0) + le16(14) + le16(0x0001) + xfRest);  // 1: a date
+    QByteArray sst = le32(quint32(strings.size())) + le32(quint32(strings.size()));
+    for (const auto& s : strings)
+        sst += biffString(s);
+    globals += record(0x00FC, sst);
+    // Keeps the stream above the compound file's small-stream size.
+    globals += record(0x0089, QByteArray(4200, ' '));
+    const QByteArray sheetName = QByteArray(1, '\x02') + QByteArray(1, '\x01') + le16(u'表') + le16(u'一');
+    const int boundSheetSize = 4 + 6 + int(sheetName.size());
+    const int eofSize = 4;
+    const quint32 sheetOffset = quint32(globals.size() + boundSheetSize + eofSize);
+    globals += record(0x0085, le32(sheetOffset) + QByteArray(2, '\0') + sheetName);
+    globals += record(0x000A, {});
+
+    int lastRow = 0, lastColumn = 0;
+    for (const auto& c : cells) {
+        lastRow = std::max(lastRow, c.row + 1);
+        lastColumn = std::max(lastColumn, c.column + 1);
+    }
+    QByteArray sheet =
+        bof(0x0010) + record(0x0200, le32(0) + le32(quint32(lastRow)) + le16(0) + le16(lastColumn) + le16(0));
+    for (const auto& c : cells) {
+        const QByteArray at = le16(c.row) + le16(c.column) + le16(c.xf);
+        if (c.value.typeId() == QMetaType::QString) {
+            sheet += record(0x00FD, at + le32(quint32(strings.indexOf(c.value.toString()))));
+        } else {
+            QByteArray number(8, '\0');
+            const double v = c.value.toDouble();
+            std::memcpy(number.data(), &v, 8);
+            sheet += record(0x0203, at + number);
+        }
+    }
+    sheet += record(0x000A, {});
+    return globals + sheet;
+}
+
+// A version 3 compound file: the FAT in sector 0, the directory in sector
+// 1 and the one stream "Workbook" from sector 2.
+QByteArray compoundFile(const QByteArray& stream) {
+    constexpr quint32 endOfChain = 0xFFFFFFFE, freeSector = 0xFFFFFFFF, noStream = 0xFFFFFFFF;
+    const int sectors = int((stream.size() + 511) / 512);
+    QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header += QByteArray(16, '\0') + le16(0x003E) + le16(0x0003) + le16(0xFFFE) + le16(9) + le16(6) +
+              QByteArray(6, '\0') + le32(0) + le32(1) + le32(1) + le32(0) + le32(4096) + le32(endOfChain) + le32(0) +
+              le32(endOfChain) + le32(0) + le32(0);
+    for (int i = 1; i < 109; ++i)
+        header += le32(freeSector);
+    QByteArray fat = le32(0xFFFFFFFD) + le32(endOfChain);
+    for (int i = 0; i < sectors; ++i)
+        fat += le32(i + 1 < sectors ? quint32(3 + i) : endOfChain);
+    while (fat.size() < 512)
+        fat += le32(freeSector);
+    const auto entry = [&](const QString& name, int type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e;
+        for (QChar c : name)
+            e += le16(c.unicode());
+        e = e.leftJustified(64, '\0');
+        e += le16(name.isEmpty() ? 0 : int(name.size() + 1) * 2) + QByteArray(1, char(type)) + QByteArray(1, '\x01');
+        e += le32(noStream) + le32(noStream) + le32(child) + QByteArray(16, '\0') + le32(0) + QByteArray(16, '\0') +
+             le32(start) + le32(size) + le32(0);
+        return e;
+    };
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, endOfChain, 0) +
+                           entry(QStringLiteral("Workbook"), 2, noStream, 2, quint32(stream.size())) +
+                           entry({}, 0, noStream, 0, 0) + entry({}, 0, noStream, 0, 0);
+    QByteArray body = stream;
+    body.append(QByteArray(sectors * 512 - stream.size(), '\0'));
+    return header + fat + directory + body;
+}
+
+const QList<XlsCell> xlsCells = {{0, 0, QStringLiteral("客户名称"), 0},
+                                 {0, 1, QStringLiteral("手机"), 0},
+                                 {1, 0, QStringLiteral("华通汽配"), 0},
+                                 {1, 1, 13800138000.0, 0},
+                                 {1, 2, 4.5, 0},
+                                 {1, 3, QStringLiteral("00123"), 0},
+                                 {1, 4, 45291.0, 1},
+                                 {3, 6, 1001.0, 0}};
+
+}  // namespace
+
+class SpreadsheetReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void xlsxCellTexts_data();
+    void xlsxCellTexts();
+    void xlsxUsedRangeAndFirstSheet();
+    void xlsCellTexts_data();
+    void xlsCellTexts();
+    void refusedFiles_data();
+    void refusedFiles();
+    void numberAndDateTexts_data();
+    void numberAndDateTexts();
+
+private:
+    Files files_;
+};
+
+void SpreadsheetReaderTest::xlsxCellTexts_data() {
+    QTest::addColumn<bool>("system1904");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    const auto row = [](const char* name, bool s1904, int r, int c, const char* text, Cell::Kind kind) {
+        QTest::newRow(name) << s1904 << r << c << QString::fromUtf8(text) << int(kind);
+    };
+    row("shared string", false, 1, 1, "客户名称", Cell::Kind::Text);
+    row("inline string", false, 1, 2, "手机", Cell::Kind::Text);
+    row("rich runs joined, phonetic left out", false, 2, 1, "华通汽配", Cell::Kind::Text);
+    row("mobile number without exponent", false, 2, 2, "13800138000", Cell::Kind::Number);
+    row("whole number without .0", false, 2, 3, "1001", Cell::Kind::Number);
+    row("a fraction under a number format", false, 2, 4, "4.5", Cell::Kind::Number);
+    row("text keeps leading zeros", false, 2, 5, "00123", Cell::Kind::Text);
+    row("built-in date format", false, 2, 6, "2023-12-31", Cell::Kind::Date);
+    row("custom date-time format", false, 2, 7, "2023-12-31 12:00:00", Cell::Kind::DateTime);
+    row("boolean", false, 2, 8, "TRUE", Cell::Kind::Boolean);
+    row("custom Chinese date format", false, 2, 9, "2024-01-01", Cell::Kind::Date);
+    row("colour bracket is not a date", false, 2, 10, "3", Cell::Kind::Number);
+    row("shortest decimal", false, 2, 11, "0.1", Cell::Kind::Number);
+    row("escaped line break", false, 2, 12, "行一\n行二", Cell::Kind::Text);
+    row("formula text result", false, 3, 14, "公式", Cell::Kind::Text);
+    row("blank text is kept, trimmed to nothing", false, 3, 1, "", Cell::Kind::Text);
+    row("1904 system shifts dates", true, 2, 6, "2028-01-01", Cell::Kind::Date);
+}
+
+void SpreadsheetReaderTest::xlsxCellTexts() {
+    QFETCH(bool, system1904);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    const QString path = files_.xlsx(system1904 ? QStringLiteral("b1904.xlsx") : QStringLiteral("b1900.xlsx"),
+                                     workbookParts(system1904));
+    const auto outcome = spreadsheet::read(path);
+    QVERIFY2(outcome.sheet, qPrintable(outcome.error));
+    QCOMPARE(outcome.sheet->text(row, column), text);
+    QCOMPARE(int(outcome.sheet->cell(row, column).kind), kind);
+}
+
+void SpreadsheetReaderTest::xlsxUsedRangeAndFirstSheet() {
+    const auto outcome = spreadsheet::read(files_.xlsx(QStringLiteral("range.xlsx"), workbookParts()));
+    QVERIFY2(outcome.sheet, qPrintable(outcome.error));
+    // Row 6 holds only an empty text and a styled cell without a value.
+    QCOMPARE(outcome.sheet->rowCount(), 3);
+    QCOMPARE(outcome.sheet->columnCount(), 14);
+    QVERIFY(outcome.sheet->cell(6, 1).isEmpty());
+    QVERIFY(outcome.sheet->cell(99, 99).isEmpty());
+    QVERIFY(outcome.sheet->cell(0, 1).isEmpty());
+    // The second worksheet's 99 is never read.
+    QVERIFY(outcome.sheet->text(1, 1) != QLatin1String("99"));
+}
+
+void SpreadsheetReaderTest::xlsCellTexts_data() {
+    QTest::addColumn<bool>("system1904");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("shared string") << false << 1 << 1 << QStringLiteral("客户名称");
+    QTest::newRow("Chinese text") << false << 2 << 1 << QStringLiteral("华通汽配");
+    QTest::newRow("mobile number") << false << 2 << 2 << QStringLiteral("13800138000");
+    QTest::newRow("fraction") << false << 2 << 3 << QStringLiteral("4.5");
+    QTest::newRow("leading zeros") << false << 2 << 4 << QStringLiteral("00123");
+    QTest::newRow("date") << false << 2 << 5 << QStringLiteral("2023-12-31");
+    QTest::newRow("1904 date") << true << 2 << 5 << QStringLiteral("2028-01-01");
+    QTest::newRow("whole number") << false << 4 << 7 << QStringLiteral("1001");
+    QTest::newRow("empty cell") << false << 3 << 1 << QString();
+}
+
+void SpreadsheetReaderTest::xlsCellTexts() {
+    QFETCH(bool, system1904);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    const QString path = files_.file(system1904 ? QStringLiteral("b1904.xls") : QStringLiteral("b1900.xls"),
+                                     compoundFile(workbookStream(xlsCells, system1904, false)));
+    const auto outcome = spreadsheet::read(path);
+    QVERIFY2(outcome.sheet, qPrintable(outcome.error));
+    QCOMPARE(outcome.sheet->text(row, column), text);
+    QCOMPARE(outcome.sheet->rowCount(), 4);
+    QCOMPARE(outcome.sheet->columnCount(), 7);
+}
+
+void SpreadsheetReaderTest::refusedFiles_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("because");
+    QTest::addColumn<qint64>("partLimit");
+
+    const QString good = files_.xlsx(QStringLiteral("good.xlsx"), workbookParts());
+    QFile in(good);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    const QByteArray xls = compoundFile(workbookStream(xlsCells, false, false));
+
+    QTest::newRow("missing file") << files_.path(QStringLiteral("nothing.xlsx")) << QStringLiteral("不存在")
+                                  << qint64(0);
+    QTest::newRow("text file named .xls") << files_.file(QStringLiteral("notes.xls"), "客户名称,手机\n")
+                                          << QStringLiteral("不是Excel电子表格") << qint64(0);
+    QTest::newRow("truncated .xlsx") << files_.file(QStringLiteral("cut.xlsx"), whole.left(whole.size() / 2))
+                                     << QStringLiteral("已损坏") << qint64(0);
+    QTest::newRow("truncated .xls") << files_.file(QStringLiteral("cut.xls"), xls.left(xls.size() - 2000))
+                                    << QStringLiteral("已损坏") << qint64(0);
+    QTest::newRow("zip without a workbook")
+        << files_.xlsx(QStringLiteral("other.xlsx"), {{QStringLiteral("readme.txt"), "hello"}})
+        << QStringLiteral("不是Excel工作簿") << qint64(0);
+    QTest::newRow("password-protected zip")
+        << files_.xlsx(QStringLiteral("locked.xlsx"), workbookParts(), {QStringLiteral("-P"), QStringLiteral("secret")})
+        << QStringLiteral("设有打开密码") << qint64(0);
+    QTest::newRow("password-protected .xls")
+        << files_.file(QStringLiteral("locked.xls"), compoundFile(workbookStream(xlsCells, false, true)))
+        << QStringLiteral("设有打开密码") << qint64(0);
+    // A sheet of 2 MB of repeated rows packs into a few kilobytes.
+    QByteArray rows;
+    for (int r = 1; rows.size() < 2 * 1024 * 1024; ++r)
+        rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>1</v></c></row>").arg(r).toUtf8();
+    QTest::newRow("part unpacking past the limit")
+        << files_.xlsx(QStringLiteral("bomb.xlsx"), workbookParts(false, rows)) << QStringLiteral("解压后超过1 MB")
+        << qint64(1024 * 1024);
+}
+
+void SpreadsheetReaderTest::refusedFiles() {
+    QFETCH(QString, path);
+    QFETCH(QString, because);
+    QFETCH(qint64, partLimit);
+    spreadsheet::Limits limits;
+    if (partLimit > 0)
+        limits.partBytes = partLimit;
+    const auto outcome = spreadsheet::read(path, limits);
+    QVERIFY(!outcome.sheet);
+    QVERIFY2(outcome.error.contains(because), qPrintable(outcome.error));
+    QVERIFY2(outcome.error.contains(QFileInfo(path).fileName()), qPrintable(outcome.error));
+}
+
+void SpreadsheetReaderTest::numberAndDateTexts_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("system1904");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("large whole") << 123456789012.0 << false << "123456789012"
+                                 << "";
+    QTest::newRow("negative fraction") << -2.25 << false << "-2.25"
+                                       << "";
+    QTest::newRow("first day of 1900") << 1.0 << false << "1"
+                                       << "1900-01-01";
+    QTest::newRow("day after the phantom leap day") << 61.0 << false << "61"
+                                                    << "1900-03-01";
+    QTest::newRow("first day of 1904") << 0.0 << true << "0"
+                                       << "1904-01-01";
+    QTest::newRow("beyond fifteen digits") << 1e20 << false << "100000000000000000000"
+                                           << "100000000000000000000";
+}
+
+void SpreadsheetReaderTest::numberAndDateTexts() {
+    QFETCH(double, value);
+    QFETCH(bool, system1904);
+    QFETCH(QString, number);
+    QFETCH(QString, date);
+    QCOMPARE(spreadsheet::numberText(value), number);
+    if (date.isEmpty())
+        return;  // past the last date a sheet can hold
+    QCOMPARE(spreadsheet::dateCell(value, system1904, true, false).text, date);
+}
+
+QTEST_GUILESS_MAIN(SpreadsheetReaderTest)
+#include "test_spreadsheet_reader.moc"
