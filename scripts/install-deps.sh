@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libfreexl-dev libkainjow-mustache-dev
   fonts-noto-cjk fonts-wqy-microhei
   zip minisign poppler-utils xvfb xauth imagemagick
-  libgtest-dev socat
+  libgtest-dev socat libreoffice-calc-nogui
   libqt6sql6-psql qtkeychain-qt6-dev postgresql postgresql-client openssl libpq-dev
 )
 missing=()

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
 
 #include <array>
 
@@ -61,12 +62,14 @@ QString refusal(qsizetype records) {
 }  // namespace
 
 struct BiffWorksheetWriter::Private {
-    // Layout: the fields in sheet order, whether each carries a title, the
-    // title parts of each.
-    QList<GridColumn> fields;
-    QList<bool> titled;
-    QList<QStringList> parts;
-    int titleRows = 0;
+    Private(const QList<GridColumn>& gridColumns, int fieldCount)
+        : layout(gridColumns, fieldCount), fields(layout.fields), titled(layout.titled), parts(layout.parts),
+          titleRows(layout.titleRows) {}
+    SheetLayout layout;
+    const QList<GridColumn>& fields;
+    const QList<bool>& titled;
+    const QList<QStringList>& parts;
+    const int titleRows;
 
     QIODevice* out = nullptr;
     int nextRow = 0;
@@ -215,31 +218,7 @@ struct BiffWorksheetWriter::Private {
 };
 
 BiffWorksheetWriter::BiffWorksheetWriter(const QList<GridColumn>& gridColumns, int fieldCount)
-    : d(std::make_unique<Private>()) {
-    // Field order: the grid's columns, then the row's other fields.
-    QList<bool> inGrid(std::max(fieldCount, 0), false);
-    for (GridColumn c : gridColumns) {
-        if (c.field < 0 || c.field >= fieldCount)
-            continue;
-        if (c.title.contains(QStringLiteral("*****")))
-            c.visible = false;
-        inGrid[c.field] = true;
-        d->fields << c;
-        d->titled << c.visible;
-    }
-    for (int f = 0; f < fieldCount; ++f) {
-        if (!inGrid[f]) {
-            d->fields << GridColumn{f, QString(), true};
-            d->titled << false;
-        }
-    }
-    // Each visible grid column's title parts stand above its own data
-    // column, so a hidden column never shifts the titles off their data.
-    for (qsizetype i = 0; i < d->fields.size(); ++i) {
-        d->parts << (d->titled[i] ? d->fields[i].title.split(QLatin1Char('|')) : QStringList());
-        d->titleRows = std::max(d->titleRows, int(d->parts.last().size()));
-    }
-}
+    : d(std::make_unique<Private>(gridColumns, fieldCount)) {}
 
 BiffWorksheetWriter::~BiffWorksheetWriter() {}
 
@@ -333,32 +312,61 @@ QByteArray biffWorksheetBytes(const QAbstractItemModel& model, const QList<GridC
     return bytes;
 }
 
+namespace {
+
+// The legacy worksheet stream in a file that is replaced on commit.
+class BiffFile : public WorksheetFile {
+public:
+    BiffFile(const QList<GridColumn>& gridColumns, int fieldCount) : writer_(gridColumns, fieldCount) {}
+
+    QString rowLimitMessage(qsizetype records) const override { return writer_.rowLimitMessage(records); }
+    qsizetype recordLimit() const override { return biffSheetRows - writer_.titleRows(); }
+    bool open(const QString& fileName) override {
+        file_ = std::make_unique<QSaveFile>(fileName);
+        if (!file_->open(QIODevice::WriteOnly)) {
+            error_ = file_->errorString();
+            return false;
+        }
+        return writer_.begin(file_.get());
+    }
+    bool writeRecord(const QVariantList& values) override { return writer_.writeRecord(values); }
+    bool commit() override {
+        if (!writer_.finish()) {
+            cancel();
+            return false;
+        }
+        if (!file_->commit()) {
+            error_ = file_->errorString();
+            return false;
+        }
+        return true;
+    }
+    void cancel() override {
+        if (file_)
+            file_->cancelWriting();
+    }
+    int recordsWritten() const override { return writer_.recordsWritten(); }
+    QString errorString() const override {
+        if (!error_.isEmpty())
+            return error_;
+        if (file_ && file_->error() != QFileDevice::NoError)
+            return file_->errorString();
+        return writer_.errorString();
+    }
+
+private:
+    BiffWorksheetWriter writer_;
+    std::unique_ptr<QSaveFile> file_;
+    QString error_;
+};
+
+}  // namespace
+
+std::unique_ptr<WorksheetFile> biffWorksheetFile(const QList<GridColumn>& gridColumns, int fieldCount) {
+    return std::make_unique<BiffFile>(gridColumns, fieldCount);
+}
+
 bool writeBiffWorksheet(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns, const QString& fileName,
                         QString* error, const BiffExportOptions& options) {
-    BiffWorksheetWriter writer(gridColumns, model.columnCount());
-    const QString tooLong = writer.rowLimitMessage(model.rowCount());
-    if (!tooLong.isEmpty()) {
-        if (error)
-            *error = tooLong;
-        return false;
-    }
-    // The file is replaced only when every record reached it.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!writeModel(model, writer, &file, options)) {
-        file.cancelWriting();
-        if (error)
-            *error = writer.errorString();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWorksheet(model, *biffWorksheetFile(gridColumns, model.columnCount()), fileName, error, options);
 }

@@ -12,6 +12,8 @@
 // The screens' export (question, progress window, opening the file)
 // stands on this; this part needs no window.
 
+#include "data/worksheet_file.h"
+
 #include <QAbstractItemModel>
 #include <QByteArray>
 #include <QList>
@@ -22,17 +24,7 @@
 
 class QIODevice;
 
-struct GridColumn {
-    int field = 0;        // column of the model
-    QString title;        // grid title; "|" separates title rows
-    bool visible = true;  // hidden grid columns are written as blanks
-};
-
-struct BiffExportOptions {
-    // Called every few hundred records and after the last one with the
-    // number of records written so far.
-    std::function<void(int)> progress;
-};
+using BiffExportOptions = WorksheetOptions;
 
 // Rows of a worksheet, title rows included.
 inline constexpr int biffSheetRows = 65536;
@@ -79,6 +71,9 @@ QString biffRowLimitMessage(const QAbstractItemModel& model, const QList<GridCol
 // written then) or the file cannot be written (an existing file stays).
 bool writeBiffWorksheet(const QAbstractItemModel& model, const QList<GridColumn>& gridColumns, const QString& fileName,
                         QString* error, const BiffExportOptions& options = {});
+
+// The worksheet stream as a file of the shared interface.
+std::unique_ptr<WorksheetFile> biffWorksheetFile(const QList<GridColumn>& gridColumns, int fieldCount);
 
 // The bytes alone (for tests and for writing elsewhere); empty when the
 // rows do not fit a sheet.

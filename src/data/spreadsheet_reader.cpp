@@ -603,7 +603,9 @@ private:
                 return corrupt();
             return text(strings_[index], out);
         }
-        if (type == u"inlineStr" || type == u"str" || type == u"e")
+        if (type == u"inlineStr")
+            return text(value, out);  // unescaped as it was read
+        if (type == u"str" || type == u"e")
             return text(unescaped(value), out);
         if (type == u"b") {
             out.kind = Cell::Kind::Boolean;

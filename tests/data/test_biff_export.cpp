@@ -6,6 +6,7 @@
 #include "data/biff_export.h"
 #include "data/table_model.h"
 #include "data/text_helpers.h"
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -180,10 +181,14 @@ private slots:
         QVERIFY(exportGridToFile(&view, file, false));
         QVERIFY(QFileInfo(file).size() > 100);
 
-        // The dialog flow appends ".xls"; an empty grid exports nothing.
+        // The dialog flow appends ".xlsx" unless ".xls" was typed; an empty
+        // grid exports nothing.
         world.files.answers.enqueue(world.file(QStringLiteral("named")));
         QVERIFY(exportGridWithDialog(&view));
-        QVERIFY(QFile::exists(world.file(QStringLiteral("named.xls"))));
+        QVERIFY(QFile::exists(world.file(QStringLiteral("named.xlsx"))));
+        world.files.answers.enqueue(world.file(QStringLiteral("old.XLS")));
+        QVERIFY(exportGridWithDialog(&view));
+        QVERIFY(QFile::exists(world.file(QStringLiteral("old.XLS"))));
         SqlTableModel empty;
         view.setModel(&empty);
         QVERIFY(!exportGridToFile(&view, world.file(QStringLiteral("empty.xls")), false));
@@ -193,9 +198,6 @@ private slots:
     // Where LibreOffice is installed, the written file must open in Calc with
     // numbers as numbers and the Chinese text intact.
     void opensInLibreOfficeCalc() {
-        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (office.isEmpty())
-            QSKIP("LibreOffice is not installed");
         TestWorld world;
         SqlTableModel model;
         model.setTable(sample());
@@ -203,17 +205,10 @@ private slots:
         QString error;
         QVERIFY(writeBiffWorksheet(model, {{0, QStringLiteral("编号"), true}, {1, QStringLiteral("配件|名称"), true}},
                                    file, &error));
-        QProcess convert;
-        convert.setWorkingDirectory(world.folder());
-        convert.start(office,
-                      {QStringLiteral("--headless"),
-                       QStringLiteral("-env:UserInstallation=file://") + world.file(QStringLiteral("lo-profile")),
-                       QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                       QStringLiteral("--outdir"), world.folder(), file});
-        QVERIFY(convert.waitForFinished(120000));
-        QFile csv(world.file(QStringLiteral("calc.csv")));
-        QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        bool skipped = false;
+        const QStringList lines = libreOfficeCsvLines(file, world.folder(), &skipped);
+        if (skipped)
+            QSKIP("LibreOffice is not installed");
         QCOMPARE(lines.value(0).trimmed(), QStringLiteral("编号,配件,,,"));
         QCOMPARE(lines.value(1).trimmed(), QStringLiteral(",名称,,,"));
         QCOMPARE(lines.value(2).trimmed(), QStringLiteral("A-1,刹车片,12,35.5,"));

@@ -1,8 +1,8 @@
 #include "app/ui/grid_export.h"
 #include "app/file_questions.h"
 #include "app/list_model.h"
-#include "data/biff_export.h"
 #include "data/seams.h"
+#include "data/worksheet_file.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,7 +75,8 @@ bool exportGridToFile(QTableView* view, const QString& fileName, bool showProgre
 
     // A grid longer than a worksheet is refused before any question or file.
     const QList<GridColumn> columns = gridColumnsOf(view);
-    const QString tooLong = biffRowLimitMessage(*view->model(), columns);
+    const QString tooLong =
+        worksheetFileFor(path, columns, view->model()->columnCount())->rowLimitMessage(view->model()->rowCount());
     if (!tooLong.isEmpty()) {
         seams::inform(tooLong);
         return false;
@@ -83,14 +84,14 @@ bool exportGridToFile(QTableView* view, const QString& fileName, bool showProgre
     if (!seams::mayReplaceFile(QStringLiteral("export.overwrite"), path))
         return false;
     std::unique_ptr<ExportProgress> progress;
-    BiffExportOptions options;
+    WorksheetOptions options;
     if (showProgress) {
         progress = std::make_unique<ExportProgress>(view->model()->rowCount());
         progress->show();
         options.progress = [&](int record) { progress->setValue(record); };
     }
     QString error;
-    const bool written = writeBiffWorksheet(*view->model(), columns, path, &error, options);
+    const bool written = writeWorksheet(*view->model(), columns, path, &error, options);
     progress.reset();
     if (!written) {
         seams::inform(QStringLiteral("导出失败：") + error, MessageIcon::Error);
@@ -100,40 +101,44 @@ bool exportGridToFile(QTableView* view, const QString& fileName, bool showProgre
     return true;
 }
 
+static QString askExportFileName(const QString& suggestedName) {
+    QString name = seams::fileDialogs()
+                       .saveFileName(QStringLiteral("导出到Excel"), suggestedName,
+                                     QStringLiteral("Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)"))
+                       .trimmed();
+    if (name.isEmpty())
+        return name;
+    if (!isXlsxName(name) && !name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        name += QStringLiteral(".xlsx");
+    return name;
+}
+
 bool exportGridWithDialog(QTableView* view, const QString& suggestedName) {
     if (!view || !view->model() || view->model()->rowCount() == 0)
         return false;
-    QString name = seams::fileDialogs().saveFileName(QStringLiteral("导出到Excel"), suggestedName,
-                                                     QStringLiteral("Excel 文件 (*.xls)"));
-    if (name.trimmed().isEmpty())
-        return false;
-    if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xls");
-    return exportGridToFile(view, name, true);
+    const QString name = askExportFileName(suggestedName);
+    return !name.isEmpty() && exportGridToFile(view, name, true);
 }
 
 bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString& suggestedName) {
     if (!view || rows.rowCount() == 0)
         return false;
     const QList<GridColumn> columns = gridColumnsOf(view);
-    BiffWorksheetWriter writer(columns, rows.columnCount());
+    const QString name = askExportFileName(suggestedName);
+    if (name.isEmpty())
+        return false;
+    const auto sheet = worksheetFileFor(name, columns, rows.columnCount());
     // Every matching row goes out, not only the pages the grid holds; a
-    // list longer than a worksheet is refused before any question.
-    int total = rows.countUpTo(biffSheetRows);
-    if (total > biffSheetRows)  // refused: the message gives the whole number
+    // list longer than a worksheet is refused before the file is touched.
+    const int limit = int(std::min<qsizetype>(sheet->recordLimit(), std::numeric_limits<int>::max() - 2));
+    int total = rows.countUpTo(limit);
+    if (total > limit)  // refused: the message gives the whole number
         total = rows.countUpTo(std::numeric_limits<int>::max() - 1);
-    const QString tooLong = writer.rowLimitMessage(total);
+    const QString tooLong = sheet->rowLimitMessage(total);
     if (!tooLong.isEmpty()) {
         seams::inform(tooLong);
         return false;
     }
-    QString name = seams::fileDialogs().saveFileName(QStringLiteral("导出到Excel"), suggestedName,
-                                                     QStringLiteral("Excel 文件 (*.xls)"));
-    name = name.trimmed();
-    if (name.isEmpty())
-        return false;
-    if (!name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xls");
     if (!seams::mayReplaceFile(QStringLiteral("export.overwrite"), name))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -142,29 +147,24 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
     } cursorGuard;
     ExportProgress progress(total);
     progress.show();
-    // The file is replaced only when every record reached it.
-    QSaveFile file(name);
-    bool written = file.open(QIODevice::WriteOnly) && writer.begin(&file);
+    bool written = sheet->open(name);
     if (written) {
         // The gauge moves a few times a second; drawing it after every few
         // hundred rows would cost more than writing them.
         QElapsedTimer sinceShown;
         sinceShown.start();
         rows.forEachRow([&](const QVariantList& row) {
-            written = writer.writeRecord(row);
-            if (writer.recordsWritten() % 256 == 0 && sinceShown.elapsed() >= 200) {
-                progress.setValue(writer.recordsWritten());
+            written = sheet->writeRecord(row);
+            if (sheet->recordsWritten() % 256 == 0 && sinceShown.elapsed() >= 200) {
+                progress.setValue(sheet->recordsWritten());
                 sinceShown.restart();
             }
             return written;
         });
-        written = written && writer.finish();
     }
-    const QString error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    if (!written || !file.commit()) {
-        file.cancelWriting();
-        seams::inform(QStringLiteral("导出失败：") + (error.isEmpty() ? file.errorString() : error),
-                      MessageIcon::Error);
+    if (!written || !sheet->commit()) {
+        sheet->cancel();
+        seams::inform(QStringLiteral("导出失败：") + sheet->errorString(), MessageIcon::Error);
         return false;
     }
     seams::shell().openDocument(name);
