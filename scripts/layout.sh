@@ -17,6 +17,9 @@ install_program() {
 install_program "$root/build/garage" garage
 [ -f "$root/build/updater/kqup" ] && install_program "$root/build/updater/kqup" kqup
 [ -f "$dist/DBKelowx.mdb" ] || "$root/build/garage-makedb" "$dist"
+# The sample workbooks of the spreadsheet imports, made by the program's
+# own writer so they always match the import.
+"$root/build/garage-samples" "$dist"
 # Files delivered with the program: replaced by each setup, except settings.
 for f in "$root"/package/*; do
   name="$(basename "$f")"

@@ -267,7 +267,7 @@ void TestSuppliersEmployees::supplierListFiltersOnEveryKeystroke() {
     QCOMPARE(counts.last().at(0).toInt(), 0);
     QCOMPARE(list.statusText(), QStringLiteral("供应商信息记录数：0 条。"));
 
-    // Grid titles and hidden columns; the import button exists but is off.
+    // Grid titles and hidden columns; the import button is on.
     auto* grid = list.findChild<QTableView*>(QStringLiteral("dbgGYS"));
     QVERIFY(grid);
     const ListModel* rows = list.model();
@@ -276,7 +276,7 @@ void TestSuppliersEmployees::supplierListFiltersOnEveryKeystroke() {
     QVERIFY(grid->isColumnHidden(rows->columnIndex(QStringLiteral("gysyfk"))));
     QCOMPARE(rows->headerData(rows->columnIndex(QStringLiteral("gname")), Qt::Horizontal).toString(),
              QStringLiteral("供应商名称"));
-    QVERIFY(!tool(&list, "ToolButton8")->isEnabled());
+    QVERIFY(tool(&list, "ToolButton8")->isEnabled());
     QCOMPARE(tool(&list, "ToolButton8")->text(), QStringLiteral("导入"));
 }
 

@@ -74,7 +74,7 @@ private slots:
         list.show();
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(list.statusText(), QStringLiteral("  查询到客户记录数：1 条。"));
-        QVERIFY(!list.findChild<QWidget*>(QStringLiteral("ToolButton8"))->isEnabled());
+        QVERIFY(list.findChild<QWidget*>(QStringLiteral("ToolButton8"))->isEnabled());
 
         world.dialogs.expect<CustomerEditor>(QStringLiteral("TGX_khbjFrm"), [](CustomerEditor& editor) {
             QCOMPARE(fieldText(&editor, QStringLiteral("edtmc")), QStringLiteral("张三"));

@@ -138,7 +138,7 @@ QToolButton* ListScreen::addStandardButton(ListButton::Role role, const QString&
     case ListButton::Refresh: return addButton(objectName, caption, [this] { requery(); });
     case ListButton::Export: return addButton(objectName, caption, [this] { exportGrid(); });
     case ListButton::Import: {
-        // The spreadsheet imports come later; the button is there but off.
+        // Off until the screen gives it an import of its own.
         QToolButton* b = addButton(objectName, caption, nullptr);
         b->setEnabled(false);
         return b;

@@ -120,7 +120,8 @@ public:
     QToolButton* addStandardButton(ListButton::Role role, const QString& objectName, const QString& caption);
     void setEditing(const ListEditing& editing);
     // The tool bar the master-data lists share: 查询 新增 修改 详情 删除 刷新
-    // 导出 导入 退出 (ToolButton9, 1, 2, 7, 3, 4, 5, 8, 6); 导入 stays disabled.
+    // 导出 导入 退出 (ToolButton9, 1, 2, 7, 3, 4, 5, 8, 6); 导入 stays disabled
+    // until the screen gives it an import (the master-data lists do).
     // A list without filters leaves out 查询 and 导入.
     enum class RecordToolbar { Full, WithoutQueryAndImport };
     void addRecordToolbar(RecordToolbar kind = RecordToolbar::Full);

@@ -1,4 +1,5 @@
 #include "masterdata/ui/customer_screens.h"
+#include "masterdata/ui/spreadsheet_import_dialog.h"
 
 #include "app/ui/entry_limits.h"
 #include "data/seams.h"
@@ -101,6 +102,14 @@ CustomerListScreen::CustomerListScreen(QWidget* parent) : ListScreen(parent) {
         .recordName = nameFromColumn(QStringLiteral("khmc")),
     });
     addRecordToolbar();
+    // Customers alone: vehicles with their owners come in through the vehicle list.
+    enableSpreadsheetImport(this, sheetimport::Kind::Customers, [] {
+        return seams::confirm(
+            QStringLiteral("customers.import"),
+            QStringLiteral(
+                "此功能为客户信息导入，不导入车辆信息，\r\r维修公司，请在车辆信息管理中导入数据，确定导入吗？"),
+            QStringLiteral("警告"), MessageIcon::Warning);
+    });
     setGrid(QStringLiteral("dbgkh"), {{QStringLiteral("khmc"), QStringLiteral("客户名称")},
                                       {QStringLiteral("kaddress"), QStringLiteral("地址")},
                                       {QStringLiteral("kpostalcode"), QStringLiteral("邮编")},

@@ -6,6 +6,7 @@
 #include "data/seams.h"
 #include "masterdata/ui/code_table_dialog.h"
 #include "masterdata/ui/key_change_dialog.h"
+#include "masterdata/ui/spreadsheet_import_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -377,6 +378,7 @@ PartListScreen::PartListScreen(QWidget* parent) : ListScreen(parent) {
             },
     });
     addRecordToolbar();
+    enableSpreadsheetImport(this, sheetimport::Kind::Parts);
     QList<ListColumn> columns;
     const char* const visible[][2] = {{"pjcode", "配件编码"},   {"pjname", "配件名称"},  {"parea", "产地"},
                                       {"pinpai", "品牌"},       {"chexi", "车系"},       {"chexing", "车型"},

@@ -2,6 +2,7 @@
 #include "app/ui/entry_limits.h"
 #include "data/seams.h"
 #include "masterdata/suppliers.h"
+#include "masterdata/ui/spreadsheet_import_dialog.h"
 
 #include <QLineEdit>
 
@@ -116,6 +117,7 @@ SupplierListScreen::SupplierListScreen(QWidget* parent) : ListScreen(parent) {
         .recordName = nameFromColumn(QStringLiteral("gname")),
     });
     addRecordToolbar();
+    enableSpreadsheetImport(this, sheetimport::Kind::Suppliers);
     setGrid(QStringLiteral("dbgGYS"), {{QStringLiteral("gcode"), QStringLiteral("供应商编号")},
                                        {QStringLiteral("gname"), QStringLiteral("供应商名称")},
                                        {QStringLiteral("gcity"), QStringLiteral("省/市/地区")},

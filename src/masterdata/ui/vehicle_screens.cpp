@@ -5,6 +5,7 @@
 #include "masterdata/parts.h"
 #include "masterdata/ui/customer_screens.h"
 #include "masterdata/ui/plate_change_dialog.h"
+#include "masterdata/ui/spreadsheet_import_dialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -381,6 +382,7 @@ VehicleListScreen::VehicleListScreen(QWidget* parent) : ListScreen(parent) {
         .recordName = nameFromColumn(QStringLiteral("cpcode")),
     });
     addRecordToolbar();
+    enableSpreadsheetImport(this, sheetimport::Kind::Vehicles);
     QList<ListColumn> columns;
     const char* const visible[][2] = {
         {"khmc", "客户名称"},    {"cpcode", "车牌号"},      {"vincode", "VIN码"},       {"fdjcode", "发动机号"},
