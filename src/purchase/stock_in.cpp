@@ -47,6 +47,11 @@ QStringList supplierNames(const Db& db) {
     return names;
 }
 
+bool isSupplierCommand(const QString& text) {
+    const QString t = text.trimmed();
+    return t == newSupplierEntry || t == findSupplierEntry;
+}
+
 Supplier supplierFromRow(const QVariantMap& row) {
     auto t = [&](const char* c) { return row.value(QLatin1String(c)).toString().trimmed(); };
     return {t("gcode"), t("gname"), t("glxr"), t("ghandset"), t("qqcode")};
@@ -225,8 +230,6 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
     return Outcome::success();
 }
 
-namespace {
-
 void insertHeader(const Db& db, const Header& h, const Totals& t, const QString& number, const QString& op) {
     db.exec(QStringLiteral("insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,\n"
                            " rkremark,hjjine,fplb,shl,she,hjjine_hs,cg_name,rkjd,kfcode,\n"
@@ -277,8 +280,6 @@ void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate
              {QStringLiteral("ll"), dec(l.prices.llprice)},
              {QStringLiteral("dl"), dec(l.prices.dlprice)}});
 }
-
-}  // namespace
 
 Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
     if (Outcome o = checkDocument(h, lines); !o)

@@ -70,6 +70,11 @@ inline const QString emptyTotalsText =
 // Warehouses, invoice types and purchasers come from masterdata/lookups.h.
 // The supplier list's names (at most 100).
 QStringList supplierNames(const Db& db);
+// The command entries before the names: they open the supplier editor or
+// the picker and are never a supplier's name.
+inline const QString newSupplierEntry = QStringLiteral("...< 新增供应商 >...");
+inline const QString findSupplierEntry = QStringLiteral("...< 查询供应商 >...");
+bool isSupplierCommand(const QString& text);
 
 struct Supplier {
     QString gcode, gname, glxr, ghandset, qqcode;
@@ -129,6 +134,13 @@ Outcome checkDocument(const Header& header, const QList<Line>& lines);
 // warehouse must still exist, the number is drawn, the stock rows raised,
 // header and lines stored. Gives the number written.
 Posted<QString> complete(Database& db, const Header& header, const QList<Line>& lines, const QString& operatorName);
+
+// Storing a stock-in or a return to supplier inside its posting: the header
+// with the totals given (a return's are negative; cg_no empty, yfbj 0), and
+// a line with its exact amount qty x price and the unrounded tax on it.
+void insertHeader(const Db& db, const Header& header, const Totals& totals, const QString& number,
+                  const QString& operatorName);
+void insertLine(const Db& db, const Line& line, const QString& number, Decimal rate);
 
 // --- a stored document ---
 

@@ -11,7 +11,6 @@
 #include "data/log.h"
 #include "masterdata/lookups.h"
 #include "masterdata/ui/part_screens.h"
-#include "masterdata/ui/supplier_screens.h"
 #include "purchase/ui/stock_in_line_editor.h"
 #include "purchase/ui/stock_in_viewer.h"
 #include "purchase/ui/supplier_picker.h"
@@ -30,42 +29,6 @@ namespace {
 
 using H = stockin::Header;
 using L = stockin::Line;
-
-Party partyOf(const stockin::Supplier& s) { return {s.gcode, s.gname, s.glxr, s.ghandset, s.qqcode}; }
-
-// The suppliers as the party of a stock-in.
-PartyDescription supplierParty() {
-    PartyDescription d{.listName = QStringLiteral("cbgys"),
-                       .contactName = QStringLiteral("edtlxr"),
-                       .phoneName = QStringLiteral("edtdh"),
-                       .newEntry = QStringLiteral("...< 新增供应商 >..."),
-                       .findEntry = QStringLiteral("...< 查询供应商 >...")};
-    d.names = [] { return stockin::supplierNames(dm()); };
-    d.create = [](QWidget* parent) -> std::optional<Party> {
-        SupplierEditor editor(parent);
-        editor.setMode(SupplierEditor::Mode::StockInNew);
-        if (modal::run(editor) != QDialog::Accepted)
-            return std::nullopt;
-        return partyOf(stockin::supplierFromRow(editor.savedRecord()));
-    };
-    d.find = [](QWidget* parent) -> std::optional<Party> {
-        SupplierPicker picker(parent);
-        picker.setCaller(SupplierPicker::Caller::StockIn);
-        if (modal::run(picker) != QDialog::Accepted)
-            return std::nullopt;
-        return partyOf(picker.chosenSupplier());
-    };
-    d.byName = [](const QString& name) { return asParty(stockin::supplierByName(dm(), name), partyOf); };
-    return d;
-}
-
-void storeSupplier(H& h, const Party& p) {
-    h.gcode = p.code;
-    h.gname = p.name;
-    h.glxr = p.contact;
-    h.ghandset = p.phone;
-    h.qqcode = p.qq;
-}
 
 QLineEdit* readOnlyField(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -128,7 +91,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
     date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date->setCalendarPopup(true);
     date->setMinimumWidth(number->minimumWidth());
-    m_supplier = new PartyField(this, supplierParty());
+    m_supplier = new PartyField(this, purchaseui::suppliers(SupplierPicker::Caller::StockIn));
     m_invoiceType = list(this, "cbfplx");
     QLineEdit* taxRate = readOnlyField(this, "edtsl");
     ElidedComboBox* purchaser = list(this, "cbcgy");
@@ -155,7 +118,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
 
     bindNumber(m_doc, number, &H::number);
     bindDate(m_doc, date, &H::date);
-    bindParty(m_doc, m_supplier, storeSupplier);
+    bindParty(m_doc, m_supplier, purchaseui::storeSupplier);
     bindChoice(
         m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb,
         [](H& h, const QString& type) {

@@ -1,0 +1,234 @@
+#include "purchase/ui/supplier_return_screen.h"
+#include "app/session.h"
+#include "app/ui/choice_hint.h"
+#include "app/ui/elided_combo_box.h"
+#include "app/ui/entry_limits.h"
+#include "app/ui/guard.h"
+#include "app/ui/list_screen.h"
+#include "app/ui/modal.h"
+#include "app/ui/window_placement.h"
+#include "data/database.h"
+#include "masterdata/lookups.h"
+#include "masterdata/parts.h"
+#include "purchase/ui/supplier_picker.h"
+#include "purchase/ui/supplier_return_line_editor.h"
+#include "reports/ui/document_printer.h"
+#include "stock/stock_service.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+using H = supplierreturn::Header;
+using L = supplierreturn::Line;
+
+QLineEdit* entry(QWidget* parent, const char* name, bool readOnly) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(readOnly);
+    edit->setMinimumWidth(placement::widthForCharacters(parent, 9));
+    return edit;
+}
+
+ElidedComboBox* list(QWidget* parent, const char* name) {
+    auto* box = new ElidedComboBox(parent, 9);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QList<DocumentColumn<L>> lineColumns() {
+    auto text = [](QString L::*field) { return [field](const L& l) { return QVariant(l.*field); }; };
+    auto number = [](Decimal L::*field) { return [field](const L& l) { return QVariant::fromValue(l.*field); }; };
+    return {
+        {QStringLiteral("pjcode"), QStringLiteral("配件编号"), text(&L::pjcode)},
+        {QStringLiteral("pjname"), QStringLiteral("配件名称"), text(&L::pjname)},
+        {QStringLiteral("parea"), QStringLiteral("产地"), text(&L::parea)},
+        {QStringLiteral("rkqty"), QStringLiteral("退库数量"), number(&L::rkqty)},
+        {QStringLiteral("units"), QStringLiteral("单位"), text(&L::units)},
+        {QStringLiteral("rkdj"), QStringLiteral("退库单价"), number(&L::rkdj)},
+        {QStringLiteral("rkjine"), QStringLiteral("退库金额"),
+         [](const L& l) { return QVariant::fromValue(l.amount()); }},
+        {QStringLiteral("chexi"), QStringLiteral("车系"), text(&L::chexi)},
+        {QStringLiteral("chexing"), QStringLiteral("车型"), text(&L::chexing)},
+    };
+}
+
+}  // namespace
+
+SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(parent) {
+    setObjectName(QStringLiteral("TJH_tkFrm"));
+    setWindowTitle(QStringLiteral("配件退库"));
+    m_doc = supplierreturn::newDocument(this);
+
+    addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("退错删除"), [this] { deleteCurrentLine(); });
+    addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("完成退库"), [this] { complete(); });
+    addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"), [this] { closeScreen(); });
+
+    // ---- header
+    m_supplier = new PartyField(this, purchaseui::suppliers(SupplierPicker::Caller::SupplierReturn));
+    QLineEdit* number = entry(this, "edtrkdh", true);
+    auto* date = new QDateEdit(this);
+    date->setObjectName(QStringLiteral("derq"));
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date->setCalendarPopup(true);
+    date->setMinimumWidth(number->minimumWidth());
+    m_invoiceType = list(this, "cbfplx");
+    QLineEdit* taxRate = entry(this, "edtsl", true);
+    ElidedComboBox* purchaser = list(this, "cbcgy");
+    purchaser->setEditable(true);
+    purchaser->lineEdit()->setMaxLength(entrylimits::standard);
+    QLineEdit* remark = entry(this, "edtbz", false);
+    remark->setMaxLength(entrylimits::remark);
+    // Offsetting payables follows the setting alone; the box is never offered.
+    auto* offset = new QCheckBox(QStringLiteral("抵消应付款"), this);
+    offset->setObjectName(QStringLiteral("chcyfk"));
+    offset->setEnabled(false);
+    offset->hide();
+
+    addHeaderField(0, 0, QStringLiteral("供应商："), m_supplier->list());
+    addHeaderField(0, 2, QStringLiteral("联系人："), m_supplier->contact());
+    addHeaderField(0, 4, QStringLiteral("手机："), m_supplier->phone());
+    headerGrid()->addWidget(m_supplier->makeContactButton(), 0, 6, 1, 2, Qt::AlignLeft);
+    addHeaderField(1, 0, QStringLiteral("退库单号："), number);
+    addHeaderField(1, 2, QStringLiteral("退库日期："), date);
+    addHeaderField(1, 4, QStringLiteral("发票类型："), m_invoiceType);
+    addHeaderField(1, 6, QStringLiteral("税    率："), taxRate);
+    addHeaderField(2, 0, QStringLiteral("采购员："), purchaser);
+    addHeaderField(2, 2, QStringLiteral("备  注："), remark, 3);
+    for (int c : {1, 3, 5, 7})
+        headerGrid()->setColumnStretch(c, 1);
+
+    bindNumber(m_doc, number, &H::number);
+    bindDate(m_doc, date, &H::date);
+    bindParty(m_doc, m_supplier, purchaseui::storeSupplier);
+    bindChoice(
+        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb,
+        [](H& h, const QString& type) {
+            h.taxRate = lookups::taxRate(dm(), type);
+            h.fplb = h.taxRate ? type : QString();
+        });
+    bindShown(m_doc, taxRate, [](const H& h) { return h.taxRate ? h.taxRate->toString() : QString(); });
+    bindEditableList(m_doc, purchaser, &H::purchaser, [] { return lookups::employeeNames(dm()); });
+    bindText(m_doc, remark, &H::remark);
+
+    // ---- the stock of the warehouse to return from
+    m_search = new SearchPanel(this, QStringLiteral("DBGrid1"),
+                               {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                                {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                                {QStringLiteral("parea"), QStringLiteral("产地")},
+                                {QStringLiteral("qty"), QStringLiteral("库存数")},
+                                {QStringLiteral("units"), QStringLiteral("单位")},
+                                {QStringLiteral("costprice"), QStringLiteral("成本价")},
+                                {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                {QStringLiteral("chexing"), QStringLiteral("车型")}});
+    m_warehouse = list(this, "cbck");
+    m_search->addField(QStringLiteral("仓库名称："), m_warehouse);
+    // Typing searches quietly; a chosen series or model, Enter and "查询" ask
+    // for the warehouse when there is none.
+    m_search->addFilters(supplierreturn::stockSearchQuery(-1).filters, [this](bool typed) { searchStock(!typed); });
+    m_search->setChoiceSource(QStringLiteral("cbcx"),
+                              [] { return QStringList{QString()} + parts::seriesValues(dm()); });
+    m_search->setChoiceSource(QStringLiteral("cbcxing"),
+                              [] { return QStringList{QString()} + parts::modelValues(dm()); });
+    m_search->addQueryButton([this] { searchStock(true); });
+    m_search->setPick([this] { addLineFromGrid(); });
+    m_search->setEntryCheck([this] { readyForLines(); });
+    m_search->setFailureText(QStringLiteral("查询失败。"), MessageIcon::Warning);
+    m_search->placeIn(bodyLayout());
+    bodyLayout()->addWidget(m_search->grid(), 1);
+    refillOnReset(m_warehouse, [] { return lookups::warehouseNames(dm()); });
+    ui::on(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { warehouseChosen(); });
+
+    // ---- the lines; the totals show once an invoice type is chosen
+    setLines(m_doc, QStringLiteral("DBGrid2"), QStringLiteral("已选择退库配件"), lineColumns(), [this] {
+        return m_doc->hasLines() && m_doc->header().taxRate ? supplierreturn::totalsText(m_doc->totals()) : QString();
+    });
+    if (auto* totals = findChild<QLabel*>(QStringLiteral("lbstu")))
+        totals->setObjectName(QStringLiteral("lbztt"));
+
+    setFlows({
+        .deleteLine = {QStringLiteral("supplierReturn.deleteLine"), QStringLiteral("确定删除此记录吗？")},
+        .complete = {QStringLiteral("supplierReturn.complete"), QStringLiteral("确定完成吗？")},
+        .print = {QStringLiteral("supplierReturn.print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
+        .reset =
+            [this] {
+                H header;
+                header.date = seams::clock().now().date();
+                header.number = drawNumber(QStringLiteral("RK"));
+                m_doc->reset(header);
+            },
+        .started =
+            [this] {
+                ui::hintWhenEmpty(m_invoiceType, QStringLiteral("基础信息→发票类型"));
+                m_search->reset();
+                m_warehouse->setFocus(Qt::OtherFocusReason);
+            },
+        .check = [this] { return supplierreturn::checkDocument(m_doc->header(), m_doc->lines()); },
+        .post =
+            [this] { return supplierreturn::complete(dm(), m_doc->header(), m_doc->lines(), session::current().czy); },
+        .printDocument =
+            [this](const QString& number) {
+                return printing::printStored(dm(), supplierreturn::printRequest(dm(), number), this);
+            },
+    });
+    connect(this, &DocumentScreen::linesChanged, this, [this] { followLines(); });
+}
+
+void SupplierReturnScreen::warehouseChosen() {
+    const QString name = m_warehouse->currentText().trimmed();
+    const std::optional<int> code = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
+    m_doc->editHeader([&](H& h) {
+        h.kfcode = code;
+        h.kfname = code ? name : QString();
+    });
+    searchStock(true);
+}
+
+void SupplierReturnScreen::searchStock(bool asked) {
+    if (const std::optional<int> code = m_doc->header().kfcode) {
+        m_search->run(supplierreturn::stockSearchQuery(*code));
+        return;
+    }
+    m_search->clearRows();
+    if (asked)
+        seams::warn(QStringLiteral("请选择仓库。"));
+}
+
+void SupplierReturnScreen::followLines() {
+    const bool lines = m_doc->hasLines();
+    m_warehouse->setEnabled(!lines);
+    m_invoiceType->setEnabled(lines);
+    if (lines)
+        return;
+    // Without lines there is nothing to tax: the invoice type is chosen again.
+    m_invoiceType->setCurrentIndex(-1);
+    if (!m_doc->header().fplb.isEmpty() || m_doc->header().taxRate)
+        m_doc->editHeader([](H& h) {
+            h.fplb.clear();
+            h.taxRate.reset();
+        });
+}
+
+bool SupplierReturnScreen::readyForLines() {
+    if (!m_doc->header().gcode.isEmpty() && m_doc->header().kfcode)
+        return true;
+    // The focus moves first, so it does not come back to the grid afterwards.
+    m_warehouse->setFocus(Qt::OtherFocusReason);
+    seams::inform(QStringLiteral("请选择供应商、仓库。"));
+    return false;
+}
+
+void SupplierReturnScreen::addLineFromGrid() {
+    if (m_search->currentRow() < 0 || !readyForLines())
+        return;
+    SupplierReturnLineEditor editor(this);
+    editor.setDocument(m_doc);
+    editor.setOpening(supplierreturn::lineStart(m_search->currentRecord(), stock::costLayers(dm())));
+    modal::run(editor);
+}
