@@ -32,13 +32,17 @@ SupplierReturnLineEditor::SupplierReturnLineEditor(QWidget* parent) : RecordEdit
         // Only the entries take the focus, so Tab and Enter run through them.
         edit->setFocusPolicy(Qt::NoFocus);
     }
-    inputrules::amountEntry(addText(QStringLiteral("edttks"), QStringLiteral("退库数量："), QStringLiteral("rkqty")));
+    QLineEdit* quantity = addText(QStringLiteral("edttks"), QStringLiteral("退库数量："), QStringLiteral("rkqty"));
+    inputrules::amountEntry(quantity);
     QLineEdit* price = addText(QStringLiteral("edttkj"), QStringLiteral("退库单价："), QStringLiteral("rkdj"));
     inputrules::amountEntry(price);
-    // Holders of "T11" return at the row's cost.
+    // Holders of "T11" return at the row's cost; Enter presses "确定" from
+    // the last entry that takes input.
+    m_lastEntry = price;
     if (permissions::currentHolds(QStringLiteral("T11"))) {
         price->setReadOnly(true);
         price->setFocusPolicy(Qt::NoFocus);
+        m_lastEntry = quantity;
     }
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
@@ -89,10 +93,7 @@ bool SupplierReturnLineEditor::save() {
 }
 
 bool SupplierReturnLineEditor::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the last entry that takes input presses "确定".
-    QLineEdit* price = textField(QStringLiteral("rkdj"));
-    QObject* last = price->isReadOnly() ? textField(QStringLiteral("rkqty")) : price;
-    if (event->type() == QEvent::KeyPress && watched == last) {
+    if (event->type() == QEvent::KeyPress && watched == m_lastEntry) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             okButton()->click();

@@ -35,4 +35,5 @@ private:
     supplierreturn::Document* m_document = nullptr;
     supplierreturn::LineStart m_opening;
     supplierreturn::Line m_line;
+    QObject* m_lastEntry = nullptr;
 };
