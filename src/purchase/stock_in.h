@@ -53,15 +53,28 @@ struct Totals {
     Decimal total;   // hjjine_hs
 };
 
-Totals totals(const Header& header, const QList<Line>& lines);
+// The totals of lines by their own amount(): the sum, the rate times the
+// sum in cents (halves away from zero), the two added.
+template <class L>
+Totals totalsOf(const Header& header, const QList<L>& lines) {
+    Totals t;
+    t.lines = int(lines.size());
+    for (const L& l : lines)
+        t.amount += l.amount();
+    t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
+    t.total = t.amount + t.tax;
+    return t;
+}
+inline Totals totals(const Header& header, const QList<Line>& lines) { return totalsOf(header, lines); }
 // The same part (code and origin, trimmed) is one line of a document.
 bool sameLine(const Line& a, const Line& b);
 
 using Document = ::Document<Header, Line, Totals>;
 inline Document* newDocument(QObject* parent = nullptr) { return new Document(totals, sameLine, parent); }
 
-// "入库配件记录数：3条，合计金额：99.99元，税额：17元，总金额：116.99元。"
-QString totalsText(const Totals& totals);
+// "入库配件记录数：3条，合计金额：99.99元，税额：17元，总金额：116.99元。"; a
+// return says "退库".
+QString totalsText(const Totals& totals, const QString& kind = QStringLiteral("入库"));
 inline const QString emptyTotalsText =
     QStringLiteral("入库配件记录数：0 条，合计金额：0 元，税额：0 元，总金额：0 元。");
 

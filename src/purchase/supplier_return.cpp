@@ -27,25 +27,13 @@ bool supplierMissing(const Header& h) {
 
 Decimal Line::amount() const { return Decimal::productRound2e(rkqty, rkdj); }
 
-Totals totals(const Header& header, const QList<Line>& lines) {
-    Totals t;
-    t.lines = int(lines.size());
-    for (const Line& l : lines)
-        t.amount += l.amount();
-    t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
-    t.total = t.amount + t.tax;
-    return t;
-}
+Totals totals(const Header& header, const QList<Line>& lines) { return stockin::totalsOf(header, lines); }
 
 bool sameLine(const Line& a, const Line& b) {
     return a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed() && a.layer == b.layer;
 }
 
-QString totalsText(const Totals& t) {
-    return QStringLiteral("退库配件记录数：%1条，合计金额：%2元，税额：%3元，总金额：%4元。")
-        .arg(t.lines)
-        .arg(t.amount.toString(), t.tax.toString(), t.total.toString());
-}
+QString totalsText(const Totals& t) { return stockin::totalsText(t, QStringLiteral("退库")); }
 
 ListQuery stockSearchQuery(int kfcode) {
     ListQuery q;

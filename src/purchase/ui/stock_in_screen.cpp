@@ -11,6 +11,7 @@
 #include "data/log.h"
 #include "masterdata/lookups.h"
 #include "masterdata/ui/part_screens.h"
+#include "purchase/ui/purchase_document_parts.h"
 #include "purchase/ui/stock_in_line_editor.h"
 #include "purchase/ui/stock_in_viewer.h"
 #include "purchase/ui/supplier_picker.h"
@@ -120,11 +121,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
     bindDate(m_doc, date, &H::date);
     bindParty(m_doc, m_supplier, purchaseui::storeSupplier);
     bindChoice(
-        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb,
-        [](H& h, const QString& type) {
-            h.taxRate = lookups::taxRate(dm(), type);
-            h.fplb = h.taxRate ? type : QString();
-        });
+        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb, purchaseui::chooseInvoiceType);
     bindShown(m_doc, taxRate, [](const H& h) { return h.taxRate ? h.taxRate->toString() : QStringLiteral("0"); });
     bindEditableList(m_doc, purchaser, &H::purchaser, [] { return lookups::employeeNames(dm()); });
     bindText(m_doc, remark, &H::remark);
@@ -215,13 +212,9 @@ QString StockInScreen::warehouseName() const { return m_warehouse->currentText()
 
 void StockInScreen::warehouseChosen() {
     const QString name = warehouseName();
-    const std::optional<int> code = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
-    m_doc->editHeader([&](H& h) {
-        h.kfcode = code;
-        h.kfname = code ? name : QString();
-    });
+    purchaseui::chooseWarehouse(*m_doc, name);
     // Lines brought in before the warehouse was chosen take its price bands.
-    if (m_doc->hasLines() && code) {
+    if (m_doc->hasLines() && m_doc->header().kfcode) {
         QList<L> lines = m_doc->lines();
         stockin::applyBands(dm(), name, lines);
         m_doc->setLines(lines);
@@ -231,29 +224,9 @@ void StockInScreen::warehouseChosen() {
 
 void StockInScreen::searchParts() { m_search->run(stockin::partSearchQuery(m_doc->header().kfcode.value_or(-1))); }
 
-void StockInScreen::followLines() {
-    const bool lines = m_doc->hasLines();
-    m_warehouse->setEnabled(!lines);
-    m_invoiceType->setEnabled(lines);
-    if (lines)
-        return;
-    // Without lines there is nothing to tax: the invoice type is chosen again.
-    m_invoiceType->setCurrentIndex(-1);
-    if (!m_doc->header().fplb.isEmpty() || m_doc->header().taxRate)
-        m_doc->editHeader([](H& h) {
-            h.fplb.clear();
-            h.taxRate.reset();
-        });
-}
+void StockInScreen::followLines() { purchaseui::followLines(*m_doc, m_warehouse, m_invoiceType); }
 
-bool StockInScreen::readyForLines() {
-    if (!m_doc->header().gcode.isEmpty() && !warehouseName().isEmpty())
-        return true;
-    // The focus moves first, so it does not come back to the grid afterwards.
-    m_warehouse->setFocus(Qt::OtherFocusReason);
-    seams::inform(QStringLiteral("请选择供应商、仓库。"));
-    return false;
-}
+bool StockInScreen::readyForLines() { return purchaseui::readyForLines(m_doc->header(), m_warehouse); }
 
 void StockInScreen::addLineFromGrid() {
     if (m_search->currentRow() < 0 || !readyForLines())

@@ -10,6 +10,7 @@
 #include "data/database.h"
 #include "masterdata/lookups.h"
 #include "masterdata/parts.h"
+#include "purchase/ui/purchase_document_parts.h"
 #include "purchase/ui/supplier_picker.h"
 #include "purchase/ui/supplier_return_line_editor.h"
 #include "reports/ui/document_printer.h"
@@ -108,11 +109,7 @@ SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(par
     bindDate(m_doc, date, &H::date);
     bindParty(m_doc, m_supplier, purchaseui::storeSupplier);
     bindChoice(
-        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb,
-        [](H& h, const QString& type) {
-            h.taxRate = lookups::taxRate(dm(), type);
-            h.fplb = h.taxRate ? type : QString();
-        });
+        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb, purchaseui::chooseInvoiceType);
     bindShown(m_doc, taxRate, [](const H& h) { return h.taxRate ? h.taxRate->toString() : QString(); });
     bindEditableList(m_doc, purchaser, &H::purchaser, [] { return lookups::employeeNames(dm()); });
     bindText(m_doc, remark, &H::remark);
@@ -181,12 +178,7 @@ SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(par
 }
 
 void SupplierReturnScreen::warehouseChosen() {
-    const QString name = m_warehouse->currentText().trimmed();
-    const std::optional<int> code = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
-    m_doc->editHeader([&](H& h) {
-        h.kfcode = code;
-        h.kfname = code ? name : QString();
-    });
+    purchaseui::chooseWarehouse(*m_doc, m_warehouse->currentText());
     searchStock(true);
 }
 
@@ -200,29 +192,9 @@ void SupplierReturnScreen::searchStock(bool asked) {
         seams::warn(QStringLiteral("请选择仓库。"));
 }
 
-void SupplierReturnScreen::followLines() {
-    const bool lines = m_doc->hasLines();
-    m_warehouse->setEnabled(!lines);
-    m_invoiceType->setEnabled(lines);
-    if (lines)
-        return;
-    // Without lines there is nothing to tax: the invoice type is chosen again.
-    m_invoiceType->setCurrentIndex(-1);
-    if (!m_doc->header().fplb.isEmpty() || m_doc->header().taxRate)
-        m_doc->editHeader([](H& h) {
-            h.fplb.clear();
-            h.taxRate.reset();
-        });
-}
+void SupplierReturnScreen::followLines() { purchaseui::followLines(*m_doc, m_warehouse, m_invoiceType); }
 
-bool SupplierReturnScreen::readyForLines() {
-    if (!m_doc->header().gcode.isEmpty() && m_doc->header().kfcode)
-        return true;
-    // The focus moves first, so it does not come back to the grid afterwards.
-    m_warehouse->setFocus(Qt::OtherFocusReason);
-    seams::inform(QStringLiteral("请选择供应商、仓库。"));
-    return false;
-}
+bool SupplierReturnScreen::readyForLines() { return purchaseui::readyForLines(m_doc->header(), m_warehouse); }
 
 void SupplierReturnScreen::addLineFromGrid() {
     if (m_search->currentRow() < 0 || !readyForLines())
