@@ -31,20 +31,6 @@ namespace {
 using H = stockin::Header;
 using L = stockin::Line;
 
-QLineEdit* readOnlyField(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setMinimumWidth(placement::widthForCharacters(parent, 9));
-    return edit;
-}
-
-ElidedComboBox* list(QWidget* parent, const char* name) {
-    auto* box = new ElidedComboBox(parent, 9);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
 QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
 
 QList<DocumentColumn<L>> lineColumns() {
@@ -86,45 +72,26 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"), [this] { closeScreen(); });
 
     // ---- header
-    QLineEdit* number = readOnlyField(this, "edtrkdh");
-    auto* date = new QDateEdit(this);
-    date->setObjectName(QStringLiteral("daterk"));
-    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date->setCalendarPopup(true);
-    date->setMinimumWidth(number->minimumWidth());
     m_supplier = new PartyField(this, purchaseui::suppliers(SupplierPicker::Caller::StockIn));
-    m_invoiceType = list(this, "cbfplx");
-    QLineEdit* taxRate = readOnlyField(this, "edtsl");
-    ElidedComboBox* purchaser = list(this, "cbcgy");
-    purchaser->setEditable(true);
-    purchaser->lineEdit()->setMaxLength(entrylimits::standard);
-    auto* remark = new QLineEdit(this);
-    remark->setObjectName(QStringLiteral("edtbz"));
-    remark->setMaxLength(entrylimits::remark);
-    m_warehouse = list(this, "cbck");
+    const purchaseui::HeaderFields header(this, "daterk");
+    m_invoiceType = header.invoiceType;
+    m_warehouse = purchaseui::headerList(this, "cbck");
 
-    QLabel* numberCaption = addHeaderField(0, 0, QStringLiteral("入库单号："), number);
-    addHeaderField(0, 2, QStringLiteral("入库日期："), date);
+    QLabel* numberCaption = addHeaderField(0, 0, QStringLiteral("入库单号："), header.number);
+    addHeaderField(0, 2, QStringLiteral("入库日期："), header.date);
     addHeaderField(0, 4, QStringLiteral("供应商："), m_supplier->list());
     addHeaderField(0, 6, QStringLiteral("联系人："), m_supplier->contact());
     addHeaderField(1, 0, QStringLiteral("手  机："), m_supplier->phone());
     addHeaderField(1, 2, QStringLiteral("发票类型："), m_invoiceType);
-    addHeaderField(1, 4, QStringLiteral("税    率："), taxRate);
-    addHeaderField(1, 6, QStringLiteral("采购员："), purchaser);
-    addHeaderField(2, 0, QStringLiteral("备  注："), remark, 3);
+    addHeaderField(1, 4, QStringLiteral("税    率："), header.taxRate);
+    addHeaderField(1, 6, QStringLiteral("采购员："), header.purchaser);
+    addHeaderField(2, 0, QStringLiteral("备  注："), header.remark, 3);
     addHeaderField(2, 4, QStringLiteral("需入库仓库："), m_warehouse);
     numberCaption->setToolTip(QStringLiteral("入库介绍"));
     linkIntroduction(numberCaption, QStringLiteral("demo/入库介绍.exe"));
     headerGrid()->addWidget(m_supplier->makeContactButton(), 2, 6, 1, 2, Qt::AlignLeft);
 
-    bindNumber(m_doc, number, &H::number);
-    bindDate(m_doc, date, &H::date);
-    bindParty(m_doc, m_supplier, purchaseui::storeSupplier);
-    bindChoice(
-        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb, purchaseui::chooseInvoiceType);
-    bindShown(m_doc, taxRate, [](const H& h) { return h.taxRate ? h.taxRate->toString() : QStringLiteral("0"); });
-    bindEditableList(m_doc, purchaser, &H::purchaser, [] { return lookups::employeeNames(dm()); });
-    bindText(m_doc, remark, &H::remark);
+    header.bind(this, m_doc, m_supplier, QStringLiteral("0"));
     refillOnReset(
         m_warehouse, [] { return lookups::warehouseNames(dm()); }, true);
     ui::on(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { warehouseChosen(); });
@@ -185,13 +152,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
         .close = {QStringLiteral("stockin.close"), QStringLiteral("确定作废此入库单吗？"), MessageIcon::Warning},
         .complete = {QStringLiteral("stockin.complete"), QStringLiteral("确定完成吗？")},
         .print = {QStringLiteral("stockin.print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
-        .reset =
-            [this] {
-                H header;
-                header.date = seams::clock().now().date();
-                header.number = drawNumber(QStringLiteral("RK"));
-                m_doc->reset(header);
-            },
+        .reset = [this] { m_doc->reset(purchaseui::freshHeader()); },
         .started =
             [this] {
                 ui::hintWhenEmpty(m_invoiceType, QStringLiteral("基础信息→发票类型"));

@@ -117,12 +117,4 @@ PartyDescription suppliers(SupplierPicker::Caller caller) {
     return d;
 }
 
-void storeSupplier(stockin::Header& h, const Party& p) {
-    h.gcode = p.code;
-    h.gname = p.name;
-    h.glxr = p.contact;
-    h.ghandset = p.phone;
-    h.qqcode = p.qq;
-}
-
 }  // namespace purchaseui

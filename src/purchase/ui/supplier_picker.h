@@ -50,6 +50,4 @@ Party partyOf(const stockin::Supplier& supplier);
 // "...< 新增供应商 >..." (not for a return), a typed name taken only when
 // exactly one supplier has it.
 PartyDescription suppliers(SupplierPicker::Caller caller);
-// The chosen supplier (or nobody) into a stock-in or return header.
-void storeSupplier(stockin::Header& header, const Party& party);
 }  // namespace purchaseui

@@ -2,11 +2,9 @@
 #include "app/session.h"
 #include "app/ui/choice_hint.h"
 #include "app/ui/elided_combo_box.h"
-#include "app/ui/entry_limits.h"
 #include "app/ui/guard.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
-#include "app/ui/window_placement.h"
 #include "data/database.h"
 #include "masterdata/lookups.h"
 #include "masterdata/parts.h"
@@ -17,31 +15,14 @@
 #include "stock/stock_service.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
 namespace {
 
-using H = supplierreturn::Header;
 using L = supplierreturn::Line;
-
-QLineEdit* entry(QWidget* parent, const char* name, bool readOnly) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(readOnly);
-    edit->setMinimumWidth(placement::widthForCharacters(parent, 9));
-    return edit;
-}
-
-ElidedComboBox* list(QWidget* parent, const char* name) {
-    auto* box = new ElidedComboBox(parent, 9);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
 
 QList<DocumentColumn<L>> lineColumns() {
     auto text = [](QString L::*field) { return [field](const L& l) { return QVariant(l.*field); }; };
@@ -73,19 +54,8 @@ SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(par
 
     // ---- header
     m_supplier = new PartyField(this, purchaseui::suppliers(SupplierPicker::Caller::SupplierReturn));
-    QLineEdit* number = entry(this, "edtrkdh", true);
-    auto* date = new QDateEdit(this);
-    date->setObjectName(QStringLiteral("derq"));
-    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date->setCalendarPopup(true);
-    date->setMinimumWidth(number->minimumWidth());
-    m_invoiceType = list(this, "cbfplx");
-    QLineEdit* taxRate = entry(this, "edtsl", true);
-    ElidedComboBox* purchaser = list(this, "cbcgy");
-    purchaser->setEditable(true);
-    purchaser->lineEdit()->setMaxLength(entrylimits::standard);
-    QLineEdit* remark = entry(this, "edtbz", false);
-    remark->setMaxLength(entrylimits::remark);
+    const purchaseui::HeaderFields header(this, "derq");
+    m_invoiceType = header.invoiceType;
     // Offsetting payables follows the setting alone; the box is never offered.
     auto* offset = new QCheckBox(QStringLiteral("抵消应付款"), this);
     offset->setObjectName(QStringLiteral("chcyfk"));
@@ -96,23 +66,17 @@ SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(par
     addHeaderField(0, 2, QStringLiteral("联系人："), m_supplier->contact());
     addHeaderField(0, 4, QStringLiteral("手机："), m_supplier->phone());
     headerGrid()->addWidget(m_supplier->makeContactButton(), 0, 6, 1, 2, Qt::AlignLeft);
-    addHeaderField(1, 0, QStringLiteral("退库单号："), number);
-    addHeaderField(1, 2, QStringLiteral("退库日期："), date);
+    addHeaderField(1, 0, QStringLiteral("退库单号："), header.number);
+    addHeaderField(1, 2, QStringLiteral("退库日期："), header.date);
     addHeaderField(1, 4, QStringLiteral("发票类型："), m_invoiceType);
-    addHeaderField(1, 6, QStringLiteral("税    率："), taxRate);
-    addHeaderField(2, 0, QStringLiteral("采购员："), purchaser);
-    addHeaderField(2, 2, QStringLiteral("备  注："), remark, 3);
+    addHeaderField(1, 6, QStringLiteral("税    率："), header.taxRate);
+    addHeaderField(2, 0, QStringLiteral("采购员："), header.purchaser);
+    addHeaderField(2, 2, QStringLiteral("备  注："), header.remark, 3);
     for (int c : {1, 3, 5, 7})
         headerGrid()->setColumnStretch(c, 1);
 
-    bindNumber(m_doc, number, &H::number);
-    bindDate(m_doc, date, &H::date);
-    bindParty(m_doc, m_supplier, purchaseui::storeSupplier);
-    bindChoice(
-        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb, purchaseui::chooseInvoiceType);
-    bindShown(m_doc, taxRate, [](const H& h) { return h.taxRate ? h.taxRate->toString() : QString(); });
-    bindEditableList(m_doc, purchaser, &H::purchaser, [] { return lookups::employeeNames(dm()); });
-    bindText(m_doc, remark, &H::remark);
+    // The rate stays empty until an invoice type is chosen.
+    header.bind(this, m_doc, m_supplier, QString());
 
     // ---- the stock of the warehouse to return from
     m_search = new SearchPanel(this, QStringLiteral("DBGrid1"),
@@ -124,7 +88,7 @@ SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(par
                                 {QStringLiteral("costprice"), QStringLiteral("成本价")},
                                 {QStringLiteral("chexi"), QStringLiteral("车系")},
                                 {QStringLiteral("chexing"), QStringLiteral("车型")}});
-    m_warehouse = list(this, "cbck");
+    m_warehouse = purchaseui::headerList(this, "cbck");
     m_search->addField(QStringLiteral("仓库名称："), m_warehouse);
     // Typing searches quietly; a chosen series or model, Enter and "查询" ask
     // for the warehouse when there is none.
@@ -153,13 +117,7 @@ SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(par
         .deleteLine = {QStringLiteral("supplierReturn.deleteLine"), QStringLiteral("确定删除此记录吗？")},
         .complete = {QStringLiteral("supplierReturn.complete"), QStringLiteral("确定完成吗？")},
         .print = {QStringLiteral("supplierReturn.print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
-        .reset =
-            [this] {
-                H header;
-                header.date = seams::clock().now().date();
-                header.number = drawNumber(QStringLiteral("RK"));
-                m_doc->reset(header);
-            },
+        .reset = [this] { m_doc->reset(purchaseui::freshHeader()); },
         .started =
             [this] {
                 ui::hintWhenEmpty(m_invoiceType, QStringLiteral("基础信息→发票类型"));
