@@ -620,7 +620,8 @@ private slots:
     }
 
     // Stock taken by another workstation after the line was typed: the
-    // completion is refused with the message, the return stays on screen.
+    // completion is refused with the message, the return stays on screen
+    // until its line is deleted.
     void stockTakenMeanwhileKeepsTheReturn() {
         TestWorld world;
         world.signIn();
@@ -654,6 +655,18 @@ private slots:
         QCOMPARE(countRows(db, QStringLiteral("rkmxsum")), 0);
         QCOMPARE(screen.document()->lineCount(), 1);
         QCOMPARE(fieldText(&screen, QStringLiteral("edtrkdh")), QStringLiteral("RK2024070001"));
+
+        // The line deleted: the warehouse free again, the invoice type to be
+        // chosen again, no totals shown.
+        world.prompter.expect(QStringLiteral("supplierReturn.deleteLine"), true);
+        click(&screen, QStringLiteral("ToolButton3"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("确定删除此记录吗？"));
+        QCOMPARE(screen.document()->lineCount(), 0);
+        QVERIFY(warehouse->isEnabled());
+        QVERIFY(!invoiceType->isEnabled());
+        QCOMPARE(invoiceType->currentIndex(), -1);
+        QVERIFY(!screen.document()->header().taxRate);
+        QCOMPARE(fieldText(&screen, QStringLiteral("lbztt")), QString());
     }
 
     // Without "T11" the return price can be changed.
