@@ -19,22 +19,13 @@ QString lineLabel(int index, const Line& l) {
 
 Decimal Line::amount() const { return Decimal::productRound2(rkqty, rkdj); }
 
-Totals totals(const Header& header, const QList<Line>& lines) {
-    Totals t;
-    t.lines = int(lines.size());
-    for (const Line& l : lines)
-        t.amount += l.amount();
-    t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
-    t.total = t.amount + t.tax;
-    return t;
-}
-
 bool sameLine(const Line& a, const Line& b) {
     return a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed();
 }
 
-QString totalsText(const Totals& t) {
-    return QStringLiteral("入库配件记录数：%1条，合计金额：%2元，税额：%3元，总金额：%4元。")
+QString totalsText(const Totals& t, const QString& kind) {
+    return QStringLiteral("%1配件记录数：%2条，合计金额：%3元，税额：%4元，总金额：%5元。")
+        .arg(kind)
         .arg(t.lines)
         .arg(t.amount.toString(), t.tax.toString(), t.total.toString());
 }
@@ -45,6 +36,11 @@ QStringList supplierNames(const Db& db) {
     for (int r = 0; r < rows.rowCount(); ++r)
         names << rows.text(r, QStringLiteral("gname"));
     return names;
+}
+
+bool isSupplierCommand(const QString& text) {
+    const QString t = text.trimmed();
+    return t == newSupplierEntry || t == findSupplierEntry;
 }
 
 Supplier supplierFromRow(const QVariantMap& row) {
@@ -225,8 +221,6 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
     return Outcome::success();
 }
 
-namespace {
-
 void insertHeader(const Db& db, const Header& h, const Totals& t, const QString& number, const QString& op) {
     db.exec(QStringLiteral("insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,\n"
                            " rkremark,hjjine,fplb,shl,she,hjjine_hs,cg_name,rkjd,kfcode,\n"
@@ -277,8 +271,6 @@ void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate
              {QStringLiteral("ll"), dec(l.prices.llprice)},
              {QStringLiteral("dl"), dec(l.prices.dlprice)}});
 }
-
-}  // namespace
 
 Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
     if (Outcome o = checkDocument(h, lines); !o)

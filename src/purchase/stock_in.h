@@ -53,15 +53,28 @@ struct Totals {
     Decimal total;   // hjjine_hs
 };
 
-Totals totals(const Header& header, const QList<Line>& lines);
+// The totals of lines by their own amount(): the sum, the rate times the
+// sum in cents (halves away from zero), the two added.
+template <class L>
+Totals totalsOf(const Header& header, const QList<L>& lines) {
+    Totals t;
+    t.lines = int(lines.size());
+    for (const L& l : lines)
+        t.amount += l.amount();
+    t.tax = Decimal::productRound2(header.taxRate.value_or(Decimal()), t.amount);
+    t.total = t.amount + t.tax;
+    return t;
+}
+inline Totals totals(const Header& header, const QList<Line>& lines) { return totalsOf(header, lines); }
 // The same part (code and origin, trimmed) is one line of a document.
 bool sameLine(const Line& a, const Line& b);
 
 using Document = ::Document<Header, Line, Totals>;
 inline Document* newDocument(QObject* parent = nullptr) { return new Document(totals, sameLine, parent); }
 
-// "入库配件记录数：3条，合计金额：99.99元，税额：17元，总金额：116.99元。"
-QString totalsText(const Totals& totals);
+// "入库配件记录数：3条，合计金额：99.99元，税额：17元，总金额：116.99元。"; a
+// return says "退库".
+QString totalsText(const Totals& totals, const QString& kind = QStringLiteral("入库"));
 inline const QString emptyTotalsText =
     QStringLiteral("入库配件记录数：0 条，合计金额：0 元，税额：0 元，总金额：0 元。");
 
@@ -70,6 +83,11 @@ inline const QString emptyTotalsText =
 // Warehouses, invoice types and purchasers come from masterdata/lookups.h.
 // The supplier list's names (at most 100).
 QStringList supplierNames(const Db& db);
+// The command entries before the names: they open the supplier editor or
+// the picker and are never a supplier's name.
+inline const QString newSupplierEntry = QStringLiteral("...< 新增供应商 >...");
+inline const QString findSupplierEntry = QStringLiteral("...< 查询供应商 >...");
+bool isSupplierCommand(const QString& text);
 
 struct Supplier {
     QString gcode, gname, glxr, ghandset, qqcode;
@@ -129,6 +147,13 @@ Outcome checkDocument(const Header& header, const QList<Line>& lines);
 // warehouse must still exist, the number is drawn, the stock rows raised,
 // header and lines stored. Gives the number written.
 Posted<QString> complete(Database& db, const Header& header, const QList<Line>& lines, const QString& operatorName);
+
+// Storing a stock-in or a return to supplier inside its posting: the header
+// with the totals given (a return's are negative; cg_no empty, yfbj 0), and
+// a line with its exact amount qty x price and the unrounded tax on it.
+void insertHeader(const Db& db, const Header& header, const Totals& totals, const QString& number,
+                  const QString& operatorName);
+void insertLine(const Db& db, const Line& line, const QString& number, Decimal rate);
 
 // --- a stored document ---
 

@@ -11,7 +11,7 @@
 #include "data/log.h"
 #include "masterdata/lookups.h"
 #include "masterdata/ui/part_screens.h"
-#include "masterdata/ui/supplier_screens.h"
+#include "purchase/ui/purchase_document_parts.h"
 #include "purchase/ui/stock_in_line_editor.h"
 #include "purchase/ui/stock_in_viewer.h"
 #include "purchase/ui/supplier_picker.h"
@@ -30,56 +30,6 @@ namespace {
 
 using H = stockin::Header;
 using L = stockin::Line;
-
-Party partyOf(const stockin::Supplier& s) { return {s.gcode, s.gname, s.glxr, s.ghandset, s.qqcode}; }
-
-// The suppliers as the party of a stock-in.
-PartyDescription supplierParty() {
-    PartyDescription d{.listName = QStringLiteral("cbgys"),
-                       .contactName = QStringLiteral("edtlxr"),
-                       .phoneName = QStringLiteral("edtdh"),
-                       .newEntry = QStringLiteral("...< 新增供应商 >..."),
-                       .findEntry = QStringLiteral("...< 查询供应商 >...")};
-    d.names = [] { return stockin::supplierNames(dm()); };
-    d.create = [](QWidget* parent) -> std::optional<Party> {
-        SupplierEditor editor(parent);
-        editor.setMode(SupplierEditor::Mode::StockInNew);
-        if (modal::run(editor) != QDialog::Accepted)
-            return std::nullopt;
-        return partyOf(stockin::supplierFromRow(editor.savedRecord()));
-    };
-    d.find = [](QWidget* parent) -> std::optional<Party> {
-        SupplierPicker picker(parent);
-        picker.setCaller(SupplierPicker::Caller::StockIn);
-        if (modal::run(picker) != QDialog::Accepted)
-            return std::nullopt;
-        return partyOf(picker.chosenSupplier());
-    };
-    d.byName = [](const QString& name) { return asParty(stockin::supplierByName(dm(), name), partyOf); };
-    return d;
-}
-
-void storeSupplier(H& h, const Party& p) {
-    h.gcode = p.code;
-    h.gname = p.name;
-    h.glxr = p.contact;
-    h.ghandset = p.phone;
-    h.qqcode = p.qq;
-}
-
-QLineEdit* readOnlyField(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setMinimumWidth(placement::widthForCharacters(parent, 9));
-    return edit;
-}
-
-ElidedComboBox* list(QWidget* parent, const char* name) {
-    auto* box = new ElidedComboBox(parent, 9);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
 
 QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
 
@@ -122,49 +72,26 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"), [this] { closeScreen(); });
 
     // ---- header
-    QLineEdit* number = readOnlyField(this, "edtrkdh");
-    auto* date = new QDateEdit(this);
-    date->setObjectName(QStringLiteral("daterk"));
-    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date->setCalendarPopup(true);
-    date->setMinimumWidth(number->minimumWidth());
-    m_supplier = new PartyField(this, supplierParty());
-    m_invoiceType = list(this, "cbfplx");
-    QLineEdit* taxRate = readOnlyField(this, "edtsl");
-    ElidedComboBox* purchaser = list(this, "cbcgy");
-    purchaser->setEditable(true);
-    purchaser->lineEdit()->setMaxLength(entrylimits::standard);
-    auto* remark = new QLineEdit(this);
-    remark->setObjectName(QStringLiteral("edtbz"));
-    remark->setMaxLength(entrylimits::remark);
-    m_warehouse = list(this, "cbck");
+    m_supplier = new PartyField(this, purchaseui::suppliers(SupplierPicker::Caller::StockIn));
+    const purchaseui::HeaderFields header(this, "daterk");
+    m_invoiceType = header.invoiceType;
+    m_warehouse = purchaseui::headerList(this, "cbck");
 
-    QLabel* numberCaption = addHeaderField(0, 0, QStringLiteral("入库单号："), number);
-    addHeaderField(0, 2, QStringLiteral("入库日期："), date);
+    QLabel* numberCaption = addHeaderField(0, 0, QStringLiteral("入库单号："), header.number);
+    addHeaderField(0, 2, QStringLiteral("入库日期："), header.date);
     addHeaderField(0, 4, QStringLiteral("供应商："), m_supplier->list());
     addHeaderField(0, 6, QStringLiteral("联系人："), m_supplier->contact());
     addHeaderField(1, 0, QStringLiteral("手  机："), m_supplier->phone());
     addHeaderField(1, 2, QStringLiteral("发票类型："), m_invoiceType);
-    addHeaderField(1, 4, QStringLiteral("税    率："), taxRate);
-    addHeaderField(1, 6, QStringLiteral("采购员："), purchaser);
-    addHeaderField(2, 0, QStringLiteral("备  注："), remark, 3);
+    addHeaderField(1, 4, QStringLiteral("税    率："), header.taxRate);
+    addHeaderField(1, 6, QStringLiteral("采购员："), header.purchaser);
+    addHeaderField(2, 0, QStringLiteral("备  注："), header.remark, 3);
     addHeaderField(2, 4, QStringLiteral("需入库仓库："), m_warehouse);
     numberCaption->setToolTip(QStringLiteral("入库介绍"));
     linkIntroduction(numberCaption, QStringLiteral("demo/入库介绍.exe"));
     headerGrid()->addWidget(m_supplier->makeContactButton(), 2, 6, 1, 2, Qt::AlignLeft);
 
-    bindNumber(m_doc, number, &H::number);
-    bindDate(m_doc, date, &H::date);
-    bindParty(m_doc, m_supplier, storeSupplier);
-    bindChoice(
-        m_doc, m_invoiceType, [] { return lookups::invoiceTypes(dm()); }, &H::fplb,
-        [](H& h, const QString& type) {
-            h.taxRate = lookups::taxRate(dm(), type);
-            h.fplb = h.taxRate ? type : QString();
-        });
-    bindShown(m_doc, taxRate, [](const H& h) { return h.taxRate ? h.taxRate->toString() : QStringLiteral("0"); });
-    bindEditableList(m_doc, purchaser, &H::purchaser, [] { return lookups::employeeNames(dm()); });
-    bindText(m_doc, remark, &H::remark);
+    header.bind(this, m_doc, m_supplier, QStringLiteral("0"));
     refillOnReset(
         m_warehouse, [] { return lookups::warehouseNames(dm()); }, true);
     ui::on(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { warehouseChosen(); });
@@ -225,13 +152,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
         .close = {QStringLiteral("stockin.close"), QStringLiteral("确定作废此入库单吗？"), MessageIcon::Warning},
         .complete = {QStringLiteral("stockin.complete"), QStringLiteral("确定完成吗？")},
         .print = {QStringLiteral("stockin.print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
-        .reset =
-            [this] {
-                H header;
-                header.date = seams::clock().now().date();
-                header.number = drawNumber(QStringLiteral("RK"));
-                m_doc->reset(header);
-            },
+        .reset = [this] { m_doc->reset(purchaseui::freshHeader()); },
         .started =
             [this] {
                 ui::hintWhenEmpty(m_invoiceType, QStringLiteral("基础信息→发票类型"));
@@ -252,13 +173,9 @@ QString StockInScreen::warehouseName() const { return m_warehouse->currentText()
 
 void StockInScreen::warehouseChosen() {
     const QString name = warehouseName();
-    const std::optional<int> code = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
-    m_doc->editHeader([&](H& h) {
-        h.kfcode = code;
-        h.kfname = code ? name : QString();
-    });
+    purchaseui::chooseWarehouse(*m_doc, name);
     // Lines brought in before the warehouse was chosen take its price bands.
-    if (m_doc->hasLines() && code) {
+    if (m_doc->hasLines() && m_doc->header().kfcode) {
         QList<L> lines = m_doc->lines();
         stockin::applyBands(dm(), name, lines);
         m_doc->setLines(lines);
@@ -268,29 +185,9 @@ void StockInScreen::warehouseChosen() {
 
 void StockInScreen::searchParts() { m_search->run(stockin::partSearchQuery(m_doc->header().kfcode.value_or(-1))); }
 
-void StockInScreen::followLines() {
-    const bool lines = m_doc->hasLines();
-    m_warehouse->setEnabled(!lines);
-    m_invoiceType->setEnabled(lines);
-    if (lines)
-        return;
-    // Without lines there is nothing to tax: the invoice type is chosen again.
-    m_invoiceType->setCurrentIndex(-1);
-    if (!m_doc->header().fplb.isEmpty() || m_doc->header().taxRate)
-        m_doc->editHeader([](H& h) {
-            h.fplb.clear();
-            h.taxRate.reset();
-        });
-}
+void StockInScreen::followLines() { purchaseui::followLines(*m_doc, m_warehouse, m_invoiceType); }
 
-bool StockInScreen::readyForLines() {
-    if (!m_doc->header().gcode.isEmpty() && !warehouseName().isEmpty())
-        return true;
-    // The focus moves first, so it does not come back to the grid afterwards.
-    m_warehouse->setFocus(Qt::OtherFocusReason);
-    seams::inform(QStringLiteral("请选择供应商、仓库。"));
-    return false;
-}
+bool StockInScreen::readyForLines() { return purchaseui::readyForLines(m_doc->header(), m_warehouse); }
 
 void StockInScreen::addLineFromGrid() {
     if (m_search->currentRow() < 0 || !readyForLines())

@@ -1,6 +1,7 @@
 #include "purchase/ui/supplier_picker.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
+#include "data/database.h"
 #include "data/log.h"
 #include "masterdata/ui/supplier_screens.h"
 
@@ -83,3 +84,37 @@ void SupplierPicker::searchAgain(const QString& code) {
     else if (model()->rowCount() > 0)
         grid()->selectRow(0);
 }
+
+namespace purchaseui {
+
+Party partyOf(const stockin::Supplier& s) { return {s.gcode, s.gname, s.glxr, s.ghandset, s.qqcode}; }
+
+PartyDescription suppliers(SupplierPicker::Caller caller) {
+    PartyDescription d{.listName = QStringLiteral("cbgys"),
+                       .contactName = QStringLiteral("edtlxr"),
+                       .phoneName = QStringLiteral("edtdh"),
+                       .findEntry = stockin::findSupplierEntry};
+    d.names = [] { return stockin::supplierNames(dm()); };
+    d.find = [caller](QWidget* parent) -> std::optional<Party> {
+        SupplierPicker picker(parent);
+        picker.setCaller(caller);
+        if (modal::run(picker) != QDialog::Accepted)
+            return std::nullopt;
+        return partyOf(picker.chosenSupplier());
+    };
+    d.byName = [](const QString& name) { return asParty(stockin::supplierByName(dm(), name), partyOf); };
+    if (caller == SupplierPicker::Caller::SupplierReturn)
+        return d;
+    d.newEntry = stockin::newSupplierEntry;
+    d.create = [caller](QWidget* parent) -> std::optional<Party> {
+        SupplierEditor editor(parent);
+        editor.setMode(caller == SupplierPicker::Caller::PurchaseOrder ? SupplierEditor::Mode::PurchaseOrderNew
+                                                                       : SupplierEditor::Mode::StockInNew);
+        if (modal::run(editor) != QDialog::Accepted)
+            return std::nullopt;
+        return partyOf(stockin::supplierFromRow(editor.savedRecord()));
+    };
+    return d;
+}
+
+}  // namespace purchaseui

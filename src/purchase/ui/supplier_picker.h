@@ -11,6 +11,7 @@
 //   if (modal::run(picker) == QDialog::Accepted) use(picker.chosenSupplier());
 //   else /* "取消": the caller's supplier is deselected */;
 
+#include "app/ui/party_field.h"
 #include "app/ui/picker_dialog.h"
 #include "purchase/stock_in.h"
 
@@ -41,3 +42,12 @@ private:
     QLabel* m_addHint;
     QPushButton* m_add;
 };
+
+namespace purchaseui {
+Party partyOf(const stockin::Supplier& supplier);
+// The suppliers as the party of a purchasing document: the picker in the
+// caller's mode behind "...< 查询供应商 >...", the supplier editor behind
+// "...< 新增供应商 >..." (not for a return), a typed name taken only when
+// exactly one supplier has it.
+PartyDescription suppliers(SupplierPicker::Caller caller);
+}  // namespace purchaseui
