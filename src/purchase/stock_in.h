@@ -130,6 +130,18 @@ Outcome checkDocument(const Header& header, const QList<Line>& lines);
 // header and lines stored. Gives the number written.
 Posted<QString> complete(Database& db, const Header& header, const QList<Line>& lines, const QString& operatorName);
 
+// How a stored document is filed: posted (rkjd 0), or waiting to be executed
+// (rkjd 1: made from a purchase order, cg_no, with its payable mark yfbj).
+struct Filing {
+    int rkjd = 0;
+    QString cgNo;
+    int yfbj = 0;
+};
+// Writes the header (totals from the lines) and the lines under the number,
+// inside the caller's posting; the stock is moved by the caller.
+void storeDocument(const Db& db, const Header& header, const QList<Line>& lines, const QString& number,
+                   const QString& operatorName, const Filing& filing = {});
+
 // --- a stored document ---
 
 struct Stored {
