@@ -279,7 +279,7 @@ stockin::Line stockInLine(const Db& db, const QVariantMap& orderLine, int kfcode
     QVariantMap gridRow = orderLine;
     const SqlTable stockRow = db.select(
         QStringLiteral("select qty,costprice,xsprice,pfprice,llprice,dlprice from pjkctabx where pjcode=:pjh and "
-                       "parea=:cd and kfcode=:kf order by rowid"),
+                       "parea=:cd and kfcode=:kf"),
         {{QStringLiteral("pjh"), orderLine.value(QStringLiteral("pjcode")).toString().trimmed()},
          {QStringLiteral("cd"), orderLine.value(QStringLiteral("parea")).toString().trimmed()},
          {QStringLiteral("kf"), kfcode}});
@@ -381,7 +381,7 @@ Decimal keptRequisitionPrice(const Db& db, const stock::Receipt& r) {
         statement += QStringLiteral(" and costprice=:cb");
         p.insert(QStringLiteral("cb"), costs::kept(r.unitCost));
     }
-    const SqlTable row = db.select(statement + QStringLiteral(" order by rowid"), p);
+    const SqlTable row = db.select(statement, p);
     return row.isEmpty() ? Decimal() : row.decimal(0, QStringLiteral("llprice"));
 }
 

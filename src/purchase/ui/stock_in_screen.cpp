@@ -31,34 +31,6 @@ namespace {
 using H = stockin::Header;
 using L = stockin::Line;
 
-Party partyOf(const stockin::Supplier& s) { return {s.gcode, s.gname, s.glxr, s.ghandset, s.qqcode}; }
-
-// The suppliers as the party of a stock-in.
-PartyDescription supplierParty() {
-    PartyDescription d{.listName = QStringLiteral("cbgys"),
-                       .contactName = QStringLiteral("edtlxr"),
-                       .phoneName = QStringLiteral("edtdh"),
-                       .newEntry = QStringLiteral("...< 新增供应商 >..."),
-                       .findEntry = QStringLiteral("...< 查询供应商 >...")};
-    d.names = [] { return stockin::supplierNames(dm()); };
-    d.create = [](QWidget* parent) -> std::optional<Party> {
-        SupplierEditor editor(parent);
-        editor.setMode(SupplierEditor::Mode::StockInNew);
-        if (modal::run(editor) != QDialog::Accepted)
-            return std::nullopt;
-        return partyOf(stockin::supplierFromRow(editor.savedRecord()));
-    };
-    d.find = [](QWidget* parent) -> std::optional<Party> {
-        SupplierPicker picker(parent);
-        picker.setCaller(SupplierPicker::Caller::StockIn);
-        if (modal::run(picker) != QDialog::Accepted)
-            return std::nullopt;
-        return partyOf(picker.chosenSupplier());
-    };
-    d.byName = [](const QString& name) { return asParty(stockin::supplierByName(dm(), name), partyOf); };
-    return d;
-}
-
 void storeSupplier(H& h, const Party& p) {
     h.gcode = p.code;
     h.gname = p.name;
@@ -128,7 +100,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
     date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date->setCalendarPopup(true);
     date->setMinimumWidth(number->minimumWidth());
-    m_supplier = new PartyField(this, supplierParty());
+    m_supplier = new PartyField(this, supplierParty(SupplierPicker::Caller::StockIn));
     m_invoiceType = list(this, "cbfplx");
     QLineEdit* taxRate = readOnlyField(this, "edtsl");
     ElidedComboBox* purchaser = list(this, "cbcgy");

@@ -83,3 +83,36 @@ void SupplierPicker::searchAgain(const QString& code) {
     else if (model()->rowCount() > 0)
         grid()->selectRow(0);
 }
+
+namespace {
+Party partyOf(const stockin::Supplier& s) { return {s.gcode, s.gname, s.glxr, s.ghandset, s.qqcode}; }
+}  // namespace
+
+PartyDescription supplierParty(SupplierPicker::Caller caller) {
+    PartyDescription d{.listName = QStringLiteral("cbgys"),
+                       .contactName = QStringLiteral("edtlxr"),
+                       .phoneName = QStringLiteral("edtdh"),
+                       .newEntry = QStringLiteral("...< 新增供应商 >..."),
+                       .findEntry = QStringLiteral("...< 查询供应商 >...")};
+    d.names = [] { return stockin::supplierNames(dm()); };
+    if (caller == SupplierPicker::Caller::SupplierReturn)
+        d.newEntry.clear();
+    else
+        d.create = [caller](QWidget* parent) -> std::optional<Party> {
+            SupplierEditor editor(parent);
+            editor.setMode(caller == SupplierPicker::Caller::PurchaseOrder ? SupplierEditor::Mode::PurchaseOrderNew
+                                                                           : SupplierEditor::Mode::StockInNew);
+            if (modal::run(editor) != QDialog::Accepted)
+                return std::nullopt;
+            return partyOf(stockin::supplierFromRow(editor.savedRecord()));
+        };
+    d.find = [caller](QWidget* parent) -> std::optional<Party> {
+        SupplierPicker picker(parent);
+        picker.setCaller(caller);
+        if (modal::run(picker) != QDialog::Accepted)
+            return std::nullopt;
+        return partyOf(picker.chosenSupplier());
+    };
+    d.byName = [](const QString& name) { return asParty(stockin::supplierByName(dm(), name), partyOf); };
+    return d;
+}

@@ -11,6 +11,7 @@
 //   if (modal::run(picker) == QDialog::Accepted) use(picker.chosenSupplier());
 //   else /* "取消": the caller's supplier is deselected */;
 
+#include "app/ui/party_field.h"
 #include "app/ui/picker_dialog.h"
 #include "purchase/stock_in.h"
 
@@ -41,3 +42,8 @@ private:
     QLabel* m_addHint;
     QPushButton* m_add;
 };
+
+// The suppliers as the party of a purchasing document: the list's names with
+// "新增" (the supplier editor in the caller's mode; none for a return) and
+// "查询" (this picker in the caller's mode) before them, the lookup by exact name.
+PartyDescription supplierParty(SupplierPicker::Caller caller);
