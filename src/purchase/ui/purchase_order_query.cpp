@@ -15,6 +15,30 @@
 #include <QLineEdit>
 #include <QTableView>
 
+namespace {
+
+// The current row's number when the signed-in operator wrote the document;
+// otherwise the refusal is shown and the number is empty.
+QString ownCurrent(const ListScreen& screen, const QString& numberColumn, const QString& refusal) {
+    const QString number = screen.currentText(numberColumn);
+    if (number.isEmpty())
+        return {};
+    if (screen.currentText(QStringLiteral("czy")) != session::current().czy.trimmed()) {
+        seams::warn(refusal);
+        return {};
+    }
+    return number;
+}
+
+// A posting's refusal is shown; the list follows what was stored either way.
+void listAfter(ListScreen& screen, const Outcome& outcome) {
+    if (!outcome)
+        seams::warn(outcome.message);
+    screen.requery();
+}
+
+}  // namespace
+
 PurchaseOrderQueryScreen::PurchaseOrderQueryScreen(QWidget* parent) : QueryScreen(parent) {
     setObjectName(QStringLiteral("TJH_cgcxFrm"));
     setWindowTitle(QStringLiteral("采购单查询"));
@@ -50,20 +74,12 @@ void PurchaseOrderQueryScreen::viewCurrent() {
 }
 
 void PurchaseOrderQueryScreen::removeCurrent() {
-    const QString number = currentText(QStringLiteral("cg_no"));
-    if (number.isEmpty())
-        return;
-    const Operator& op = session::current();
-    if (currentText(QStringLiteral("czy")) != op.czy.trimmed()) {
-        seams::warn(purchaseorder::notAuthor);
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("purchaseorder.delete"), QStringLiteral("确定删除此采购单吗？")) ||
+    const QString number = ownCurrent(*this, QStringLiteral("cg_no"), purchaseorder::notAuthor);
+    if (number.isEmpty() ||
+        !seams::confirm(QStringLiteral("purchaseorder.delete"), QStringLiteral("确定删除此采购单吗？")) ||
         !seams::confirm(QStringLiteral("purchaseorder.deleteGap"), QStringLiteral("删除后单号将不连续。")))
         return;
-    if (const Outcome removed = purchaseorder::remove(dm(), number, op.czy); !removed)
-        seams::warn(removed.message);
-    requery();
+    listAfter(*this, purchaseorder::remove(dm(), number, session::current().czy));
 }
 
 void PurchaseOrderQueryScreen::makePendingStockIn() {
@@ -189,20 +205,11 @@ PendingStockInScreen::PendingStockInScreen(QWidget* parent) : ListScreen(parent)
 }
 
 void PendingStockInScreen::executeCurrent() {
-    const QString number = currentText(QStringLiteral("rk_no"));
-    if (number.isEmpty())
+    const QString number = ownCurrent(*this, QStringLiteral("rk_no"), purchaseorder::notDocumentAuthor);
+    if (number.isEmpty() || !seams::confirm(QStringLiteral("pending.execute"),
+                                            QStringLiteral("确定将入库单：") + number + QStringLiteral(" 入库吗？")))
         return;
-    const Operator& op = session::current();
-    if (currentText(QStringLiteral("czy")) != op.czy.trimmed()) {
-        seams::warn(purchaseorder::notDocumentAuthor);
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("pending.execute"),
-                        QStringLiteral("确定将入库单：") + number + QStringLiteral(" 入库吗？")))
-        return;
-    if (const Outcome done = purchaseorder::executePending(dm(), number, op.czy); !done)
-        seams::warn(done.message);
-    requery();
+    listAfter(*this, purchaseorder::executePending(dm(), number, session::current().czy));
 }
 
 void PendingStockInScreen::viewCurrent() {
@@ -215,18 +222,10 @@ void PendingStockInScreen::viewCurrent() {
 }
 
 void PendingStockInScreen::removeCurrent() {
-    const QString number = currentText(QStringLiteral("rk_no"));
-    if (number.isEmpty())
-        return;
-    const Operator& op = session::current();
-    if (currentText(QStringLiteral("czy")) != op.czy.trimmed()) {
-        seams::warn(purchaseorder::notDocumentAuthor);
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("pending.delete"),
+    const QString number = ownCurrent(*this, QStringLiteral("rk_no"), purchaseorder::notDocumentAuthor);
+    if (number.isEmpty() ||
+        !seams::confirm(QStringLiteral("pending.delete"),
                         QStringLiteral("删除后单号将不连续。\r\r确定将：") + number + QStringLiteral("删除吗？")))
         return;
-    if (const Outcome removed = purchaseorder::deletePending(dm(), number, op.czy); !removed)
-        seams::warn(removed.message);
-    requery();
+    listAfter(*this, purchaseorder::deletePending(dm(), number, session::current().czy));
 }
