@@ -228,6 +228,10 @@ ListQuery partSearchQuery(std::optional<int> kfcode) {
     q.fixedParams = {{QStringLiteral("kfid"), kfcode.value_or(-1)}, {QStringLiteral("allkf"), kfcode ? 0 : 1}};
     const QString like = QStringLiteral(" like :tj escape '\\'");
     q.filters = {
+        ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("车系："),
+                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
+        ListFilter::textChoice(QStringLiteral("cbcxing"), QStringLiteral("车型："),
+                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
         ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
                          QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
                              QStringLiteral(" or pjnamepy") + like + QStringLiteral(" or parea") + like +
@@ -236,7 +240,7 @@ ListQuery partSearchQuery(std::optional<int> kfcode) {
         ListFilter::check(QStringLiteral("chcsy"), QStringLiteral("只显示正在使用的配件"),
                           QStringLiteral("useys='是'")),
     };
-    q.filters.first().toolTip = QStringLiteral("条件：配件编号、名称、拼音助记码、产地。");
+    q.filters[2].toolTip = QStringLiteral("条件：配件编号、名称、拼音助记码、产地。");
     q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea")};
     q.sortableColumns = {QStringLiteral("pjcode"),  QStringLiteral("pjname"), QStringLiteral("parea"),
                          QStringLiteral("sastock"), QStringLiteral("qty"),    QStringLiteral("wdprice"),

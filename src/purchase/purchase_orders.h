@@ -98,7 +98,8 @@ QString storedTotalsText(const Stored& stored);
 ListQuery orderQuery();
 
 // The parts to order from: every part (in use only while chcsy is ticked)
-// matching the search text (edttj: code, name, mnemonic, origin) with its
+// of the series (cbcx) and model (cbcxing) typed or chosen, matching the
+// search text (edttj: code, name, mnemonic, origin) with its
 // safety stock and its stock in the warehouse, or in all warehouses when
 // kfcode is none.
 ListQuery partSearchQuery(std::optional<int> kfcode);

@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -98,6 +99,10 @@ private slots:
         click(&screen, QStringLiteral("ToolButton3"));
         QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库或选择“不限仓库”"));
         choose(box(&screen, QStringLiteral("cbck")), QStringLiteral("总库"));
+        // The series narrows the list.
+        box(&screen, QStringLiteral("cbcx"))->setEditText(QStringLiteral("没有的车系"));
+        QCOMPARE(screen.partsModel()->rowCount(), 0);
+        box(&screen, QStringLiteral("cbcx"))->setEditText(QString());
         // A typed name is the one supplier of exactly that name.
         choose(box(&screen, QStringLiteral("cbgys")), QStringLiteral("华通汽配"));
         QCOMPARE(fieldText(&screen, QStringLiteral("edtlxr")), QStringLiteral("王五"));
@@ -151,6 +156,18 @@ private slots:
         click(&query, QStringLiteral("ToolButton3"));
         QCOMPARE(query.rowCount(), 1);
         query.grid()->setCurrentIndex(query.model()->index(0, 0));
+        // Viewed and printed (as PDF, no printer here).
+        world.dialogs.expect<PurchaseOrderViewer>(QStringLiteral("TJH_cgylFrm"), [&world](PurchaseOrderViewer& v) {
+            QCOMPARE(fieldText(&v, QStringLiteral("edtgys")), QStringLiteral("华通汽配"));
+            QCOMPARE(fieldText(&v, QStringLiteral("edtcgy")), QStringLiteral("李四"));
+            QCOMPARE(v.totalsText(), QStringLiteral("采购配件记录数：2条，合计金额：37元。"));
+            world.prompter.expect(QStringLiteral("print.offerPdf"), true);
+            world.files.answers.enqueue(world.file(QStringLiteral("cg.pdf")));
+            click(&v, QStringLiteral("SpeedButton1"));
+            click(&v, QStringLiteral("SpeedButton2"));
+        });
+        click(&query, QStringLiteral("ToolButton1"));
+        QVERIFY(QFile::exists(world.file(QStringLiteral("cg.pdf"))));
         world.dialogs.expect<PendingStockInDialog>(QStringLiteral("TJH_cgscrkFrm"), [](PendingStockInDialog& d) {
             box(&d, QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
             box(&d, QStringLiteral("cbfplx"))->setCurrentText(QStringLiteral("普通发票"));

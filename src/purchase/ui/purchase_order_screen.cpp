@@ -13,6 +13,7 @@
 #include "data/table_model.h"
 #include "data/text_helpers.h"
 #include "masterdata/lookups.h"
+#include "masterdata/parts.h"
 #include "masterdata/ui/part_screens.h"
 #include "purchase/ui/supplier_picker.h"
 #include "reports/ui/document_printer.h"
@@ -121,6 +122,8 @@ PurchaseOrderScreen::PurchaseOrderScreen(QWidget* parent) : DocumentScreen(paren
                                 {QStringLiteral("chexi"), QStringLiteral("车系")},
                                 {QStringLiteral("chexing"), QStringLiteral("车型")}});
     m_search->addFilters(purchaseorder::partSearchQuery(std::nullopt).filters, [this](bool) { searchQuietly(); });
+    m_search->setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
+    m_search->setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     m_search->setPick([this] { addLineFromGrid(); });
     m_search->setFailureText(QStringLiteral("查询失败。"), MessageIcon::Warning);
     headerGrid()->addWidget(m_search->row(), 2, 0, 1, 7);
@@ -386,7 +389,7 @@ PurchaseOrderDialog::PurchaseOrderDialog(purchaseorder::Document* document, std:
     lines->bind(m_doc, lineColumns(true));
     QTableView* grid = makeReadOnlyGrid(this, lines, QStringLiteral("DBGrid1"));
     hideMarkedColumns(grid, lines);
-    sizeColumnsToContent(grid, 160);
+    fitColumns(grid, 160);
     body()->addWidget(grid, 1);
     m_totals = new QLabel(totalsOf(m_doc), this);
     m_totals->setObjectName(QStringLiteral("lbztt"));
