@@ -27,6 +27,14 @@ bool supplierExists(const Db& db, const QString& gcode) {
                      {{QStringLiteral("g"), gcode.trimmed()}});
 }
 
+// The supplier's own name by its code, so the stored name is always the
+// supplier's (never a command entry of the list); empty when it is gone.
+QString supplierName(const Db& db, const QString& gcode) {
+    const SqlTable row =
+        db.select(QStringLiteral("select gname from gysinfo where gcode=:g"), {{QStringLiteral("g"), gcode.trimmed()}});
+    return row.isEmpty() ? QString() : row.text(0, QStringLiteral("gname")).trimmed();
+}
+
 }  // namespace
 
 Decimal Line::amount() const { return Decimal::productRound2e(cgqty, cgdj); }
@@ -116,11 +124,13 @@ Outcome authorCheck(const Db& db, const QString& number, const QString& op) {
 
 }  // namespace
 
-Posted<QString> save(Database& db, const Header& h, const QList<Line>& lines, const QString& op) {
-    if (Outcome o = checkOrder(h, lines); !o)
+Posted<QString> save(Database& db, const Header& draft, const QList<Line>& lines, const QString& op) {
+    if (Outcome o = checkOrder(draft, lines); !o)
         return Posted<QString>::failure(o.message);
     return posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
-        if (!supplierExists(db, h.gcode))
+        Header h = draft;
+        h.gname = supplierName(db, h.gcode);
+        if (h.gname.isEmpty())
             return Posted<QString>::failure(supplierGone);
         const Decimal total = totals(h, lines).amount;
         const QString stored = h.storedNumber.trimmed();

@@ -116,6 +116,18 @@ private slots:
         QCOMPARE(payable(world.db()), 0.0);
     }
 
+    // The stored name is the supplier's own, whatever the list showed
+    // (a command entry of the list is never a name).
+    void storedNameIsTheSuppliers() {
+        TestWorld world;
+        shop(world.db());
+        Header h = header();
+        h.gname = QStringLiteral("...< 新增供应商 >...");
+        const QString number = saved(world.db(), {line(QStringLiteral("P1"), "1", "2")}, h);
+        QCOMPARE(purchaseorder::load(world.db(), number).header.text(0, QStringLiteral("gname")),
+                 QStringLiteral("华通汽配"));
+    }
+
     // Reopened, a line removed and another added: same number and date,
     // exactly the new lines; another operator may not change it.
     void changingAStoredOrder() {
