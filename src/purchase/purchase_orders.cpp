@@ -229,13 +229,40 @@ ListQuery orderQuery() {
     return q;
 }
 
-ListQuery partSearchQuery(std::optional<int> kfcode) {
+namespace {
+
+// The quantity of the part issued from the warehouse (every warehouse while
+// :allN is 1) on the days from :ksN to the day before :jsN: sales and
+// requisitions, their returns taken off. N tells the parameters of each use apart.
+QString issuedQuantity(const char* lines, const char* headers, const char* number, const char* date, const char* qty,
+                       int n) {
+    return QStringLiteral("(select coalesce(sum(x.%1),0) from %2 x join %3 h on x.%4=h.%4 where x.pjcode=a.pjcode "
+                          "and x.parea=a.parea and (x.kfcode=:kfid%6 or :allkf%6=1) and h.%5>=:ks%6 and h.%5<:js%6)")
+        .arg(QLatin1String(qty), QLatin1String(lines), QLatin1String(headers), QLatin1String(number),
+             QLatin1String(date))
+        .arg(n);
+}
+
+}  // namespace
+
+ListQuery partSearchQuery(std::optional<int> kfcode, const QDate& issuedFrom, const QDate& issuedTo) {
     ListQuery q;
     q.from = QStringLiteral(
-        "select a.pjcode,a.pjname,a.parea,a.sastock,coalesce(b.qty,0) as qty,a.wdprice,a.chexi,a.chexing,a.pinpai,"
-        "a.mbzsl,a.units,a.pjnamepy,a.useys from pjdata a left join (select pjcode,parea,sum(qty) as qty from "
-        "pjkctabx where kfcode=:kfid or :allkf=1 group by pjcode,parea) b on a.pjcode=b.pjcode and a.parea=b.parea");
-    q.fixedParams = {{QStringLiteral("kfid"), kfcode.value_or(-1)}, {QStringLiteral("allkf"), kfcode ? 0 : 1}};
+                 "select a.pjcode,a.pjname,a.parea,a.sastock,coalesce(b.qty,0) as qty,a.wdprice,a.chexi,a.chexing,"
+                 "a.pinpai,a.mbzsl,a.units,a.pjnamepy,a.useys,") +
+             issuedQuantity("pjxsmx", "pjxsmxsum", "xs_no", "xs_date", "xsqty", 2) + QStringLiteral("+") +
+             issuedQuantity("pjllmx", "pjllmxsum", "ll_no", "ll_date", "llqty", 3) +
+             QStringLiteral(" as xsqty from pjdata a left join (select pjcode,parea,sum(qty) as qty from pjkctabx "
+                            "where kfcode=:kfid1 or :allkf1=1 group by pjcode,parea) b on a.pjcode=b.pjcode and "
+                            "a.parea=b.parea");
+    for (int n = 1; n <= 3; ++n) {
+        q.fixedParams.insert(QStringLiteral("kfid%1").arg(n), kfcode.value_or(-1));
+        q.fixedParams.insert(QStringLiteral("allkf%1").arg(n), kfcode ? 0 : 1);
+    }
+    for (int n = 2; n <= 3; ++n) {
+        q.fixedParams.insert(QStringLiteral("ks%1").arg(n), sqltext::dateText(issuedFrom));
+        q.fixedParams.insert(QStringLiteral("js%1").arg(n), sqltext::dateText(issuedTo.addDays(1)));
+    }
     const QString like = QStringLiteral(" like :tj escape '\\'");
     q.filters = {
         ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("车系："),
@@ -254,7 +281,7 @@ ListQuery partSearchQuery(std::optional<int> kfcode) {
     q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea")};
     q.sortableColumns = {QStringLiteral("pjcode"),  QStringLiteral("pjname"), QStringLiteral("parea"),
                          QStringLiteral("sastock"), QStringLiteral("qty"),    QStringLiteral("wdprice"),
-                         QStringLiteral("chexi"),   QStringLiteral("chexing")};
+                         QStringLiteral("xsqty"),   QStringLiteral("chexi"),  QStringLiteral("chexing")};
     return q;
 }
 

@@ -22,6 +22,7 @@
 #include "data/outcome.h"
 #include "reports/print_data.h"
 
+#include <QDate>
 #include <optional>
 
 namespace purchaseorder {
@@ -102,7 +103,9 @@ ListQuery orderQuery();
 // search text (edttj: code, name, mnemonic, origin) with its
 // safety stock and its stock in the warehouse, or in all warehouses when
 // kfcode is none.
-ListQuery partSearchQuery(std::optional<int> kfcode);
+// xsqty is the quantity issued from there (sales and requisitions, returns
+// taken off) on the days from issuedFrom to issuedTo.
+ListQuery partSearchQuery(std::optional<int> kfcode, const QDate& issuedFrom, const QDate& issuedTo);
 // A line of the parts grid's row, quantity 0 and the reference price.
 Line lineFromPart(const QVariantMap& row);
 // Past receipts of the part: number, supplier, quantity, price, date; newest first.

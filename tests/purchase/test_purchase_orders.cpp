@@ -251,6 +251,54 @@ private slots:
         QVERIFY(!number.isEmpty());
     }
 
+    // The part list's issued quantity: sales and requisitions of the days
+    // chosen (the end day whole), returns taken off, of the warehouse or of all.
+    void issuedQuantity_data() {
+        QTest::addColumn<int>("kfcode");  // 0: all warehouses
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<double>("issued");
+        QTest::addColumn<double>("stock");
+        QTest::newRow("July, warehouse 1") << 1 << QDate(2024, 7, 1) << QDate(2024, 7, 31) << 6.0 << 10.0;
+        QTest::newRow("July, every warehouse") << 0 << QDate(2024, 7, 1) << QDate(2024, 7, 31) << 13.0 << 14.0;
+        QTest::newRow("the end day ends at midnight") << 1 << QDate(2024, 7, 1) << QDate(2024, 7, 30) << 1.0 << 10.0;
+        QTest::newRow("nothing issued") << 1 << QDate(2024, 6, 1) << QDate(2024, 6, 30) << 0.0 << 10.0;
+    }
+    void issuedQuantity() {
+        QFETCH(int, kfcode);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(double, issued);
+        QFETCH(double, stock);
+        TestWorld world;
+        Database& db = world.db();
+        shop(db);
+        addDepot(db, 2, QStringLiteral("二库"));
+        addStock(db, QStringLiteral("P1"), QStringLiteral("广州"), 1, 10, 4);
+        addStock(db, QStringLiteral("P1"), QStringLiteral("广州"), 2, 4, 4);
+        const QString part = QStringLiteral("P1"), origin = QStringLiteral("广州");
+        auto sale = [&](const char* no, const char* date, int kf, double qty) {
+            insertRow(db, QStringLiteral("pjxsmxsum"), {{"xs_no", no}, {"xs_date", date}});
+            insertRow(db, QStringLiteral("pjxsmx"),
+                      {{"xs_no", no}, {"pjcode", part}, {"parea", origin}, {"kfcode", kf}, {"xsqty", qty}});
+        };
+        sale("XS1", "2024-07-01 08:00:00", 1, 2);
+        sale("XS2", "2024-07-31 18:00:00", 1, 5);
+        sale("TH1", "2024-07-10 09:00:00", 1, -1);  // a sales return
+        sale("XS3", "2024-08-01 09:00:00", 1, 9);
+        sale("XS4", "2024-07-20 09:00:00", 2, 6);
+        insertRow(db, QStringLiteral("pjllmxsum"), {{"ll_no", "LL1"}, {"ll_date", "2024-07-05 10:00:00"}});
+        insertRow(db, QStringLiteral("pjllmx"),
+                  {{"ll_no", "LL1"}, {"pjcode", part}, {"parea", origin}, {"kfcode", 2}, {"llqty", 1}});
+        const ListQuery q =
+            purchaseorder::partSearchQuery(kfcode ? std::optional<int>(kfcode) : std::nullopt, from, to);
+        const SqlStatement st = q.all({{QStringLiteral("edttj"), QStringLiteral("P1")}}, {});
+        const SqlTable rows = db.select(st.sql, st.params);
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.number(0, QStringLiteral("xsqty")), issued);
+        QCOMPARE(rows.number(0, QStringLiteral("qty")), stock);
+    }
+
     // Executing the pending stock-in of an order: the stock row's quantity
     // and cost, the payable when jhyfbj was 1 at making it.
     void execution_data() {

@@ -1,6 +1,7 @@
 #include "purchase/ui/purchase_order_screen.h"
 #include "app/document_line_model.h"
 #include "app/session.h"
+#include "app/ui/date_range_fields.h"
 #include "app/ui/elided_combo_box.h"
 #include "app/ui/entry_limits.h"
 #include "app/ui/guard.h"
@@ -19,8 +20,10 @@
 #include "reports/ui/document_printer.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,16 +115,41 @@ PurchaseOrderScreen::PurchaseOrderScreen(QWidget* parent) : DocumentScreen(paren
         searchQuietly();
     });
 
+    // The days whose issues the list counts (出库数量).
+    m_issuedFrom = new QDateEdit(this);
+    m_issuedFrom->setObjectName(QStringLiteral("derq1"));
+    m_issuedTo = new QDateEdit(this);
+    m_issuedTo->setObjectName(QStringLiteral("derq2"));
+    auto* dates = new QHBoxLayout;
+    auto* datesCaption = new QLabel(QStringLiteral("出库日期："), this);
+    datesCaption->setToolTip(QStringLiteral("查询所设日期段内配件的出库量。"));
+    dates->addWidget(datesCaption);
+    for (QDateEdit* date : {m_issuedFrom, m_issuedTo}) {
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        date->setToolTip(datesCaption->toolTip());
+        dates->addWidget(date);
+        if (date == m_issuedFrom)
+            dates->addWidget(new QLabel(QStringLiteral("至"), this));
+    }
+    dates->addWidget(daterangefields::makeSpanChoice(this, m_issuedFrom, m_issuedTo));
+    dates->addStretch();
+    headerGrid()->addLayout(dates, 3, 0, 1, 7);
+    onRefill(m_issuedFrom, [this] { daterangefields::showInitial(m_issuedFrom, m_issuedTo); });
+    ui::on(m_issuedTo, &QDateEdit::dateChanged, this, [this] { searchQuietly(); });
+
     m_search = new SearchPanel(this, QStringLiteral("DBGrid1"),
                                {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
                                 {QStringLiteral("pjname"), QStringLiteral("配件名称")},
                                 {QStringLiteral("parea"), QStringLiteral("产地")},
                                 {QStringLiteral("sastock"), QStringLiteral("安全库存")},
                                 {QStringLiteral("qty"), QStringLiteral("当前库存")},
+                                {QStringLiteral("xsqty"), QStringLiteral("出库数量")},
                                 {QStringLiteral("wdprice"), QStringLiteral("参考价")},
                                 {QStringLiteral("chexi"), QStringLiteral("车系")},
                                 {QStringLiteral("chexing"), QStringLiteral("车型")}});
-    m_search->addFilters(purchaseorder::partSearchQuery(std::nullopt).filters, [this](bool) { searchQuietly(); });
+    m_search->addFilters(purchaseorder::partSearchQuery(std::nullopt, {}, {}).filters,
+                         [this](bool) { searchQuietly(); });
     m_search->setChoiceSource(QStringLiteral("cbcx"), [] { return parts::seriesValues(dm()); });
     m_search->setChoiceSource(QStringLiteral("cbcxing"), [] { return parts::modelValues(dm()); });
     m_search->setPick([this] { addLineFromGrid(); });
@@ -175,7 +203,7 @@ std::optional<std::optional<int>> PurchaseOrderScreen::chosenWarehouse() const {
 
 void PurchaseOrderScreen::searchQuietly() {
     if (const auto warehouse = chosenWarehouse())
-        m_search->run(purchaseorder::partSearchQuery(*warehouse));
+        m_search->run(purchaseorder::partSearchQuery(*warehouse, m_issuedFrom->date(), m_issuedTo->date()));
     else
         m_search->clearRows();
 }

@@ -3,7 +3,8 @@
 // is composed. It stands on DocumentScreen and mirrors a purchaseorder::
 // Document: the supplier (PartyField with the "new" and "find" entries), the
 // parts to order from (one warehouse's stock or all warehouses', searched by
-// code, name, mnemonic or origin, in-use parts only on request) and the
+// code, name, mnemonic or origin, in-use parts only on request, with the
+// quantity issued on the days chosen, the current month at first) and the
 // order's lines with their totals. A double click or Enter on a part opens
 // PurchaseOrderLineEditor; "完成采购" opens PurchaseOrderDialog, whose "完成"
 // stores the order through the shared completion flow and offers to print
@@ -23,6 +24,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QTableView;
 
@@ -55,6 +57,8 @@ private:
     PartyField* m_supplier;
     QComboBox* m_warehouse;
     QCheckBox* m_anyWarehouse;
+    QDateEdit* m_issuedFrom;
+    QDateEdit* m_issuedTo;
     bool m_stored = false;  // the last completion stored the order
 };
 
