@@ -5,11 +5,14 @@
 // moving average and the supplier's payable.
 
 #include "app/session.h"
+#include "masterdata/ui/part_screens.h"
+#include "masterdata/ui/supplier_screens.h"
 #include "purchase/ui/purchase_order_query.h"
 #include "purchase/ui/purchase_order_screen.h"
 #include "reports/ui/document_printer.h"
 #include "support/test_support.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -194,6 +197,42 @@ private slots:
                  1);
         QCOMPARE(db.scalar(QStringLiteral("select gysyfk from gysinfo where gcode='G1'")).toDouble(), 37.0);
         QCOMPARE(countRows(db, QStringLiteral("cw_yfkmx"), QStringLiteral("qkjine=37 and jqbj=1")), 1);
+    }
+
+    // The quick editors in the order's mode: a supplier made from the list's
+    // "new" entry becomes the order's; a part made by "新增配件" is listed.
+    void quickEditors() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        insertRow(world.db(), QStringLiteral("cdtab"), {{QStringLiteral("parea"), QStringLiteral("广州")}});
+        PurchaseOrderScreen screen;
+        screen.show();
+        world.dialogs.expect<SupplierEditor>(QStringLiteral("TGX_gysbjFrm"), [](SupplierEditor& e) {
+            QCOMPARE(e.mode(), SupplierEditor::Mode::PurchaseOrderNew);
+            setText(&e, QStringLiteral("edtmc"), QStringLiteral("采购新商"));
+            setText(&e, QStringLiteral("edtlxr"), QStringLiteral("钱七"));
+            click(&e, QStringLiteral("SpeedButton1"));
+        });
+        choose(box(&screen, QStringLiteral("cbgys")), QStringLiteral("...< 新增供应商 >..."));
+        QCOMPARE(box(&screen, QStringLiteral("cbgys"))->currentText(), QStringLiteral("采购新商"));
+        QCOMPARE(fieldText(&screen, QStringLiteral("edtlxr")), QStringLiteral("钱七"));
+        QVERIFY(!screen.document()->header().gcode.isEmpty());
+        QCOMPARE(screen.document()->header().gname, QStringLiteral("采购新商"));
+
+        child<QCheckBox>(&screen, QStringLiteral("chcckxz"))->setChecked(true);
+        world.dialogs.expect<PartEditor>(QStringLiteral("TGX_pjbjFrm"), [](PartEditor& e) {
+            QCOMPARE(e.mode(), PartEditor::Mode::PurchaseOrderNew);
+            setText(&e, QStringLiteral("edtbh"), QStringLiteral("N1"));
+            setText(&e, QStringLiteral("edtmc"), QStringLiteral("雨刮片"));
+            auto* origin = e.findChild<QComboBox*>(QStringLiteral("cbcd"));
+            origin->setCurrentIndex(origin->findText(QStringLiteral("广州")));
+            setText(&e, QStringLiteral("edtcbj"), QStringLiteral("12"));
+            click(&e, QStringLiteral("SpeedButton1"));
+        });
+        click(&screen, QStringLiteral("ToolButton5"));
+        setText(&screen, QStringLiteral("edttj"), QStringLiteral("N1"));
+        QCOMPARE(screen.partsModel()->rowCount(), 1);
     }
 
     // Another operator's order is neither opened nor deleted.
