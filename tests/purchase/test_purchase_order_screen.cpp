@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +138,13 @@ private slots:
 
         // ---- opened again, a line added, completed under the same number
         world.dialogs.expect<PurchaseOrderPicker>(QStringLiteral("TJH_cgddkFrm"), [](PurchaseOrderPicker& p) {
+            QCOMPARE(p.model()->rowCount(), 1);
+            // Once both dates are set, only the orders of those days (the last one whole).
+            child<QDateEdit>(&p, QStringLiteral("derq1"))->setDate(QDate(2024, 7, 16));
+            child<QDateEdit>(&p, QStringLiteral("derq2"))->setDate(QDate(2024, 7, 31));
+            QCOMPARE(p.model()->rowCount(), 0);
+            child<QDateEdit>(&p, QStringLiteral("derq1"))->setDate(QDate(2024, 7, 1));
+            child<QDateEdit>(&p, QStringLiteral("derq2"))->setDate(QDate(2024, 7, 15));
             QCOMPARE(p.model()->rowCount(), 1);
             p.grid()->setCurrentIndex(p.model()->index(0, 0));
             click(&p, QStringLiteral("SpeedButton2"));

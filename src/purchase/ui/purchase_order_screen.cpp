@@ -69,6 +69,9 @@ QList<DocumentColumn<L>> lineColumns(bool withBrand) {
     return columns;
 }
 
+// The open dialog's date fields show nothing at this date.
+const QDate noDate(2000, 1, 1);
+
 QString totalsOf(const purchaseorder::Document* doc) { return purchaseorder::totalsText(doc->totals()); }
 
 }  // namespace
@@ -446,9 +449,25 @@ void PurchaseOrderDialog::done() {
 PurchaseOrderPicker::PurchaseOrderPicker(QWidget* parent) : PickerDialog(parent) {
     setObjectName(QStringLiteral("TJH_cgddkFrm"));
     setWindowTitle(QStringLiteral("采购单打开"));
-    ListQuery query = purchaseorder::orderQuery();
-    query.filters.removeIf([](const ListFilter& f) { return f.kind != ListFilter::Kind::Text; });
-    setQuery(query);
+    // The order date fields start empty (no date limit); once both hold a
+    // date, the list keeps to the orders of those days.
+    auto* dates = new QHBoxLayout;
+    for (const char* name : {"derq1", "derq2"}) {
+        auto* date = new QDateEdit(this);
+        date->setObjectName(QLatin1String(name));
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        date->setMinimumDate(noDate);
+        date->setSpecialValueText(QStringLiteral(" "));
+        date->setDate(noDate);
+        dates->addWidget(new QLabel(m_dates.isEmpty() ? QStringLiteral("日期从：") : QStringLiteral("至"), this));
+        dates->addWidget(date);
+        m_dates.append(date);
+    }
+    searchRow()->addLayout(dates);
+    setQuery(purchaseorder::orderQuery());
+    for (QDateEdit* date : std::as_const(m_dates))
+        ui::on(date, &QDateEdit::dateChanged, this, [this] { requery(); });
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("cg_no"), QStringLiteral("采购单号")},
                                         {QStringLiteral("gname"), QStringLiteral("供应商名称")},
                                         {QStringLiteral("cgdhj"), QStringLiteral("采购金额")},
@@ -459,6 +478,14 @@ PurchaseOrderPicker::PurchaseOrderPicker(QWidget* parent) : PickerDialog(parent)
     grid()->setToolTip(QStringLiteral("提示：双击 或 按回车 选定记录"));
     addChooseButtons(QStringLiteral("SpeedButton2"), QStringLiteral("确定"), QStringLiteral("SpeedButton1"),
                      QStringLiteral("退出"));
+}
+
+ListFilterValues PurchaseOrderPicker::filterValues() const {
+    ListFilterValues values = PickerDialog::filterValues();
+    const QDate from = m_dates.value(0)->date(), to = m_dates.value(1)->date();
+    if (from > noDate && to > noDate)
+        values.insert(QStringLiteral("derq1"), QVariantList{from, to});
+    return values;
 }
 
 bool PurchaseOrderPicker::mayChoose(const QVariantMap& record) {

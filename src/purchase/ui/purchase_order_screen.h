@@ -105,6 +105,11 @@ public:
 protected:
     // Only the operator's own orders may be opened ("非本操作员。").
     bool mayChoose(const QVariantMap& record) override;
+    // The search fields and, once both are set, the order dates.
+    ListFilterValues filterValues() const override;
+
+private:
+    QList<QDateEdit*> m_dates;
 };
 
 class ReceiptHistoryDialog : public QDialog {
