@@ -167,6 +167,15 @@ void fillShop(Database& db, const Shop& shop) {
            code("RK0", QStringLiteral("((i-1)%:stockins+1)")) + "," + lineOfPart(part) +
                ",1+i%5,(i%700)+0.25,(1+i%5)*((i%700)+0.25),(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5",
            s.stockInLines);
+    // Purchase orders: one for each stock-in, three lines each, known suppliers.
+    f.fill("stockordermx", "cg_no,cg_date,gcode,gname,glxr,glxphone,cgdhj,cg_name,czy,cgremark",
+           code("CG0", QStringLiteral("i")) + "," + f.day("i") + ",'G'||(1+(i%:suppliers))," + name() + "||'汽配'," +
+               name(3, 5, 7) + ",'0'||(20000000+i),(i%900)*10," + name(5, 9, 13) + ",'管理员',''",
+           s.stockIns);
+    f.fill("stockorder", "cg_no,pjcode,parea,pjname,chexi,chexing,units,pinpai,mbzsl,cgqty,cgdj,cgjine",
+           code("CG0", QStringLiteral("((i-1)%:stockins+1)")) + "," + lineOfPart(part) +
+               ",'',1,1+i%5,(i%700)+0.25,(1+i%5)*((i%700)+0.25)",
+           s.stockIns * 3);
     db.exec(QStringLiteral("insert into fplbxx(fplb,shl) select '增值税票',0.13 where not exists "
                            "(select 1 from fplbxx where fplb='增值税票')"));
     db.exec(QStringLiteral("drop table bench_seq"));

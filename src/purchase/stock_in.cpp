@@ -221,7 +221,8 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
     return Outcome::success();
 }
 
-void insertHeader(const Db& db, const Header& h, const Totals& t, const QString& number, const QString& op) {
+void insertHeader(const Db& db, const Header& h, const Totals& t, const QString& number, const QString& op,
+                  const Filing& filing) {
     db.exec(QStringLiteral("insert into rkmxsum(rk_no,rk_date,gcode,gname,glxr,glxphone,\n"
                            " rkremark,hjjine,fplb,shl,she,hjjine_hs,cg_name,rkjd,kfcode,\n"
                            " czy,cg_no,yfbj) values(:rkh,:rq,:gdm,:gmc,:gr,:gdh,:rbz,:hje,:fp,:sl,\n"
@@ -239,11 +240,11 @@ void insertHeader(const Db& db, const Header& h, const Totals& t, const QString&
              {QStringLiteral("rse"), dec(t.tax)},
              {QStringLiteral("hje_hs"), dec(t.total)},
              {QStringLiteral("cgy"), h.purchaser.trimmed()},
-             {QStringLiteral("jd"), 0},
+             {QStringLiteral("jd"), filing.rkjd},
              {QStringLiteral("kfh"), *h.kfcode},
              {QStringLiteral("zy"), op},
-             {QStringLiteral("cgh"), QString()},
-             {QStringLiteral("ybj"), 0}});
+             {QStringLiteral("cgh"), filing.cgNo},
+             {QStringLiteral("ybj"), filing.yfbj}});
 }
 
 void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate) {
@@ -289,11 +290,16 @@ Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines
             if (!received)
                 return Posted<QString>::failure(received.message);
         }
-        insertHeader(db, h, totals(h, lines), number, operatorName);
-        for (const Line& l : lines)
-            insertLine(db, l, number, *h.taxRate);
+        storeDocument(db, h, lines, number, operatorName);
         return Posted<QString>::success(number);
     });
+}
+
+void storeDocument(const Db& db, const Header& h, const QList<Line>& lines, const QString& number,
+                   const QString& operatorName, const Filing& filing) {
+    insertHeader(db, h, totals(h, lines), number, operatorName, filing);
+    for (const Line& l : lines)
+        insertLine(db, l, number, *h.taxRate);
 }
 
 Stored load(const Db& db, const QString& number) {

@@ -148,12 +148,23 @@ Outcome checkDocument(const Header& header, const QList<Line>& lines);
 // header and lines stored. Gives the number written.
 Posted<QString> complete(Database& db, const Header& header, const QList<Line>& lines, const QString& operatorName);
 
+// How a stored document is filed: posted (rkjd 0), or waiting to be executed
+// (rkjd 1: made from a purchase order, cg_no, with its payable mark yfbj).
+struct Filing {
+    int rkjd = 0;
+    QString cgNo;
+    int yfbj = 0;
+};
 // Storing a stock-in or a return to supplier inside its posting: the header
-// with the totals given (a return's are negative; cg_no empty, yfbj 0), and
-// a line with its exact amount qty x price and the unrounded tax on it.
+// with the totals given (a return's are negative), and a line with its exact
+// amount qty x price and the unrounded tax on it.
 void insertHeader(const Db& db, const Header& header, const Totals& totals, const QString& number,
-                  const QString& operatorName);
+                  const QString& operatorName, const Filing& filing = {});
 void insertLine(const Db& db, const Line& line, const QString& number, Decimal rate);
+// Writes the header (totals from the lines) and the lines under the number,
+// inside the caller's posting; the stock is moved by the caller.
+void storeDocument(const Db& db, const Header& header, const QList<Line>& lines, const QString& number,
+                   const QString& operatorName, const Filing& filing = {});
 
 // --- a stored document ---
 

@@ -113,7 +113,11 @@ const QList<TopMenu>& mainMenu() {
          {{"A03", "配件入库", "pjrk"},
           {"A04", "配件退库", "pjtk"},
           {"-N1", "", ""},
-          {"A06", "入库/退库查询", "rktkcx"}}},
+          {"A06", "入库/退库查询", "rktkcx"},
+          {"-N2", "", ""},
+          {"cgdd", "采购订单", "cgdd"},
+          {"cgdcx", "采购单查询及修改", "cgdcx"},
+          {"zxrk", "执行入库", "zxrk"}}},
         {"B00",
          "销货管理",
          {{"B03", "配件销售", "pjxs"},
@@ -408,8 +412,12 @@ void MainWindow::buildStatusBar() {
 void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
     // The quotation items have no right of their own: an operator who may
     // sell parts may quote them, one who may query sales may query quotations.
+    // The purchase-order items follow the stock-in's rights the same way.
     static const QHash<QString, QString> followers = {{QStringLiteral("bjd"), QStringLiteral("B03")},
-                                                      {QStringLiteral("bjdcx"), QStringLiteral("B06")}};
+                                                      {QStringLiteral("bjdcx"), QStringLiteral("B06")},
+                                                      {QStringLiteral("cgdd"), QStringLiteral("A03")},
+                                                      {QStringLiteral("cgdcx"), QStringLiteral("A06")},
+                                                      {QStringLiteral("zxrk"), QStringLiteral("A03")}};
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
         item->setVisible(visibleItems.contains(it.key()) || visibleItems.contains(followers.value(it.key())));
