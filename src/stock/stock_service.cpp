@@ -126,4 +126,26 @@ Outcome giveBack(const Db& db, const GiveBack& b) {
     return Outcome::success();
 }
 
+Outcome arrive(const Db& db, const Arrival& a) {
+    if (a.qty <= Decimal())
+        return Outcome::failure(QStringLiteral("调入数量必须大于0。"));
+    const SqlTable row = findRow(db, a.pjcode, a.parea, a.kfcode, a.costLayers, a.costprice);
+    if (row.isEmpty()) {
+        insertRow(db, a.pjcode, a.parea, a.kfcode, a.qty, a.costprice, a.prices, a.documentNo);
+        return Outcome::success();
+    }
+    // A row holding nothing (or less) takes the incoming cost, so no average
+    // is ever divided by a total of zero or less.
+    const double held = row.number(0, QStringLiteral("qty"));
+    const double cost =
+        a.costLayers || held <= 0
+            ? a.costprice
+            : (held * row.number(0, QStringLiteral("costprice")) + costs::keptProduct(a.qty, a.costprice)) /
+                  (held + costs::kept(a.qty));
+    updateRow(db, QStringLiteral("costprice=:cb,qty=qty+:qty"),
+              {{QStringLiteral("cb"), cost}, {QStringLiteral("qty"), QVariant::fromValue(a.qty)}},
+              row.value(0, QStringLiteral("row_key")));
+    return Outcome::success();
+}
+
 }  // namespace stock
