@@ -363,9 +363,10 @@ QString storedTotalsText(const Stored& s) {
 printing::PrintRequest printRequest(const Stored& s) {
     printing::PrintRequest r;
     r.templateName = QStringLiteral("调拨单");
+    // The document's own fields (number, date, operator, remark) are those of its first line.
+    r.data.dataSets.insert(QStringLiteral("frxsum"), s.lines);
     r.data.dataSets.insert(QStringLiteral("frxmx"), s.lines);
     r.data.texts.insert(QStringLiteral("Memo1"), QStringLiteral("调 拨 单"));
-    r.data.texts.insert(QStringLiteral("Memo2"), s.isEmpty() ? QString() : s.lines.text(0, QStringLiteral("db_no")));
     r.data.texts.insert(QStringLiteral("Memo3"), s.ykfname);
     r.data.texts.insert(QStringLiteral("Memo4"), s.xkfname);
     return r;
