@@ -148,4 +148,16 @@ Outcome arrive(const Db& db, const Arrival& a) {
     return Outcome::success();
 }
 
+Posted<double> recount(const Db& db, const QString& pjcode, const QString& parea, int kfcode, Decimal counted,
+                       const QString& notSingle) {
+    if (counted < Decimal())
+        return Posted<double>::failure(QStringLiteral("修正库存不能小于0。"));
+    const SqlTable rows = findRow(db, pjcode, parea, kfcode, false);
+    if (rows.rowCount() != 1)
+        return Posted<double>::failure(notSingle);
+    updateRow(db, QStringLiteral("qty=:qty"), {{QStringLiteral("qty"), QVariant::fromValue(counted)}},
+              rows.value(0, QStringLiteral("row_key")));
+    return Posted<double>::success(rows.number(0, QStringLiteral("qty")));
+}
+
 }  // namespace stock

@@ -105,6 +105,14 @@ struct Arrival {
 };
 Outcome arrive(const Db& db, const Arrival& arrival);
 
+// A counted quantity replacing what the one stock row of the part in the
+// warehouse holds (a stock correction); cost and prices stay. Gives the
+// quantity replaced; refused with `notSingle` when the warehouse holds no
+// row of the part, or several (cost layers), so a count never lands on a
+// row the operator did not see.
+Posted<double> recount(const Db& db, const QString& pjcode, const QString& parea, int kfcode, Decimal counted,
+                       const QString& notSingle);
+
 // The part (code and origin) and the warehouse of a line still exist; a
 // posting asks under its write lock, before it moves stock. Another
 // workstation may have deleted either since the line was typed, and stock
