@@ -1,8 +1,10 @@
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
 #include "stock/stock_alarm.h"
+#include "stock/ui/correction_screens.h"
 #include "stock/ui/stock_alarm_window.h"
 #include "stock/ui/stock_maintenance_screen.h"
+#include "stock/ui/stocktaking_screen.h"
 #include "stock/ui/transfer_execution_screen.h"
 #include "stock/ui/transfer_query_screen.h"
 #include "stock/ui/transfer_screen.h"
@@ -18,6 +20,10 @@ void registerStockScreens() {
                              [](QWidget* parent) -> QWidget* { return new TransferExecutionScreen(parent); }});
     screens::registerScreen({QStringLiteral("pjdbcx"), QStringLiteral("TKC_dbcxFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) -> QWidget* { return new TransferQueryScreen(parent); }});
+    screens::registerScreen({QStringLiteral("kcpd"), QStringLiteral("TKC_kcpdFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new StocktakingScreen(parent); }});
+    screens::registerScreen({QStringLiteral("pdcwxz"), QStringLiteral("TKC_xzcxFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new CorrectionScreen(parent); }});
     // After sign-in the alarm opens by itself when a part is below its safety stock.
     screens::addSignInHook(QStringLiteral("kcbj"), [](ScreenHost& host) {
         if (!stockalarm::anyBelowSafetyStock(dm()))
