@@ -42,11 +42,12 @@ private slots:
         setUpShop(world);
         StocktakingScreen screen;
         screen.show();
-        click(&screen, QStringLiteral("ToolButton1"));
-        QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库。"));
-        chooseWarehouse(&screen);
+        // The only warehouse is chosen on opening.
         click(&screen, QStringLiteral("ToolButton1"));
         QCOMPARE(screen.grid()->model()->rowCount(), 2);  // P2 at 0 as well
+        screen.findChild<QComboBox*>(QStringLiteral("cbck"))->setCurrentIndex(-1);
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库。"));
     }
 
     void correctionPickedAndPostedWithThePartsOwnName() {

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/seams.h"
 #include "masterdata/lookups.h"
+#include "stock/ui/stocktaking_screen.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -42,6 +43,11 @@ CorrectionScreen::CorrectionScreen(QWidget* parent) : QueryScreen(parent) {
         lookup->setToolTip(QStringLiteral("查询配件"));
         ui::on(lookup, &QAction::triggered, this, [this] { pickPart(); });
     }
+}
+
+void CorrectionScreen::firstShow() {
+    QueryScreen::firstShow();
+    chooseFirstEntry(filterField(QStringLiteral("cbck")));
 }
 
 std::optional<int> CorrectionScreen::warehouse() const {

@@ -30,6 +30,10 @@ public:
     // "库存修正".
     void correctStock();
 
+protected:
+    // The first warehouse is chosen: most shops keep one.
+    void firstShow() override;
+
 private:
     std::optional<int> warehouse() const;
 };

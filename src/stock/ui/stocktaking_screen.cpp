@@ -6,6 +6,8 @@
 #include "reports/ui/document_printer.h"
 #include "stock/stocktaking.h"
 
+#include <QComboBox>
+
 namespace {
 
 QStringList names(const char* statement, const char* column) {
@@ -17,6 +19,11 @@ QStringList names(const char* statement, const char* column) {
 }
 
 }  // namespace
+
+void chooseFirstEntry(QWidget* filterField) {
+    if (auto* box = qobject_cast<QComboBox*>(filterField); box && box->count() > 0)
+        box->setCurrentIndex(0);
+}
 
 StocktakingScreen::StocktakingScreen(QWidget* parent) : QueryScreen(parent) {
     setObjectName(QStringLiteral("TKC_kcpdFrm"));
@@ -41,6 +48,11 @@ StocktakingScreen::StocktakingScreen(QWidget* parent) : QueryScreen(parent) {
     setChoiceSource(QStringLiteral("cbcx"), [] { return names("select chexi from brandtab order by chexi", "chexi"); });
     setChoiceSource(QStringLiteral("cbcxing"),
                     [] { return names("select chexing from modeltab order by chexing", "chexing"); });
+}
+
+void StocktakingScreen::firstShow() {
+    QueryScreen::firstShow();
+    chooseFirstEntry(filterField(QStringLiteral("cbck")));
 }
 
 void StocktakingScreen::requery() {

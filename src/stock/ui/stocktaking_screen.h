@@ -8,6 +8,10 @@
 
 #include "app/ui/query_screen.h"
 
+// Chooses the first entry of a list filter (the warehouse of the count sheet
+// and of the corrections), without a query.
+void chooseFirstEntry(QWidget* filterField);
+
 class StocktakingScreen : public QueryScreen {
     Q_OBJECT
 public:
@@ -17,4 +21,8 @@ public:
     void requery() override;
     // "数据打印": false when nothing was printed.
     bool printSheet();
+
+protected:
+    // The first warehouse is chosen: most shops keep one.
+    void firstShow() override;
 };
