@@ -5,6 +5,7 @@
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/sql.h"
+#include "sales/outgoing.h"
 
 namespace transfer {
 
@@ -56,23 +57,17 @@ QString totalsText(const Totals& t) {
 
 // ---------------------------------------------------------------- composing
 
-SqlTable searchParts(const Db& db, const SearchFilter& f) {
-    const QString e = QLatin1String(sqltext::likeEscape);
-    const QString sql =
-        QStringLiteral("select a.rk_no,a.kfcode,a.pjcode,b.pjname,a.parea,a.costprice,a.xsprice,a.pfprice,a.dlprice,"
-                       "a.llprice,a.qty,b.units,b.chexi,b.chexing,b.hplace,"
-                       "(select min(c.kfname) from depot c where c.kfcode=a.kfcode) as kfname "
-                       "from pjkctabx a join pjdata b on a.pjcode=b.pjcode and a.parea=b.parea "
-                       "where a.kfcode=:kfh and b.chexi like :cxi") +
-        e + QStringLiteral(" and b.chexing like :cxing") + e + QStringLiteral(" and (b.pjcode like :pjh") + e +
-        QStringLiteral(" or b.pjname like :pjm") + e +
-        QStringLiteral(") and a.qty>0 order by a.pjcode,a.parea,a.costprice");
-    const QString text = sqltext::likeContains(f.text.trimmed());
-    return db.select(sql, {{QStringLiteral("kfh"), f.kfcode},
-                           {QStringLiteral("cxi"), sqltext::likeContains(f.chexi.trimmed())},
-                           {QStringLiteral("cxing"), sqltext::likeContains(f.chexing.trimmed())},
-                           {QStringLiteral("pjh"), text},
-                           {QStringLiteral("pjm"), text}});
+ListQuery partSearchQuery(int kfcode) {
+    ListQuery q = outgoing::partSearchQuery(kfcode, {QStringLiteral("配件车系："),
+                                                     QStringLiteral("配件车型："),
+                                                     QStringLiteral("edtqttj"),
+                                                     QStringLiteral("条件可以是：配件编号、名称、型号、规格。"),
+                                                     QString(),
+                                                     {QStringLiteral("costprice")}});
+    // Only rows holding something can be moved: there is no switch for the others.
+    q.filters.removeIf([](const ListFilter& f) { return f.kind == ListFilter::Kind::Check; });
+    q.from += QStringLiteral(" and b.qty>0");
+    return q;
 }
 
 Line lineFromStockRow(const QVariantMap& row, int kfcode) {

@@ -62,13 +62,10 @@ QString totalsText(const Totals& totals);
 
 // --- composing ---
 
-struct SearchFilter {
-    int kfcode = 0;
-    QString chexi, chexing, text;  // like-matches; text against code, name, model and specification
-};
-// The stock rows of the source warehouse holding more than 0, with the part's
-// texts and the warehouse name (kfname).
-SqlTable searchParts(const Db& db, const SearchFilter& filter);
+// The stock rows of the source warehouse holding more than 0, with the
+// part's texts, by series (cbcx), model (cbcxing) and a text (edtqttj: code,
+// name or mnemonic).
+ListQuery partSearchQuery(int kfcode);
 // A line of a search row (quantity 0, transfer price = the cost).
 Line lineFromStockRow(const QVariantMap& row, int kfcode);
 

@@ -5,7 +5,7 @@
 // items under the stock rights.
 
 #include "app/ui/screen_registry.h"
-#include "data/table_model.h"
+#include "app/list_model.h"
 #include "shell/ui/main_window.h"
 #include "stock/ui/transfer_document_dialog.h"
 #include "stock/ui/transfer_execution_screen.h"

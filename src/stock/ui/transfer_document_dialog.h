@@ -9,17 +9,14 @@
 //   dialog.setDocument(doc, sourceName);
 //   if (modal::run(dialog) == QDialog::Accepted) startAfresh();
 
+#include "app/ui/form_dialog.h"
 #include "stock/transfers.h"
 
-#include <QDialog>
-
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QTableView;
 class DocumentLineModel;
 
-class TransferDocumentDialog : public QDialog {
+class TransferDocumentDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit TransferDocumentDialog(QWidget* parent = nullptr);
@@ -37,11 +34,6 @@ private:
     transfer::Document* m_doc = nullptr;
     QString m_source;
     QString m_stored;
-    QLineEdit* m_number;
-    QLineEdit* m_date;
-    QLineEdit* m_sourceField;
-    QComboBox* m_target;
-    QLineEdit* m_remark;
     QTableView* m_grid;
     DocumentLineModel* m_lines;
     QLabel* m_totals;

@@ -2,47 +2,23 @@
 
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
-#include "app/ui/read_only_grid.h"
+#include "app/ui/search_panel.h"
 #include "data/database.h"
 #include "data/seams.h"
-#include "data/table_model.h"
 #include "masterdata/lookups.h"
-#include "sales/ui/part_information_dialog.h"
-#include "sales/ui/quotation_grid.h"
+#include "sales/ui/outgoing_screen_parts.h"
+#include "sales/ui/sale_screen_parts.h"
 #include "stock/ui/transfer_document_dialog.h"
 #include "stock/ui/transfer_line_editor.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
 const QString noWarehouse = QStringLiteral("请选择仓库。");
-
-QStringList column(const SqlTable& rows, const char* name) {
-    QStringList values;
-    for (int i = 0; i < rows.rowCount(); ++i)
-        values << rows.text(i, QLatin1String(name));
-    return values;
-}
-
-const quotation_ui::Columns& searchColumns() {
-    static const quotation_ui::Columns columns{
-        {QStringLiteral("kfname"), QStringLiteral("源仓库")},   {QStringLiteral("pjcode"), QStringLiteral("配件编号")},
-        {QStringLiteral("pjname"), QStringLiteral("配件名称")}, {QStringLiteral("parea"), QStringLiteral("产地")},
-        {QStringLiteral("qty"), QStringLiteral("数量")},        {QStringLiteral("units"), QStringLiteral("单位")},
-        {QStringLiteral("costprice"), QStringLiteral("单价")},  {QStringLiteral("chexi"), QStringLiteral("车系")},
-        {QStringLiteral("chexing"), QStringLiteral("车型")},    {QStringLiteral("hplace"), QStringLiteral("货位")}};
-    return columns;
-}
-
 }  // namespace
 
 QList<DocumentColumn<transfer::Line>> transferLineColumns() {
@@ -76,71 +52,55 @@ TransferScreen::TransferScreen(QWidget* parent) : DocumentScreen(parent) {
     addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("完成调拨"), [this] { finish(); });
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出调拨"), [this] { closeScreen(); });
 
-    auto combo = [this](const char* name, bool editable) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(editable);
-        c->setMinimumContentsLength(8);
-        return c;
-    };
-    m_warehouse = combo("cbck", false);
-    m_series = combo("cbcx", false);
-    m_model = combo("cbcxing", true);
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("edtqttj"));
-    m_text->setToolTip(QStringLiteral("条件可以是：配件编号、名称、型号、规格。"));
-    m_text->setPlaceholderText(m_text->toolTip());
-    addHeaderField(0, 0, QStringLiteral("源仓库名："), m_warehouse);
-    addHeaderField(0, 2, QStringLiteral("配件车系："), m_series);
-    addHeaderField(0, 4, QStringLiteral("配件车型："), m_model);
-    addHeaderField(1, 0, QStringLiteral("其他条件："), m_text, 5);
-
-    auto* box = new QGroupBox(QStringLiteral("查询结果"), this);
-    auto* boxLayout = new QVBoxLayout(box);
-    m_search = new SqlTableModel(this);
-    m_searchGrid = makeReadOnlyGrid(box, m_search, QStringLiteral("dbgcx"));
-    m_searchGrid->installEventFilter(this);
-    boxLayout->addWidget(m_searchGrid, 1);
-    auto* status = new QStatusBar(box);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    status->addWidget(new QLabel(QStringLiteral("  双击配件信息 或 按回车 进行调拨编辑"), status), 1);
-    status->addWidget(new QLabel(QStringLiteral("点击标题排序"), status));
-    boxLayout->addWidget(status);
-    bodyLayout()->addWidget(box, 1);
+    // ---- the stock of the source warehouse
+    m_search = new SearchPanel(this, QStringLiteral("dbgcx"),
+                               {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                                {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                                {QStringLiteral("parea"), QStringLiteral("产地")},
+                                {QStringLiteral("qty"), QStringLiteral("数量")},
+                                {QStringLiteral("units"), QStringLiteral("单位")},
+                                {QStringLiteral("costprice"), QStringLiteral("单价")},
+                                {QStringLiteral("chexi"), QStringLiteral("车系")},
+                                {QStringLiteral("chexing"), QStringLiteral("车型")},
+                                {QStringLiteral("hplace"), QStringLiteral("货位")}});
+    m_warehouse = outgoingui::filterBox(this, "cbck");
+    m_search->addField(QStringLiteral("源仓库名："), m_warehouse);
+    outgoingui::addPartFilters(*m_search, transfer::partSearchQuery(-1).filters, [this] {
+        if (m_kfcode)
+            searchParts();
+    });
+    m_search->setPick([this] { addLineFromSearch(); });
+    m_search->setEntryCheck([this] {
+        if (!m_kfcode) {
+            seams::inform(noWarehouse);
+            m_warehouse->setFocus();
+        }
+    });
+    m_search->placeIn(bodyLayout());
+    bodyLayout()->addWidget(m_search->grid(), 1);
+    auto* hints = new QHBoxLayout;
+    hints->addWidget(new QLabel(QStringLiteral("  双击配件信息 或 按回车 进行调拨编辑"), this), 1);
+    hints->addWidget(new QLabel(QStringLiteral("点击标题排序"), this));
+    bodyLayout()->addLayout(hints);
+    refillOnReset(m_warehouse, [] { return lookups::warehouseNames(dm()); });
+    ui::on(m_warehouse, &QComboBox::activated, this, [this] { warehouseChosen(); });
 
     setLines(m_doc, QStringLiteral("dbgdb"), QStringLiteral("已选择调拨配件"), transferLineColumns(),
              [this] { return transfer::totalsText(m_doc->totals()); });
     setFlows({.deleteLine = {QStringLiteral("transfer.deleteLine"), QStringLiteral("确定删除吗？")},
               .close = {QStringLiteral("transfer.close"),
                         QStringLiteral("当前调拨单尚未完成，退出将清除已编辑数据，确定退出吗？")},
-              .reset = [this] { resetDocument(); }});
-
-    ui::on(m_warehouse, &QComboBox::activated, this, [this] { warehouseChosen(); });
-    ui::on(m_series, &QComboBox::activated, this, [this] {
-        if (m_kfcode)
-            searchParts();
-    });
-    ui::on(m_text, &QLineEdit::returnPressed, this, [this] { searchParts(); });
-    ui::on(m_searchGrid, &QTableView::doubleClicked, this, [this] { addLineFromSearch(); });
+              .reset = [this] { m_doc->reset(); },
+              .started =
+                  [this] {
+                      m_kfcode.reset();
+                      m_search->reset();
+                      m_warehouse->setFocus();
+                  }});
 }
 
-void TransferScreen::resetDocument() {
-    m_doc->reset();
-    m_kfcode.reset();
-    m_warehouse->clear();
-    m_warehouse->addItems(lookups::warehouseNames(dm()));
-    m_warehouse->setCurrentIndex(-1);
-    m_series->clear();
-    m_series->addItem(QString());
-    m_series->addItems(column(dm().select(QStringLiteral("select chexi from brandtab order by chexi")), "chexi"));
-    m_model->clear();
-    m_model->addItems(column(dm().select(QStringLiteral("select chexing from modeltab order by chexing")), "chexing"));
-    m_model->setEditText(QString());
-    m_text->clear();
-    quotation_ui::showTable(m_searchGrid, m_search, SqlTable(), searchColumns());
-    m_warehouse->setFocus();
-}
+QTableView* TransferScreen::searchGrid() const { return m_search->grid(); }
+ListModel* TransferScreen::searchModel() const { return m_search->model(); }
 
 void TransferScreen::warehouseChosen() {
     m_kfcode = lookups::warehouseCode(dm(), m_warehouse->currentText());
@@ -149,28 +109,21 @@ void TransferScreen::warehouseChosen() {
 
 void TransferScreen::searchParts() {
     if (!m_kfcode) {
+        m_search->clearRows();
         seams::inform(noWarehouse);
         m_warehouse->setFocus();
         return;
     }
-    transfer::SearchFilter f;
-    f.kfcode = *m_kfcode;
-    f.chexi = m_series->currentText();
-    f.chexing = m_model->currentText();
-    f.text = m_text->text();
-    quotation_ui::showTable(m_searchGrid, m_search, transfer::searchParts(dm(), f), searchColumns());
+    m_search->run(transfer::partSearchQuery(*m_kfcode));
 }
 
 void TransferScreen::addLineFromSearch() {
-    if (!m_kfcode) {
-        seams::inform(noWarehouse);
-        m_warehouse->setFocus();
+    if (!m_kfcode || m_search->chosenRow() < 0) {
+        if (!m_kfcode)
+            seams::inform(noWarehouse);
         return;
     }
-    const QModelIndex current = m_searchGrid->currentIndex();
-    if (m_search->rowCount() == 0 || !current.isValid())
-        return;
-    const QVariantMap row = m_search->table().rowMap(current.row());
+    const QVariantMap row = m_search->currentRecord();
     TransferLineEditor editor(this);
     editor.setDocument(m_doc);
     editor.setOpening(transfer::lineFromStockRow(row, *m_kfcode), row.value(QStringLiteral("qty")).toDouble(),
@@ -179,15 +132,7 @@ void TransferScreen::addLineFromSearch() {
         setCurrentLine(m_doc->lineCount() - 1);
 }
 
-void TransferScreen::showPartInformation() {
-    if (m_search->rowCount() == 0)
-        return;
-    const QModelIndex current = m_searchGrid->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    PartInformationDialog dialog(this);
-    if (dialog.load(m_search->text(row, QStringLiteral("pjcode")), m_search->text(row, QStringLiteral("parea"))))
-        modal::run(dialog);
-}
+void TransferScreen::showPartInformation() { outgoingui::showPartInformation(this, *m_search); }
 
 void TransferScreen::finish() {
     if (!m_doc->hasLines())
@@ -196,15 +141,4 @@ void TransferScreen::finish() {
     dialog.setDocument(m_doc, m_warehouse->currentText().trimmed());
     if (modal::run(dialog) == QDialog::Accepted)
         reset();
-}
-
-bool TransferScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_searchGrid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::guarded([this] { addLineFromSearch(); });
-            return true;
-        }
-    }
-    return DocumentScreen::eventFilter(watched, event);
 }

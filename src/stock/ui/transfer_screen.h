@@ -14,10 +14,10 @@
 
 #include <optional>
 
+class ListModel;
 class QComboBox;
-class QLineEdit;
 class QTableView;
-class SqlTableModel;
+class SearchPanel;
 
 // The composed lines as the tab and the document dialog show them.
 QList<DocumentColumn<transfer::Line>> transferLineColumns();
@@ -28,8 +28,8 @@ public:
     explicit TransferScreen(QWidget* parent = nullptr);
 
     transfer::Document* document() const { return m_doc; }
-    QTableView* searchGrid() const { return m_searchGrid; }
-    SqlTableModel* searchModel() const { return m_search; }
+    QTableView* searchGrid() const;
+    ListModel* searchModel() const;
 
     // "开始查询": without a source warehouse "请选择仓库。".
     void searchParts();
@@ -40,9 +40,6 @@ public:
     // "完成调拨": the document dialog, when lines are composed.
     void finish();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void resetDocument();
     void warehouseChosen();
@@ -50,9 +47,5 @@ private:
     transfer::Document* m_doc;
     std::optional<int> m_kfcode;
     QComboBox* m_warehouse;
-    QComboBox* m_series;
-    QComboBox* m_model;
-    QLineEdit* m_text;
-    SqlTableModel* m_search;
-    QTableView* m_searchGrid;
+    SearchPanel* m_search;
 };
