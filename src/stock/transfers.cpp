@@ -71,17 +71,10 @@ ListQuery partSearchQuery(int kfcode) {
 }
 
 Line lineFromStockRow(const QVariantMap& row, int kfcode) {
-    auto t = [&](const char* c) { return row.value(QLatin1String(c)).toString().trimmed(); };
     auto d = [&](const char* c) { return Decimal::fromVariant(row.value(QLatin1String(c))); };
     Line l;
+    outgoing::readPart(l, row);
     l.ykfcode = kfcode;
-    l.pjcode = t("pjcode");
-    l.pjname = t("pjname");
-    l.parea = t("parea");
-    l.units = t("units");
-    l.chexi = t("chexi");
-    l.chexing = t("chexing");
-    l.rk_no = t("rk_no");
     l.dbdj = row.value(QStringLiteral("costprice")).toDouble();
     l.dbjg = Decimal::fromDouble(l.dbdj);
     l.prices = {d("xsprice"), d("pfprice"), d("llprice"), d("dlprice")};
