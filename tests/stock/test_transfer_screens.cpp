@@ -4,8 +4,8 @@
 // execution screen; found and shown on the query screen; the three menu
 // items under the stock rights.
 
-#include "app/ui/screen_registry.h"
 #include "app/list_model.h"
+#include "app/ui/screen_registry.h"
 #include "shell/ui/main_window.h"
 #include "stock/ui/transfer_document_dialog.h"
 #include "stock/ui/transfer_execution_screen.h"

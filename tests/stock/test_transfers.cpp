@@ -237,6 +237,22 @@ private slots:
         QVERIFY(transfer::pendingDocuments(world.db()).isEmpty());
     }
 
+    // Each line leaves the source it was composed from; the execution list
+    // shows the document once per source.
+    void eachLineLeavesItsOwnSource() {
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, 10, 4);
+        addStock(world.db(), P1, GZ, 2, 10, 6);
+        const QString number = saved(world.db(), {line(1, d("2"), 4), line(2, d("3"), 6)}, 3);
+        QCOMPARE(transfer::pendingDocuments(world.db()).size(), 2);
+        QVERIFY(transfer::execute(world.db(), number).ok);
+        QCOMPARE(qtyOf(world.db(), 1), 8.0);
+        QCOMPARE(qtyOf(world.db(), 2), 7.0);
+        QCOMPARE(qtyOf(world.db(), 3), 5.0);
+        QCOMPARE(stockOf(world.db(), 3).number(0, QStringLiteral("costprice")), 5.2);  // (2x4 + 3x6) / 5
+    }
+
     // A line short of stock at execution stops the whole document: the
     // part is named, no line moves and the document stays pending.
     void shortageStopsTheWholeDocument() {

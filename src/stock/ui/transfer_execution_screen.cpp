@@ -109,7 +109,7 @@ TransferExecutionScreen::TransferExecutionScreen(QWidget* parent) : QWidget(pare
     ui::on(m_documents, &QTableView::clicked, this, [this](const QModelIndex& i) { loadDocument(i.row()); });
     ui::on(m_documents->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
            [this](const QModelIndex& i, const QModelIndex&) {
-               if (i.isValid() && m_documentModel->item(i.row())->text() != m_number)
+               if (i.isValid() && i.row() != m_loadedRow)
                    loadDocument(i.row());
            });
 }
@@ -130,6 +130,7 @@ void TransferExecutionScreen::refresh() {
     m_target->clear();
     m_status->clear();
     m_number.clear();
+    m_loadedRow = -1;
     m_lineModel->clear();
     m_documentModel->removeRows(0, m_documentModel->rowCount());
     for (const transfer::Pending& p : transfer::pendingDocuments(dm())) {
@@ -150,6 +151,7 @@ void TransferExecutionScreen::loadDocument(int row) {
         return;
     const QStandardItem* entry = m_documentModel->item(row);
     m_number = entry->text().trimmed();
+    m_loadedRow = row;
     const SqlTable lines = transfer::documentLines(dm(), m_number);
     m_lineModel->clear();
     QStringList captions;

@@ -53,6 +53,7 @@ private:
     QLineEdit* m_target;
     QLabel* m_status;
     QString m_number;
+    int m_loadedRow = -1;  // the list row whose document is shown
     bool m_correcting = false;
     bool m_shown = false;
 };
