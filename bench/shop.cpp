@@ -176,6 +176,23 @@ void fillShop(Database& db, const Shop& shop) {
            code("CG0", QStringLiteral("((i-1)%:stockins+1)")) + "," + lineOfPart(part) +
                ",'',1,1+i%5,(i%700)+0.25,(1+i%5)*((i%700)+0.25)",
            s.stockIns * 3);
+    // Transfers from the first warehouse to a second, five lines a document,
+    // one document in ten still pending; corrections of stock rows.
+    db.exec(QStringLiteral("insert into depot(kfcode,kfname) select 2,'二号库' where not exists "
+                           "(select 1 from depot where kfcode=2)"));
+    const QString transfer = QStringLiteral("((i-1)/5+1)");
+    f.fill("dbmx",
+           "db_no,db_date,ykfcode,xkfcode,pjcode,parea,pjname,chexi,chexing,units,rk_no,dbqty,dbdj,dbjine,dbjg,dbhj,"
+           "xsprice,pfprice,llprice,dlprice,dbremark,czy,bj",
+           code("DB0", transfer) + "," + f.day(transfer) + ",1,2," + lineOfPart(part) +
+               ",'RK_OLD',1+i%3,(i%700)+0.25,(1+i%3)*((i%700)+0.25),(i%700)+0.25,(1+i%3)*((i%700)+0.25),"
+               "(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5,(i%1000)+0.5,'','管理员',case when " +
+               transfer + "%10=0 then 1 else 0 end",
+           s.stockInLines / 2);
+    f.fill("kcxz", "xz_no,xz_date,kfcode,pjcode,parea,pjname,chexi,chexing,xzq_qty,xzh_qty,remark",
+           "''||(20240101000000+i)," + f.day("i*3") + ",1," + partCode(part) + "," + partOrigin(part) + "," +
+               name(11, 17, 29) + "," + name(3, 5, 7) + "," + name(13, 19, 23) + ",10,9+i%3,'盘点'",
+           std::max(10, s.parts / 10));
     db.exec(QStringLiteral("insert into fplbxx(fplb,shl) select '增值税票',0.13 where not exists "
                            "(select 1 from fplbxx where fplb='增值税票')"));
     db.exec(QStringLiteral("drop table bench_seq"));

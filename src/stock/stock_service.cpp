@@ -126,4 +126,38 @@ Outcome giveBack(const Db& db, const GiveBack& b) {
     return Outcome::success();
 }
 
+Outcome arrive(const Db& db, const Arrival& a) {
+    if (a.qty <= Decimal())
+        return Outcome::failure(QStringLiteral("调入数量必须大于0。"));
+    const SqlTable row = findRow(db, a.pjcode, a.parea, a.kfcode, a.costLayers, a.costprice);
+    if (row.isEmpty()) {
+        insertRow(db, a.pjcode, a.parea, a.kfcode, a.qty, a.costprice, a.prices, a.documentNo);
+        return Outcome::success();
+    }
+    // A row holding nothing (or less) takes the incoming cost, so no average
+    // is ever divided by a total of zero or less.
+    const double held = row.number(0, QStringLiteral("qty"));
+    const double cost =
+        a.costLayers || held <= 0
+            ? a.costprice
+            : (held * row.number(0, QStringLiteral("costprice")) + costs::keptProduct(a.qty, a.costprice)) /
+                  (held + costs::kept(a.qty));
+    updateRow(db, QStringLiteral("costprice=:cb,qty=qty+:qty"),
+              {{QStringLiteral("cb"), cost}, {QStringLiteral("qty"), QVariant::fromValue(a.qty)}},
+              row.value(0, QStringLiteral("row_key")));
+    return Outcome::success();
+}
+
+Posted<double> recount(const Db& db, const QString& pjcode, const QString& parea, int kfcode, Decimal counted,
+                       const QString& notSingle) {
+    if (counted < Decimal())
+        return Posted<double>::failure(QStringLiteral("修正库存不能小于0。"));
+    const SqlTable rows = findRow(db, pjcode, parea, kfcode, false);
+    if (rows.rowCount() != 1)
+        return Posted<double>::failure(notSingle);
+    updateRow(db, QStringLiteral("qty=:qty"), {{QStringLiteral("qty"), QVariant::fromValue(counted)}},
+              rows.value(0, QStringLiteral("row_key")));
+    return Posted<double>::success(rows.number(0, QStringLiteral("qty")));
+}
+
 }  // namespace stock

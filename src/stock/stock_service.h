@@ -87,6 +87,32 @@ struct GiveBack {
 };
 Outcome giveBack(const Db& db, const GiveBack& back);
 
+// Goods moved in from another warehouse (a transfer's target) at the cost
+// they left with: a new row takes that cost, the prices given and the
+// document number; an existing row (in the cost-layer mode the row of that
+// cost) is raised, its cost the weighted average of what it held and what
+// came in, so the warehouse's stock value grows by exactly what arrived, and
+// its prices stay.
+struct Arrival {
+    QString pjcode;
+    QString parea;
+    int kfcode = 0;
+    Decimal qty;  // above 0
+    double costprice = 0;
+    Prices prices;
+    QString documentNo;
+    bool costLayers = false;
+};
+Outcome arrive(const Db& db, const Arrival& arrival);
+
+// A counted quantity replacing what the one stock row of the part in the
+// warehouse holds (a stock correction); cost and prices stay. Gives the
+// quantity replaced; refused with `notSingle` when the warehouse holds no
+// row of the part, or several (cost layers), so a count never lands on a
+// row the operator did not see.
+Posted<double> recount(const Db& db, const QString& pjcode, const QString& parea, int kfcode, Decimal counted,
+                       const QString& notSingle);
+
 // The part (code and origin) and the warehouse of a line still exist; a
 // posting asks under its write lock, before it moves stock. Another
 // workstation may have deleted either since the line was typed, and stock

@@ -132,6 +132,10 @@ const QList<TopMenu>& mainMenu() {
          "库存管理",
          {{"C03", "库存配件维护", "kcwh"},
           {"C08", "库存报警", "kcbj"},
+          {"-N73", "", ""},
+          {"pjdb", "配件调拨", "pjdb"},
+          {"dbqr", "执行配件调拨", "dbqr"},
+          {"pjdbcx", "配件调拨查询", "pjdbcx"},
           {"-N74", "", ""},
           {"C06", "库存盘点", "kcpd"},
           {"C07", "库存修正及查询", "pdcwxz"}}},
@@ -412,12 +416,14 @@ void MainWindow::buildStatusBar() {
 void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
     // The quotation items have no right of their own: an operator who may
     // sell parts may quote them, one who may query sales may query quotations.
-    // The purchase-order items follow the stock-in's rights the same way.
-    static const QHash<QString, QString> followers = {{QStringLiteral("bjd"), QStringLiteral("B03")},
-                                                      {QStringLiteral("bjdcx"), QStringLiteral("B06")},
-                                                      {QStringLiteral("cgdd"), QStringLiteral("A03")},
-                                                      {QStringLiteral("cgdcx"), QStringLiteral("A06")},
-                                                      {QStringLiteral("zxrk"), QStringLiteral("A03")}};
+    // The purchase-order items follow the stock-in's rights the same way;
+    // likewise the transfers: who may correct stock may move it between
+    // warehouses, who may take stock may query the transfers.
+    static const QHash<QString, QString> followers = {
+        {QStringLiteral("bjd"), QStringLiteral("B03")},   {QStringLiteral("bjdcx"), QStringLiteral("B06")},
+        {QStringLiteral("cgdd"), QStringLiteral("A03")},  {QStringLiteral("cgdcx"), QStringLiteral("A06")},
+        {QStringLiteral("zxrk"), QStringLiteral("A03")},  {QStringLiteral("pjdb"), QStringLiteral("C07")},
+        {QStringLiteral("dbqr"), QStringLiteral("C07")},  {QStringLiteral("pjdbcx"), QStringLiteral("C06")}};
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
         item->setVisible(visibleItems.contains(it.key()) || visibleItems.contains(followers.value(it.key())));
