@@ -1,14 +1,13 @@
 #include "sales/sales_queries.h"
 
+#include "app/list_filters.h"
+
 namespace salesquery {
 
 namespace {
 
 ListFilter fragment(const char* name, const char* caption, const char* column) {
-    const QString param = QLatin1String(name);
-    return ListFilter::text(param, QString::fromUtf8(caption),
-                            QLatin1String(column) + QStringLiteral(" like :") + param + QStringLiteral(" escape '\\'"),
-                            {param});
+    return listfilters::fragment(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(column));
 }
 
 ListFilter warehouse() {

@@ -1,6 +1,7 @@
 #include "stock/stocktaking.h"
 
 #include "app/field_rules.h"
+#include "app/list_filters.h"
 #include "data/posting.h"
 #include "data/sql.h"
 #include "stock/stock_service.h"
@@ -12,9 +13,7 @@ namespace {
 const QString e = QStringLiteral(" escape '\\'");
 
 ListFilter like(const char* name, const char* caption, const char* column) {
-    const QString param = QLatin1String(name);
-    return ListFilter::text(param, QString::fromUtf8(caption),
-                            QLatin1String(column) + QStringLiteral(" like :") + param + e, {param});
+    return listfilters::fragment(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(column));
 }
 
 // The warehouse chosen by name; its number is the first one of that name.

@@ -1,6 +1,7 @@
 #include "stock/transfers.h"
 
 #include "app/field_rules.h"
+#include "app/list_filters.h"
 #include "data/costs.h"
 #include "data/numbering.h"
 #include "data/posting.h"
@@ -284,10 +285,7 @@ Outcome execute(Database& db, const QString& number) {
 namespace {
 
 ListFilter fragment(const char* name, const char* caption, const char* column) {
-    const QString param = QLatin1String(name);
-    return ListFilter::text(param, QString::fromUtf8(caption),
-                            QLatin1String(column) + QStringLiteral(" like :") + param + QStringLiteral(" escape '\\'"),
-                            {param});
+    return listfilters::fragment(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(column));
 }
 
 ListFilter warehouse(const char* name, const char* caption, const char* column) {

@@ -2,6 +2,7 @@
 
 #include "app/query_totals.h"
 #include "app/session.h"
+#include "app/ui/document_view.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/ui/window_placement.h"
@@ -43,7 +44,7 @@ PurchaseOrderQueryScreen::PurchaseOrderQueryScreen(QWidget* parent) : QueryScree
     setObjectName(QStringLiteral("TJH_cgcxFrm"));
     setWindowTitle(QStringLiteral("采购单查询"));
     addStandardButton(ListButton::Query, QStringLiteral("ToolButton3"), QStringLiteral("开始查询"));
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("单据查看"), [this] { viewCurrent(); });
+    ui::addViewButton(this, QStringLiteral("ToolButton1"), [this] { viewCurrent(); });
     addButton(QStringLiteral("ToolButton4"), QStringLiteral("单据删除"), [this] { removeCurrent(); });
     addButton(QStringLiteral("ToolButton6"), QStringLiteral("生成入库单"), [this] { makePendingStockIn(); });
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
@@ -61,17 +62,9 @@ PurchaseOrderQueryScreen::PurchaseOrderQueryScreen(QWidget* parent) : QueryScree
     setTotals(querytotals::sums(purchaseorder::orderQuery(), QStringLiteral("采购单记录数："),
                                 {{QStringLiteral("cgdhj"), QStringLiteral("采购金额")}}));
     setHintText(QStringLiteral("         点击标题排序"));
-    ui::on(grid(), &QTableView::doubleClicked, this, [this] { viewCurrent(); });
 }
 
-void PurchaseOrderQueryScreen::viewCurrent() {
-    const QString number = currentText(QStringLiteral("cg_no"));
-    if (number.isEmpty())
-        return;
-    PurchaseOrderViewer viewer(this);
-    if (viewer.load(number))
-        modal::run(viewer);
-}
+void PurchaseOrderQueryScreen::viewCurrent() { ui::viewDocument<PurchaseOrderViewer>(this, QStringLiteral("cg_no")); }
 
 void PurchaseOrderQueryScreen::removeCurrent() {
     const QString number = ownCurrent(*this, QStringLiteral("cg_no"), purchaseorder::notAuthor);
@@ -182,7 +175,7 @@ PendingStockInScreen::PendingStockInScreen(QWidget* parent) : ListScreen(parent)
     setObjectName(QStringLiteral("TJH_zxrkFrm"));
     setWindowTitle(QStringLiteral("入库单执行入库"));
     addButton(QStringLiteral("ToolButton1"), QStringLiteral("执行入库"), [this] { executeCurrent(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据查看"), [this] { viewCurrent(); });
+    ui::addViewButton(this, QStringLiteral("ToolButton3"), [this] { viewCurrent(); });
     addButton(QStringLiteral("ToolButton2"), QStringLiteral("单据删除"), [this] { removeCurrent(); });
     addStandardButton(ListButton::Refresh, QStringLiteral("ToolButton5"), QStringLiteral("刷新数据"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"));
@@ -201,7 +194,6 @@ PendingStockInScreen::PendingStockInScreen(QWidget* parent) : ListScreen(parent)
     setQuery(purchaseorder::pendingQuery());
     setCountText(QStringLiteral("待执行入库单："));
     setHintText(QStringLiteral("按 回车 或 双击 查看入库单"));
-    ui::on(grid(), &QTableView::doubleClicked, this, [this] { viewCurrent(); });
 }
 
 void PendingStockInScreen::executeCurrent() {
@@ -212,14 +204,7 @@ void PendingStockInScreen::executeCurrent() {
     listAfter(*this, purchaseorder::executePending(dm(), number, session::current().czy));
 }
 
-void PendingStockInScreen::viewCurrent() {
-    const QString number = currentText(QStringLiteral("rk_no"));
-    if (number.isEmpty())
-        return;
-    StockInViewer viewer(this);
-    if (viewer.load(number))
-        modal::run(viewer);
-}
+void PendingStockInScreen::viewCurrent() { ui::viewDocument<StockInViewer>(this, QStringLiteral("rk_no")); }
 
 void PendingStockInScreen::removeCurrent() {
     const QString number = ownCurrent(*this, QStringLiteral("rk_no"), purchaseorder::notDocumentAuthor);

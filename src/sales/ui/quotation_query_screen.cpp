@@ -1,6 +1,7 @@
 #include "sales/ui/quotation_query_screen.h"
 
 #include "app/session.h"
+#include "app/ui/document_view.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/ui/window_placement.h"
@@ -16,7 +17,7 @@ QuotationQueryScreen::QuotationQueryScreen(QWidget* parent) : QueryScreen(parent
     setObjectName(QStringLiteral("TXH_bjdcxFrm"));
     setWindowTitle(QStringLiteral("报价单查询"));
     addStandardButton(ListButton::Query, QStringLiteral("ToolButton3"), QStringLiteral("开始查询"));
-    addButton(QStringLiteral("ToolButton5"), QStringLiteral("单据查看"), [this] { viewCurrent(); });
+    ui::addViewButton(this, QStringLiteral("ToolButton5"), [this] { viewCurrent(); });
     addButton(QStringLiteral("ToolButton4"), QStringLiteral("单据删除"), [this] { removeCurrent(); });
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton1"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton2"), QStringLiteral("退出查询"));
@@ -26,17 +27,9 @@ QuotationQueryScreen::QuotationQueryScreen(QWidget* parent) : QueryScreen(parent
     setGrid(QStringLiteral("DBGrid1"), columns);
     setQuery(quotation::listQuery());
     setTotals(quotation::listTotals());
-    ui::on(grid(), &QTableView::doubleClicked, this, [this] { viewCurrent(); });
 }
 
-void QuotationQueryScreen::viewCurrent() {
-    const QString number = currentText(QStringLiteral("bj_no"));
-    if (number.isEmpty())
-        return;
-    QuotationViewer viewer(this);
-    if (viewer.load(number))
-        modal::run(viewer);
-}
+void QuotationQueryScreen::viewCurrent() { ui::viewDocument<QuotationViewer>(this, QStringLiteral("bj_no")); }
 
 void QuotationQueryScreen::removeCurrent() {
     const QString number = currentText(QStringLiteral("bj_no"));

@@ -1,6 +1,7 @@
 #include "sales/ui/sales_query_screens.h"
 #include "app/background_value.h"
 #include "app/ui/guard.h"
+#include "app/ui/line_colours.h"
 #include "app/ui/modal.h"
 #include "data/database.h"
 #include "data/log.h"
@@ -14,38 +15,10 @@
 
 #include <QDateEdit>
 #include <QLabel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
 namespace {
-
-// Colours a line by its quantity and whether it passed through stock:
-// returns red (blue without stock), sales without stock green.
-class LineColourDelegate : public QStyledItemDelegate {
-public:
-    LineColourDelegate(ListModel* model, QString qtyColumn, bool colourDirect, QObject* parent)
-        : QStyledItemDelegate(parent), m_model(model), m_qty(std::move(qtyColumn)), m_direct(colourDirect) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const double qty = m_model->value(index.row(), m_qty).toDouble();
-        const bool direct = m_model->value(index.row(), QStringLiteral("kfcode")).toInt() == -1;
-        QColor colour;
-        if (qty < 0)
-            colour = direct && m_direct ? QColor(Qt::blue) : (direct ? QColor() : QColor(Qt::red));
-        else if (direct && m_direct)
-            colour = QColor(Qt::darkGreen);
-        if (colour.isValid())
-            option->palette.setColor(QPalette::Text, colour);
-    }
-
-private:
-    ListModel* m_model;
-    QString m_qty;
-    bool m_direct;
-};
 
 QLabel* statusPane(QWidget* screen) { return screen->findChild<QLabel*>(QStringLiteral("StatusPanel0")); }
 
@@ -111,7 +84,7 @@ SalesQueryScreen::SalesQueryScreen(QWidget* parent) : LineQueryScreen(QStringLit
     addButton(QStringLiteral("ToolButton3"), QStringLiteral("单据查看"), [this] { viewDocument(); });
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出查询"));
-    grid()->setItemDelegate(new LineColourDelegate(model(), QStringLiteral("xsqty"), true, this));
+    ui::colourLinesByQuantity(this, QStringLiteral("xsqty"), true);
 }
 
 void SalesQueryScreen::viewDocument() {
@@ -152,5 +125,5 @@ RequisitionQueryScreen::RequisitionQueryScreen(QWidget* parent) : LineQueryScree
     });
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton5"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton6"), QStringLiteral("退出查询"));
-    grid()->setItemDelegate(new LineColourDelegate(model(), QStringLiteral("llqty"), false, this));
+    ui::colourLinesByQuantity(this, QStringLiteral("llqty"), false);
 }

@@ -1,5 +1,6 @@
 #include "stock/ui/transfer_query_screen.h"
 
+#include "app/ui/document_view.h"
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/ui/window_placement.h"
@@ -15,7 +16,7 @@ TransferQueryScreen::TransferQueryScreen(QWidget* parent) : QueryScreen(parent) 
     setObjectName(QStringLiteral("TKC_dbcxFrm"));
     setWindowTitle(QStringLiteral("调拨查询"));
     addStandardButton(ListButton::Query, QStringLiteral("ToolButton1"), QStringLiteral("开始查询"));
-    addButton(QStringLiteral("ToolButton4"), QStringLiteral("单据查看"), [this] { viewCurrent(); });
+    ui::addViewButton(this, QStringLiteral("ToolButton4"), [this] { viewCurrent(); });
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton3"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton2"), QStringLiteral("退出查询"));
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
@@ -37,17 +38,9 @@ TransferQueryScreen::TransferQueryScreen(QWidget* parent) : QueryScreen(parent) 
     setTotals(transfer::linesTotals());
     for (const char* list : {"cbyck", "cbmbck"})
         setChoiceSource(QLatin1String(list), [] { return lookups::warehouseNames(dm()); });
-    ui::on(grid(), &QTableView::doubleClicked, this, [this] { viewCurrent(); });
 }
 
-void TransferQueryScreen::viewCurrent() {
-    const QString number = currentText(QStringLiteral("db_no"));
-    if (number.isEmpty())
-        return;
-    TransferViewer viewer(this);
-    if (viewer.load(number))
-        modal::run(viewer);
-}
+void TransferQueryScreen::viewCurrent() { ui::viewDocument<TransferViewer>(this, QStringLiteral("db_no")); }
 
 // ---------------------------------------------------------------- viewer
 
