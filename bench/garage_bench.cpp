@@ -20,19 +20,22 @@
 
 #include "app/background_value.h"
 #include "app/session.h"
-#include "shell/startup.h"
 #include "app/ui/list_screen.h"
-#include "shell/ui/main_window.h"
 #include "app/ui/modal.h"
+#include "app/ui/query_screen.h"
 #include "app/ui/screen_registry.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/program_folder.h"
 #include "data/seams.h"
-#include "app/ui/query_screen.h"
+#include "data/spreadsheet_reader.h"
+#include "data/xlsx_export.h"
+#include "masterdata/spreadsheet_import.h"
 #include "purchase/stock_in.h"
 #include "raw_engine.h"
 #include "sales/sales_queries.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window.h"
 #include "shop.h"
 #include "stock/stock_maintenance.h"
 
@@ -573,6 +576,94 @@ void measurePostings(const Options& o, const Shop& shop) {
             });
 }
 
+// ---------------------------------------------------------------- spreadsheets
+
+// A customer sheet of `rows` rows under the sample's titles.
+QString customerSheet(const QString& folder, int rows) {
+    const QString path = QDir(folder).filePath(QStringLiteral("bench-customers.xlsx"));
+    QList<QVariantList> values;
+    values.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        values << QVariantList{QStringLiteral("导入客户%1").arg(i),
+                               QStringLiteral("北京市朝阳区某路%1号").arg(i),
+                               QStringLiteral("100020"),
+                               QString(),
+                               QString(),
+                               QStringLiteral("联系人%1").arg(i % 97),
+                               QStringLiteral("010-6%1").arg(i, 7, 10, QLatin1Char('0')),
+                               QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'))};
+    QString error;
+    if (!writeTitledSheet(path, sheetimport::sampleTitles(sheetimport::Kind::Customers), values, &error))
+        std::fprintf(stderr, "customer sheet: %s\n", qPrintable(error));
+    return path;
+}
+
+void dropImportedCustomers(Database& db) {
+    db.exec(QStringLiteral("delete from khinfo where khcode like 'KH\\_________D%' escape '\\'"));
+}
+
+// The sheet read and imported (one posting), beside the same rows inserted
+// raw in one transaction; then a 200,000-row sheet written as .xlsx.
+void measureSpreadsheets(const Options& o, const Shop& shop) {
+    Program p(shop);
+    auto raw = rawOf(shop);
+    const QString folder = shop.engine == Engine::SQLite ? shop.folder : QDir::tempPath();
+    const int rows = std::max(1000, shop.size.customers / 10);
+    const QString sheet = customerSheet(folder, rows);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (o.wanted(QStringLiteral("import")))
+        measure(
+            o, shop.engine, QStringLiteral("import: %1 customers from .xlsx (raw: the rows inserted)").arg(rows),
+            [&] {
+                const double ms = timed([&] {
+                    const auto read = spreadsheet::read(sheet);
+                    if (read.sheet)
+                        sheetimport::importSheet(p.db, sheetimport::Kind::Customers, *read.sheet, now);
+                });
+                dropImportedCustomers(p.db);
+                return ms;
+            },
+            [&] {
+                const QString insert = QStringLiteral(
+                    "insert into khinfo(khcode,khmc,khpinyin,kaddress,kpostalcode,lxr1,lxphone1,handset1,huiy,"
+                    "register_date,khysk) values(:c,:m,'',:a,'100020',:l,:p,:h,'否',:d,0)");
+                const double ms = timed([&] {
+                    raw->begin();
+                    for (int i = 0; i < rows; ++i)
+                        raw->run(insert,
+                                 {{QStringLiteral("c"), QStringLiteral("KH_20990101D%1").arg(10001 + i)},
+                                  {QStringLiteral("m"), QStringLiteral("导入客户%1").arg(i)},
+                                  {QStringLiteral("a"), QStringLiteral("北京市朝阳区某路%1号").arg(i)},
+                                  {QStringLiteral("l"), QStringLiteral("联系人%1").arg(i % 97)},
+                                  {QStringLiteral("p"), QStringLiteral("010-6%1").arg(i, 7, 10, QLatin1Char('0'))},
+                                  {QStringLiteral("h"), QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'))},
+                                  {QStringLiteral("d"), now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
+                    raw->commit();
+                });
+                dropImportedCustomers(p.db);
+                return ms;
+            });
+    if (o.wanted(QStringLiteral("xlsx")))
+        measure(
+            o, shop.engine, QStringLiteral("xlsx: 200000 rows exported"),
+            [&] {
+                const QList<GridColumn> grid = {{0, QStringLiteral("单号"), true},
+                                                {1, QStringLiteral("客户"), true},
+                                                {2, QStringLiteral("日期"), true},
+                                                {3, QStringLiteral("金额"), true}};
+                return timed([&] {
+                    XlsxWorksheetWriter writer(grid, 4);
+                    writer.open(QDir(folder).filePath(QStringLiteral("bench-export.xlsx")));
+                    for (int i = 0; i < 200000; ++i)
+                        writer.writeRecord({QStringLiteral("XS%1").arg(i, 10, 10, QLatin1Char('0')),
+                                            QStringLiteral("客户%1").arg(i % 1000),
+                                            QStringLiteral("2026-12-13 10:00:00"), (i % 1000) + 0.25});
+                    writer.commit();
+                });
+            },
+            nullptr);
+}
+
 // ---------------------------------------------------------------- start-up
 
 // One start in a process of its own, which says "shown" when the sign-in
@@ -679,6 +770,7 @@ int main(int argc, char* argv[]) {
             return 1;
         measureScreens(o, shop);
         measurePostings(o, shop);
+        measureSpreadsheets(o, shop);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::fprintf(stderr, "%s: peak memory of the measuring process so far %.0f MB\n",

@@ -5,6 +5,7 @@
 // open always match the import.
 
 #include "masterdata/spreadsheet_import.h"
+#include "purchase/stock_in_import.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,12 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
             return 1;
         }
+    }
+    QString error;
+    const QString stockIn = folder.filePath(stockin::importSampleFile());
+    if (!stockin::writeImportSample(stockIn, &error)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(stockIn), qPrintable(error));
+        return 1;
     }
     return 0;
 }

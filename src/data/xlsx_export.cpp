@@ -399,3 +399,20 @@ void XlsxWorksheetWriter::cancel() {
 int XlsxWorksheetWriter::recordsWritten() const { return d->records; }
 
 QString XlsxWorksheetWriter::errorString() const { return d->error; }
+
+bool writeTitledSheet(const QString& path, const QStringList& titles, const QList<QVariantList>& rows, QString* error) {
+    QList<GridColumn> grid;
+    for (int c = 0; c < titles.size(); ++c)
+        grid << GridColumn{c, titles[c], true};
+    XlsxWorksheetWriter sheet(grid, int(titles.size()));
+    bool written = sheet.open(path);
+    for (const QVariantList& row : rows)
+        written = written && sheet.writeRecord(row);
+    written = written && sheet.commit();
+    if (!written) {
+        sheet.cancel();
+        if (error)
+            *error = sheet.errorString();
+    }
+    return written;
+}

@@ -34,3 +34,7 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// A workbook of one sheet: the titles in row 1, then the rows (values by
+// column), as the samples of the imports are made.
+bool writeTitledSheet(const QString& path, const QStringList& titles, const QList<QVariantList>& rows, QString* error);

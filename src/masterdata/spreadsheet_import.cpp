@@ -440,18 +440,11 @@ QStringList sampleTitles(Kind kind) {
 
 bool writeSample(Kind kind, const QString& path, QString* error) {
     const QStringList titles = sampleTitles(kind);
-    QList<GridColumn> grid;
-    for (int c = 0; c < titles.size(); ++c)
-        grid << GridColumn{c, titles[c], true};
-    XlsxWorksheetWriter sheet(grid, int(titles.size()));
     QVariantList example(titles.size());
     const auto row = exampleRow(kind);
     for (auto it = row.begin(); it != row.end(); ++it)
         example[it.key() - 1] = it.value();
-    const bool written = sheet.open(path) && sheet.writeRecord(example) && sheet.commit();
-    if (!written && error)
-        *error = sheet.errorString();
-    return written;
+    return writeTitledSheet(path, titles, {example}, error);
 }
 
 int dataRows(const Sheet& sheet) { return std::max(0, sheet.rowCount() - 1); }

@@ -273,6 +273,33 @@ void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate
              {QStringLiteral("dl"), dec(l.prices.dlprice)}});
 }
 
+namespace {
+
+// An imported line's part, unless the catalogue holds it by now.
+void createMissingPart(const Db& db, const Line& l) {
+    if (!l.newPart ||
+        db.exists(QStringLiteral("select pjcode from pjdata where pjcode=:pjh and parea=:cd"),
+                  {{QStringLiteral("pjh"), l.pjcode.trimmed()}, {QStringLiteral("cd"), l.parea.trimmed()}}))
+        return;
+    db.exec(QStringLiteral("insert into pjdata(chexi,chexing,pjcode,pjname,parea,useys,pinpai,units,wdprice,hplace,"
+                           "sastock,tongyong,weight,mbzsl,costprice,pjnamepy) values(:cxi,:cx,:pjh,:pjm,:cd,:sfy,:pp,"
+                           ":dw,:wdj,:hw,0,'',0,0,:cbj,:pjpy)"),
+            {{QStringLiteral("cxi"), l.chexi.trimmed()},
+             {QStringLiteral("cx"), l.chexing.trimmed()},
+             {QStringLiteral("pjh"), l.pjcode.trimmed()},
+             {QStringLiteral("pjm"), l.pjname.trimmed()},
+             {QStringLiteral("cd"), l.parea.trimmed()},
+             {QStringLiteral("sfy"), QStringLiteral("是")},
+             {QStringLiteral("pp"), l.newPart->pinpai.trimmed()},
+             {QStringLiteral("dw"), l.units.trimmed()},
+             {QStringLiteral("wdj"), dec(l.newPart->wdprice)},
+             {QStringLiteral("hw"), l.newPart->hplace.trimmed()},
+             {QStringLiteral("cbj"), dec(l.rkdj)},
+             {QStringLiteral("pjpy"), pinyinInitials(l.pjname.trimmed())}});
+}
+
+}  // namespace
+
 Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines, const QString& operatorName) {
     if (Outcome o = checkDocument(h, lines); !o)
         return Posted<QString>::failure(o.message);
@@ -283,6 +310,7 @@ Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines
         const QString number = takeDocumentNumber(db, QStringLiteral("RK"));
         const bool layers = stock::costLayers(db);
         for (const Line& l : lines) {
+            createMissingPart(db, l);
             if (const Outcome o = stock::checkStillExist(db, l.pjcode, l.parea, *h.kfcode); !o)
                 return Posted<QString>::failure(o.message);
             const Outcome received = stock::receive(db, {l.pjcode.trimmed(), l.parea.trimmed(), *h.kfcode, l.rkqty,

@@ -24,11 +24,21 @@
 
 namespace stockin {
 
+// A part the catalogue did not hold when the line was made (an imported
+// line): created, with the line's texts and cost, when the stock-in
+// completes, so a discarded document leaves no part behind.
+struct NewPart {
+    Decimal wdprice;  // reference price
+    QString pinpai;   // brand
+    QString hplace;   // storage place
+};
+
 struct Line {
     QString pjcode, pjname, parea, units, chexi, chexing;
     Decimal rkqty;  // received
     Decimal rkdj;   // unit price without tax
     stock::Prices prices;
+    std::optional<NewPart> newPart;
     // qty x price in cents, halves away from zero.
     Decimal amount() const;
 };

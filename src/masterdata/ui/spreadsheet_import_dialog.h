@@ -1,25 +1,20 @@
 #pragma once
 // The dialogs that import master data from a spreadsheet ("导入" of the
-// vehicle, customer, supplier and parts lists): the path of the file, the
-// sample, the import with its progress, and for parts the list of rows the
-// catalogue already held, for checking and export. The reading and storing
-// is sheetimport's; this gathers the file and shows the outcome.
+// vehicle, customer, supplier and parts lists), on the kit's sheet-import
+// dialog; the parts dialog also lists the rows the catalogue already held,
+// for checking and export. The reading and storing is sheetimport's.
 
+#include "app/ui/sheet_import_dialog.h"
 #include "masterdata/spreadsheet_import.h"
 
-#include <QDialog>
 #include <functional>
 
 class ListScreen;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-class SpreadsheetImportDialog : public QDialog {
+class SpreadsheetImportDialog : public SheetImportDialog {
     Q_OBJECT
 public:
     // `imported` runs after a successful import (the calling list queries again).
@@ -28,24 +23,16 @@ public:
     QTableView* duplicateGrid() const { return m_duplicateGrid; }
 
 private:
-    void chooseFile();
-    void openSample();
-    void runImport();
+    Outcome importSheet(const spreadsheet::Sheet& sheet, const SheetImportProgress& progress);
+    bool showDuplicates();
     void exportDuplicates();
-    void showDuplicates(const QList<sheetimport::DuplicatePart>& duplicates);
-    void showProgress(int row, int rows);
-    QString question() const;
 
     sheetimport::Kind m_kind;
     std::function<void()> m_imported;
-    QLineEdit* m_path = nullptr;
-    QProgressBar* m_bar = nullptr;
-    QLabel* m_progressText = nullptr;
-    QPushButton* m_importButton = nullptr;
+    QList<sheetimport::DuplicatePart> m_found;
     QGroupBox* m_duplicateGroup = nullptr;
     QTableView* m_duplicateGrid = nullptr;
     QStandardItemModel* m_duplicates = nullptr;
-    qint64 m_lastShown = 0;
 };
 
 // Turns on a master-data list's "导入" (ToolButton8): it opens the import of

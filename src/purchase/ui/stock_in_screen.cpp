@@ -1,4 +1,5 @@
 #include "purchase/ui/stock_in_screen.h"
+
 #include "app/session.h"
 #include "app/ui/choice_hint.h"
 #include "app/ui/elided_combo_box.h"
@@ -11,7 +12,9 @@
 #include "data/log.h"
 #include "masterdata/lookups.h"
 #include "masterdata/ui/part_screens.h"
+#include "purchase/stock_in_import.h"
 #include "purchase/ui/purchase_document_parts.h"
+#include "purchase/ui/stock_in_import_dialog.h"
 #include "purchase/ui/stock_in_line_editor.h"
 #include "purchase/ui/stock_in_viewer.h"
 #include "purchase/ui/supplier_picker.h"
@@ -66,8 +69,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
     addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("单据打开"), [this] { openStoredDocument(); });
     addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("入错删除"), [this] { deleteCurrentLine(); });
     addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("完成入库"), [this] { complete(); });
-    // The spreadsheet import of stock-ins comes later; the button is there but off.
-    addToolButton(QStringLiteral("tobjhdr"), QStringLiteral("数据导入"), nullptr)->setEnabled(false);
+    addToolButton(QStringLiteral("tobjhdr"), QStringLiteral("数据导入"), [this] { importLines(); });
     addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("单据取消"), [this] { discard(); });
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"), [this] { closeScreen(); });
 
@@ -181,6 +183,23 @@ void StockInScreen::warehouseChosen() {
         m_doc->setLines(lines);
     }
     searchParts();
+}
+
+// Lines from a spreadsheet join the document; the warehouse's price bands
+// then apply to every line, as after choosing the warehouse.
+void StockInScreen::importLines() {
+    if (warehouseName().isEmpty() || !m_doc->header().kfcode) {
+        seams::inform(QStringLiteral("请选择仓库。"));
+        return;
+    }
+    StockInImportDialog dialog(
+        [this](const QList<L>& imported) {
+            m_doc->setLines(stockin::mergeLines(m_doc->lines(), imported));
+            warehouseChosen();
+            followLines();
+        },
+        this);
+    modal::run(dialog);
 }
 
 void StockInScreen::searchParts() { m_search->run(stockin::partSearchQuery(m_doc->header().kfcode.value_or(-1))); }

@@ -40,6 +40,7 @@ public:
     void newPart();             // "新增资料中不存在的配件"
     void changePart();          // "配件资料修改"
     void openStoredDocument();  // "单据打开"
+    void importLines();         // "数据导入"
 
 private:
     void warehouseChosen();
