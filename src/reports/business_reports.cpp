@@ -1,0 +1,247 @@
+#include "reports/business_reports.h"
+
+namespace bizreports {
+
+namespace {
+
+// One kind of outgoing document: its line and header tables and columns.
+struct Side {
+    const char* lines;
+    const char* header;
+    const char* key;
+    const char* qty;
+    const char* amount;
+    const char* date;
+};
+const Side salesSide{"pjxsmx", "pjxsmxsum", "xs_no", "xsqty", "xsjine", "xs_date"};
+const Side requisitionSide{"pjllmx", "pjllmxsum", "ll_no", "llqty", "lljine", "ll_date"};
+
+QList<Side> sidesOf(Source source) {
+    switch (source) {
+    case Source::Sales: return {salesSide};
+    case Source::Requisitions: return {requisitionSide};
+    case Source::Both: break;
+    }
+    return {salesSide, requisitionSide};
+}
+
+// Binds a date range as the stored texts: from the first day's start to the
+// start of the day after the last, so an index on the date serves it.
+void bindRange(SqlParams& params, const QString& suffix, const QDate& from, const QDate& to) {
+    params.insert(QStringLiteral("ksrq") + suffix, sqltext::dateText(from));
+    params.insert(QStringLiteral("jsrq") + suffix, sqltext::dateText(to.addDays(1)));
+}
+
+QString rangeCondition(const QString& column, const QString& suffix) {
+    return QStringLiteral(" and %1>=:ksrq%2 and %1<:jsrq%2").arg(column, suffix);
+}
+
+// The grouped figures of one side: `groups` (columns of a = lines, b =
+// header), sl, cb and je. Parameters are suffixed by the side's number so
+// the two sides of a union never share one.
+QString sideSelect(const Side& s, const QString& groups, const ProfitFilter& f, int n, SqlParams& params) {
+    const QString sfx = QString::number(n);
+    QString sql = QStringLiteral("select %1,sum(a.%2) as sl,round(sum(a.%2*a.costprice),2) as cb,sum(a.%3) as je"
+                                 " from %4 a join %5 b on a.%6=b.%6 where a.kfcode=:kfid%7")
+                      .arg(groups, QLatin1String(s.qty), QLatin1String(s.amount), QLatin1String(s.lines),
+                           QLatin1String(s.header), QLatin1String(s.key), sfx);
+    params.insert(QStringLiteral("kfid") + sfx, f.warehouse);
+    const std::pair<const char*, const QString*> fragments[] = {
+        {"a.chexi", &f.series}, {"a.chexing", &f.model}, {"a.pjname", &f.part}, {"b.khmc", &f.customer}};
+    int i = 0;
+    for (const auto& [column, text] : fragments) {
+        if (text->trimmed().isEmpty())
+            continue;
+        const QString p = QStringLiteral("f%1_%2").arg(sfx).arg(i++);
+        sql += QStringLiteral(" and %1 like :%2").arg(QLatin1String(column), p) + QLatin1String(sqltext::likeEscape);
+        params.insert(p, sqltext::likeContains(text->trimmed()));
+    }
+    sql += rangeCondition(QStringLiteral("b.") + QLatin1String(s.date), sfx);
+    bindRange(params, sfx, f.from, f.to);
+    return sql + QStringLiteral(" group by ") + groups;
+}
+
+// The groups of every side added up per group key (`keys` as the sides name
+// them, `outer` the same columns in the union's result).
+SqlTable profitGroups(const Db& db, const ProfitFilter& f, const QString& keys, const QString& outer) {
+    SqlParams params;
+    QStringList parts;
+    const QList<Side> sides = sidesOf(f.source);
+    for (int i = 0; i < sides.size(); ++i)
+        parts << sideSelect(sides[i], keys, f, i, params);
+    const QString sql = QStringLiteral("select %1,sum(e.sl) as sl,sum(e.cb) as cb,sum(e.je) as je from (%2) e"
+                                       " group by %1 order by %1")
+                            .arg(outer, parts.join(QStringLiteral(" union all ")));
+    return db.select(sql, params);
+}
+
+struct ProfitSums {
+    Decimal cost, amount, profit;
+};
+
+// Adds lr and lrl to every group, leaves out zero amounts when asked, and
+// appends the totals row under the column `captionColumn`.
+SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& captionColumn) {
+    SqlTable out;
+    out.columns = groups.columns;
+    out.columns << QStringLiteral("lr") << QStringLiteral("lrl");
+    ProfitSums sums;
+    for (int r = 0; r < groups.rowCount(); ++r) {
+        const Decimal cost = groups.decimal(r, QStringLiteral("cb")).round2();
+        const Decimal amount = groups.decimal(r, QStringLiteral("je")).round2();
+        if (dropZeroAmount && amount == Decimal())
+            continue;
+        const Decimal profit = amount - cost;
+        QVariantList row = groups.rows[r];
+        row[groups.columnIndex(QStringLiteral("cb"))] = cost.toDouble();
+        row[groups.columnIndex(QStringLiteral("je"))] = amount.toDouble();
+        row << profit.toDouble() << rate(profit, amount).toDouble();
+        out.rows << row;
+        sums.cost += cost;
+        sums.amount += amount;
+        sums.profit += profit;
+    }
+    QVariantList totals(out.columns.size());
+    totals[out.columnIndex(captionColumn)] = totalsCaption;
+    totals[out.columnIndex(QStringLiteral("cb"))] = sums.cost.toDouble();
+    totals[out.columnIndex(QStringLiteral("je"))] = sums.amount.toDouble();
+    totals[out.columnIndex(QStringLiteral("lr"))] = sums.profit.toDouble();
+    totals[out.columnIndex(QStringLiteral("lrl"))] = rate(sums.profit, sums.amount).toDouble();
+    out.rows << totals;
+    return out;
+}
+
+// Appends the totals row: the caption in the first column and the sum of
+// each of `summed` (the other columns stay empty).
+SqlTable withSums(SqlTable table, const QStringList& summed) {
+    QVariantList totals(table.columns.size());
+    totals[0] = totalsCaption;
+    for (const QString& column : summed) {
+        Decimal sum;
+        for (int r = 0; r < table.rowCount(); ++r)
+            sum += table.decimal(r, column);
+        totals[table.columnIndex(column)] = sum.toDouble();
+    }
+    table.rows << totals;
+    return table;
+}
+
+SqlParams rangeParams(const QDate& from, const QDate& to) {
+    SqlParams params;
+    bindRange(params, QString(), from, to);
+    return params;
+}
+
+// Orders settled in the range (wx_expense b).
+const QString settledInRange = QStringLiteral("b.jszt='已结'") + rangeCondition(QStringLiteral("b.js_date"), {});
+
+// Requisition amounts per order from requisitions dated in the range.
+const QString requisitionsPerOrder =
+    QStringLiteral("(select s.wx_no,round(sum(m.llqty*m.llprice),2) as llje,round(sum(m.llqty*m.costprice),2) as llcb"
+                   " from pjllmxsum s join pjllmx m on s.ll_no=m.ll_no where s.wx_no<>''%1 group by s.wx_no) o")
+        .arg(rangeCondition(QStringLiteral("s.ll_date"), {}));
+const QString openOrder = QStringLiteral("a.wxjd<>'已结' and a.wxjd<>'作废'");
+
+}  // namespace
+
+QStringList sourceNames() { return {QStringLiteral("销售+领料"), QStringLiteral("销售"), QStringLiteral("领料")}; }
+
+Source sourceOf(const QString& name) {
+    const int i = int(sourceNames().indexOf(name));
+    return i == 1 ? Source::Sales : i == 2 ? Source::Requisitions : Source::Both;
+}
+
+Decimal rate(Decimal profit, Decimal amount) {
+    if (amount == Decimal())
+        return Decimal();
+    return Decimal::quotient(profit * Decimal::fromInt(100), amount, 2, Decimal::Halves::ToEven);
+}
+
+SqlTable partProfit(const Db& db, const ProfitFilter& filter) {
+    const SqlTable groups = profitGroups(db, filter, QStringLiteral("a.pjcode,a.pjname,a.parea"),
+                                         QStringLiteral("e.pjcode,e.pjname,e.parea"));
+    SqlTable ordered;
+    ordered.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("parea"),
+                       QStringLiteral("sl"),     QStringLiteral("cb"),     QStringLiteral("je")};
+    for (int r = 0; r < groups.rowCount(); ++r) {
+        QVariantList row;
+        for (const QString& c : ordered.columns)
+            row << groups.value(r, c);
+        ordered.rows << row;
+    }
+    return withProfit(ordered, true, QStringLiteral("pjcode"));
+}
+
+SqlTable customerProfit(const Db& db, const ProfitFilter& filter) {
+    ProfitFilter f = filter;
+    f.series.clear();
+    f.model.clear();
+    f.part.clear();
+    const SqlTable groups = profitGroups(db, f, QStringLiteral("b.khmc"), QStringLiteral("e.khmc"));
+    return withProfit(groups, false, QStringLiteral("khmc"));
+}
+
+SqlTable mechanicLabour(const Db& db, const QDate& from, const QDate& to) {
+    const QString sql =
+        QStringLiteral("select c.wx_man as xm,sum(c.man_haur) as gshj,sum(c.wxgsjine) as gsfhj,count(*) as wxtc from"
+                       " (select a.wx_man,a.wx_no,sum(a.man_haur) as man_haur,sum(a.wxgsjine) as wxgsjine"
+                       " from wx_xmtab a join wx_expense b on a.wx_no=b.wx_no join wx_receive r on a.wx_no=r.wx_no"
+                       " where %1 group by a.wx_man,a.wx_no) c group by c.wx_man order by c.wx_man")
+            .arg(settledInRange);
+    return withSums(db.select(sql, rangeParams(from, to)),
+                    {QStringLiteral("gshj"), QStringLiteral("gsfhj"), QStringLiteral("wxtc")});
+}
+
+SqlTable mechanicItems(const Db& db, const QString& mechanic, const QDate& from, const QDate& to) {
+    SqlParams params = rangeParams(from, to);
+    params.insert(QStringLiteral("xm"), mechanic);
+    return db.select(QStringLiteral("select a.xmdm,a.xmmc,a.man_haur,a.wxgsjine,a.wxwg_date,a.wx_no,r.cpcode"
+                                    " from wx_xmtab a join wx_receive r on r.wx_no=a.wx_no"
+                                    " join wx_expense b on b.wx_no=a.wx_no where a.wx_man=:xm and %1"
+                                    " order by a.wx_no,a.xmdm")
+                         .arg(settledInRange),
+                     params);
+}
+
+SqlTable settledCategories(const Db& db, const QDate& from, const QDate& to) {
+    const QString sql =
+        QStringLiteral("select a.flmc,count(a.wx_no) as lc,sum(b.gsf) as gsf,sum(b.llf) as llf,sum(b.wjgf) as wjgf,"
+                       "sum(b.qtfy) as qtfy,sum(b.she) as she,sum(b.yhjine) as yhjine,sum(b.sum_jine) as ysjine,"
+                       "sum(b.cbe) as cbe,sum(b.sjjine) as ssjine from wx_receive a join wx_expense b"
+                       " on a.wx_no=b.wx_no where %1 group by a.flmc order by a.flmc")
+            .arg(settledInRange);
+    SqlTable t = db.select(sql, rangeParams(from, to));
+    return withSums(t, t.columns.mid(1));
+}
+
+SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
+    const QString sql = QStringLiteral("select a.flmc,count(a.wx_no) as lc,sum(o.llje) as llf,sum(o.llcb) as cbe"
+                                       " from wx_receive a join %1 on o.wx_no=a.wx_no where %2"
+                                       " group by a.flmc order by a.flmc")
+                            .arg(requisitionsPerOrder, openOrder);
+    SqlTable t = db.select(sql, rangeParams(from, to));
+    return withSums(t, t.columns.mid(1));
+}
+
+SqlTable settledCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
+    SqlParams params = rangeParams(from, to);
+    params.insert(QStringLiteral("flmc"), category);
+    return db.select(QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
+                                    "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
+                                    " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
+                                    " where a.flmc=:flmc and %1 order by a.wx_no")
+                         .arg(settledInRange),
+                     params);
+}
+
+SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
+    SqlParams params = rangeParams(from, to);
+    params.insert(QStringLiteral("flmc"), category);
+    return db.select(QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,a.wxjd,o.llje as llf,o.llcb as cbe"
+                                    " from wx_receive a join %1 on o.wx_no=a.wx_no"
+                                    " where a.flmc=:flmc and %2 order by a.wx_no")
+                         .arg(requisitionsPerOrder, openOrder),
+                     params);
+}
+
+}  // namespace bizreports
