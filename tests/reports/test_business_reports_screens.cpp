@@ -1,0 +1,171 @@
+// The business report tabs: each is reachable under its action, refuses an
+// incomplete choice, shows the report's rows with the totals row last, and
+// its chart draws exactly the grid's rows; the mechanics' tab shows a row's
+// item lines, the category tab a category's orders in its detail window;
+// grids export to a spreadsheet and charts to a PNG.
+
+#include "app/ui/screen_registry.h"
+#include "reports/ui/business_report_screens.h"
+#include "support/test_support.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QTableView>
+#include <QTest>
+
+void registerReportScreens();
+
+namespace {
+
+void addSale(Db& db, const QString& no, const QString& part, double qty, double cost, double amount) {
+    insertRow(db, QStringLiteral("pjxsmxsum"),
+              {{QStringLiteral("xs_no"), no},
+               {QStringLiteral("xs_date"), QStringLiteral("2024-07-10 09:00:00")},
+               {QStringLiteral("khmc"), QStringLiteral("甲公司")}});
+    insertRow(db, QStringLiteral("pjxsmx"),
+              {{QStringLiteral("xs_no"), no},
+               {QStringLiteral("pjcode"), part},
+               {QStringLiteral("pjname"), QStringLiteral("配件") + part},
+               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("xsqty"), qty},
+               {QStringLiteral("costprice"), cost},
+               {QStringLiteral("xsjine"), amount}});
+}
+
+void addSettledOrder(Db& db, const QString& no, const QString& category, double paid) {
+    addRepairOrder(db, no, QStringLiteral("已结"), {{QStringLiteral("flmc"), category}});
+    insertRow(db, QStringLiteral("wx_expense"),
+              {{QStringLiteral("wx_no"), no},
+               {QStringLiteral("jszt"), QStringLiteral("已结")},
+               {QStringLiteral("sjjine"), paid},
+               {QStringLiteral("js_date"), QStringLiteral("2024-07-10 17:00:00")}});
+}
+
+void addItem(Db& db, const QString& order, const QString& mechanic, double fee) {
+    insertRow(db, QStringLiteral("wx_xmtab"),
+              {{QStringLiteral("wx_no"), order},
+               {QStringLiteral("xmdm"), mechanic + QStringLiteral("1")},
+               {QStringLiteral("wx_man"), mechanic},
+               {QStringLiteral("man_haur"), 1},
+               {QStringLiteral("wxgsjine"), fee}});
+}
+
+// The label and value of each grid row but the totals row, as the chart must draw them.
+QList<QPair<QString, double>> gridPoints(const ReportPane& pane) {
+    const ReportChart::Spec& spec = pane.chart()->spec();
+    QList<QPair<QString, double>> out;
+    const SqlTable& rows = pane.rows();
+    for (int r = 0; r + 1 < rows.rowCount(); ++r)
+        out << qMakePair(rows.text(r, spec.labelColumn), rows.number(r, spec.valueColumn));
+    return out;
+}
+
+QStringList firstColumn(const ReportPane& pane) {
+    QStringList out;
+    for (int r = 0; r < pane.rows().rowCount(); ++r)
+        out << pane.rows().text(r, pane.rows().columns.first());
+    return out;
+}
+
+template <class Screen>
+std::unique_ptr<Screen> open(const QString& action) {
+    const ScreenEntry* entry = screens::find(action);
+    if (!entry)
+        return nullptr;
+    return std::unique_ptr<Screen>(qobject_cast<Screen*>(entry->create(nullptr)));
+}
+
+}  // namespace
+
+class BusinessReportScreensTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerReportScreens(); }
+    void partProfitScreen();
+    void mechanicsScreen();
+    void categoryScreen();
+};
+
+void BusinessReportScreensTest::partProfitScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), QStringLiteral("TBB_xslrFrm"));
+    ReportPane* pane = screen->currentPane();
+
+    // No warehouse: refused, nothing listed.
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库和日期段。"));
+    QCOMPARE(pane->rows().rowCount(), 0);
+
+    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
+    child<QComboBox>(screen.get(), QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(firstColumn(*pane), (QStringList{"A", "B", "合计"}));
+    QCOMPARE(pane->rows().decimal(1, QStringLiteral("lrl")), d("-13"));
+    QCOMPARE(pane->rows().decimal(2, QStringLiteral("lrl")), d("12.33"));
+    QCOMPARE(pane->grid()->model()->rowCount(), 3);
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+
+    // The chart switches off and on; grid and chart export to files.
+    screen->showCharts(false);
+    QVERIFY(pane->chart()->isHidden());
+    screen->showCharts(true);
+    QVERIFY(!pane->chart()->isHidden());
+    world.files.answers << world.file(QStringLiteral("利润"));
+    click(screen.get(), QStringLiteral("tbChartPng"));
+    QVERIFY(QFileInfo(world.file(QStringLiteral("利润.png"))).size() > 0);
+    world.files.answers << world.file(QStringLiteral("利润表.xls"));
+    click(screen.get(), QStringLiteral("ToolButton6"));
+    QVERIFY(QFileInfo(world.file(QStringLiteral("利润表.xls"))).size() > 0);
+}
+
+void BusinessReportScreensTest::mechanicsScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addItem(db, QStringLiteral("W1"), QStringLiteral("Zhang"), 60);
+    addItem(db, QStringLiteral("W1"), QStringLiteral("Li"), 80);
+    auto screen = open<MechanicReport>(QStringLiteral("wxgbb"));
+    QVERIFY(screen);
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(firstColumn(*pane), (QStringList{"Li", "Zhang", "合计"}));
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+    screen->showItems(1);
+    QCOMPARE(screen->items()->rows().rowCount(), 1);
+    QCOMPARE(screen->items()->rows().text(0, QStringLiteral("wx_no")), QStringLiteral("W1"));
+    screen->showItems(2);  // the totals row has no items
+    QCOMPARE(screen->items()->rows().rowCount(), 0);
+}
+
+void BusinessReportScreensTest::categoryScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addSettledOrder(db, QStringLiteral("W2"), QStringLiteral("保养"), 50);
+    addSettledOrder(db, QStringLiteral("W3"), QStringLiteral("事故"), 900);
+    auto screen = open<CategoryReport>(QStringLiteral("wxywflbb"));
+    QVERIFY(screen);
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(pane->rows().rowCount(), 3);
+    QCOMPARE(pane->rows().text(2, QStringLiteral("flmc")), QStringLiteral("合计"));
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+
+    const int row = pane->rows().text(0, QStringLiteral("flmc")) == QStringLiteral("保养") ? 0 : 1;
+    pane->grid()->setCurrentIndex(pane->grid()->model()->index(row, 0));
+    world.dialogs.expect<CategoryDetailDialog>(QStringLiteral("TBB_wxflmxFrm"), [](CategoryDetailDialog& dialog) {
+        QCOMPARE(dialog.pane()->rows().rowCount(), 2);
+        QCOMPARE(dialog.pane()->rows().text(0, QStringLiteral("wx_no")), QStringLiteral("W1"));
+    });
+    click(screen.get(), QStringLiteral("ToolButton1"));
+    world.dialogs.verifyFinished();
+}
+
+QTEST_MAIN(BusinessReportScreensTest)
+#include "test_business_reports_screens.moc"
