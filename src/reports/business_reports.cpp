@@ -245,3 +245,34 @@ SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& 
 }
 
 }  // namespace bizreports
+
+namespace costcheck {
+
+SqlTable settledOrders(const Db& db, const OrderFilter& f) {
+    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    QString sql = QStringLiteral("select a.wx_no,a.cpcode,a.khmc,b.js_date from wx_receive a join wx_expense b"
+                                 " on a.wx_no=b.wx_no where ") +
+                  bizreports::settledInRange;
+    const std::pair<const char*, const QString*> fragments[] = {
+        {"a.cpcode", &f.plate}, {"a.wx_no", &f.order}, {"a.khmc", &f.customer}};
+    int i = 0;
+    for (const auto& [column, text] : fragments) {
+        const QString p = QStringLiteral("f%1").arg(i++);
+        if (text->trimmed().isEmpty())
+            continue;
+        sql += QStringLiteral(" and %1 like :%2").arg(QLatin1String(column), p) + QLatin1String(sqltext::likeEscape);
+        params.insert(p, sqltext::likeContains(text->trimmed()));
+    }
+    return db.select(sql + QStringLiteral(" order by a.wx_no"), params);
+}
+
+SqlTable issuedParts(const Db& db, const QString& order) {
+    SqlTable t = db.select(QStringLiteral("select a.ll_no,a.pjcode,a.pjname,a.parea,a.llqty,a.units,a.costprice,"
+                                          "a.llprice,round(a.llqty*a.costprice,2) as cbje,a.lljine"
+                                          " from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no where b.wx_no=:wxdh"
+                                          " order by b.ll_date,a.ll_no"),
+                           {{QStringLiteral("wxdh"), order}});
+    return bizreports::withSums(t, {QStringLiteral("cbje"), QStringLiteral("lljine")});
+}
+
+}  // namespace costcheck

@@ -66,3 +66,21 @@ SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& 
 Decimal rate(Decimal profit, Decimal amount);
 
 }  // namespace bizreports
+
+namespace costcheck {
+
+struct OrderFilter {
+    QDate from, to;                  // settlement dates, both included
+    QString plate, order, customer;  // fragments; empty matches all
+};
+
+// Settled repair orders (wx_no, cpcode, khmc, js_date) by order number.
+SqlTable settledOrders(const Db& db, const OrderFilter& filter);
+// The parts issued to an order and returned from it (ll_no, pjcode, pjname,
+// parea, llqty, units, costprice, llprice, cbje, lljine): a line's cost is
+// its quantity x cost price rounded to cents, a return's is negative; then
+// the totals row (cbje = the sum of the rounded line costs, lljine = the
+// charged amounts), last.
+SqlTable issuedParts(const Db& db, const QString& order);
+
+}  // namespace costcheck

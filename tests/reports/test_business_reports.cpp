@@ -94,6 +94,9 @@ private slots:
     void customerProfitBySource();
     void mechanicsCountEachOrderOncePerMechanic();
     void repairCategories();
+    void costCheckLines_data();
+    void costCheckLines();
+    void costCheckListsSettledOrders();
 };
 
 void BusinessReportsTest::partProfitBySource_data() {
@@ -239,6 +242,59 @@ void BusinessReportsTest::repairCategories() {
     const SqlTable orders = openCategoryOrders(db, QStringLiteral("保养"), day, day);
     QCOMPARE(orders.rowCount(), 1);
     QCOMPARE(orders.text(0, "wx_no"), QStringLiteral("W4"));
+}
+
+void BusinessReportsTest::costCheckLines_data() {
+    // Each line: quantity, cost price, charged amount.
+    QTest::addColumn<QList<QList<double>>>("lines");
+    QTest::addColumn<QStringList>("costs");  // each line's cost, then the totals: cost and charged
+    QTest::newRow("issue and return") << QList<QList<double>>{{2, 10.125, 30}, {-1, 10.125, -15}}
+                                      << QStringList{"20.25", "-10.12", "10.13", "15"};
+    QTest::newRow("rounded per line") << QList<QList<double>>{{2, 10.125, 30}, {1, 3.333, 5}}
+                                      << QStringList{"20.25", "3.33", "23.58", "35"};
+    QTest::newRow("no parts") << QList<QList<double>>{} << QStringList{"0", "0"};
+}
+
+void BusinessReportsTest::costCheckLines() {
+    QFETCH(QList<QList<double>>, lines);
+    QFETCH(QStringList, costs);
+    TestWorld world;
+    Db& db = world.db();
+    settleOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), QStringLiteral("已结"), {});
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString no = QStringLiteral("L%1").arg(i);
+        insertRow(db, QStringLiteral("pjllmxsum"),
+                  {{QStringLiteral("ll_no"), no},
+                   {QStringLiteral("wx_no"), QStringLiteral("W1")},
+                   {QStringLiteral("ll_date"), QStringLiteral("2024-07-0%1 09:00:00").arg(i + 1)}});
+        insertRow(db, QStringLiteral("pjllmx"),
+                  {{QStringLiteral("ll_no"), no},
+                   {QStringLiteral("pjcode"), QStringLiteral("A")},
+                   {QStringLiteral("llqty"), lines[i][0]},
+                   {QStringLiteral("costprice"), lines[i][1]},
+                   {QStringLiteral("lljine"), lines[i][2]}});
+    }
+    const SqlTable t = costcheck::issuedParts(db, QStringLiteral("W1"));
+    QStringList got;
+    for (int r = 0; r < t.rowCount(); ++r)
+        got << t.decimal(r, "cbje").toString();
+    got << t.decimal(t.rowCount() - 1, "lljine").toString();
+    QCOMPARE(got, costs);
+    QCOMPARE(t.text(t.rowCount() - 1, "ll_no"), totalsCaption);
+}
+
+void BusinessReportsTest::costCheckListsSettledOrders() {
+    TestWorld world;
+    Db& db = world.db();
+    settleOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), QStringLiteral("已结"), {});
+    settleOrder(db, QStringLiteral("W2"), QStringLiteral("保养"), QStringLiteral("待结"), {});
+    settleOrder(db, QStringLiteral("W3"), QStringLiteral("保养"), QStringLiteral("已结"), {});
+    costcheck::OrderFilter f{day, day, {}, {}, {}};
+    const SqlTable all = costcheck::settledOrders(db, f);
+    QCOMPARE(all.rowCount(), 2);
+    QCOMPARE(all.text(1, "wx_no"), QStringLiteral("W3"));
+    f.order = QStringLiteral("3");
+    QCOMPARE(costcheck::settledOrders(db, f).rowCount(), 1);
 }
 
 QTEST_MAIN(BusinessReportsTest)

@@ -6,9 +6,11 @@
 
 #include "app/ui/screen_registry.h"
 #include "reports/ui/business_report_screens.h"
+#include "reports/ui/cost_check_report.h"
 #include "support/test_support.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTest>
@@ -84,6 +86,7 @@ private slots:
     void partProfitScreen();
     void mechanicsScreen();
     void categoryScreen();
+    void costCheckScreen();
 };
 
 void BusinessReportScreensTest::partProfitScreen() {
@@ -165,6 +168,41 @@ void BusinessReportScreensTest::categoryScreen() {
     });
     click(screen.get(), QStringLiteral("ToolButton1"));
     world.dialogs.verifyFinished();
+}
+
+void BusinessReportScreensTest::costCheckScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addSettledOrder(db, QStringLiteral("W2"), QStringLiteral("保养"), 100);
+    for (const auto& [no, qty, amount] : {std::tuple{"L1", 2.0, 30.0}, std::tuple{"L2", -1.0, -15.0}}) {
+        insertRow(db, QStringLiteral("pjllmxsum"),
+                  {{QStringLiteral("ll_no"), QLatin1String(no)}, {QStringLiteral("wx_no"), QStringLiteral("W1")}});
+        insertRow(db, QStringLiteral("pjllmx"),
+                  {{QStringLiteral("ll_no"), QLatin1String(no)},
+                   {QStringLiteral("llqty"), qty},
+                   {QStringLiteral("costprice"), 10.125},
+                   {QStringLiteral("lljine"), amount}});
+    }
+    auto screen = open<CostCheckReport>(QStringLiteral("cbqd"));
+    QVERIFY(screen);
+    // A range that ends before it starts is refused.
+    child<QDateEdit>(screen.get(), QStringLiteral("dcDate1"))->setDate(QDate(2024, 7, 20));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择日期段。"));
+    QCOMPARE(screen->currentPane()->rows().rowCount(), 0);
+
+    child<QDateEdit>(screen.get(), QStringLiteral("dcDate1"))->setDate(QDate(2024, 7, 1));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(screen->currentPane()->rows().rowCount(), 2);
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclf")), QStringLiteral("15"));
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclcb")), QStringLiteral("10.13"));
+    QCOMPARE(firstColumn(*screen->lines()), (QStringList{"L1", "L2", "合计"}));
+    // The second order has no parts: only the totals row, 0 and 0.
+    screen->currentPane()->grid()->selectRow(1);
+    QCOMPARE(firstColumn(*screen->lines()), QStringList{"合计"});
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclf")), QStringLiteral("0"));
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmcp")), QStringLiteral("京A12345"));
 }
 
 QTEST_MAIN(BusinessReportScreensTest)

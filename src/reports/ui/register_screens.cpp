@@ -1,5 +1,6 @@
 #include "app/ui/screen_registry.h"
 #include "reports/ui/business_report_screens.h"
+#include "reports/ui/cost_check_report.h"
 #include "reports/ui/template_screen.h"
 
 void registerReportScreens() {
@@ -13,4 +14,6 @@ void registerReportScreens() {
                              [](QWidget* parent) { return new MechanicReport(parent); }});
     screens::registerScreen({QStringLiteral("wxywflbb"), QStringLiteral("TBB_wxflFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) { return new CategoryReport(parent); }});
+    screens::registerScreen({QStringLiteral("cbqd"), QStringLiteral("TCW_cbqdFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) { return new CostCheckReport(parent); }});
 }
