@@ -32,6 +32,21 @@ void bindRange(SqlParams& params, const QString& suffix, const QDate& from, cons
     params.insert(QStringLiteral("jsrq") + suffix, sqltext::dateText(to.addDays(1)));
 }
 
+// Adds " and column like :p" for every fragment that is set.
+QString fragmentConditions(const QList<std::pair<QString, QString>>& fragments, const QString& prefix,
+                           SqlParams& params) {
+    QString sql;
+    int i = 0;
+    for (const auto& [column, text] : fragments) {
+        const QString p = prefix + QString::number(i++);
+        if (text.trimmed().isEmpty())
+            continue;
+        sql += QStringLiteral(" and %1 like :%2").arg(column, p) + QLatin1String(sqltext::likeEscape);
+        params.insert(p, sqltext::likeContains(text.trimmed()));
+    }
+    return sql;
+}
+
 QString rangeCondition(const QString& column, const QString& suffix) {
     return QStringLiteral(" and %1>=:ksrq%2 and %1<:jsrq%2").arg(column, suffix);
 }
@@ -46,16 +61,11 @@ QString sideSelect(const Side& s, const QString& groups, const ProfitFilter& f, 
                       .arg(groups, QLatin1String(s.qty), QLatin1String(s.amount), QLatin1String(s.lines),
                            QLatin1String(s.header), QLatin1String(s.key), sfx);
     params.insert(QStringLiteral("kfid") + sfx, f.warehouse);
-    const std::pair<const char*, const QString*> fragments[] = {
-        {"a.chexi", &f.series}, {"a.chexing", &f.model}, {"a.pjname", &f.part}, {"b.khmc", &f.customer}};
-    int i = 0;
-    for (const auto& [column, text] : fragments) {
-        if (text->trimmed().isEmpty())
-            continue;
-        const QString p = QStringLiteral("f%1_%2").arg(sfx).arg(i++);
-        sql += QStringLiteral(" and %1 like :%2").arg(QLatin1String(column), p) + QLatin1String(sqltext::likeEscape);
-        params.insert(p, sqltext::likeContains(text->trimmed()));
-    }
+    sql += fragmentConditions({{QStringLiteral("a.chexi"), f.series},
+                               {QStringLiteral("a.chexing"), f.model},
+                               {QStringLiteral("a.pjname"), f.part},
+                               {QStringLiteral("b.khmc"), f.customer}},
+                              QStringLiteral("f%1_").arg(sfx), params);
     sql += rangeCondition(QStringLiteral("b.") + QLatin1String(s.date), sfx);
     bindRange(params, sfx, f.from, f.to);
     return sql + QStringLiteral(" group by ") + groups;
@@ -141,6 +151,9 @@ const QString requisitionsPerOrder =
                    " from pjllmxsum s join pjllmx m on s.ll_no=m.ll_no where s.wx_no<>''%1 group by s.wx_no) o")
         .arg(rangeCondition(QStringLiteral("s.ll_date"), {}));
 const QString openOrder = QStringLiteral("a.wxjd<>'已结' and a.wxjd<>'作废'");
+
+// "记录共计：3条"
+QString countText(int count) { return QStringLiteral("记录共计：%1条").arg(count); }
 
 }  // namespace
 
@@ -250,19 +263,13 @@ namespace costcheck {
 
 SqlTable settledOrders(const Db& db, const OrderFilter& f) {
     SqlParams params = bizreports::rangeParams(f.from, f.to);
-    QString sql = QStringLiteral("select a.wx_no,a.cpcode,a.khmc,b.js_date from wx_receive a join wx_expense b"
-                                 " on a.wx_no=b.wx_no where ") +
-                  bizreports::settledInRange;
-    const std::pair<const char*, const QString*> fragments[] = {
-        {"a.cpcode", &f.plate}, {"a.wx_no", &f.order}, {"a.khmc", &f.customer}};
-    int i = 0;
-    for (const auto& [column, text] : fragments) {
-        const QString p = QStringLiteral("f%1").arg(i++);
-        if (text->trimmed().isEmpty())
-            continue;
-        sql += QStringLiteral(" and %1 like :%2").arg(QLatin1String(column), p) + QLatin1String(sqltext::likeEscape);
-        params.insert(p, sqltext::likeContains(text->trimmed()));
-    }
+    const QString sql = QStringLiteral("select a.wx_no,a.cpcode,a.khmc,b.js_date from wx_receive a join wx_expense b"
+                                       " on a.wx_no=b.wx_no where ") +
+                        bizreports::settledInRange +
+                        bizreports::fragmentConditions({{QStringLiteral("a.cpcode"), f.plate},
+                                                        {QStringLiteral("a.wx_no"), f.order},
+                                                        {QStringLiteral("a.khmc"), f.customer}},
+                                                       QStringLiteral("f"), params);
     return db.select(sql + QStringLiteral(" order by a.wx_no"), params);
 }
 
@@ -276,3 +283,80 @@ SqlTable issuedParts(const Db& db, const QString& order) {
 }
 
 }  // namespace costcheck
+
+namespace reconciliation {
+
+namespace {
+
+const QString depotNames = QStringLiteral(
+    " left join (select kfcode,min(kfname) as kfname from depot group by kfcode) c on a.kfcode=c.kfcode");
+
+// The totals row of a reconciliation: the caption, the count in the second
+// column and the given sums.
+void appendTotals(SqlTable& t, int count, const QList<std::pair<QString, Decimal>>& sums) {
+    QVariantList totals(t.columns.size());
+    totals[0] = bizreports::totalsCaption;
+    totals[1] = bizreports::countText(count);
+    for (const auto& [column, sum] : sums)
+        totals[t.columnIndex(column)] = sum.toDouble();
+    t.rows << totals;
+}
+
+}  // namespace
+
+SqlTable stockIns(const Db& db, const PurchaseFilter& f) {
+    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    QString sql = QStringLiteral("select a.rk_no,a.gname,a.gcode,a.fplb,a.shl,a.hjjine,a.she,a.hjjine_hs,a.rk_date,"
+                                 "a.kfcode,c.kfname,a.cg_name,a.czy,a.rkremark from rkmxsum a") +
+                  depotNames + QStringLiteral(" where a.rkjd=0") +
+                  bizreports::rangeCondition(QStringLiteral("a.rk_date"), {}) +
+                  bizreports::fragmentConditions({{QStringLiteral("a.rk_no"), f.number},
+                                                  {QStringLiteral("a.gname"), f.supplier},
+                                                  {QStringLiteral("a.fplb"), f.invoiceType}},
+                                                 QStringLiteral("f"), params);
+    if (f.warehouse) {
+        sql += QStringLiteral(" and a.kfcode=:kfid");
+        params.insert(QStringLiteral("kfid"), *f.warehouse);
+    }
+    SqlTable t = db.select(sql + QStringLiteral(" order by a.rk_date,a.rk_no"), params);
+    QList<std::pair<QString, Decimal>> sums = {
+        {QStringLiteral("hjjine"), {}}, {QStringLiteral("she"), {}}, {QStringLiteral("hjjine_hs"), {}}};
+    for (auto& [column, sum] : sums)
+        for (int r = 0; r < t.rowCount(); ++r)
+            sum += t.decimal(r, column);
+    const int count = t.rowCount();
+    appendTotals(t, count, sums);
+    return t;
+}
+
+SqlTable sales(const Db& db, const SalesFilter& f) {
+    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    const QString where = QStringLiteral(" where 1=1") + bizreports::rangeCondition(QStringLiteral("a.xs_date"), {}) +
+                          bizreports::fragmentConditions({{QStringLiteral("a.xs_no"), f.number},
+                                                          {QStringLiteral("a.khmc"), f.customer},
+                                                          {QStringLiteral("a.fplx"), f.invoiceType}},
+                                                         QStringLiteral("f"), params);
+    SqlTable t = db.select(
+        QStringLiteral("select distinct a.xs_no,a.khmc,a.khcode,a.fplx,a.shl,a.xscbe,a.xsdjine,a.she,a.xsdjine_hs,"
+                       "a.xs_date,a.jbr,a.czy,a.xsremark,c.kfcode from pjxsmxsum a join pjxsmx c on a.xs_no=c.xs_no") +
+            where + QStringLiteral(" order by a.xs_date,a.xs_no,c.kfcode"),
+        params);
+    // The totals count and add up the headers alone, once per document.
+    const SqlTable headers =
+        db.select(QStringLiteral("select a.xscbe,a.xsdjine,a.she,a.xsdjine_hs from pjxsmxsum a") + where, params);
+    QList<std::pair<QString, Decimal>> sums = {{QStringLiteral("xscbe"), {}},
+                                               {QStringLiteral("xsdjine"), {}},
+                                               {QStringLiteral("she"), {}},
+                                               {QStringLiteral("xsdjine_hs"), {}}};
+    for (int r = 0; r < headers.rowCount(); ++r) {
+        const bool isReturn = headers.decimal(r, QStringLiteral("xsdjine")) < Decimal();
+        for (auto& [column, sum] : sums) {
+            const Decimal value = headers.decimal(r, column);
+            sum += column == QStringLiteral("xscbe") && isReturn ? -value : value;
+        }
+    }
+    appendTotals(t, headers.rowCount(), sums);
+    return t;
+}
+
+}  // namespace reconciliation

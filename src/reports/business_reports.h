@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace bizreports {
 
@@ -84,3 +85,29 @@ SqlTable settledOrders(const Db& db, const OrderFilter& filter);
 SqlTable issuedParts(const Db& db, const QString& order);
 
 }  // namespace costcheck
+
+// The purchase and sales reconciliation: documents of a date range with
+// their invoice type, tax rate, amounts and tax, then the totals row (the
+// document count in the second column, "记录共计：3条"), last.
+namespace reconciliation {
+
+struct PurchaseFilter {
+    std::optional<int> warehouse;  // none: every warehouse
+    QDate from, to;
+    QString invoiceType, number, supplier;  // fragments
+};
+// Posted stock-ins and returns to suppliers (rk_no, gname, gcode, fplb, shl,
+// hjjine, she, hjjine_hs, rk_date, kfcode, kfname, cg_name, czy, rkremark).
+SqlTable stockIns(const Db& db, const PurchaseFilter& filter);
+
+struct SalesFilter {
+    QDate from, to;
+    QString customer, invoiceType, number;  // fragments
+};
+// Sales and sales returns (xs_no, khmc, khcode, fplx, shl, xscbe, xsdjine,
+// she, xsdjine_hs, xs_date, jbr, czy, xsremark, kfcode), a document once
+// per warehouse of its lines; the totals row adds up the documents once
+// each, a return's cost negative.
+SqlTable sales(const Db& db, const SalesFilter& filter);
+
+}  // namespace reconciliation

@@ -97,6 +97,8 @@ private slots:
     void costCheckLines_data();
     void costCheckLines();
     void costCheckListsSettledOrders();
+    void reconcileStockIns();
+    void reconcileSales();
 };
 
 void BusinessReportsTest::partProfitBySource_data() {
@@ -295,6 +297,55 @@ void BusinessReportsTest::costCheckListsSettledOrders() {
     QCOMPARE(all.text(1, "wx_no"), QStringLiteral("W3"));
     f.order = QStringLiteral("3");
     QCOMPARE(costcheck::settledOrders(db, f).rowCount(), 1);
+}
+
+void BusinessReportsTest::reconcileStockIns() {
+    TestWorld world;
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    // Three posted documents (one a return) and one still pending.
+    const std::tuple<const char*, double, int> docs[] = {
+        {"RK1", 100, 0}, {"RK2", 50.5, 0}, {"RK3", -20, 0}, {"RK4", 999, 1}};
+    for (const auto& [no, amount, state] : docs)
+        insertRow(db, QStringLiteral("rkmxsum"),
+                  {{QStringLiteral("rk_no"), QLatin1String(no)},
+                   {QStringLiteral("rk_date"), QStringLiteral("2024-07-10 09:00:00")},
+                   {QStringLiteral("kfcode"), 1},
+                   {QStringLiteral("gname"), QStringLiteral("供应商甲")},
+                   {QStringLiteral("hjjine"), amount},
+                   {QStringLiteral("hjjine_hs"), amount},
+                   {QStringLiteral("rkjd"), state}});
+    reconciliation::PurchaseFilter f;
+    f.from = day;
+    f.to = day;
+    const SqlTable t = reconciliation::stockIns(db, f);
+    QCOMPARE(t.rowCount(), 4);
+    QCOMPARE(t.text(2, "rk_no"), QStringLiteral("RK3"));
+    QCOMPARE(t.text(2, "kfname"), QStringLiteral("总库"));
+    QCOMPARE(t.text(3, "rk_no"), totalsCaption);
+    QCOMPARE(t.text(3, "gname"), QStringLiteral("记录共计：3条"));
+    QCOMPARE(t.decimal(3, "hjjine"), d("130.5"));
+    f.warehouse = 2;
+    QCOMPARE(reconciliation::stockIns(db, f).rowCount(), 1);
+}
+
+void BusinessReportsTest::reconcileSales() {
+    TestWorld world;
+    Db& db = world.db();
+    // A sale with lines from two warehouses, and a return.
+    addLine(db, {true, "X1", "甲", "A", 1, 10, 40, 1});
+    addLine(db, {true, "X1", "甲", "B", 1, 20, 60, 2});
+    addLine(db, {true, "X2", "乙", "A", -1, 10, -40, 1});
+    db.exec(QStringLiteral("update pjxsmxsum set xscbe=30,xsdjine=100 where xs_no='X1'"));
+    db.exec(QStringLiteral("update pjxsmxsum set xscbe=10,xsdjine=-40 where xs_no='X2'"));
+    const SqlTable t = reconciliation::sales(db, {day, day, {}, {}, {}});
+    QStringList numbers;
+    for (int r = 0; r < t.rowCount(); ++r)
+        numbers << t.text(r, "xs_no");
+    QCOMPARE(numbers, (QStringList{"X1", "X1", "X2", "合计"}));
+    QCOMPARE(t.text(3, "khmc"), QStringLiteral("记录共计：2条"));
+    QCOMPARE(t.decimal(3, "xscbe"), d("20"));
+    QCOMPARE(t.decimal(3, "xsdjine"), d("60"));
 }
 
 QTEST_MAIN(BusinessReportsTest)

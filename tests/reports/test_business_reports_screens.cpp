@@ -7,11 +7,15 @@
 #include "app/ui/screen_registry.h"
 #include "reports/ui/business_report_screens.h"
 #include "reports/ui/cost_check_report.h"
+#include "reports/ui/reconciliation_report.h"
+#include "sales/ui/sale_viewer.h"
 #include "support/test_support.h"
 
+#include <QBrush>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -87,6 +91,7 @@ private slots:
     void mechanicsScreen();
     void categoryScreen();
     void costCheckScreen();
+    void reconciliationScreen();
 };
 
 void BusinessReportScreensTest::partProfitScreen() {
@@ -203,6 +208,37 @@ void BusinessReportScreensTest::costCheckScreen() {
     QCOMPARE(firstColumn(*screen->lines()), QStringList{"合计"});
     QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclf")), QStringLiteral("0"));
     QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmcp")), QStringLiteral("京A12345"));
+}
+
+void BusinessReportScreensTest::reconciliationScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 1, 10, 40);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("A"), -1, 10, -40);
+    db.exec(QStringLiteral("update pjxsmxsum set xsdjine=40 where xs_no='X1'"));
+    db.exec(QStringLiteral("update pjxsmxsum set xsdjine=-40 where xs_no='X2'"));
+    auto screen = open<ReconciliationReport>(QStringLiteral("jhxhdz"));
+    QVERIFY(screen);
+    child<QTabWidget>(screen.get(), QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(firstColumn(*pane), (QStringList{"X1", "X2", "合计"}));
+    // The return is drawn in red, the totals row in maroon.
+    QAbstractItemModel* model = pane->grid()->model();
+    QCOMPARE(model->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    QCOMPARE(model->index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 0, 0));
+    QVERIFY(!model->index(0, 0).data(Qt::ForegroundRole).isValid());
+
+    pane->grid()->setCurrentIndex(model->index(1, 0));
+    world.dialogs.expect<SaleViewer>(QStringLiteral("TXH_xsylFrm"), [](SaleViewer& viewer) {
+        QCOMPARE(viewer.document().header.text(0, QStringLiteral("xs_no")), QStringLiteral("X2"));
+        QVERIFY(viewer.document().isReturn);
+    });
+    click(screen.get(), QStringLiteral("ToolButton1"));
+    world.dialogs.verifyFinished();
+    pane->grid()->setCurrentIndex(model->index(2, 0));  // the totals row opens nothing
+    click(screen.get(), QStringLiteral("ToolButton1"));
 }
 
 QTEST_MAIN(BusinessReportScreensTest)

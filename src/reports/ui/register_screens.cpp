@@ -1,6 +1,7 @@
 #include "app/ui/screen_registry.h"
 #include "reports/ui/business_report_screens.h"
 #include "reports/ui/cost_check_report.h"
+#include "reports/ui/reconciliation_report.h"
 #include "reports/ui/template_screen.h"
 
 void registerReportScreens() {
@@ -16,4 +17,6 @@ void registerReportScreens() {
                              [](QWidget* parent) { return new CategoryReport(parent); }});
     screens::registerScreen({QStringLiteral("cbqd"), QStringLiteral("TCW_cbqdFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) { return new CostCheckReport(parent); }});
+    screens::registerScreen({QStringLiteral("jhxhdz"), QStringLiteral("TCW_djdzFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) { return new ReconciliationReport(parent); }});
 }

@@ -17,18 +17,24 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 // The grid's rows as they come (no sorting: the totals row stays last),
-// the totals row drawn in maroon.
+// the totals row drawn in maroon and, when asked, rows whose sign column is
+// below zero (a return) in red.
 class ReportModel : public SqlTableModel {
 public:
     using SqlTableModel::SqlTableModel;
+    QString signColumn;
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::ForegroundRole && index.isValid() && table().columns.size() > 0 &&
-            table().text(index.row(), table().columns.first()) == QStringLiteral("合计"))
-            return QBrush(QColor(128, 0, 0));
+        if (role == Qt::ForegroundRole && index.isValid() && !table().columns.isEmpty()) {
+            if (table().text(index.row(), table().columns.first()) == QStringLiteral("合计"))
+                return QBrush(QColor(128, 0, 0));
+            if (!signColumn.isEmpty() && table().decimal(index.row(), signColumn) < Decimal())
+                return QBrush(Qt::red);
+        }
         return SqlTableModel::data(index, role);
     }
     void sort(int, Qt::SortOrder) override {}
@@ -87,6 +93,8 @@ void ReportPane::addFilter(const ListFilter& filter) {
                 m_submitted();
         });
 }
+
+void ReportPane::setNegativeRowsBy(const QString& column) { static_cast<ReportModel*>(m_model)->signColumn = column; }
 
 void ReportPane::setChart(const ReportChart::Spec& spec) {
     m_chart = new ReportChart(m_split, spec);
@@ -157,8 +165,13 @@ QToolButton* ReportScreen::addTool(const QString& name, const QString& caption, 
 }
 
 void ReportScreen::addStandardTools(const StandardTools& tools) {
-    addTool(tools.query, QStringLiteral("开始查询"), [this] { query(); });
+    if (!tools.query.isEmpty())
+        addTool(tools.query, QStringLiteral("开始查询"), [this] { query(); });
     addTool(tools.exportGrid, QStringLiteral("数据导出"), [this] { exportGrid(); });
+    if (std::none_of(m_panes.cbegin(), m_panes.cend(), [](const ReportPane* p) { return p->chart() != nullptr; })) {
+        addTool(tools.exit, tools.exitCaption, [this] { closeScreen(); });
+        return;
+    }
     m_chartSwitch =
         addTool(QStringLiteral("tbChart"), QStringLiteral("隐藏图表"), [this] { showCharts(!m_chartsShown); });
     addTool(QStringLiteral("tbChartPng"), QStringLiteral("导出图表"), [this] {

@@ -50,6 +50,8 @@ public:
     // A filter field; Enter in a text field runs `submitted` (set by the screen).
     void addFilter(const ListFilter& filter);
     void setChart(const ReportChart::Spec& spec);
+    // Rows whose value in `column` is below zero (returns) are drawn in red.
+    void setNegativeRowsBy(const QString& column);
     // Rows of the grid made from the filters' values: a refusal text or the rows.
     using Maker = std::function<std::optional<SqlTable>(const ListFilterValues& values, QString* refusal)>;
     void setMaker(Maker maker) { m_maker = std::move(maker); }
@@ -94,7 +96,8 @@ public:
     // first then too), captioned by `page`.
     ReportPane* addPane(ReportPane* pane, const QString& page = {});
     QToolButton* addTool(const QString& name, const QString& caption, std::function<void()> handler);
-    // 开始查询, 数据导出, 显示图表, 导出图表 and the exit button.
+    // 开始查询, 数据导出, 隐藏图表 / 导出图表 when a pane has a chart, and
+    // the exit button. Called after the panes are added.
     void addStandardTools(const StandardTools& tools);
     // A widget under the panes (a detail grid).
     void addBelow(QWidget* widget);
