@@ -142,6 +142,15 @@ SqlParams rangeParams(const QDate& from, const QDate& to) {
     return params;
 }
 
+// The rows behind one row of a report: the statement binds the range and
+// the one value `name` of the row chosen.
+SqlTable rowsBehind(const Db& db, const QString& sql, const QString& name, const QString& value, const QDate& from,
+                    const QDate& to) {
+    SqlParams params = rangeParams(from, to);
+    params.insert(name, value);
+    return db.select(sql, params);
+}
+
 // Orders settled in the range (wx_expense b).
 const QString settledInRange = QStringLiteral("b.jszt='已结'") + rangeCondition(QStringLiteral("b.js_date"), {});
 
@@ -206,14 +215,13 @@ SqlTable mechanicLabour(const Db& db, const QDate& from, const QDate& to) {
 }
 
 SqlTable mechanicItems(const Db& db, const QString& mechanic, const QDate& from, const QDate& to) {
-    SqlParams params = rangeParams(from, to);
-    params.insert(QStringLiteral("xm"), mechanic);
-    return db.select(QStringLiteral("select a.xmdm,a.xmmc,a.man_haur,a.wxgsjine,a.wxwg_date,a.wx_no,r.cpcode"
-                                    " from wx_xmtab a join wx_receive r on r.wx_no=a.wx_no"
-                                    " join wx_expense b on b.wx_no=a.wx_no where a.wx_man=:xm and %1"
-                                    " order by a.wx_no,a.xmdm")
-                         .arg(settledInRange),
-                     params);
+    return rowsBehind(db,
+                      QStringLiteral("select a.xmdm,a.xmmc,a.man_haur,a.wxgsjine,a.wxwg_date,a.wx_no,r.cpcode"
+                                     " from wx_xmtab a join wx_receive r on r.wx_no=a.wx_no"
+                                     " join wx_expense b on b.wx_no=a.wx_no where a.wx_man=:xm and %1"
+                                     " order by a.wx_no,a.xmdm")
+                          .arg(settledInRange),
+                      QStringLiteral("xm"), mechanic, from, to);
 }
 
 SqlTable settledCategories(const Db& db, const QDate& from, const QDate& to) {
@@ -237,24 +245,22 @@ SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
 }
 
 SqlTable settledCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
-    SqlParams params = rangeParams(from, to);
-    params.insert(QStringLiteral("flmc"), category);
-    return db.select(QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
-                                    "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
-                                    " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
-                                    " where a.flmc=:flmc and %1 order by a.wx_no")
-                         .arg(settledInRange),
-                     params);
+    return rowsBehind(db,
+                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
+                                     "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
+                                     " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
+                                     " where a.flmc=:flmc and %1 order by a.wx_no")
+                          .arg(settledInRange),
+                      QStringLiteral("flmc"), category, from, to);
 }
 
 SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
-    SqlParams params = rangeParams(from, to);
-    params.insert(QStringLiteral("flmc"), category);
-    return db.select(QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,a.wxjd,o.llje as llf,o.llcb as cbe"
-                                    " from wx_receive a join %1 on o.wx_no=a.wx_no"
-                                    " where a.flmc=:flmc and %2 order by a.wx_no")
-                         .arg(requisitionsPerOrder, openOrder),
-                     params);
+    return rowsBehind(db,
+                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,a.wxjd,o.llje as llf,o.llcb as cbe"
+                                     " from wx_receive a join %1 on o.wx_no=a.wx_no"
+                                     " where a.flmc=:flmc and %2 order by a.wx_no")
+                          .arg(requisitionsPerOrder, openOrder),
+                      QStringLiteral("flmc"), category, from, to);
 }
 
 }  // namespace bizreports

@@ -19,7 +19,6 @@ using namespace bizreports;
 
 namespace {
 
-const QString askRange = QStringLiteral("请选择日期段。");
 const QString askWarehouseAndRange = QStringLiteral("请选择仓库和日期段。");
 
 ListFilter fragment(const char* name, const char* caption) {
@@ -38,15 +37,6 @@ ListFilter choice(const char* name, const char* caption, const QStringList& entr
     return f;
 }
 
-// The range of a date filter, when it is one a report may run over.
-std::optional<std::pair<QDate, QDate>> rangeOf(const ListFilterValues& values, const char* name) {
-    const QVariantList range = values.value(QLatin1String(name)).toList();
-    if (range.size() != 2 || !range[0].toDate().isValid() || !range[1].toDate().isValid() ||
-        range[0].toDate() > range[1].toDate())
-        return std::nullopt;
-    return std::pair{range[0].toDate(), range[1].toDate()};
-}
-
 QStringList withNone(QStringList entries) {
     entries.prepend(QString());
     return entries;
@@ -57,15 +47,15 @@ QStringList withNone(QStringList entries) {
 std::optional<ProfitFilter> profitFilter(const ListFilterValues& v, const char* datesName, const char* sourceName,
                                          QString* refusal) {
     const std::optional<int> warehouse = lookups::warehouseCode(dm(), v.value(QStringLiteral("cbck")).toString());
-    const auto range = rangeOf(v, datesName);
+    const auto range = reportRange(v, QLatin1String(datesName));
     if (!warehouse || !range) {
         *refusal = askWarehouseAndRange;
         return std::nullopt;
     }
     ProfitFilter f;
     f.warehouse = *warehouse;
-    f.from = range->first;
-    f.to = range->second;
+    f.from = range->from;
+    f.to = range->to;
     f.source = sourceOf(v.value(QLatin1String(sourceName)).toString());
     f.customer = v.value(QStringLiteral("edtkhmc")).toString();
     return f;
@@ -146,17 +136,12 @@ MechanicReport::MechanicReport(QWidget* parent) : ReportScreen(parent) {
                                          {QStringLiteral("wxtc"), QStringLiteral("维修台次")}}));
     pane->addFilter(dates("derq1", "起始日期：", "derq2", "截止日期："));
     pane->setChart({QStringLiteral("各维修工工时费"), QStringLiteral("xm"), QStringLiteral("gsfhj")});
-    pane->setMaker([this](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
-        const auto range = rangeOf(v, "derq1");
-        if (!range) {
-            *refusal = askRange;
-            return std::nullopt;
-        }
-        m_from = range->first;
-        m_to = range->second;
+    pane->setMaker(rangedMaker(QStringLiteral("derq1"), [this](const ReportRange& range, const ListFilterValues&) {
+        m_from = range.from;
+        m_to = range.to;
         m_items->setRows({});
         return mechanicLabour(dm(), m_from, m_to);
-    });
+    }));
     m_items = new ReportPane(this, QStringLiteral("DBGrid2"),
                              {{QStringLiteral("xmdm"), QStringLiteral("维修项目编号")},
                               {QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
@@ -208,18 +193,12 @@ CategoryReport::CategoryReport(QWidget* parent) : ReportScreen(parent) {
     open->setChart({QStringLiteral("各分类材料费"), QStringLiteral("flmc"), QStringLiteral("llf")});
     const std::pair<ReportPane*, const char*> pages[] = {{settled, "wxdate1"}, {open, "wjdate1"}};
     for (int i = 0; i < 2; ++i) {
-        const char* name = pages[i].second;
-        pages[i].first->setMaker(
-            [this, i, name](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
-                const auto range = rangeOf(v, name);
-                if (!range) {
-                    *refusal = askRange;
-                    return std::nullopt;
-                }
-                m_from[i] = range->first;
-                m_to[i] = range->second;
-                return i == 0 ? settledCategories(dm(), m_from[i], m_to[i]) : openCategories(dm(), m_from[i], m_to[i]);
-            });
+        pages[i].first->setMaker(rangedMaker(QLatin1String(pages[i].second), [this, i](const ReportRange& range,
+                                                                                       const ListFilterValues&) {
+            m_from[i] = range.from;
+            m_to[i] = range.to;
+            return i == 0 ? settledCategories(dm(), range.from, range.to) : openCategories(dm(), range.from, range.to);
+        }));
         ui::on(pages[i].first->grid(), &QTableView::doubleClicked, this, [this] { showDetails(); });
     }
     addStandardTools(queryTools());

@@ -36,17 +36,11 @@ CostCheckReport::CostCheckReport(QWidget* parent) : ReportScreen(parent) {
     orders->addFilter(ListFilter::text(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), {}, {}));
     orders->addFilter(ListFilter::text(QStringLiteral("edtwxdh"), QStringLiteral("维修单号："), {}, {}));
     orders->addFilter(ListFilter::text(QStringLiteral("edtcp"), QStringLiteral("车牌号码："), {}, {}));
-    orders->setMaker([this](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
-        const QVariantList range = v.value(QStringLiteral("dcDate1")).toList();
-        if (range.size() != 2 || !(range[0].toDate() <= range[1].toDate())) {
-            *refusal = QStringLiteral("请选择日期段。");
-            return std::nullopt;
-        }
-        costcheck::OrderFilter f{range[0].toDate(), range[1].toDate(), v.value(QStringLiteral("edtcp")).toString(),
-                                 v.value(QStringLiteral("edtwxdh")).toString(),
-                                 v.value(QStringLiteral("edtkhmc")).toString()};
-        return costcheck::settledOrders(dm(), f);
-    });
+    orders->setMaker(rangedMaker(QStringLiteral("dcDate1"), [](const ReportRange& range, const ListFilterValues& v) {
+        return costcheck::settledOrders(dm(), {range.from, range.to, v.value(QStringLiteral("edtcp")).toString(),
+                                               v.value(QStringLiteral("edtwxdh")).toString(),
+                                               v.value(QStringLiteral("edtkhmc")).toString()});
+    }));
 
     auto* details = new QGroupBox(this);
     auto* form = new QFormLayout();

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString askRange = QStringLiteral("请选择日期段。");
-
 ListFilter text(const char* name, const char* caption) {
     return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), {}, {});
 }
@@ -21,13 +19,6 @@ ListFilter text(const char* name, const char* caption) {
 ListFilter choice(const char* name, const char* caption, QStringList entries) {
     entries.prepend(QString());
     return ListFilter::choice(QLatin1String(name), QString::fromUtf8(caption), {}, {}, entries);
-}
-
-std::optional<std::pair<QDate, QDate>> rangeOf(const ListFilterValues& values, const char* name) {
-    const QVariantList range = values.value(QLatin1String(name)).toList();
-    if (range.size() != 2 || !range[0].toDate().isValid() || !(range[0].toDate() <= range[1].toDate()))
-        return std::nullopt;
-    return std::pair{range[0].toDate(), range[1].toDate()};
 }
 
 QList<ReportColumn> columns(std::initializer_list<std::pair<const char*, const char*>> list) {
@@ -65,23 +56,18 @@ ReconciliationReport::ReconciliationReport(QWidget* parent) : ReportScreen(paren
     purchase->addFilter(text("edtrkdh", "入库单号："));
     purchase->addFilter(text("edtgys", "供 应 商："));
     purchase->setNegativeRowsBy(QStringLiteral("hjjine"));
-    purchase->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
-        const auto range = rangeOf(v, "rDate1");
-        if (!range) {
-            *refusal = askRange;
-            return std::nullopt;
-        }
+    purchase->setMaker(rangedMaker(QStringLiteral("rDate1"), [](const ReportRange& range, const ListFilterValues& v) {
         reconciliation::PurchaseFilter f;
         const QString warehouse = v.value(QStringLiteral("cbck")).toString();
         if (!warehouse.isEmpty())
             f.warehouse = lookups::warehouseCode(dm(), warehouse).value_or(-2);
-        f.from = range->first;
-        f.to = range->second;
+        f.from = range.from;
+        f.to = range.to;
         f.invoiceType = v.value(QStringLiteral("cbfplx")).toString();
         f.number = v.value(QStringLiteral("edtrkdh")).toString();
         f.supplier = v.value(QStringLiteral("edtgys")).toString();
         return reconciliation::stockIns(dm(), f);
-    });
+    }));
 
     auto* sales = addPane(new ReportPane(this, QStringLiteral("DBGrid2"),
                                          columns({{"xs_no", "单号"},
@@ -103,17 +89,12 @@ ReconciliationReport::ReconciliationReport(QWidget* parent) : ReportScreen(paren
     sales->addFilter(choice("cbcfp", "发票类型：", invoiceTypes));
     sales->addFilter(text("edtckdh", "出库单号："));
     sales->setNegativeRowsBy(QStringLiteral("xsdjine"));
-    sales->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
-        const auto range = rangeOf(v, "cDate1");
-        if (!range) {
-            *refusal = askRange;
-            return std::nullopt;
-        }
-        reconciliation::SalesFilter f{range->first, range->second, v.value(QStringLiteral("edtkhmc")).toString(),
+    sales->setMaker(rangedMaker(QStringLiteral("cDate1"), [](const ReportRange& range, const ListFilterValues& v) {
+        reconciliation::SalesFilter f{range.from, range.to, v.value(QStringLiteral("edtkhmc")).toString(),
                                       v.value(QStringLiteral("cbcfp")).toString(),
                                       v.value(QStringLiteral("edtckdh")).toString()};
         return reconciliation::sales(dm(), f);
-    });
+    }));
 
     addTool(QStringLiteral("ToolButton3"), QStringLiteral("开始查询"), [this] { query(); });
     addTool(QStringLiteral("ToolButton1"), QStringLiteral("单据查看"), [this] { viewDocument(); });

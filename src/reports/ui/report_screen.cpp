@@ -12,6 +12,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -74,6 +75,7 @@ ReportPane::ReportPane(QWidget* parent, const QString& gridName, const QList<Rep
     m_model->setTable(shown({}, columns));
     m_grid = makeReadOnlyGrid(this, m_model, gridName);
     m_grid->setSortingEnabled(false);
+    m_grid->horizontalHeader()->setSortIndicatorShown(false);
     m_split = new QSplitter(Qt::Horizontal, this);
     m_split->addWidget(m_grid);
     auto* layout = new QVBoxLayout(this);
@@ -129,6 +131,25 @@ const SqlTable& ReportPane::rows() const { return m_model->table(); }
 void ReportPane::showChart(bool shown) {
     if (m_chart)
         m_chart->setVisible(shown);
+}
+
+std::optional<ReportRange> reportRange(const ListFilterValues& values, const QString& startName) {
+    const QVariantList range = values.value(startName).toList();
+    if (range.size() != 2 || !range[0].toDate().isValid() || !(range[0].toDate() <= range[1].toDate()))
+        return std::nullopt;
+    return ReportRange{range[0].toDate(), range[1].toDate()};
+}
+
+ReportPane::Maker rangedMaker(const QString& startName,
+                              std::function<SqlTable(const ReportRange& range, const ListFilterValues& values)> rows) {
+    return [startName, rows = std::move(rows)](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
+        const std::optional<ReportRange> range = reportRange(v, startName);
+        if (!range) {
+            *refusal = QStringLiteral("请选择日期段。");
+            return std::nullopt;
+        }
+        return rows(*range, v);
+    };
 }
 
 ReportScreen::ReportScreen(QWidget* parent) : QWidget(parent) {

@@ -22,6 +22,7 @@
 #include "data/sql.h"
 #include "reports/ui/report_chart.h"
 
+#include <QDate>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -81,6 +82,16 @@ private:
     Maker m_maker;
     std::function<void()> m_submitted;
 };
+
+// A date range a report may run over: both days given, the start not after the end.
+struct ReportRange {
+    QDate from, to;
+};
+std::optional<ReportRange> reportRange(const ListFilterValues& values, const QString& startName);
+// A pane's maker for a report over the date range of the filter `startName`:
+// refuses with "请选择日期段。" when the range is not one.
+ReportPane::Maker rangedMaker(const QString& startName,
+                              std::function<SqlTable(const ReportRange& range, const ListFilterValues& values)> rows);
 
 class ReportScreen : public QWidget {
     Q_OBJECT
