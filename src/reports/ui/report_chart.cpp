@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -104,6 +105,30 @@ void ReportChart::draw() {
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
+}
+
+QList<QPair<QString, double>> ReportChart::points() const {
+    QList<QPair<QString, double>> out;
+    const QList<QAbstractSeries*> series = m_view->chart()->series();
+    if (series.isEmpty())
+        return out;
+    if (auto* pie = qobject_cast<QPieSeries*>(series.first())) {
+        for (const QPieSlice* slice : pie->slices())
+            out << qMakePair(slice->label(), slice->value());
+        return out;
+    }
+    auto* bars = qobject_cast<QHorizontalBarSeries*>(series.first());
+    const QList<QAbstractAxis*> axes = bars ? bars->attachedAxes() : QList<QAbstractAxis*>();
+    const auto axis = std::find_if(axes.cbegin(), axes.cend(),
+                                   [](QAbstractAxis* a) { return qobject_cast<QBarCategoryAxis*>(a) != nullptr; });
+    if (!bars || bars->barSets().isEmpty() || axis == axes.cend())
+        return out;
+    const QStringList labels = static_cast<QBarCategoryAxis*>(*axis)->categories();
+    const QBarSet* set = bars->barSets().first();
+    // The bars are drawn bottom-up; the grid reads top-down.
+    for (int i = int(set->count()) - 1; i >= 0; --i)
+        out << qMakePair(labels.value(i), set->at(i));
+    return out;
 }
 
 bool ReportChart::savePng(const QString& fileName) const {

@@ -31,8 +31,9 @@ public:
 
     // Draws the rows (all but a totals row, whose first column is "合计").
     void showRows(const SqlTable& rows);
-    // The label and value of every bar or slice drawn, in the grid's order.
-    const QList<QPair<QString, double>>& points() const { return m_points; }
+    // The label and value of every bar or slice the chart holds, read back
+    // from its series, in the grid's order.
+    QList<QPair<QString, double>> points() const;
     const Spec& spec() const { return m_spec; }
 
     // Writes the chart as it is shown to a PNG file; false when it could not.
