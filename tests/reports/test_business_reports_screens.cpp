@@ -11,9 +11,11 @@
 #include "sales/ui/sale_viewer.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTableView>
@@ -147,6 +149,21 @@ void BusinessReportScreensTest::mechanicsScreen() {
     screen->showItems(1);
     QCOMPARE(screen->items()->rows().rowCount(), 1);
     QCOMPARE(screen->items()->rows().text(0, QStringLiteral("wx_no")), QStringLiteral("W1"));
+
+    // 数据导出 writes the grid that has the focus: here the item lines.
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    screen->items()->grid()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), screen->items()->grid());
+    world.files.answers << world.file(QStringLiteral("items.xls"));
+    click(screen.get(), QStringLiteral("ToolButton6"));
+    QFile exported(world.file(QStringLiteral("items.xls")));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    // The item's code and its order number are only in the lower grid.
+    QVERIFY(bytes.contains("Zhang1"));
+    QVERIFY(bytes.contains("W1"));
+
     screen->showItems(2);  // the totals row has no items
     QCOMPARE(screen->items()->rows().rowCount(), 0);
 }
