@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-translations-l10n
+  qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3 libsodium-dev libzip-dev libfreexl-dev libkainjow-mustache-dev
   fonts-noto-cjk fonts-wqy-microhei
   zip minisign poppler-utils xvfb xauth imagemagick

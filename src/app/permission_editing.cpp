@@ -23,6 +23,16 @@ QStringList withGroups(const QSet<QString>& checked) {
             }
         }
     }
+    // A key listed under another letter's group (the repair cost check E10
+    // under the reports F00) brings the group it is listed under as well, so
+    // its menu shows.
+    QString listedUnder;
+    for (const PermissionKey& entry : permissionKeys()) {
+        if (!entry.group.isEmpty())
+            listedUnder = entry.key;
+        else if (collected.contains(entry.key) && !listedUnder.isEmpty())
+            all.insert(listedUnder);
+    }
     QStringList ordered;
     for (const PermissionKey& entry : permissionKeys())
         if (all.contains(entry.key))

@@ -159,7 +159,7 @@ private slots:
         QTest::addColumn<QStringList>("granted");
         QTest::addColumn<QStringList>("visible");
         QTest::newRow("only B03") << QStringList{"B03"} << QStringList{"B00", "B03"} + fixedItems;
-        QTest::newRow("E10 alone") << QStringList{"E10"} << QStringList{"E10"} + fixedItems;
+        QTest::newRow("E10 alone") << QStringList{"E10"} << QStringList{"F00", "E10"} + fixedItems;
         QTest::newRow("no rows") << QStringList() << fixedItems;
         QTest::newRow("H02 brings the print templates")
             << QStringList{"H02"} << QStringList{"H02", "dysz"} + fixedItems;
@@ -176,9 +176,10 @@ private slots:
             if (visible.contains(name))
                 expected << name;
         QCOMPARE(visibleItems(frame, everyItem), expected);
-        // E10 alone sits in the hidden report menu.
+        // E10 alone brings the report menu it is listed under, so the cost
+        // check can be opened.
         if (granted == QStringList{"E10"})
-            QVERIFY(!frame.menuItem("F00")->isVisible());
+            QVERIFY(frame.menuItem("F00")->isVisible());
     }
 
     void administratorSeesEverythingButTheCustomReports() {

@@ -1,0 +1,368 @@
+#include "reports/business_reports.h"
+
+namespace bizreports {
+
+namespace {
+
+// One kind of outgoing document: its line and header tables and columns.
+struct Side {
+    const char* lines;
+    const char* header;
+    const char* key;
+    const char* qty;
+    const char* amount;
+    const char* date;
+};
+const Side salesSide{"pjxsmx", "pjxsmxsum", "xs_no", "xsqty", "xsjine", "xs_date"};
+const Side requisitionSide{"pjllmx", "pjllmxsum", "ll_no", "llqty", "lljine", "ll_date"};
+
+QList<Side> sidesOf(Source source) {
+    switch (source) {
+    case Source::Sales: return {salesSide};
+    case Source::Requisitions: return {requisitionSide};
+    case Source::Both: break;
+    }
+    return {salesSide, requisitionSide};
+}
+
+// Binds a date range as the stored texts: from the first day's start to the
+// start of the day after the last, so an index on the date serves it.
+void bindRange(SqlParams& params, const QString& suffix, const QDate& from, const QDate& to) {
+    params.insert(QStringLiteral("ksrq") + suffix, sqltext::dateText(from));
+    params.insert(QStringLiteral("jsrq") + suffix, sqltext::dateText(to.addDays(1)));
+}
+
+// Adds " and column like :p" for every fragment that is set.
+QString fragmentConditions(const QList<std::pair<QString, QString>>& fragments, const QString& prefix,
+                           SqlParams& params) {
+    QString sql;
+    int i = 0;
+    for (const auto& [column, text] : fragments) {
+        const QString p = prefix + QString::number(i++);
+        if (text.trimmed().isEmpty())
+            continue;
+        sql += QStringLiteral(" and %1 like :%2").arg(column, p) + QLatin1String(sqltext::likeEscape);
+        params.insert(p, sqltext::likeContains(text.trimmed()));
+    }
+    return sql;
+}
+
+QString rangeCondition(const QString& column, const QString& suffix) {
+    return QStringLiteral(" and %1>=:ksrq%2 and %1<:jsrq%2").arg(column, suffix);
+}
+
+// The grouped figures of one side: `groups` (columns of a = lines, b =
+// header), sl, cb and je. Parameters are suffixed by the side's number so
+// the two sides of a union never share one.
+QString sideSelect(const Side& s, const QString& groups, const ProfitFilter& f, int n, SqlParams& params) {
+    const QString sfx = QString::number(n);
+    QString sql = QStringLiteral("select %1,sum(a.%2) as sl,round(sum(a.%2*a.costprice),2) as cb,sum(a.%3) as je"
+                                 " from %4 a join %5 b on a.%6=b.%6 where a.kfcode=:kfid%7")
+                      .arg(groups, QLatin1String(s.qty), QLatin1String(s.amount), QLatin1String(s.lines),
+                           QLatin1String(s.header), QLatin1String(s.key), sfx);
+    params.insert(QStringLiteral("kfid") + sfx, f.warehouse);
+    sql += fragmentConditions({{QStringLiteral("a.chexi"), f.series},
+                               {QStringLiteral("a.chexing"), f.model},
+                               {QStringLiteral("a.pjname"), f.part},
+                               {QStringLiteral("b.khmc"), f.customer}},
+                              QStringLiteral("f%1_").arg(sfx), params);
+    sql += rangeCondition(QStringLiteral("b.") + QLatin1String(s.date), sfx);
+    bindRange(params, sfx, f.from, f.to);
+    return sql + QStringLiteral(" group by ") + groups;
+}
+
+// The groups of every side added up per group key (`keys` as the sides name
+// them, `outer` the same columns in the union's result).
+SqlTable profitGroups(const Db& db, const ProfitFilter& f, const QString& keys, const QString& outer) {
+    SqlParams params;
+    QStringList parts;
+    const QList<Side> sides = sidesOf(f.source);
+    for (int i = 0; i < sides.size(); ++i)
+        parts << sideSelect(sides[i], keys, f, i, params);
+    const QString sql = QStringLiteral("select %1,sum(e.sl) as sl,sum(e.cb) as cb,sum(e.je) as je from (%2) e"
+                                       " group by %1 order by %1")
+                            .arg(outer, parts.join(QStringLiteral(" union all ")));
+    return db.select(sql, params);
+}
+
+struct ProfitSums {
+    Decimal cost, amount, profit;
+};
+
+// Adds lr and lrl to every group, leaves out zero amounts when asked, and
+// appends the totals row under the column `captionColumn`.
+SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& captionColumn) {
+    SqlTable out;
+    out.columns = groups.columns;
+    out.columns << QStringLiteral("lr") << QStringLiteral("lrl");
+    ProfitSums sums;
+    for (int r = 0; r < groups.rowCount(); ++r) {
+        const Decimal cost = groups.decimal(r, QStringLiteral("cb")).round2();
+        const Decimal amount = groups.decimal(r, QStringLiteral("je")).round2();
+        if (dropZeroAmount && amount == Decimal())
+            continue;
+        const Decimal profit = amount - cost;
+        QVariantList row = groups.rows[r];
+        row[groups.columnIndex(QStringLiteral("cb"))] = cost.toDouble();
+        row[groups.columnIndex(QStringLiteral("je"))] = amount.toDouble();
+        row << profit.toDouble() << rate(profit, amount).toDouble();
+        out.rows << row;
+        sums.cost += cost;
+        sums.amount += amount;
+        sums.profit += profit;
+    }
+    QVariantList totals(out.columns.size());
+    totals[out.columnIndex(captionColumn)] = totalsCaption;
+    totals[out.columnIndex(QStringLiteral("cb"))] = sums.cost.toDouble();
+    totals[out.columnIndex(QStringLiteral("je"))] = sums.amount.toDouble();
+    totals[out.columnIndex(QStringLiteral("lr"))] = sums.profit.toDouble();
+    totals[out.columnIndex(QStringLiteral("lrl"))] = rate(sums.profit, sums.amount).toDouble();
+    out.rows << totals;
+    return out;
+}
+
+// Appends the totals row: the caption in the first column and the sum of
+// each of `summed` (the other columns stay empty).
+SqlTable withSums(SqlTable table, const QStringList& summed) {
+    QVariantList totals(table.columns.size());
+    totals[0] = totalsCaption;
+    for (const QString& column : summed) {
+        Decimal sum;
+        for (int r = 0; r < table.rowCount(); ++r)
+            sum += table.decimal(r, column);
+        totals[table.columnIndex(column)] = sum.toDouble();
+    }
+    table.rows << totals;
+    return table;
+}
+
+SqlParams rangeParams(const QDate& from, const QDate& to) {
+    SqlParams params;
+    bindRange(params, QString(), from, to);
+    return params;
+}
+
+// The rows behind one row of a report: the statement binds the range and
+// the one value `name` of the row chosen.
+SqlTable rowsBehind(const Db& db, const QString& sql, const QString& name, const QString& value, const QDate& from,
+                    const QDate& to) {
+    SqlParams params = rangeParams(from, to);
+    params.insert(name, value);
+    return db.select(sql, params);
+}
+
+// Orders settled in the range (wx_expense b).
+const QString settledInRange = QStringLiteral("b.jszt='已结'") + rangeCondition(QStringLiteral("b.js_date"), {});
+
+// Requisition amounts per order from requisitions dated in the range.
+const QString requisitionsPerOrder =
+    QStringLiteral("(select s.wx_no,round(sum(m.llqty*m.llprice),2) as llje,round(sum(m.llqty*m.costprice),2) as llcb"
+                   " from pjllmxsum s join pjllmx m on s.ll_no=m.ll_no where s.wx_no<>''%1 group by s.wx_no) o")
+        .arg(rangeCondition(QStringLiteral("s.ll_date"), {}));
+const QString openOrder = QStringLiteral("a.wxjd<>'已结' and a.wxjd<>'作废'");
+
+// "记录共计：3条"
+QString countText(int count) { return QStringLiteral("记录共计：%1条").arg(count); }
+
+}  // namespace
+
+QStringList sourceNames() { return {QStringLiteral("销售+领料"), QStringLiteral("销售"), QStringLiteral("领料")}; }
+
+Source sourceOf(const QString& name) {
+    const int i = int(sourceNames().indexOf(name));
+    return i == 1 ? Source::Sales : i == 2 ? Source::Requisitions : Source::Both;
+}
+
+Decimal rate(Decimal profit, Decimal amount) {
+    if (amount == Decimal())
+        return Decimal();
+    return Decimal::quotient(profit * Decimal::fromInt(100), amount, 2, Decimal::Halves::ToEven);
+}
+
+SqlTable partProfit(const Db& db, const ProfitFilter& filter) {
+    const SqlTable groups = profitGroups(db, filter, QStringLiteral("a.pjcode,a.pjname,a.parea"),
+                                         QStringLiteral("e.pjcode,e.pjname,e.parea"));
+    SqlTable ordered;
+    ordered.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("parea"),
+                       QStringLiteral("sl"),     QStringLiteral("cb"),     QStringLiteral("je")};
+    for (int r = 0; r < groups.rowCount(); ++r) {
+        QVariantList row;
+        for (const QString& c : ordered.columns)
+            row << groups.value(r, c);
+        ordered.rows << row;
+    }
+    return withProfit(ordered, true, QStringLiteral("pjcode"));
+}
+
+SqlTable customerProfit(const Db& db, const ProfitFilter& filter) {
+    ProfitFilter f = filter;
+    f.series.clear();
+    f.model.clear();
+    f.part.clear();
+    const SqlTable groups = profitGroups(db, f, QStringLiteral("b.khmc"), QStringLiteral("e.khmc"));
+    return withProfit(groups, false, QStringLiteral("khmc"));
+}
+
+SqlTable mechanicLabour(const Db& db, const QDate& from, const QDate& to) {
+    const QString sql =
+        QStringLiteral("select c.wx_man as xm,sum(c.man_haur) as gshj,sum(c.wxgsjine) as gsfhj,count(*) as wxtc from"
+                       " (select a.wx_man,a.wx_no,sum(a.man_haur) as man_haur,sum(a.wxgsjine) as wxgsjine"
+                       " from wx_xmtab a join wx_expense b on a.wx_no=b.wx_no join wx_receive r on a.wx_no=r.wx_no"
+                       " where %1 group by a.wx_man,a.wx_no) c group by c.wx_man order by c.wx_man")
+            .arg(settledInRange);
+    return withSums(db.select(sql, rangeParams(from, to)),
+                    {QStringLiteral("gshj"), QStringLiteral("gsfhj"), QStringLiteral("wxtc")});
+}
+
+SqlTable mechanicItems(const Db& db, const QString& mechanic, const QDate& from, const QDate& to) {
+    return rowsBehind(db,
+                      QStringLiteral("select a.xmdm,a.xmmc,a.man_haur,a.wxgsjine,a.wxwg_date,a.wx_no,r.cpcode"
+                                     " from wx_xmtab a join wx_receive r on r.wx_no=a.wx_no"
+                                     " join wx_expense b on b.wx_no=a.wx_no where a.wx_man=:xm and %1"
+                                     " order by a.wx_no,a.xmdm")
+                          .arg(settledInRange),
+                      QStringLiteral("xm"), mechanic, from, to);
+}
+
+SqlTable settledCategories(const Db& db, const QDate& from, const QDate& to) {
+    const QString sql =
+        QStringLiteral("select a.flmc,count(a.wx_no) as lc,sum(b.gsf) as gsf,sum(b.llf) as llf,sum(b.wjgf) as wjgf,"
+                       "sum(b.qtfy) as qtfy,sum(b.she) as she,sum(b.yhjine) as yhjine,sum(b.sum_jine) as ysjine,"
+                       "sum(b.cbe) as cbe,sum(b.sjjine) as ssjine from wx_receive a join wx_expense b"
+                       " on a.wx_no=b.wx_no where %1 group by a.flmc order by a.flmc")
+            .arg(settledInRange);
+    SqlTable t = db.select(sql, rangeParams(from, to));
+    return withSums(t, t.columns.mid(1));
+}
+
+SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
+    const QString sql = QStringLiteral("select a.flmc,count(a.wx_no) as lc,sum(o.llje) as llf,sum(o.llcb) as cbe"
+                                       " from wx_receive a join %1 on o.wx_no=a.wx_no where %2"
+                                       " group by a.flmc order by a.flmc")
+                            .arg(requisitionsPerOrder, openOrder);
+    SqlTable t = db.select(sql, rangeParams(from, to));
+    return withSums(t, t.columns.mid(1));
+}
+
+SqlTable settledCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
+    return rowsBehind(db,
+                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
+                                     "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
+                                     " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
+                                     " where a.flmc=:flmc and %1 order by a.wx_no")
+                          .arg(settledInRange),
+                      QStringLiteral("flmc"), category, from, to);
+}
+
+SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
+    return rowsBehind(db,
+                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,a.wxjd,o.llje as llf,o.llcb as cbe"
+                                     " from wx_receive a join %1 on o.wx_no=a.wx_no"
+                                     " where a.flmc=:flmc and %2 order by a.wx_no")
+                          .arg(requisitionsPerOrder, openOrder),
+                      QStringLiteral("flmc"), category, from, to);
+}
+
+}  // namespace bizreports
+
+namespace costcheck {
+
+SqlTable settledOrders(const Db& db, const OrderFilter& f) {
+    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    const QString sql = QStringLiteral("select a.wx_no,a.cpcode,a.khmc,b.js_date from wx_receive a join wx_expense b"
+                                       " on a.wx_no=b.wx_no where ") +
+                        bizreports::settledInRange +
+                        bizreports::fragmentConditions({{QStringLiteral("a.cpcode"), f.plate},
+                                                        {QStringLiteral("a.wx_no"), f.order},
+                                                        {QStringLiteral("a.khmc"), f.customer}},
+                                                       QStringLiteral("f"), params);
+    return db.select(sql + QStringLiteral(" order by a.wx_no"), params);
+}
+
+SqlTable issuedParts(const Db& db, const QString& order) {
+    SqlTable t = db.select(QStringLiteral("select a.ll_no,a.pjcode,a.pjname,a.parea,a.llqty,a.units,a.costprice,"
+                                          "a.llprice,round(a.llqty*a.costprice,2) as cbje,a.lljine"
+                                          " from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no where b.wx_no=:wxdh"
+                                          " order by b.ll_date,a.ll_no"),
+                           {{QStringLiteral("wxdh"), order}});
+    return bizreports::withSums(t, {QStringLiteral("cbje"), QStringLiteral("lljine")});
+}
+
+}  // namespace costcheck
+
+namespace reconciliation {
+
+namespace {
+
+const QString depotNames = QStringLiteral(
+    " left join (select kfcode,min(kfname) as kfname from depot group by kfcode) c on a.kfcode=c.kfcode");
+
+// The totals row of a reconciliation: the caption, the count in the second
+// column and the given sums.
+void appendTotals(SqlTable& t, int count, const QList<std::pair<QString, Decimal>>& sums) {
+    QVariantList totals(t.columns.size());
+    totals[0] = bizreports::totalsCaption;
+    totals[1] = bizreports::countText(count);
+    for (const auto& [column, sum] : sums)
+        totals[t.columnIndex(column)] = sum.toDouble();
+    t.rows << totals;
+}
+
+}  // namespace
+
+SqlTable stockIns(const Db& db, const PurchaseFilter& f) {
+    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    QString sql = QStringLiteral("select a.rk_no,a.gname,a.gcode,a.fplb,a.shl,a.hjjine,a.she,a.hjjine_hs,a.rk_date,"
+                                 "a.kfcode,c.kfname,a.cg_name,a.czy,a.rkremark from rkmxsum a") +
+                  depotNames + QStringLiteral(" where a.rkjd=0") +
+                  bizreports::rangeCondition(QStringLiteral("a.rk_date"), {}) +
+                  bizreports::fragmentConditions({{QStringLiteral("a.rk_no"), f.number},
+                                                  {QStringLiteral("a.gname"), f.supplier},
+                                                  {QStringLiteral("a.fplb"), f.invoiceType}},
+                                                 QStringLiteral("f"), params);
+    if (f.warehouse) {
+        sql += QStringLiteral(" and a.kfcode=:kfid");
+        params.insert(QStringLiteral("kfid"), *f.warehouse);
+    }
+    SqlTable t = db.select(sql + QStringLiteral(" order by a.rk_date,a.rk_no"), params);
+    QList<std::pair<QString, Decimal>> sums = {
+        {QStringLiteral("hjjine"), {}}, {QStringLiteral("she"), {}}, {QStringLiteral("hjjine_hs"), {}}};
+    for (auto& [column, sum] : sums)
+        for (int r = 0; r < t.rowCount(); ++r)
+            sum += t.decimal(r, column);
+    const int count = t.rowCount();
+    appendTotals(t, count, sums);
+    return t;
+}
+
+SqlTable sales(const Db& db, const SalesFilter& f) {
+    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    const QString where = QStringLiteral(" where 1=1") + bizreports::rangeCondition(QStringLiteral("a.xs_date"), {}) +
+                          bizreports::fragmentConditions({{QStringLiteral("a.xs_no"), f.number},
+                                                          {QStringLiteral("a.khmc"), f.customer},
+                                                          {QStringLiteral("a.fplx"), f.invoiceType}},
+                                                         QStringLiteral("f"), params);
+    SqlTable t = db.select(
+        QStringLiteral("select distinct a.xs_no,a.khmc,a.khcode,a.fplx,a.shl,a.xscbe,a.xsdjine,a.she,a.xsdjine_hs,"
+                       "a.xs_date,a.jbr,a.czy,a.xsremark,c.kfcode from pjxsmxsum a join pjxsmx c on a.xs_no=c.xs_no") +
+            where + QStringLiteral(" order by a.xs_date,a.xs_no,c.kfcode"),
+        params);
+    // The totals count and add up the headers alone, once per document.
+    const SqlTable headers =
+        db.select(QStringLiteral("select a.xscbe,a.xsdjine,a.she,a.xsdjine_hs from pjxsmxsum a") + where, params);
+    QList<std::pair<QString, Decimal>> sums = {{QStringLiteral("xscbe"), {}},
+                                               {QStringLiteral("xsdjine"), {}},
+                                               {QStringLiteral("she"), {}},
+                                               {QStringLiteral("xsdjine_hs"), {}}};
+    for (int r = 0; r < headers.rowCount(); ++r) {
+        const bool isReturn = headers.decimal(r, QStringLiteral("xsdjine")) < Decimal();
+        for (auto& [column, sum] : sums) {
+            const Decimal value = headers.decimal(r, column);
+            sum += column == QStringLiteral("xscbe") && isReturn ? -value : value;
+        }
+    }
+    appendTotals(t, headers.rowCount(), sums);
+    return t;
+}
+
+}  // namespace reconciliation

@@ -1,0 +1,264 @@
+#include "reports/ui/business_report_screens.h"
+
+#include "app/ui/dialog_buttons.h"
+#include "app/ui/filter_fields.h"
+#include "app/ui/grid_export.h"
+#include "app/ui/guard.h"
+#include "app/ui/modal.h"
+#include "data/database.h"
+#include "masterdata/lookups.h"
+#include "reports/business_reports.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace bizreports;
+
+namespace {
+
+const QString askWarehouseAndRange = QStringLiteral("请选择仓库和日期段。");
+
+ListFilter fragment(const char* name, const char* caption) {
+    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), {}, {});
+}
+
+ListFilter dates(const char* from, const char* caption, const char* to, const char* endCaption) {
+    return ListFilter::dateRange(QLatin1String(from), QString::fromUtf8(caption), QLatin1String(to),
+                                 QString::fromUtf8(endCaption), {});
+}
+
+ListFilter choice(const char* name, const char* caption, const QStringList& entries, bool editable = false) {
+    ListFilter f = ListFilter::choice(QLatin1String(name), QString::fromUtf8(caption), {}, {}, entries);
+    if (editable)
+        f.kind = ListFilter::Kind::TextChoice;
+    return f;
+}
+
+QStringList withNone(QStringList entries) {
+    entries.prepend(QString());
+    return entries;
+}
+
+// The warehouse, date and customer filters shared by both profit reports
+// and the filter they give (none, with the refusal, when incomplete).
+std::optional<ProfitFilter> profitFilter(const ListFilterValues& v, const char* datesName, const char* sourceName,
+                                         QString* refusal) {
+    const std::optional<int> warehouse = lookups::warehouseCode(dm(), v.value(QStringLiteral("cbck")).toString());
+    const auto range = reportRange(v, QLatin1String(datesName));
+    if (!warehouse || !range) {
+        *refusal = askWarehouseAndRange;
+        return std::nullopt;
+    }
+    ProfitFilter f;
+    f.warehouse = *warehouse;
+    f.from = range->from;
+    f.to = range->to;
+    f.source = sourceOf(v.value(QLatin1String(sourceName)).toString());
+    f.customer = v.value(QStringLiteral("edtkhmc")).toString();
+    return f;
+}
+
+const QList<ReportColumn> profitColumns = {{QStringLiteral("cb"), QStringLiteral("出库成本")},
+                                           {QStringLiteral("je"), QStringLiteral("出库金额")},
+                                           {QStringLiteral("lr"), QStringLiteral("利润")},
+                                           {QStringLiteral("lrl"), QStringLiteral("利润率%")}};
+
+ReportScreen::StandardTools queryTools() {
+    return {QStringLiteral("ToolButton3"), QStringLiteral("ToolButton6"), QStringLiteral("ToolButton2"),
+            QStringLiteral("退出查询")};
+}
+
+}  // namespace
+
+PartProfitReport::PartProfitReport(QWidget* parent) : ReportScreen(parent) {
+    setObjectName(QStringLiteral("TBB_xslrFrm"));
+    setWindowTitle(QStringLiteral("配件销售利润分析"));
+    QList<ReportColumn> columns = {{QStringLiteral("pjcode"), QStringLiteral("配件编号")},
+                                   {QStringLiteral("pjname"), QStringLiteral("配件名称")},
+                                   {QStringLiteral("parea"), QStringLiteral("产地")},
+                                   {QStringLiteral("sl"), QStringLiteral("数量")}};
+    columns << profitColumns;
+    auto* pane = addPane(new ReportPane(this, QStringLiteral("DBGrid1"), columns));
+    pane->addFilter(choice("cbck", "仓库：", withNone(lookups::warehouseNames(dm()))));
+    pane->addFilter(choice(
+        "cbcx", "车系：",
+        lookups::columnTexts(dm(), QStringLiteral("select chexi from brandtab"), QStringLiteral("chexi")), true));
+    pane->addFilter(choice(
+        "cbcxing", "车型：",
+        lookups::columnTexts(dm(), QStringLiteral("select chexing from modeltab"), QStringLiteral("chexing")), true));
+    pane->addFilter(dates("derq1", "出库日期：", "derq2", "至"));
+    pane->addFilter(fragment("edtpjm", "配件名称："));
+    pane->addFilter(fragment("edtkhmc", "客户名称："));
+    pane->addFilter(choice("cbfs", "方式：", sourceNames()));
+    pane->setChart({QStringLiteral("各配件利润"), QStringLiteral("pjname"), QStringLiteral("lr")});
+    pane->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
+        std::optional<ProfitFilter> f = profitFilter(v, "derq1", "cbfs", refusal);
+        if (!f)
+            return std::nullopt;
+        f->series = v.value(QStringLiteral("cbcx")).toString();
+        f->model = v.value(QStringLiteral("cbcxing")).toString();
+        f->part = v.value(QStringLiteral("edtpjm")).toString();
+        return partProfit(dm(), *f);
+    });
+    addStandardTools(queryTools());
+}
+
+CustomerProfitReport::CustomerProfitReport(QWidget* parent) : ReportScreen(parent) {
+    setObjectName(QStringLiteral("TBB_jybbFrm"));
+    setWindowTitle(QStringLiteral("配件经营报表"));
+    QList<ReportColumn> columns = {{QStringLiteral("khmc"), QStringLiteral("客户名称")}};
+    columns << profitColumns;
+    auto* pane = addPane(new ReportPane(this, QStringLiteral("DBGrid1"), columns));
+    pane->addFilter(choice("cbck", "仓库名称：", withNone(lookups::warehouseNames(dm()))));
+    pane->addFilter(dates("date1", "出库日期：", "date2", "至"));
+    pane->addFilter(fragment("edtkhmc", "客户名称："));
+    pane->addFilter(choice("cbckfs", "出库方式：", sourceNames()));
+    pane->setChart({QStringLiteral("各客户利润"), QStringLiteral("khmc"), QStringLiteral("lr")});
+    pane->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
+        const std::optional<ProfitFilter> f = profitFilter(v, "date1", "cbckfs", refusal);
+        if (!f)
+            return std::nullopt;
+        return customerProfit(dm(), *f);
+    });
+    addStandardTools(queryTools());
+}
+
+MechanicReport::MechanicReport(QWidget* parent) : ReportScreen(parent) {
+    setObjectName(QStringLiteral("TBB_wxgFrm"));
+    setWindowTitle(QStringLiteral("维修工统计"));
+    auto* pane = addPane(new ReportPane(this, QStringLiteral("DBGrid1"),
+                                        {{QStringLiteral("xm"), QStringLiteral("姓名")},
+                                         {QStringLiteral("gshj"), QStringLiteral("工时合计")},
+                                         {QStringLiteral("gsfhj"), QStringLiteral("工时费合计")},
+                                         {QStringLiteral("wxtc"), QStringLiteral("维修台次")}}));
+    pane->addFilter(dates("derq1", "起始日期：", "derq2", "截止日期："));
+    pane->setChart({QStringLiteral("各维修工工时费"), QStringLiteral("xm"), QStringLiteral("gsfhj")});
+    pane->setMaker(rangedMaker(QStringLiteral("derq1"), [this](const ReportRange& range, const ListFilterValues&) {
+        m_from = range.from;
+        m_to = range.to;
+        m_items->setRows({});
+        return mechanicLabour(dm(), m_from, m_to);
+    }));
+    m_items = new ReportPane(this, QStringLiteral("DBGrid2"),
+                             {{QStringLiteral("xmdm"), QStringLiteral("维修项目编号")},
+                              {QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
+                              {QStringLiteral("man_haur"), QStringLiteral("工时")},
+                              {QStringLiteral("wxgsjine"), QStringLiteral("工时费")},
+                              {QStringLiteral("wxwg_date"), QStringLiteral("完工时间")},
+                              {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                              {QStringLiteral("cpcode"), QStringLiteral("车牌号")}});
+    addBelow(m_items);
+    ui::on(pane->grid(), &QTableView::clicked, this, [this](const QModelIndex& index) { showItems(index.row()); });
+    addStandardTools(queryTools());
+}
+
+void MechanicReport::showItems(int row) {
+    const SqlTable& rows = panes().first()->rows();
+    if (row < 0 || row >= rows.rowCount() || rows.text(row, QStringLiteral("xm")) == totalsCaption) {
+        m_items->setRows({});
+        return;
+    }
+    m_items->setRows(mechanicItems(dm(), rows.value(row, QStringLiteral("xm")).toString(), m_from, m_to));
+}
+
+CategoryReport::CategoryReport(QWidget* parent) : ReportScreen(parent) {
+    setObjectName(QStringLiteral("TBB_wxflFrm"));
+    setWindowTitle(QStringLiteral("维修派单分类报表"));
+    auto* settled = addPane(new ReportPane(this, QStringLiteral("DBGrid1"),
+                                           {{QStringLiteral("flmc"), QStringLiteral("维修单分类")},
+                                            {QStringLiteral("lc"), QStringLiteral("辆次")},
+                                            {QStringLiteral("gsf"), QStringLiteral("工时费")},
+                                            {QStringLiteral("llf"), QStringLiteral("材料费")},
+                                            {QStringLiteral("wjgf"), QStringLiteral("外加工费")},
+                                            {QStringLiteral("qtfy"), QStringLiteral("其他费用")},
+                                            {QStringLiteral("she"), QStringLiteral("税额")},
+                                            {QStringLiteral("yhjine"), QStringLiteral("优惠金额")},
+                                            {QStringLiteral("ysjine"), QStringLiteral("应收金额")},
+                                            {QStringLiteral("cbe"), QStringLiteral("成本额")},
+                                            {QStringLiteral("ssjine"), QStringLiteral("实收金额")}}),
+                            QStringLiteral("已结维修单查询"));
+    settled->addFilter(dates("wxdate1", "结算日期：", "wxdate2", "至"));
+    settled->setChart(
+        {QStringLiteral("各分类实收金额"), QStringLiteral("flmc"), QStringLiteral("ssjine"), ReportChart::Kind::Pie});
+    auto* open = addPane(new ReportPane(this, QStringLiteral("DBGrid2"),
+                                        {{QStringLiteral("flmc"), QStringLiteral("维修单分类")},
+                                         {QStringLiteral("lc"), QStringLiteral("辆次")},
+                                         {QStringLiteral("llf"), QStringLiteral("日期段内材料费")},
+                                         {QStringLiteral("cbe"), QStringLiteral("日期段内材料成本")}}),
+                         QStringLiteral("未结维修单查询"));
+    open->addFilter(dates("wjdate1", "领料日期：", "wjdate2", "至"));
+    open->setChart({QStringLiteral("各分类材料费"), QStringLiteral("flmc"), QStringLiteral("llf")});
+    const std::pair<ReportPane*, const char*> pages[] = {{settled, "wxdate1"}, {open, "wjdate1"}};
+    for (int i = 0; i < 2; ++i) {
+        pages[i].first->setMaker(rangedMaker(QLatin1String(pages[i].second), [this, i](const ReportRange& range,
+                                                                                       const ListFilterValues&) {
+            m_from[i] = range.from;
+            m_to[i] = range.to;
+            return i == 0 ? settledCategories(dm(), range.from, range.to) : openCategories(dm(), range.from, range.to);
+        }));
+        ui::on(pages[i].first->grid(), &QTableView::doubleClicked, this, [this] { showDetails(); });
+    }
+    addStandardTools(queryTools());
+    addTool(QStringLiteral("ToolButton1"), QStringLiteral("查看明细"), [this] { showDetails(); });
+    auto* hint = new QLabel(QStringLiteral("      提示：双击记录或单击明细查看某一分类明细列表。"), this);
+    hint->setObjectName(QStringLiteral("StatusBar1"));
+    addBelow(hint);
+}
+
+void CategoryReport::showDetails() {
+    ReportPane* pane = currentPane();
+    const int page = panes().indexOf(pane);
+    const int row = pane->grid()->currentIndex().row();
+    const SqlTable& rows = pane->rows();
+    if (row < 0 || row >= rows.rowCount() || rows.text(row, QStringLiteral("flmc")) == totalsCaption)
+        return;
+    const QString category = rows.value(row, QStringLiteral("flmc")).toString();
+    const SqlTable orders = page == 0 ? settledCategoryOrders(dm(), category, m_from[0], m_to[0])
+                                      : openCategoryOrders(dm(), category, m_from[1], m_to[1]);
+    if (orders.isEmpty())
+        return;
+    CategoryDetailDialog dialog(this, category, orders, page == 0);
+    modal::run(dialog);
+}
+
+CategoryDetailDialog::CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders,
+                                           bool settled)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("TBB_wxflmxFrm"));
+    setWindowTitle(QStringLiteral("维修分类明细"));
+    QList<ReportColumn> columns = {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
+                                   {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                                   {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
+                                   {QStringLiteral("wx_date"), QStringLiteral("接车日期")}};
+    if (settled)
+        columns << ReportColumn{QStringLiteral("js_date"), QStringLiteral("结算日期")}
+                << ReportColumn{QStringLiteral("gsf"), QStringLiteral("工时费")}
+                << ReportColumn{QStringLiteral("llf"), QStringLiteral("材料费")}
+                << ReportColumn{QStringLiteral("wjgf"), QStringLiteral("外加工费")}
+                << ReportColumn{QStringLiteral("qtfy"), QStringLiteral("其他费用")}
+                << ReportColumn{QStringLiteral("she"), QStringLiteral("税额")}
+                << ReportColumn{QStringLiteral("yhjine"), QStringLiteral("优惠金额")}
+                << ReportColumn{QStringLiteral("ysjine"), QStringLiteral("应收金额")}
+                << ReportColumn{QStringLiteral("cbe"), QStringLiteral("成本额")}
+                << ReportColumn{QStringLiteral("ssjine"), QStringLiteral("实收金额")};
+    else
+        columns << ReportColumn{QStringLiteral("wxjd"), QStringLiteral("维修进度")}
+                << ReportColumn{QStringLiteral("llf"), QStringLiteral("日期段内材料费")}
+                << ReportColumn{QStringLiteral("cbe"), QStringLiteral("日期段内材料成本")};
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel(QStringLiteral("维修单分类：") + category, this);
+    caption->setObjectName(QStringLiteral("labfl"));
+    layout->addWidget(caption);
+    m_pane = new ReportPane(this, QStringLiteral("DBGrid1"), columns);
+    m_pane->setRows(orders);
+    layout->addWidget(m_pane, 1);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("导出"),
+                                                    QStringLiteral("BitBtn2"), QStringLiteral("退出"));
+    layout->addLayout(buttons.row);
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { exportGridWithDialog(m_pane->grid(), windowTitle()); });
+    ui::on(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
+    resize(900, 480);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The business report tabs: profit by part "配件销售利润分析", business by
+// customer "配件经营报表", the mechanics "维修工统计" (a row's item lines
+// below it) and the repair categories "维修派单分类报表" (settled and open
+// orders, a category's orders in a detail window). Each shows its grid with
+// a chart beside it; the figures come from bizreports.
+
+#include "reports/ui/report_screen.h"
+
+#include <QDialog>
+
+class PartProfitReport : public ReportScreen {
+    Q_OBJECT
+public:
+    explicit PartProfitReport(QWidget* parent = nullptr);
+};
+
+class CustomerProfitReport : public ReportScreen {
+    Q_OBJECT
+public:
+    explicit CustomerProfitReport(QWidget* parent = nullptr);
+};
+
+class MechanicReport : public ReportScreen {
+    Q_OBJECT
+public:
+    explicit MechanicReport(QWidget* parent = nullptr);
+    ReportPane* items() const { return m_items; }
+    // Fills the lower grid with the item lines of the mechanic of that row.
+    void showItems(int row);
+
+private:
+    ReportPane* m_items;
+    QDate m_from, m_to;  // the range of the rows shown
+};
+
+class CategoryReport : public ReportScreen {
+    Q_OBJECT
+public:
+    explicit CategoryReport(QWidget* parent = nullptr);
+    // Opens the detail window on the current category of the current page.
+    void showDetails();
+
+private:
+    QDate m_from[2], m_to[2];  // the range of each page's rows
+};
+
+// "维修分类明细": the orders behind one category row.
+class CategoryDetailDialog : public QDialog {
+    Q_OBJECT
+public:
+    CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders, bool settled);
+    ReportPane* pane() const { return m_pane; }
+
+private:
+    ReportPane* m_pane;
+};

@@ -1,0 +1,236 @@
+#include "reports/ui/report_screen.h"
+
+#include "app/ui/dialog_buttons.h"
+#include "app/ui/filter_fields.h"
+#include "app/ui/flow_layout.h"
+#include "app/ui/grid_export.h"
+#include "app/ui/read_only_grid.h"
+#include "data/seams.h"
+#include "data/table_model.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// The grid's rows as they come (no sorting: the totals row stays last),
+// the totals row drawn in maroon and, when asked, rows whose sign column is
+// below zero (a return) in red.
+class ReportModel : public SqlTableModel {
+public:
+    using SqlTableModel::SqlTableModel;
+    QString signColumn;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ForegroundRole && index.isValid() && !table().columns.isEmpty()) {
+            if (table().text(index.row(), table().columns.first()) == QStringLiteral("合计"))
+                return QBrush(QColor(128, 0, 0));
+            if (!signColumn.isEmpty() && table().decimal(index.row(), signColumn) < Decimal())
+                return QBrush(Qt::red);
+        }
+        return SqlTableModel::data(index, role);
+    }
+    void sort(int, Qt::SortOrder) override {}
+};
+
+// The columns of `rows` the grid shows, in the grid's order.
+SqlTable shown(const SqlTable& rows, const QList<ReportColumn>& columns) {
+    SqlTable out;
+    QList<int> from;
+    for (const ReportColumn& c : columns) {
+        out.columns << c.name;
+        from << rows.columnIndex(c.name);
+    }
+    for (const QVariantList& row : rows.rows) {
+        QVariantList r;
+        for (int i : from)
+            r << (i >= 0 ? row.value(i) : QVariant());
+        out.rows << r;
+    }
+    return out;
+}
+
+}  // namespace
+
+ReportPane::ReportPane(QWidget* parent, const QString& gridName, const QList<ReportColumn>& columns)
+    : QWidget(parent), m_columns(columns) {
+    m_filterRow = new QWidget(this);
+    m_filterRow->setObjectName(QStringLiteral("filters"));
+    m_filterLayout = new FlowLayout(m_filterRow);
+    m_filterLayout->setContentsMargins(0, 0, 0, 0);
+    m_fields = std::make_unique<FilterFields>(m_filterRow, m_filterLayout);
+    m_model = new ReportModel(this);
+    QHash<QString, QString> captions;
+    for (const ReportColumn& c : columns)
+        captions.insert(c.name, c.caption);
+    m_model->setCaptions(captions);
+    m_model->setTable(shown({}, columns));
+    m_grid = makeReadOnlyGrid(this, m_model, gridName);
+    m_grid->setSortingEnabled(false);
+    m_grid->horizontalHeader()->setSortIndicatorShown(false);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->addWidget(m_grid);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_filterRow);
+    layout->addWidget(m_split, 1);
+}
+
+ReportPane::~ReportPane() = default;
+
+void ReportPane::addFilter(const ListFilter& filter) {
+    m_filters << filter;
+    m_fields->add(
+        filter, [](bool) {},
+        [this] {
+            if (m_submitted)
+                m_submitted();
+        });
+}
+
+void ReportPane::setNegativeRowsBy(const QString& column) { static_cast<ReportModel*>(m_model)->signColumn = column; }
+
+void ReportPane::setChart(const ReportChart::Spec& spec) {
+    m_chart = new ReportChart(m_split, spec);
+    m_split->addWidget(m_chart);
+    m_split->setStretchFactor(0, 3);
+    m_split->setStretchFactor(1, 2);
+}
+
+ListFilterValues ReportPane::values() const { return m_fields->values(m_filters); }
+
+void ReportPane::run() {
+    if (!m_maker)
+        return;
+    QString refusal;
+    const std::optional<SqlTable> rows = m_maker(values(), &refusal);
+    if (!rows) {
+        seams::inform(refusal);
+        return;
+    }
+    setRows(*rows);
+}
+
+void ReportPane::setRows(const SqlTable& rows) {
+    m_model->setTable(shown(rows, m_columns));
+    fitColumns(m_grid, 240);
+    if (m_chart)
+        m_chart->showRows(rows);
+}
+
+const SqlTable& ReportPane::rows() const { return m_model->table(); }
+
+void ReportPane::showChart(bool shown) {
+    if (m_chart)
+        m_chart->setVisible(shown);
+}
+
+std::optional<ReportRange> reportRange(const ListFilterValues& values, const QString& startName) {
+    const QVariantList range = values.value(startName).toList();
+    if (range.size() != 2 || !range[0].toDate().isValid() || !(range[0].toDate() <= range[1].toDate()))
+        return std::nullopt;
+    return ReportRange{range[0].toDate(), range[1].toDate()};
+}
+
+ReportPane::Maker rangedMaker(const QString& startName,
+                              std::function<SqlTable(const ReportRange& range, const ListFilterValues& values)> rows) {
+    return [startName, rows = std::move(rows)](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
+        const std::optional<ReportRange> range = reportRange(v, startName);
+        if (!range) {
+            *refusal = QStringLiteral("请选择日期段。");
+            return std::nullopt;
+        }
+        return rows(*range, v);
+    };
+}
+
+ReportScreen::ReportScreen(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    m_tools = new QHBoxLayout();
+    m_tools->addStretch(1);
+    layout->addLayout(m_tools);
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_body, 1);
+}
+
+ReportPane* ReportScreen::addPane(ReportPane* pane, const QString& page) {
+    m_panes << pane;
+    pane->setSubmitted([this] { query(); });
+    if (page.isEmpty()) {
+        m_body->layout()->addWidget(pane);
+        return pane;
+    }
+    if (!m_pages) {
+        m_pages = new QTabWidget(m_body);
+        m_pages->setObjectName(QStringLiteral("PageControl1"));
+        m_body->layout()->addWidget(m_pages);
+    }
+    m_pages->addTab(pane, page);
+    return pane;
+}
+
+QToolButton* ReportScreen::addTool(const QString& name, const QString& caption, std::function<void()> handler) {
+    QToolButton* button = makeToolButton(this, name, caption, std::move(handler));
+    m_tools->insertWidget(m_tools->count() - 1, button);
+    return button;
+}
+
+void ReportScreen::addStandardTools(const StandardTools& tools) {
+    if (!tools.query.isEmpty())
+        addTool(tools.query, QStringLiteral("开始查询"), [this] { query(); });
+    addTool(tools.exportGrid, QStringLiteral("数据导出"), [this] { exportGrid(); });
+    if (std::none_of(m_panes.cbegin(), m_panes.cend(), [](const ReportPane* p) { return p->chart() != nullptr; })) {
+        addTool(tools.exit, tools.exitCaption, [this] { closeScreen(); });
+        return;
+    }
+    m_chartSwitch =
+        addTool(QStringLiteral("tbChart"), QStringLiteral("隐藏图表"), [this] { showCharts(!m_chartsShown); });
+    addTool(QStringLiteral("tbChartPng"), QStringLiteral("导出图表"), [this] {
+        if (ReportChart* chart = currentPane()->chart())
+            chart->saveWithDialog(windowTitle());
+    });
+    addTool(tools.exit, tools.exitCaption, [this] { closeScreen(); });
+}
+
+void ReportScreen::addBelow(QWidget* widget) { m_body->layout()->addWidget(widget); }
+
+ReportPane* ReportScreen::currentPane() const {
+    if (m_pages)
+        return static_cast<ReportPane*>(m_pages->currentWidget());
+    return m_panes.value(0);
+}
+
+bool ReportScreen::exportGrid() {
+    auto* focused = qobject_cast<QTableView*>(QApplication::focusWidget());
+    QTableView* grid = focused && isAncestorOf(focused) ? focused : currentPane()->grid();
+    if (grid->model()->rowCount() == 0)
+        return false;
+    return exportGridWithDialog(grid, windowTitle());
+}
+
+void ReportScreen::showCharts(bool shown) {
+    m_chartsShown = shown;
+    for (ReportPane* pane : m_panes)
+        pane->showChart(shown);
+    if (m_chartSwitch)
+        m_chartSwitch->setText(shown ? QStringLiteral("隐藏图表") : QStringLiteral("显示图表"));
+}
+
+void ReportScreen::closeScreen() {
+    // In a tab the main window sets delete-on-close, so close() frees the
+    // screen and its tab; elsewhere the screen frees itself.
+    const bool deletes = testAttribute(Qt::WA_DeleteOnClose);
+    close();
+    if (!deletes)
+        deleteLater();
+}

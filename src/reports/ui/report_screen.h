@@ -1,0 +1,132 @@
+#pragma once
+// The shapes every business report screen stands on.
+//
+// ReportPane: the filters of one report (made from ListFilter descriptions
+// by the kit's FilterFields), its read-only grid with the totals row last
+// and drawn in maroon, and, when the report has one, its chart beside the
+// grid. A report with two pages (settled and open orders) has two panes.
+//
+// ReportScreen: a tab of the main window with a tool row over one pane or
+// over a page per pane. The standard tools query the current pane, export
+// the grid that has the focus (else the current pane's), switch the charts
+// on and off, save the current chart as a PNG and close the screen. The
+// subclass says how a pane's rows are made from its filters' values: a
+// refusal is shown and nothing is queried.
+//
+//   auto* pane = addPane(new ReportPane(this, "DBGrid1", {{"khmc", "客户名称"}, {"lr", "利润"}}));
+//   pane->addFilter(ListFilter::dateRange("date1", "出库日期：", "date2", "至", {}));
+//   pane->setChart({"利润", "khmc", "lr"});
+//   addStandardTools({"ToolButton3", "ToolButton6", "ToolButton2", "退出查询"});
+
+#include "app/list_query.h"
+#include "data/sql.h"
+#include "reports/ui/report_chart.h"
+
+#include <QDate>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class FilterFields;
+class FlowLayout;
+class QHBoxLayout;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class SqlTableModel;
+
+struct ReportColumn {
+    QString name;
+    QString caption;
+};
+
+class ReportPane : public QWidget {
+    Q_OBJECT
+public:
+    ReportPane(QWidget* parent, const QString& gridName, const QList<ReportColumn>& columns);
+    ~ReportPane() override;
+
+    // --- description ---
+    // A filter field; Enter in a text field runs `submitted` (set by the screen).
+    void addFilter(const ListFilter& filter);
+    void setChart(const ReportChart::Spec& spec);
+    // Rows whose value in `column` is below zero (returns) are drawn in red.
+    void setNegativeRowsBy(const QString& column);
+    // Rows of the grid made from the filters' values: a refusal text or the rows.
+    using Maker = std::function<std::optional<SqlTable>(const ListFilterValues& values, QString* refusal)>;
+    void setMaker(Maker maker) { m_maker = std::move(maker); }
+    void setSubmitted(std::function<void()> submitted) { m_submitted = std::move(submitted); }
+
+    // --- use ---
+    ListFilterValues values() const;
+    FilterFields& fields() { return *m_fields; }
+    // Makes the rows; shows a refusal and keeps the grid as it was.
+    void run();
+    void setRows(const SqlTable& rows);
+    const SqlTable& rows() const;
+    QTableView* grid() const { return m_grid; }
+    ReportChart* chart() const { return m_chart; }
+    void showChart(bool shown);
+
+private:
+    QWidget* m_filterRow;
+    FlowLayout* m_filterLayout;
+    std::unique_ptr<FilterFields> m_fields;
+    QList<ListFilter> m_filters;
+    QList<ReportColumn> m_columns;
+    SqlTableModel* m_model;
+    QTableView* m_grid;
+    QSplitter* m_split;
+    ReportChart* m_chart = nullptr;
+    Maker m_maker;
+    std::function<void()> m_submitted;
+};
+
+// A date range a report may run over: both days given, the start not after the end.
+struct ReportRange {
+    QDate from, to;
+};
+std::optional<ReportRange> reportRange(const ListFilterValues& values, const QString& startName);
+// A pane's maker for a report over the date range of the filter `startName`:
+// refuses with "请选择日期段。" when the range is not one.
+ReportPane::Maker rangedMaker(const QString& startName,
+                              std::function<SqlTable(const ReportRange& range, const ListFilterValues& values)> rows);
+
+class ReportScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportScreen(QWidget* parent = nullptr);
+
+    struct StandardTools {
+        QString query, exportGrid, exit, exitCaption;
+    };
+
+    // --- description ---
+    // The first pane fills the screen; each further one becomes a page (the
+    // first then too), captioned by `page`.
+    ReportPane* addPane(ReportPane* pane, const QString& page = {});
+    QToolButton* addTool(const QString& name, const QString& caption, std::function<void()> handler);
+    // 开始查询, 数据导出, 隐藏图表 / 导出图表 when a pane has a chart, and
+    // the exit button. Called after the panes are added.
+    void addStandardTools(const StandardTools& tools);
+    // A widget under the panes (a detail grid).
+    void addBelow(QWidget* widget);
+
+    // --- use ---
+    ReportPane* currentPane() const;
+    QList<ReportPane*> panes() const { return m_panes; }
+    void query() { currentPane()->run(); }
+    bool exportGrid();
+    bool chartsShown() const { return m_chartsShown; }
+    void showCharts(bool shown);
+    void closeScreen();
+
+private:
+    QHBoxLayout* m_tools;
+    QWidget* m_body;
+    QTabWidget* m_pages = nullptr;
+    QList<ReportPane*> m_panes;
+    QToolButton* m_chartSwitch = nullptr;
+    bool m_chartsShown = true;
+};

@@ -1,0 +1,262 @@
+// The business report tabs: each is reachable under its action, refuses an
+// incomplete choice, shows the report's rows with the totals row last, and
+// its chart draws exactly the grid's rows; the mechanics' tab shows a row's
+// item lines, the category tab a category's orders in its detail window;
+// grids export to a spreadsheet and charts to a PNG.
+
+#include "app/ui/screen_registry.h"
+#include "reports/ui/business_report_screens.h"
+#include "reports/ui/cost_check_report.h"
+#include "reports/ui/reconciliation_report.h"
+#include "sales/ui/sale_viewer.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+void registerReportScreens();
+
+namespace {
+
+void addSale(Db& db, const QString& no, const QString& part, double qty, double cost, double amount) {
+    insertRow(db, QStringLiteral("pjxsmxsum"),
+              {{QStringLiteral("xs_no"), no},
+               {QStringLiteral("xs_date"), QStringLiteral("2024-07-10 09:00:00")},
+               {QStringLiteral("khmc"), QStringLiteral("甲公司")}});
+    insertRow(db, QStringLiteral("pjxsmx"),
+              {{QStringLiteral("xs_no"), no},
+               {QStringLiteral("pjcode"), part},
+               {QStringLiteral("pjname"), QStringLiteral("配件") + part},
+               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("xsqty"), qty},
+               {QStringLiteral("costprice"), cost},
+               {QStringLiteral("xsjine"), amount}});
+}
+
+void addSettledOrder(Db& db, const QString& no, const QString& category, double paid) {
+    addRepairOrder(db, no, QStringLiteral("已结"), {{QStringLiteral("flmc"), category}});
+    insertRow(db, QStringLiteral("wx_expense"),
+              {{QStringLiteral("wx_no"), no},
+               {QStringLiteral("jszt"), QStringLiteral("已结")},
+               {QStringLiteral("sjjine"), paid},
+               {QStringLiteral("js_date"), QStringLiteral("2024-07-10 17:00:00")}});
+}
+
+void addItem(Db& db, const QString& order, const QString& mechanic, double fee) {
+    insertRow(db, QStringLiteral("wx_xmtab"),
+              {{QStringLiteral("wx_no"), order},
+               {QStringLiteral("xmdm"), mechanic + QStringLiteral("1")},
+               {QStringLiteral("wx_man"), mechanic},
+               {QStringLiteral("man_haur"), 1},
+               {QStringLiteral("wxgsjine"), fee}});
+}
+
+// The label and value of each grid row but the totals row, as the chart must draw them.
+QList<QPair<QString, double>> gridPoints(const ReportPane& pane) {
+    const ReportChart::Spec& spec = pane.chart()->spec();
+    QList<QPair<QString, double>> out;
+    const SqlTable& rows = pane.rows();
+    for (int r = 0; r + 1 < rows.rowCount(); ++r)
+        out << qMakePair(rows.text(r, spec.labelColumn), rows.number(r, spec.valueColumn));
+    return out;
+}
+
+QStringList firstColumn(const ReportPane& pane) {
+    QStringList out;
+    for (int r = 0; r < pane.rows().rowCount(); ++r)
+        out << pane.rows().text(r, pane.rows().columns.first());
+    return out;
+}
+
+template <class Screen>
+std::unique_ptr<Screen> open(const QString& action) {
+    const ScreenEntry* entry = screens::find(action);
+    if (!entry)
+        return nullptr;
+    return std::unique_ptr<Screen>(qobject_cast<Screen*>(entry->create(nullptr)));
+}
+
+}  // namespace
+
+class BusinessReportScreensTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerReportScreens(); }
+    void partProfitScreen();
+    void mechanicsScreen();
+    void categoryScreen();
+    void costCheckScreen();
+    void reconciliationScreen();
+};
+
+void BusinessReportScreensTest::partProfitScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), QStringLiteral("TBB_xslrFrm"));
+    ReportPane* pane = screen->currentPane();
+
+    // No warehouse: refused, nothing listed.
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库和日期段。"));
+    QCOMPARE(pane->rows().rowCount(), 0);
+
+    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
+    child<QComboBox>(screen.get(), QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(firstColumn(*pane), (QStringList{"A", "B", "合计"}));
+    QCOMPARE(pane->rows().decimal(1, QStringLiteral("lrl")), d("-13"));
+    QCOMPARE(pane->rows().decimal(2, QStringLiteral("lrl")), d("12.33"));
+    QCOMPARE(pane->grid()->model()->rowCount(), 3);
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+
+    // The chart switches off and on; grid and chart export to files.
+    screen->showCharts(false);
+    QVERIFY(pane->chart()->isHidden());
+    screen->showCharts(true);
+    QVERIFY(!pane->chart()->isHidden());
+    world.files.answers << world.file(QStringLiteral("利润"));
+    click(screen.get(), QStringLiteral("tbChartPng"));
+    QVERIFY(QFileInfo(world.file(QStringLiteral("利润.png"))).size() > 0);
+    world.files.answers << world.file(QStringLiteral("利润表.xls"));
+    click(screen.get(), QStringLiteral("ToolButton6"));
+    QVERIFY(QFileInfo(world.file(QStringLiteral("利润表.xls"))).size() > 0);
+}
+
+void BusinessReportScreensTest::mechanicsScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addItem(db, QStringLiteral("W1"), QStringLiteral("Zhang"), 60);
+    addItem(db, QStringLiteral("W1"), QStringLiteral("Li"), 80);
+    auto screen = open<MechanicReport>(QStringLiteral("wxgbb"));
+    QVERIFY(screen);
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(firstColumn(*pane), (QStringList{"Li", "Zhang", "合计"}));
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+    screen->showItems(1);
+    QCOMPARE(screen->items()->rows().rowCount(), 1);
+    QCOMPARE(screen->items()->rows().text(0, QStringLiteral("wx_no")), QStringLiteral("W1"));
+
+    // 数据导出 writes the grid that has the focus: here the item lines.
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    screen->items()->grid()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), screen->items()->grid());
+    world.files.answers << world.file(QStringLiteral("items.xls"));
+    click(screen.get(), QStringLiteral("ToolButton6"));
+    QFile exported(world.file(QStringLiteral("items.xls")));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    // The item's code and its order number are only in the lower grid.
+    QVERIFY(bytes.contains("Zhang1"));
+    QVERIFY(bytes.contains("W1"));
+
+    screen->showItems(2);  // the totals row has no items
+    QCOMPARE(screen->items()->rows().rowCount(), 0);
+}
+
+void BusinessReportScreensTest::categoryScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addSettledOrder(db, QStringLiteral("W2"), QStringLiteral("保养"), 50);
+    addSettledOrder(db, QStringLiteral("W3"), QStringLiteral("事故"), 900);
+    auto screen = open<CategoryReport>(QStringLiteral("wxywflbb"));
+    QVERIFY(screen);
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(pane->rows().rowCount(), 3);
+    QCOMPARE(pane->rows().text(2, QStringLiteral("flmc")), QStringLiteral("合计"));
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+
+    const int row = pane->rows().text(0, QStringLiteral("flmc")) == QStringLiteral("保养") ? 0 : 1;
+    pane->grid()->setCurrentIndex(pane->grid()->model()->index(row, 0));
+    world.dialogs.expect<CategoryDetailDialog>(QStringLiteral("TBB_wxflmxFrm"), [](CategoryDetailDialog& dialog) {
+        QCOMPARE(dialog.pane()->rows().rowCount(), 2);
+        QCOMPARE(dialog.pane()->rows().text(0, QStringLiteral("wx_no")), QStringLiteral("W1"));
+    });
+    click(screen.get(), QStringLiteral("ToolButton1"));
+    world.dialogs.verifyFinished();
+}
+
+void BusinessReportScreensTest::costCheckScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addSettledOrder(db, QStringLiteral("W2"), QStringLiteral("保养"), 100);
+    for (const auto& [no, qty, amount] : {std::tuple{"L1", 2.0, 30.0}, std::tuple{"L2", -1.0, -15.0}}) {
+        insertRow(db, QStringLiteral("pjllmxsum"),
+                  {{QStringLiteral("ll_no"), QLatin1String(no)}, {QStringLiteral("wx_no"), QStringLiteral("W1")}});
+        insertRow(db, QStringLiteral("pjllmx"),
+                  {{QStringLiteral("ll_no"), QLatin1String(no)},
+                   {QStringLiteral("llqty"), qty},
+                   {QStringLiteral("costprice"), 10.125},
+                   {QStringLiteral("lljine"), amount}});
+    }
+    auto screen = open<CostCheckReport>(QStringLiteral("cbqd"));
+    QVERIFY(screen);
+    // A range that ends before it starts is refused.
+    child<QDateEdit>(screen.get(), QStringLiteral("dcDate1"))->setDate(QDate(2024, 7, 20));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择日期段。"));
+    QCOMPARE(screen->currentPane()->rows().rowCount(), 0);
+
+    child<QDateEdit>(screen.get(), QStringLiteral("dcDate1"))->setDate(QDate(2024, 7, 1));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(screen->currentPane()->rows().rowCount(), 2);
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclf")), QStringLiteral("15"));
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclcb")), QStringLiteral("10.13"));
+    QCOMPARE(firstColumn(*screen->lines()), (QStringList{"L1", "L2", "合计"}));
+    // The second order has no parts: only the totals row, 0 and 0.
+    screen->currentPane()->grid()->selectRow(1);
+    QCOMPARE(firstColumn(*screen->lines()), QStringList{"合计"});
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclf")), QStringLiteral("0"));
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmcp")), QStringLiteral("京A12345"));
+}
+
+void BusinessReportScreensTest::reconciliationScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 1, 10, 40);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("A"), -1, 10, -40);
+    db.exec(QStringLiteral("update pjxsmxsum set xsdjine=40 where xs_no='X1'"));
+    db.exec(QStringLiteral("update pjxsmxsum set xsdjine=-40 where xs_no='X2'"));
+    auto screen = open<ReconciliationReport>(QStringLiteral("jhxhdz"));
+    QVERIFY(screen);
+    child<QTabWidget>(screen.get(), QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(firstColumn(*pane), (QStringList{"X1", "X2", "合计"}));
+    // The return is drawn in red, the totals row in maroon.
+    QAbstractItemModel* model = pane->grid()->model();
+    QCOMPARE(model->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    QCOMPARE(model->index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 0, 0));
+    QVERIFY(!model->index(0, 0).data(Qt::ForegroundRole).isValid());
+
+    pane->grid()->setCurrentIndex(model->index(1, 0));
+    world.dialogs.expect<SaleViewer>(QStringLiteral("TXH_xsylFrm"), [](SaleViewer& viewer) {
+        QCOMPARE(viewer.document().header.text(0, QStringLiteral("xs_no")), QStringLiteral("X2"));
+        QVERIFY(viewer.document().isReturn);
+    });
+    click(screen.get(), QStringLiteral("ToolButton1"));
+    world.dialogs.verifyFinished();
+    pane->grid()->setCurrentIndex(model->index(2, 0));  // the totals row opens nothing
+    click(screen.get(), QStringLiteral("ToolButton1"));
+}
+
+QTEST_MAIN(BusinessReportScreensTest)
+#include "test_business_reports_screens.moc"
