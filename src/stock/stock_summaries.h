@@ -52,7 +52,6 @@ struct MoverFilter {
     int kfcode = 0;
     QDate receivedFrom, receivedTo;  // the parts received in this range
     QDate issuedFrom, issuedTo;      // whose issues are counted in this range
-    QString count;                   // the count as typed
 };
 // The typed count must be a whole number above 0; a text that is no
 // number is refused naming the field.

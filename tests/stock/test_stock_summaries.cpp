@@ -176,7 +176,7 @@ private slots:
         const QStringList before = world.db().tableNames();
         stocksummary::summary(world.db(), 1, day, day);
         stocksummary::movements(world.db(), 1, P1, GZ);
-        stocksummary::movers(world.db(), stocksummary::Movers::Slow, {1, day, day, day, day, {}}, 1);
+        stocksummary::movers(world.db(), stocksummary::Movers::Slow, {1, day, day, day, day}, 1);
         QCOMPARE(world.db().tableNames(), before);
     }
 
@@ -272,7 +272,7 @@ private slots:
         for (const char* number : {"XS1", "XS2", "XS3"})
             sale(world.db(), QLatin1String(number), QStringLiteral("2024-07-10"), 1, 4);
         sale(world.db(), QStringLiteral("XS4"), QStringLiteral("2024-07-11"), -1, 4);
-        const stocksummary::MoverFilter filter{1, QDate(2024, 7, 1), QDate(2024, 7, 5), QDate(2024, 7, 6), day, {}};
+        const stocksummary::MoverFilter filter{1, QDate(2024, 7, 1), QDate(2024, 7, 5), QDate(2024, 7, 6), day};
         const SqlTable rows = stocksummary::movers(
             world.db(), fast ? stocksummary::Movers::Fast : stocksummary::Movers::Slow, filter, count);
         QStringList codes;
