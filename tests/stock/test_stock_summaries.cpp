@@ -1,10 +1,12 @@
-// The in/out summary, the movements of one part and the slow/fast-mover
-// analysis, over small stored fixtures: only posted documents count,
+// The stock alarm, the in/out summary, the movements of one part and the
+// slow/fast-mover analysis, over small stored fixtures: the alarm compares
+// each stock row on its own; only posted documents count,
 // corrections are a movement of their own, the opening figures hold after a
 // correction, the cost layers of a part are summed once, the running
 // balance ends at the stock row, no work table is left in the database, and
 // a count that is no number is refused naming the field.
 
+#include "stock/stock_alarm.h"
 #include "stock/stock_summaries.h"
 #include "support/test_support.h"
 
@@ -102,6 +104,38 @@ class StockSummariesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each stock row is compared with its part's safety stock on its own: a
+    // negative row under a safety stock of 0, a part in two warehouses, a
+    // cost layer below it while the layers together are above; equal rows
+    // and the price bands of a warehouse fold into one line.
+    void alarmComparesEachStockRow() {
+        TestWorld world;
+        Db& db = world.db();
+        shop(db);
+        insertRow(db, QStringLiteral("depot"),
+                  {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")}});
+        addPart(db, QStringLiteral("P5"), GZ);
+        QVERIFY_SQL(db.exec(QStringLiteral("update pjdata set sastock=5 where pjcode<>'P1'")));
+        addStock(db, P1, GZ, 1, -1, 4);
+        addStock(db, QStringLiteral("P2"), GZ, 1, 3, 4);
+        addStock(db, QStringLiteral("P2"), GZ, 2, 4, 4);
+        addStock(db, QStringLiteral("P3"), GZ, 1, 2, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(db, QStringLiteral("P3"), GZ, 1, 2, 5, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(db, QStringLiteral("P4"), GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(db, QStringLiteral("P4"), GZ, 1, 6, 5, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(db, QStringLiteral("P5"), GZ, 1, 5, 4);
+        const SqlTable rows = stockalarm::rows(db);
+        QStringList listed;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            listed << rows.text(r, QStringLiteral("pjcode")) + QLatin1Char(':') +
+                          rows.text(r, QStringLiteral("kfname")) + QLatin1Char(':') +
+                          numberText(rows.number(r, QStringLiteral("qty")));
+        listed.sort();
+        QCOMPARE(listed.join(QLatin1Char(' ')),
+                 QStringLiteral("P1:主仓库:-1 P2:主仓库:3 P2:二仓:4 P3:主仓库:2 P4:主仓库:3"));
+        QVERIFY(stockalarm::anyBelowSafetyStock(db));
+    }
+
     // Pending stock-ins and unexecuted transfers moved no stock; a document
     // before the range is not counted. The opening quantity is then what the
     // stock row held before the range.

@@ -107,6 +107,20 @@ private slots:
         QVERIFY2(!note.contains(QStringLiteral("修正为")), qPrintable(note));
     }
 
+    // Each page reads as one sentence around its fields.
+    void pagesReadAsSentences() {
+        TestWorld world;
+        world.signIn();
+        MoverAnalysisScreen screen;
+        screen.show();
+        QStringList texts;
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            texts << label->text();
+        for (const char* words :
+             {"内入库，而在区间：", "内出库次数低于", "的滞销配件。", "内出库次数高于", "的畅销配件。"})
+            QVERIFY2(texts.contains(QString::fromUtf8(words)), words);
+    }
+
     // P1 came in on 2024-07-10 and was never issued: a slow mover below
     // any count; a count that is no whole number above 0 queries nothing.
     void slowMoversWithTheCountChecked_data() {

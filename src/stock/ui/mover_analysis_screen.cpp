@@ -87,9 +87,9 @@ QWidget* MoverAnalysisScreen::makePage(Page& page, Movers kind) {
     sentence->addWidget(page.dates[2]);
     text(QStringLiteral("至"));
     sentence->addWidget(page.dates[3]);
-    text(QLatin1String(names.comparison));
+    text(QString::fromUtf8(names.comparison));
     sentence->addWidget(page.count);
-    text(QLatin1String(names.tail));
+    text(QString::fromUtf8(names.tail));
     layout->addLayout(sentence);
     page.model = new SqlTableModel(this);
     QHash<QString, QString> captions;
