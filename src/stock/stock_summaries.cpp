@@ -40,6 +40,14 @@ const QString summaryStatement = QStringLiteral(
     "parts as (select pjcode,parea from rk union select pjcode,parea from ck\n"
     " union select pjcode,parea from dc union select pjcode,parea from dr\n"
     " union select pjcode,parea from xz union select pjcode,parea from kc)\n"
+    // The opening figures: the stock now less what came in plus what went
+    // out. A part stays when any of its amounts is not zero.
+    "select pjcode,pjname,parea,\n"
+    " round(coalesce(jcs,0)-coalesce(drs,0)+coalesce(dcs,0)+coalesce(cks,0)-coalesce(rks,0)-coalesce(xzs,0),4) as "
+    "qcs,\n"
+    " round(coalesce(jcje,0)-coalesce(drje,0)+coalesce(dcje,0)+coalesce(ckje,0)-coalesce(rkje,0)-coalesce(xzje,0),2)"
+    " as qcje,\n"
+    " rks,rkje,cks,ckje,dcs,dcje,drs,drje,xzs,xzje,jcs,jcje from (\n"
     "select p.pjcode,n.pjname,p.parea,rk.rks,rk.rkje,ck.cks,ck.ckje,dc.dcs,dc.dcje,dr.drs,dr.drje,xz.xzs,\n"
     " round(xz.xzs*coalesce(kc.val/nullif(kc.jcs,0),kc.maxcost,0),2) as xzje,\n"
     " kc.jcs,round(kc.val,2) as jcje\n"
@@ -50,18 +58,10 @@ const QString summaryStatement = QStringLiteral(
     " left join dr on dr.pjcode=p.pjcode and dr.parea=p.parea\n"
     " left join xz on xz.pjcode=p.pjcode and xz.parea=p.parea\n"
     " left join kc on kc.pjcode=p.pjcode and kc.parea=p.parea\n"
-    " left join pjdata n on n.pjcode=p.pjcode and n.parea=p.parea\n"
-    "order by p.pjcode,p.parea");
-
-const QStringList amountColumns{QStringLiteral("rkje"), QStringLiteral("ckje"), QStringLiteral("dcje"),
-                                QStringLiteral("drje"), QStringLiteral("xzje"), QStringLiteral("jcje")};
-
-// The stock before the range: the stock now less what came in plus what
-// went out; `suffix` is "s" for the quantities and "je" for the amounts.
-Decimal opening(const SqlTable& rows, int r, const QString& stem) {
-    const auto v = [&](const char* name) { return rows.decimal(r, QLatin1String(name) + stem); };
-    return v("jc") - v("dr") + v("dc") + v("ck") - v("rk") - v("xz");
-}
+    " left join pjdata n on n.pjcode=p.pjcode and n.parea=p.parea) s\n"
+    "where coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
+    " or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0\n"
+    "order by pjcode,parea");
 
 QVariant shown(const QVariant& value) { return value.isNull() ? QVariant() : QVariant(value.toDouble()); }
 
@@ -82,43 +82,19 @@ const QList<QPair<QString, QString>>& summaryColumns() {
 }
 
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
-    const SqlTable rows = db.select(summaryStatement, rangeParams(kfcode, from, to));
-    SqlTable out;
-    for (const auto& column : summaryColumns())
-        out.columns << column.first;
-    QHash<QString, Decimal> totals;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        // A part stays when any of its amounts is not zero.
-        const bool moved = std::any_of(amountColumns.begin(), amountColumns.end(),
-                                       [&](const QString& c) { return !rows.decimal(r, c).isZero(); });
-        if (!moved)
+    // The statement gives the part rows in the grid's column order.
+    SqlTable out = db.select(summaryStatement, rangeParams(kfcode, from, to));
+    // The total row: the amounts summed (the opening amount too), no quantities.
+    QVariantList total(out.columns.size());
+    total[0] = QStringLiteral("合计");
+    for (int c = 0; c < out.columns.size(); ++c) {
+        if (!out.columns.at(c).endsWith(QLatin1String("je")))
             continue;
-        QVariantList row;
-        for (const QString& column : std::as_const(out.columns)) {
-            if (column == QLatin1String("qcs") || column == QLatin1String("qcje")) {
-                const Decimal value = opening(rows, r, column.mid(2));
-                row << value.toDouble();
-                if (column == QLatin1String("qcje"))
-                    totals[column] += value;
-            } else if (column.endsWith(QLatin1String("je"))) {
-                row << shown(rows.value(r, column));
-                totals[column] += rows.decimal(r, column);
-            } else if (column == QLatin1String("pjcode") || column == QLatin1String("pjname") ||
-                       column == QLatin1String("parea")) {
-                row << rows.text(r, column);
-            } else {
-                row << shown(rows.value(r, column));
-            }
-        }
-        out.rows << row;
+        Decimal sum;
+        for (const QVariantList& row : std::as_const(out.rows))
+            sum += Decimal::fromVariant(row.at(c));
+        total[c] = sum.toDouble();
     }
-    // The total row: the amounts summed, no quantities.
-    QVariantList total;
-    for (const QString& column : std::as_const(out.columns))
-        total << (column == QLatin1String("pjcode")      ? QVariant(QStringLiteral("合计"))
-                  : totals.contains(column)              ? QVariant(totals.value(column).toDouble())
-                  : column.endsWith(QLatin1String("je")) ? QVariant(0.0)
-                                                         : QVariant());
     out.rows << total;
     return out;
 }
