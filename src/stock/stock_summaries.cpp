@@ -37,9 +37,13 @@ const QString summaryStatement = QStringLiteral(
     " where kfcode=:kfh and xz_date>=:ksrq and xz_date<:jsrq group by pjcode,parea),\n"
     "kc as (select pjcode,parea,sum(qty) as jcs,sum(qty*costprice) as val,max(costprice) as maxcost\n"
     " from pjkctabx where kfcode=:kfh group by pjcode,parea),\n"
-    "parts as (select pjcode,parea from rk union select pjcode,parea from ck\n"
-    " union select pjcode,parea from dc union select pjcode,parea from dr\n"
-    " union select pjcode,parea from xz union select pjcode,parea from kc)\n"
+    // The parts: every stock row of the warehouse, then the parts that moved
+    // without a stock row left there.
+    "moved as (select pjcode,parea from rk union select pjcode,parea from ck\n"
+    " union select pjcode,parea from dc union select pjcode,parea from dr union select pjcode,parea from xz),\n"
+    "parts as (select pjcode,parea from kc union all\n"
+    " select m.pjcode,m.parea from moved m where not exists\n"
+    " (select 1 from pjkctabx k where k.pjcode=m.pjcode and k.parea=m.parea and k.kfcode=:kfh))\n"
     // The opening figures: the stock now less what came in plus what went
     // out. A part stays when any of its amounts is not zero.
     "select pjcode,pjname,parea,\n"
