@@ -10,6 +10,7 @@
 #include "stock/stock_summaries.h"
 #include "stock/stocktaking.h"
 #include "stock/transfers.h"
+#include "summary_figures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -100,14 +101,6 @@ QString stockText(Db& db) {
         out << QStringLiteral("%1:%2@%3")
                    .arg(rows.text(r, QStringLiteral("kfcode")), numberText(rows.number(r, QStringLiteral("qty"))),
                         numberText(rows.number(r, QStringLiteral("costprice"))));
-    return out.join(QLatin1Char(' '));
-}
-
-QString figures(const SqlTable& rows, int r, const QStringList& columns) {
-    QStringList out;
-    for (const QString& c : columns)
-        if (!rows.value(r, c).isNull())
-            out << c + QLatin1Char('=') + numberText(rows.number(r, c));
     return out.join(QLatin1Char(' '));
 }
 

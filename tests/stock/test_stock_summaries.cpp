@@ -8,6 +8,7 @@
 
 #include "stock/stock_alarm.h"
 #include "stock/stock_summaries.h"
+#include "summary_figures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -77,15 +78,6 @@ void correction(Db& db, const QString& number, double before, double after) {
                {QStringLiteral("parea"), GZ},
                {QStringLiteral("xzq_qty"), before},
                {QStringLiteral("xzh_qty"), after}});
-}
-
-// A row's listed columns as "rks=10 rkje=40 ...", empty values left out.
-QString figures(const SqlTable& rows, int r, const QStringList& columns) {
-    QStringList out;
-    for (const QString& c : columns)
-        if (!rows.value(r, c).isNull())
-            out << c + QLatin1Char('=') + numberText(rows.number(r, c));
-    return out.join(QLatin1Char(' '));
 }
 
 int rowOf(const SqlTable& rows, const QString& code) {

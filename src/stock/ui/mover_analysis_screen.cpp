@@ -9,8 +9,8 @@
 #include "data/database.h"
 #include "data/seams.h"
 #include "data/table_model.h"
-#include "masterdata/lookups.h"
 #include "sales/ui/part_information_dialog.h"
+#include "stock/ui/summary_widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,15 +64,10 @@ QWidget* MoverAnalysisScreen::makePage(Page& page, Movers kind) {
     auto* layout = new QVBoxLayout(widget);
     auto* sentence = new FlowLayout;
     const auto text = [&](const QString& words) { sentence->addWidget(new QLabel(words, widget)); };
-    page.warehouse = new QComboBox(widget);
-    page.warehouse->setObjectName(QLatin1String(names.warehouse));
-    page.warehouse->setMinimumWidth(140);
+    page.warehouse = summaryui::warehouseList(widget, QLatin1String(names.warehouse));
     const dateranges::Range range = dateranges::initial();
     for (int i = 0; i < 4; ++i) {
-        page.dates[i] = new QDateEdit(i % 2 == 0 ? range.from : range.to, widget);
-        page.dates[i]->setObjectName(QLatin1String(names.dates[i]));
-        page.dates[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        page.dates[i]->setCalendarPopup(true);
+        page.dates[i] = summaryui::dateField(widget, QLatin1String(names.dates[i]), i % 2 == 0 ? range.from : range.to);
     }
     page.count = new QLineEdit(QStringLiteral("0"), widget);
     page.count->setObjectName(QLatin1String(names.count));
@@ -91,21 +86,8 @@ QWidget* MoverAnalysisScreen::makePage(Page& page, Movers kind) {
     sentence->addWidget(page.count);
     text(QString::fromUtf8(names.tail));
     layout->addLayout(sentence);
-    page.model = new SqlTableModel(this);
-    QHash<QString, QString> captions;
-    SqlTable empty;
-    for (const auto& [column, caption] : stocksummary::moverColumns()) {
-        captions.insert(column, caption);
-        empty.columns << column;
-    }
-    page.model->setCaptions(captions);
-    page.model->setTable(empty);
-    page.grid = new QTableView(widget);
-    page.grid->setObjectName(QLatin1String(names.grid));
-    page.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    page.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    page.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    page.grid->setModel(page.model);
+    page.model = summaryui::captionedModel(this, stocksummary::moverColumns());
+    page.grid = summaryui::readOnlyGrid(widget, QLatin1String(names.grid), page.model);
     layout->addWidget(page.grid, 1);
     ui::on(page.grid, &QTableView::doubleClicked, this, [this] { showPartInformation(); });
     return widget;
@@ -116,14 +98,7 @@ void MoverAnalysisScreen::showEvent(QShowEvent* event) {
     if (m_filled)
         return;
     m_filled = true;
-    ui::guarded([this] {
-        const QStringList names = lookups::warehouseNames(dm());
-        for (Page* page : {&m_slow, &m_fast}) {
-            page->warehouse->clear();
-            page->warehouse->addItem(QString());
-            page->warehouse->addItems(names);
-        }
-    });
+    ui::guarded([this] { summaryui::fillWarehouses({m_slow.warehouse, m_fast.warehouse}); });
 }
 
 MoverAnalysisScreen::Page& MoverAnalysisScreen::visiblePage() { return m_pages->currentIndex() == 0 ? m_slow : m_fast; }
@@ -134,8 +109,7 @@ SqlTableModel* MoverAnalysisScreen::model(Movers kind) const {
 
 void MoverAnalysisScreen::query() {
     Page& page = visiblePage();
-    const QString name = page.warehouse->currentText().trimmed();
-    const std::optional<int> kfcode = name.isEmpty() ? std::nullopt : lookups::warehouseCode(dm(), name);
+    const std::optional<int> kfcode = summaryui::chosenWarehouse(page.warehouse);
     if (!kfcode) {
         seams::warn(stocksummary::moverInputRefused);
         return;

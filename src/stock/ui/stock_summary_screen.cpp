@@ -8,9 +8,9 @@
 #include "data/database.h"
 #include "data/seams.h"
 #include "data/table_model.h"
-#include "masterdata/lookups.h"
 #include "stock/stock_summaries.h"
 #include "stock/ui/correction_screens.h"
+#include "stock/ui/summary_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,57 +24,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace summaryui;
+
 namespace {
-
-QTableView* readOnlyGrid(QWidget* parent, const char* name, SqlTableModel* model) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setModel(model);
-    return view;
-}
-
-SqlTableModel* modelWith(QObject* parent, const QList<QPair<QString, QString>>& columns) {
-    auto* model = new SqlTableModel(parent);
-    QHash<QString, QString> captions;
-    SqlTable empty;
-    for (const auto& [column, caption] : columns) {
-        captions.insert(column, caption);
-        empty.columns << column;
-    }
-    model->setCaptions(captions);
-    model->setTable(empty);
-    return model;
-}
-
-QComboBox* warehouseList(QWidget* parent, const char* name) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMinimumWidth(140);
-    return box;
-}
-
-void fillWarehouses(QComboBox* box) {
-    box->clear();
-    box->addItem(QString());
-    box->addItems(lookups::warehouseNames(dm()));
-}
-
-std::optional<int> chosenWarehouse(const QComboBox* box) {
-    const QString name = box->currentText().trimmed();
-    if (name.isEmpty())
-        return std::nullopt;
-    return lookups::warehouseCode(dm(), name);
-}
-
-QDateEdit* dateField(QWidget* parent, const char* name, const QDate& date) {
-    auto* edit = new QDateEdit(date, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
 
 QLineEdit* partField(QWidget* parent, const char* name, bool readOnly) {
     auto* edit = new QLineEdit(parent);
@@ -107,10 +59,10 @@ QWidget* StockSummaryScreen::summaryPage() {
     auto* layout = new QVBoxLayout(page);
     auto* box = new QGroupBox(QStringLiteral("查询条件"), page);
     auto* row = new QHBoxLayout(box);
-    m_warehouse = warehouseList(box, "cbcrck");
+    m_warehouse = warehouseList(box, QStringLiteral("cbcrck"));
     const dateranges::Range range = dateranges::initial();
-    m_from = dateField(box, "decrrq1", range.from);
-    m_to = dateField(box, "decrrq2", range.to);
+    m_from = dateField(box, QStringLiteral("decrrq1"), range.from);
+    m_to = dateField(box, QStringLiteral("decrrq2"), range.to);
     m_endBox = new QCheckBox(box);
     m_endBox->setObjectName(QStringLiteral("CheckBox1"));
     m_endBox->setToolTip(QStringLiteral("勾选时可选结束日期；不勾选时截至今天，并显示期初数和期初金额"));
@@ -124,8 +76,8 @@ QWidget* StockSummaryScreen::summaryPage() {
     row->addWidget(m_to);
     row->addStretch(1);
     layout->addWidget(box);
-    m_summaryModel = modelWith(this, stocksummary::summaryColumns());
-    m_summaryGrid = readOnlyGrid(page, "DBGrid1", m_summaryModel);
+    m_summaryModel = captionedModel(this, stocksummary::summaryColumns());
+    m_summaryGrid = readOnlyGrid(page, QStringLiteral("DBGrid1"), m_summaryModel);
     layout->addWidget(m_summaryGrid, 1);
     ui::on(m_endBox, &QCheckBox::toggled, this, [this] { followEndBox(); });
     followEndBox();
@@ -143,7 +95,7 @@ QWidget* StockSummaryScreen::movementPage() {
     lookup->setFixedWidth(28);
     m_name = partField(page, "edtpjm", true);
     m_origin = partField(page, "edtcd", true);
-    m_partWarehouse = warehouseList(page, "cbdyck");
+    m_partWarehouse = warehouseList(page, QStringLiteral("cbdyck"));
     row->addWidget(new QLabel(QStringLiteral("仓库名称："), page));
     row->addWidget(m_partWarehouse);
     row->addWidget(new QLabel(QStringLiteral("配件编号："), page));
@@ -155,8 +107,8 @@ QWidget* StockSummaryScreen::movementPage() {
     row->addWidget(m_origin);
     row->addStretch(1);
     layout->addLayout(row);
-    m_movementModel = modelWith(this, stocksummary::movementColumns());
-    m_movementGrid = readOnlyGrid(page, "dbgdy", m_movementModel);
+    m_movementModel = captionedModel(this, stocksummary::movementColumns());
+    m_movementGrid = readOnlyGrid(page, QStringLiteral("dbgdy"), m_movementModel);
     layout->addWidget(m_movementGrid, 1);
     auto* note = new QLabel(stocksummary::movementsNote, page);
     note->setObjectName(QStringLiteral("StatusBar1"));
@@ -176,10 +128,7 @@ void StockSummaryScreen::showEvent(QShowEvent* event) {
     if (m_filled)
         return;
     m_filled = true;
-    ui::guarded([this] {
-        fillWarehouses(m_warehouse);
-        fillWarehouses(m_partWarehouse);
-    });
+    ui::guarded([this] { fillWarehouses({m_warehouse, m_partWarehouse}); });
 }
 
 // Ticked: the end date may be chosen and the opening figures, which count
