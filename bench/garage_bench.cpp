@@ -38,6 +38,7 @@
 #include "shell/ui/main_window.h"
 #include "shop.h"
 #include "stock/stock_maintenance.h"
+#include "stock/stock_summaries.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -664,6 +665,27 @@ void measureSpreadsheets(const Options& o, const Shop& shop) {
             nullptr);
 }
 
+// ---------------------------------------------------------------- stock summaries
+
+// The in/out summary of warehouse 1 over the shop's last month, the
+// movements of one part and the slow movers, each through its logic
+// function (the tabs only show what these return).
+void measureStockSummaries(const Options& o, const Shop& shop) {
+    Program p(shop);
+    const QDate from = shop.lastDay.addMonths(-1);
+    const auto run = [&](const QString& what, const std::function<void()>& query) {
+        if (o.wanted(QStringLiteral("stock-summary")))
+            measure(o, shop.engine, what, [&] { return timed(query); }, {});
+    };
+    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month"),
+        [&] { stocksummary::summary(p.db, 1, from, shop.lastDay); });
+    run(QStringLiteral("stock-summary: movements of one part in warehouse 1"),
+        [&] { stocksummary::movements(p.db, 1, partCode(1), partOrigin(1)); });
+    run(QStringLiteral("stock-summary: slow movers of warehouse 1"), [&] {
+        stocksummary::movers(p.db, stocksummary::Movers::Slow, {1, shop.firstDay, shop.lastDay, from, shop.lastDay}, 2);
+    });
+}
+
 // ---------------------------------------------------------------- start-up
 
 // One start in a process of its own, which says "shown" when the sign-in
@@ -771,6 +793,7 @@ int main(int argc, char* argv[]) {
         measureScreens(o, shop);
         measurePostings(o, shop);
         measureSpreadsheets(o, shop);
+        measureStockSummaries(o, shop);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::fprintf(stderr, "%s: peak memory of the measuring process so far %.0f MB\n",

@@ -146,6 +146,9 @@ void addSortIndexes(Database& db) {
         "create index if not exists ix_wx_receive_date on wx_receive(wx_date)",
         "create index if not exists ix_wx_sygl_date on wx_sygl(sy_date)",
         "create index if not exists ix_bjmxsum_date on bjmxsum(bj_date)",
+        // the in/out summary's transfers and corrections of a date range
+        "create index if not exists ix_dbmx_date on dbmx(db_date)",
+        "create index if not exists ix_kcxz_date on kcxz(xz_date)",
         // the partners with receivable or payable entries, read in order
         "create index if not exists ix_cw_yskmx_partner on cw_yskmx(khcode,khmc)",
         "create index if not exists ix_cw_yfkmx_partner on cw_yfkmx(gcode,gname)",

@@ -138,7 +138,10 @@ const QList<TopMenu>& mainMenu() {
           {"pjdbcx", "配件调拨查询", "pjdbcx"},
           {"-N74", "", ""},
           {"C06", "库存盘点", "kcpd"},
-          {"C07", "库存修正及查询", "pdcwxz"}}},
+          {"C07", "库存修正及查询", "pdcwxz"},
+          {"-N76", "", ""},
+          {"pjcrkhz", "配件出入库汇总", "pjcrkhz"},
+          {"pjzxcxfx", "配件滞销/畅销分析", "pjzxcxfx"}}},
         {"D00", "维修台账", {}, "wxywcx"},
         {"K00",
          "财务管理",
@@ -418,12 +421,14 @@ void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
     // sell parts may quote them, one who may query sales may query quotations.
     // The purchase-order items follow the stock-in's rights the same way;
     // likewise the transfers: who may correct stock may move it between
-    // warehouses, who may take stock may query the transfers.
+    // warehouses, who may take stock may query the transfers and read the
+    // in/out summary and the slow/fast movers.
     static const QHash<QString, QString> followers = {
-        {QStringLiteral("bjd"), QStringLiteral("B03")},   {QStringLiteral("bjdcx"), QStringLiteral("B06")},
-        {QStringLiteral("cgdd"), QStringLiteral("A03")},  {QStringLiteral("cgdcx"), QStringLiteral("A06")},
-        {QStringLiteral("zxrk"), QStringLiteral("A03")},  {QStringLiteral("pjdb"), QStringLiteral("C07")},
-        {QStringLiteral("dbqr"), QStringLiteral("C07")},  {QStringLiteral("pjdbcx"), QStringLiteral("C06")}};
+        {QStringLiteral("bjd"), QStringLiteral("B03")},     {QStringLiteral("bjdcx"), QStringLiteral("B06")},
+        {QStringLiteral("cgdd"), QStringLiteral("A03")},    {QStringLiteral("cgdcx"), QStringLiteral("A06")},
+        {QStringLiteral("zxrk"), QStringLiteral("A03")},    {QStringLiteral("pjdb"), QStringLiteral("C07")},
+        {QStringLiteral("dbqr"), QStringLiteral("C07")},    {QStringLiteral("pjdbcx"), QStringLiteral("C06")},
+        {QStringLiteral("pjcrkhz"), QStringLiteral("C06")}, {QStringLiteral("pjzxcxfx"), QStringLiteral("C06")}};
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
         item->setVisible(visibleItems.contains(it.key()) || visibleItems.contains(followers.value(it.key())));

@@ -2,8 +2,10 @@
 #include "data/database.h"
 #include "stock/stock_alarm.h"
 #include "stock/ui/correction_screens.h"
+#include "stock/ui/mover_analysis_screen.h"
 #include "stock/ui/stock_alarm_window.h"
 #include "stock/ui/stock_maintenance_screen.h"
+#include "stock/ui/stock_summary_screen.h"
 #include "stock/ui/stocktaking_screen.h"
 #include "stock/ui/transfer_execution_screen.h"
 #include "stock/ui/transfer_query_screen.h"
@@ -24,6 +26,10 @@ void registerStockScreens() {
                              [](QWidget* parent) -> QWidget* { return new StocktakingScreen(parent); }});
     screens::registerScreen({QStringLiteral("pdcwxz"), QStringLiteral("TKC_xzcxFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) -> QWidget* { return new CorrectionScreen(parent); }});
+    screens::registerScreen({QStringLiteral("pjcrkhz"), QStringLiteral("TKC_crhzFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new StockSummaryScreen(parent); }});
+    screens::registerScreen({QStringLiteral("pjzxcxfx"), QStringLiteral("TKC_zcxcxFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new MoverAnalysisScreen(parent); }});
     // After sign-in the alarm opens by itself when a part is below its safety stock.
     screens::addSignInHook(QStringLiteral("kcbj"), [](ScreenHost& host) {
         if (!stockalarm::anyBelowSafetyStock(dm()))

@@ -1,5 +1,6 @@
 #include "stock/ui/stock_alarm_window.h"
 #include "app/ui/grid_export.h"
+#include "app/ui/guard.h"
 #include "app/ui/shell_helpers.h"
 #include "data/database.h"
 #include "data/table_model.h"
@@ -49,11 +50,11 @@ StockAlarmWindow::StockAlarmWindow(QWidget* parent) : QDialog(parent, noTitleBut
     bottom->addWidget(m_summary, 1);
     auto* quit = addButton(bottom, this, "SpeedButton1", QStringLiteral("退出"));
     layout->addLayout(bottom);
-    connect(exportButton, &QPushButton::clicked, this, [this] {
+    ui::on(exportButton, &QPushButton::clicked, this, [this] {
         if (m_model->rowCount() > 0)
             exportGridWithDialog(m_grid);
     });
-    connect(quit, &QPushButton::clicked, this, &QDialog::close);
+    ui::on(quit, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void StockAlarmWindow::reload() {

@@ -1,0 +1,67 @@
+#pragma once
+// Read-only views of the stock's movements: the in/out summary of one
+// warehouse over a date range, the dated movements of one part in one
+// warehouse with a running balance, and the slow/fast-mover analysis.
+//
+// Only posted documents count: stock-ins that are still pending (rkjd 1)
+// and transfers not yet executed (bj 1) moved no stock and are left out.
+// Corrections (kcxz) are a movement of their own, so the figures account for
+// every change of a stock row. Each statement is a single select with CTEs
+// on the caller's connection: no work table is shared between workstations.
+
+#include "data/outcome.h"
+#include "data/sql.h"
+
+#include <QDate>
+
+namespace stocksummary {
+
+// --- the in/out summary ---
+
+// One row per part (code and origin) of the warehouse that has a non-zero
+// amount: pjcode, pjname, parea, qcs, qcje (opening), rks, rkje (received,
+// returns to the supplier netted), cks, ckje (sold and requisitioned at
+// cost, returns netted), dcs, dcje (transferred out), drs, drje
+// (transferred in), xzs, xzje (corrected), jcs, jcje (the stock now, all
+// cost layers of the part together); then the row "合计" with the amounts
+// summed and the quantities empty. The opening figures are the stock now
+// less every movement of the range, so they hold when the range ends today.
+SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to);
+// The columns of a summary row, in the grid's order, with their captions.
+const QList<QPair<QString, QString>>& summaryColumns();
+inline const QString chooseWarehouseAndDates = QStringLiteral("请选择仓库和日期段。");
+
+// --- the movements of one part ---
+
+// The part's posted movements in the warehouse by date: dh, zy (supplier,
+// customer, "库存修正" or empty for a transfer), rsl (in), csl (out), jcs
+// (the balance after the row), rq; then the row "当前库存数：" with the
+// stock row's quantity. The balances are counted back from that quantity,
+// so the last movement's balance is the stock row's.
+SqlTable movements(const Db& db, int kfcode, const QString& pjcode, const QString& parea);
+const QList<QPair<QString, QString>>& movementColumns();
+inline const QString chooseWarehouseAndPart = QStringLiteral("请选择仓库、配件信息。");
+// The line under the movements grid.
+inline const QString movementsNote =
+    QStringLiteral("       结存数由当前库存数倒推而来：最末结存数即当前库存数，期初之前的结存不在此列。");
+
+// --- slow and fast movers ---
+
+enum class Movers { Slow, Fast };
+struct MoverFilter {
+    int kfcode = 0;
+    QDate receivedFrom, receivedTo;  // the parts received in this range
+    QDate issuedFrom, issuedTo;      // whose issues are counted in this range
+};
+// The typed count must be a whole number above 0; a text that is no
+// number is refused naming the field.
+Posted<int> parseCount(const QString& text, const QString& field);
+inline const QString moverInputRefused = QStringLiteral("请选择仓库，日期段，输入次数。");
+// The stock rows of the warehouse of the parts received in the first range
+// whose number of issue lines (sales and requisitions, returns not counted)
+// in the second range is below (slow) or above (fast) the count: pjcode,
+// pjname, parea, qty, costprice, chexing, chexi, hplace, kfname, kfcode.
+SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count);
+const QList<QPair<QString, QString>>& moverColumns();
+
+}  // namespace stocksummary

@@ -1,0 +1,204 @@
+#include "stock/ui/stock_summary_screen.h"
+
+#include "app/date_ranges.h"
+#include "app/ui/dialog_buttons.h"
+#include "app/ui/grid_export.h"
+#include "app/ui/guard.h"
+#include "app/ui/modal.h"
+#include "data/database.h"
+#include "data/seams.h"
+#include "data/table_model.h"
+#include "stock/stock_summaries.h"
+#include "stock/ui/correction_screens.h"
+#include "stock/ui/summary_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace summaryui;
+
+namespace {
+
+QLineEdit* partField(QWidget* parent, const char* name, bool readOnly) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(readOnly);
+    edit->setMaximumWidth(180);
+    return edit;
+}
+
+}  // namespace
+
+StockSummaryScreen::StockSummaryScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TKC_crhzFrm"));
+    setWindowTitle(QStringLiteral("配件出入库汇总"));
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(
+        makeToolRow(this, {{QStringLiteral("ToolButton1"), QStringLiteral("查询汇总"), [this] { query(); }},
+                           {QStringLiteral("ToolButton3"), QStringLiteral("数据导出"), [this] { exportGrid(); }},
+                           {QStringLiteral("ToolButton4"), QStringLiteral("退出维护"), [this] { close(); }}}));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(summaryPage(), QStringLiteral("出入库明细"));
+    m_pages->addTab(movementPage(), QStringLiteral("单一配件出入明细"));
+    outer->addWidget(m_pages, 1);
+}
+
+QWidget* StockSummaryScreen::summaryPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabcrmx"));
+    auto* layout = new QVBoxLayout(page);
+    auto* box = new QGroupBox(QStringLiteral("查询条件"), page);
+    auto* row = new QHBoxLayout(box);
+    m_warehouse = warehouseList(box, QStringLiteral("cbcrck"));
+    const dateranges::Range range = dateranges::initial();
+    m_from = dateField(box, QStringLiteral("decrrq1"), range.from);
+    m_to = dateField(box, QStringLiteral("decrrq2"), range.to);
+    m_endBox = new QCheckBox(box);
+    m_endBox->setObjectName(QStringLiteral("CheckBox1"));
+    m_endBox->setToolTip(QStringLiteral("勾选时可选结束日期；不勾选时截至今天，并显示期初数和期初金额"));
+    m_endBox->setChecked(true);
+    row->addWidget(new QLabel(QStringLiteral("仓库："), box));
+    row->addWidget(m_warehouse);
+    row->addWidget(new QLabel(QStringLiteral("业务日期从："), box));
+    row->addWidget(m_from);
+    row->addWidget(new QLabel(QStringLiteral("至"), box));
+    row->addWidget(m_endBox);
+    row->addWidget(m_to);
+    row->addStretch(1);
+    layout->addWidget(box);
+    m_summaryModel = captionedModel(this, stocksummary::summaryColumns());
+    m_summaryGrid = readOnlyGrid(page, QStringLiteral("DBGrid1"), m_summaryModel);
+    layout->addWidget(m_summaryGrid, 1);
+    ui::on(m_endBox, &QCheckBox::toggled, this, [this] { followEndBox(); });
+    followEndBox();
+    return page;
+}
+
+QWidget* StockSummaryScreen::movementPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tabdypj"));
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    m_code = partField(page, "edtpjh", false);
+    auto* lookup = new QPushButton(QStringLiteral("…"), page);
+    lookup->setObjectName(QStringLiteral("edtpjhButton"));
+    lookup->setFixedWidth(28);
+    m_name = partField(page, "edtpjm", true);
+    m_origin = partField(page, "edtcd", true);
+    m_partWarehouse = warehouseList(page, QStringLiteral("cbdyck"));
+    row->addWidget(new QLabel(QStringLiteral("仓库名称："), page));
+    row->addWidget(m_partWarehouse);
+    row->addWidget(new QLabel(QStringLiteral("配件编号："), page));
+    row->addWidget(m_code);
+    row->addWidget(lookup);
+    row->addWidget(new QLabel(QStringLiteral("配件名称："), page));
+    row->addWidget(m_name);
+    row->addWidget(new QLabel(QStringLiteral("产地："), page));
+    row->addWidget(m_origin);
+    row->addStretch(1);
+    layout->addLayout(row);
+    m_movementModel = captionedModel(this, stocksummary::movementColumns());
+    m_movementGrid = readOnlyGrid(page, QStringLiteral("dbgdy"), m_movementModel);
+    layout->addWidget(m_movementGrid, 1);
+    auto* note = new QLabel(stocksummary::movementsNote, page);
+    note->setObjectName(QStringLiteral("StatusBar1"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    ui::on(lookup, &QPushButton::clicked, this, [this] { pickPart(); });
+    // A typed code no longer matches the name and origin shown.
+    ui::on(m_code, &QLineEdit::textEdited, this, [this] {
+        m_name->clear();
+        m_origin->clear();
+    });
+    return page;
+}
+
+void StockSummaryScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_filled)
+        return;
+    m_filled = true;
+    ui::guarded([this] { fillWarehouses({m_warehouse, m_partWarehouse}); });
+}
+
+// Ticked: the end date may be chosen and the opening figures, which count
+// back from today's stock, are hidden; cleared: the range ends today and
+// they are shown.
+void StockSummaryScreen::followEndBox() {
+    const bool ticked = m_endBox->isChecked();
+    m_to->setEnabled(ticked);
+    if (!ticked)
+        m_to->setDate(dateranges::today());
+    for (const char* column : {"qcs", "qcje"}) {
+        const int index = m_summaryModel->table().columnIndex(QLatin1String(column));
+        m_summaryGrid->setColumnHidden(index, ticked);
+    }
+}
+
+void StockSummaryScreen::query() {
+    if (m_pages->currentIndex() == 0)
+        querySummary();
+    else
+        queryMovements();
+}
+
+void StockSummaryScreen::querySummary() {
+    const std::optional<int> kfcode = chosenWarehouse(m_warehouse);
+    if (!kfcode) {
+        seams::inform(stocksummary::chooseWarehouseAndDates);
+        return;
+    }
+    if (m_from->date() > m_to->date()) {
+        seams::inform(QStringLiteral("请选择日期段。"));
+        return;
+    }
+    m_summaryModel->setTable(stocksummary::summary(dm(), *kfcode, m_from->date(), m_to->date()));
+    followEndBox();
+    m_summaryGrid->resizeColumnsToContents();
+}
+
+void StockSummaryScreen::queryMovements() {
+    const std::optional<int> kfcode = chosenWarehouse(m_partWarehouse);
+    if (!kfcode || m_origin->text().trimmed().isEmpty()) {
+        seams::warn(stocksummary::chooseWarehouseAndPart);
+        return;
+    }
+    m_movementModel->setTable(stocksummary::movements(dm(), *kfcode, m_code->text(), m_origin->text()));
+    m_movementGrid->resizeColumnsToContents();
+}
+
+void StockSummaryScreen::pickPart() {
+    const std::optional<int> kfcode = chosenWarehouse(m_partWarehouse);
+    if (!kfcode) {
+        seams::warn(stocksummary::chooseWarehouseAndPart);
+        return;
+    }
+    CorrectionPartPicker picker(*kfcode, this);
+    picker.setSearchText(m_code->text().trimmed());
+    if (modal::run(picker) != QDialog::Accepted)
+        return;
+    const QVariantMap row = picker.chosenRecord();
+    m_code->setText(row.value(QStringLiteral("pjcode")).toString().trimmed());
+    m_name->setText(row.value(QStringLiteral("pjname")).toString().trimmed());
+    m_origin->setText(row.value(QStringLiteral("parea")).toString().trimmed());
+}
+
+QTableView* StockSummaryScreen::visibleGrid() const {
+    return m_pages->currentIndex() == 0 ? m_summaryGrid : m_movementGrid;
+}
+
+void StockSummaryScreen::exportGrid() {
+    QTableView* grid = visibleGrid();
+    if (grid->model()->rowCount() > 0)
+        exportGridWithDialog(grid);
+}

@@ -1,0 +1,314 @@
+// The stock alarm, the in/out summary, the movements of one part and the
+// slow/fast-mover analysis, over small stored fixtures: the alarm compares
+// each stock row on its own; only posted documents count,
+// corrections are a movement of their own, the opening figures hold after a
+// correction, the cost layers of a part are summed once, the running
+// balance ends at the stock row, no work table is left in the database, and
+// a count that is no number is refused naming the field.
+
+#include "stock/stock_alarm.h"
+#include "stock/stock_summaries.h"
+#include "summary_figures.h"
+#include "support/test_support.h"
+
+namespace {
+
+const QString P1 = QStringLiteral("P1");
+const QString GZ = QStringLiteral("广州");
+const QDate day(2024, 7, 15);
+
+void shop(Db& db) {
+    addDepot(db, 1, QStringLiteral("主仓库"));
+    addDepot(db, 2, QStringLiteral("二仓"));
+    for (const char* code : {"P1", "P2", "P3", "P4"})
+        addPart(db, QLatin1String(code), GZ, {{QStringLiteral("pjname"), QStringLiteral("机油滤清器")}});
+}
+
+void stockIn(Db& db, const QString& number, const QString& date, double qty, double price, int rkjd = 0,
+             const QString& code = P1) {
+    insertRow(db, QStringLiteral("rkmxsum"),
+              {{QStringLiteral("rk_no"), number},
+               {QStringLiteral("rk_date"), date},
+               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("gname"), QStringLiteral("华通汽配")},
+               {QStringLiteral("rkjd"), rkjd}});
+    insertRow(db, QStringLiteral("rkmx"),
+              {{QStringLiteral("rk_no"), number},
+               {QStringLiteral("pjcode"), code},
+               {QStringLiteral("parea"), GZ},
+               {QStringLiteral("rkqty"), qty},
+               {QStringLiteral("rkdj"), price}});
+}
+
+// A sale (a negative quantity: a sales return) from warehouse 1.
+void sale(Db& db, const QString& number, const QString& date, double qty, double cost, const QString& code = P1) {
+    insertRow(db, QStringLiteral("pjxsmxsum"),
+              {{QStringLiteral("xs_no"), number},
+               {QStringLiteral("xs_date"), date},
+               {QStringLiteral("khmc"), QStringLiteral("张三")}});
+    insertRow(db, QStringLiteral("pjxsmx"),
+              {{QStringLiteral("xs_no"), number},
+               {QStringLiteral("pjcode"), code},
+               {QStringLiteral("parea"), GZ},
+               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("xsqty"), qty},
+               {QStringLiteral("costprice"), cost}});
+}
+
+// A transfer line out of warehouse 1 into 2; bj 1 while it is pending.
+void transferOut(Db& db, const QString& number, double qty, double cost, int bj) {
+    insertRow(db, QStringLiteral("dbmx"),
+              {{QStringLiteral("db_no"), number},
+               {QStringLiteral("db_date"), QStringLiteral("2024-07-15 10:30:00")},
+               {QStringLiteral("ykfcode"), 1},
+               {QStringLiteral("xkfcode"), 2},
+               {QStringLiteral("pjcode"), P1},
+               {QStringLiteral("parea"), GZ},
+               {QStringLiteral("dbqty"), qty},
+               {QStringLiteral("dbdj"), cost},
+               {QStringLiteral("bj"), bj}});
+}
+
+void correction(Db& db, const QString& number, double before, double after) {
+    insertRow(db, QStringLiteral("kcxz"),
+              {{QStringLiteral("xz_no"), number},
+               {QStringLiteral("xz_date"), QStringLiteral("2024-07-15 16:00:00")},
+               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("pjcode"), P1},
+               {QStringLiteral("parea"), GZ},
+               {QStringLiteral("xzq_qty"), before},
+               {QStringLiteral("xzh_qty"), after}});
+}
+
+int rowOf(const SqlTable& rows, const QString& code) {
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.text(r, QStringLiteral("pjcode")) == code)
+            return r;
+    return -1;
+}
+
+const QStringList allFigures{"qcs",  "qcje", "rks",  "rkje", "cks",  "ckje", "dcs",
+                             "dcje", "drs",  "drje", "xzs",  "xzje", "jcs",  "jcje"};
+
+}  // namespace
+
+class StockSummariesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each stock row is compared with its part's safety stock on its own: a
+    // negative row under a safety stock of 0, a part in two warehouses, a
+    // cost layer below it while the layers together are above; equal rows
+    // and the price bands of a warehouse fold into one line.
+    void alarmComparesEachStockRow() {
+        TestWorld world;
+        Db& db = world.db();
+        shop(db);
+        insertRow(db, QStringLiteral("depot"),
+                  {{QStringLiteral("kfcode"), 1}, {QStringLiteral("kfname"), QStringLiteral("主仓库")}});
+        addPart(db, QStringLiteral("P5"), GZ);
+        QVERIFY_SQL(db.exec(QStringLiteral("update pjdata set sastock=5 where pjcode<>'P1'")));
+        addStock(db, P1, GZ, 1, -1, 4);
+        addStock(db, QStringLiteral("P2"), GZ, 1, 3, 4);
+        addStock(db, QStringLiteral("P2"), GZ, 2, 4, 4);
+        addStock(db, QStringLiteral("P3"), GZ, 1, 2, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(db, QStringLiteral("P3"), GZ, 1, 2, 5, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(db, QStringLiteral("P4"), GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(db, QStringLiteral("P4"), GZ, 1, 6, 5, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(db, QStringLiteral("P5"), GZ, 1, 5, 4);
+        const SqlTable rows = stockalarm::rows(db);
+        QStringList listed;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            listed << rows.text(r, QStringLiteral("pjcode")) + QLatin1Char(':') +
+                          rows.text(r, QStringLiteral("kfname")) + QLatin1Char(':') +
+                          numberText(rows.number(r, QStringLiteral("qty")));
+        listed.sort();
+        QCOMPARE(listed.join(QLatin1Char(' ')),
+                 QStringLiteral("P1:主仓库:-1 P2:主仓库:3 P2:二仓:4 P3:主仓库:2 P4:主仓库:3"));
+        QVERIFY(stockalarm::anyBelowSafetyStock(db));
+    }
+
+    // Pending stock-ins and unexecuted transfers moved no stock; a document
+    // before the range is not counted. The opening quantity is then what the
+    // stock row held before the range.
+    void summaryCountsOnlyPostedDocuments() {
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, 9, 4);
+        stockIn(world.db(), QStringLiteral("RK0"), QStringLiteral("2024-07-01"), 2, 4);
+        stockIn(world.db(), QStringLiteral("RK1"), QStringLiteral("2024-07-15"), 10, 4);
+        stockIn(world.db(), QStringLiteral("RK2"), QStringLiteral("2024-07-15"), 5, 4, 1);
+        transferOut(world.db(), QStringLiteral("DB1"), 3, 4, 0);
+        transferOut(world.db(), QStringLiteral("DB2"), 2, 4, 1);
+        const SqlTable rows = stocksummary::summary(world.db(), 1, QDate(2024, 7, 10), day);
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(figures(rows, 0, allFigures),
+                 QStringLiteral("qcs=2 qcje=8 rks=10 rkje=40 dcs=3 dcje=12 jcs=9 jcje=36"));
+        QCOMPARE(rows.text(0, QStringLiteral("pjname")), QStringLiteral("机油滤清器"));
+        // The target warehouse sees only the executed transfer coming in.
+        const SqlTable target = stocksummary::summary(world.db(), 2, day, day);
+        QCOMPARE(figures(target, 0, {"drs", "drje"}), QStringLiteral("drs=3 drje=12"));
+    }
+
+    // A correction is a movement of its own: without it the opening
+    // figures of a corrected part would be off by the correction.
+    void correctionsKeepTheOpeningRight() {
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, 8, 4);
+        stockIn(world.db(), QStringLiteral("RK1"), QStringLiteral("2024-07-15"), 10, 4);
+        correction(world.db(), QStringLiteral("20240715160000"), 10, 8);
+        const SqlTable rows = stocksummary::summary(world.db(), 1, day, day);
+        QCOMPARE(figures(rows, 0, allFigures),
+                 QStringLiteral("qcs=0 qcje=0 rks=10 rkje=40 xzs=-2 xzje=-8 jcs=8 jcje=32"));
+    }
+
+    // Cost layers: the part is one row whose movements are counted once,
+    // and the total row sums each amount once.
+    void costLayersAreSummedPerPart() {
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(world.db(), P1, GZ, 1, 5, 6, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(world.db(), QStringLiteral("P2"), GZ, 1, 1, 10);
+        sale(world.db(), QStringLiteral("XS1"), QStringLiteral("2024-07-15"), 2, 4);
+        const SqlTable rows = stocksummary::summary(world.db(), 1, day, day);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(figures(rows, rowOf(rows, P1), allFigures),
+                 QStringLiteral("qcs=10 qcje=50 cks=2 ckje=8 jcs=8 jcje=42"));
+        const int total = rows.rowCount() - 1;
+        QCOMPARE(rows.text(total, QStringLiteral("pjcode")), QStringLiteral("合计"));
+        QCOMPARE(figures(rows, total, allFigures),
+                 QStringLiteral("qcje=60 rkje=0 ckje=8 dcje=0 drje=0 xzje=0 jcje=52"));
+    }
+
+    // A part none of whose amounts is above or below zero is left out.
+    void partsWithoutAmountsAreLeftOut() {
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, 0, 4);
+        sale(world.db(), QStringLiteral("XS1"), QStringLiteral("2024-07-15"), 1, 0);
+        const SqlTable rows = stocksummary::summary(world.db(), 1, day, day);
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.text(0, QStringLiteral("pjcode")), QStringLiteral("合计"));
+    }
+
+    // The summaries leave nothing behind in the database: another
+    // workstation's query can never meet this one's rows.
+    void noWorkTablesAreLeft() {
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, 3, 4);
+        const QStringList before = world.db().tableNames();
+        stocksummary::summary(world.db(), 1, day, day);
+        stocksummary::movements(world.db(), 1, P1, GZ);
+        stocksummary::movers(world.db(), stocksummary::Movers::Slow, {1, day, day, day, day}, 1);
+        QCOMPARE(world.db().tableNames(), before);
+    }
+
+    // The running balance is counted back from the stock row, so its last
+    // value is the stock row's quantity whether or not the row began with
+    // stock no document brought in; pending documents are not listed.
+    void movementsEndAtTheStockRow_data() {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<QString>("balances");
+        QTest::newRow("every piece came through a document")
+            << 3.0 << "RK1:10 XS1:4 XS2:6 DB1:5 20240715160000:3 当前库存数：:3";
+        QTest::newRow("an opening stock before the documents")
+            << 13.0 << "RK1:20 XS1:14 XS2:16 DB1:15 20240715160000:13 当前库存数：:13";
+    }
+    void movementsEndAtTheStockRow() {
+        QFETCH(double, stock);
+        QFETCH(QString, balances);
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, stock, 4);
+        stockIn(world.db(), QStringLiteral("RK1"), QStringLiteral("2024-07-14"), 10, 4);
+        stockIn(world.db(), QStringLiteral("RK2"), QStringLiteral("2024-07-14"), 5, 4, 1);
+        sale(world.db(), QStringLiteral("XS1"), QStringLiteral("2024-07-15"), 6, 4);
+        sale(world.db(), QStringLiteral("XS2"), QStringLiteral("2024-07-15"), -2, 4);
+        transferOut(world.db(), QStringLiteral("DB1"), 1, 4, 0);
+        transferOut(world.db(), QStringLiteral("DB2"), 1, 4, 1);
+        correction(world.db(), QStringLiteral("20240715160000"), 5, 3);
+        const SqlTable rows = stocksummary::movements(world.db(), 1, P1, GZ);
+        QStringList shown;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            shown << rows.text(r, QStringLiteral("dh")) + QLatin1Char(':') +
+                         numberText(rows.number(r, QStringLiteral("jcs")));
+        QCOMPARE(shown.join(QLatin1Char(' ')), balances);
+        // The correction is a row of its own, out by what it took away.
+        QCOMPARE(rows.text(4, QStringLiteral("zy")), QStringLiteral("库存修正"));
+        QCOMPARE(rows.number(4, QStringLiteral("csl")), 2.0);
+        QVERIFY(rows.value(4, QStringLiteral("rsl")).isNull());
+    }
+
+    void movementsOfAPartThatNeverMoved() {
+        TestWorld world;
+        shop(world.db());
+        const SqlTable rows = stocksummary::movements(world.db(), 1, P1, GZ);
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.text(0, QStringLiteral("dh")), QStringLiteral("当前库存数："));
+        QCOMPARE(rows.number(0, QStringLiteral("jcs")), 0.0);
+    }
+
+    void countIsAWholeNumberAboveZero_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("count");  // 0: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a number") << " 3 " << 3 << "";
+        QTest::newRow("empty") << "" << 0 << "请选择仓库，日期段，输入次数。";
+        QTest::newRow("zero") << "0" << 0 << "请选择仓库，日期段，输入次数。";
+        QTest::newRow("below zero") << "-2" << 0 << "请选择仓库，日期段，输入次数。";
+        QTest::newRow("letters") << "abc" << 0 << "出库次数“abc”不是整数，请输入大于0的整数。";
+        QTest::newRow("a fraction") << "2.5" << 0 << "出库次数“2.5”不是整数，请输入大于0的整数。";
+    }
+    void countIsAWholeNumberAboveZero() {
+        QFETCH(QString, typed);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        const Posted<int> parsed = stocksummary::parseCount(typed, QStringLiteral("出库次数"));
+        QCOMPARE(parsed.ok, count > 0);
+        QCOMPARE(parsed.ok ? parsed.value : 0, count);
+        QCOMPARE(parsed.message, message);
+    }
+
+    // P1 was issued three times, P2 never, P3 received before the range,
+    // P4 only through a pending stock-in; a return is no issue.
+    void slowAndFastMovers_data() {
+        QTest::addColumn<bool>("fast");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("parts");
+        QTest::newRow("slow, below 2") << false << 2 << "P2";
+        QTest::newRow("slow, below 4") << false << 4 << "P1 P2";
+        QTest::newRow("fast, above 2") << true << 2 << "P1";
+        QTest::newRow("fast, above 3") << true << 3 << "";
+    }
+    void slowAndFastMovers() {
+        QFETCH(bool, fast);
+        QFETCH(int, count);
+        QFETCH(QString, parts);
+        TestWorld world;
+        shop(world.db());
+        for (const char* code : {"P1", "P2", "P3", "P4"})
+            addStock(world.db(), QLatin1String(code), GZ, 1, 5, 4);
+        stockIn(world.db(), QStringLiteral("RK1"), QStringLiteral("2024-07-01"), 10, 4);
+        stockIn(world.db(), QStringLiteral("RK2"), QStringLiteral("2024-07-01"), 5, 4, 0, QStringLiteral("P2"));
+        stockIn(world.db(), QStringLiteral("RK3"), QStringLiteral("2024-06-01"), 5, 4, 0, QStringLiteral("P3"));
+        stockIn(world.db(), QStringLiteral("RK4"), QStringLiteral("2024-07-01"), 5, 4, 1, QStringLiteral("P4"));
+        for (const char* number : {"XS1", "XS2", "XS3"})
+            sale(world.db(), QLatin1String(number), QStringLiteral("2024-07-10"), 1, 4);
+        sale(world.db(), QStringLiteral("XS4"), QStringLiteral("2024-07-11"), -1, 4);
+        const stocksummary::MoverFilter filter{1, QDate(2024, 7, 1), QDate(2024, 7, 5), QDate(2024, 7, 6), day};
+        const SqlTable rows = stocksummary::movers(
+            world.db(), fast ? stocksummary::Movers::Fast : stocksummary::Movers::Slow, filter, count);
+        QStringList codes;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            codes << rows.text(r, QStringLiteral("pjcode"));
+        QCOMPARE(codes.join(QLatin1Char(' ')), parts);
+        if (!rows.isEmpty())
+            QCOMPARE(rows.text(0, QStringLiteral("kfname")), QStringLiteral("主仓库"));
+    }
+};
+
+QTEST_GUILESS_MAIN(StockSummariesTest)
+#include "test_stock_summaries.moc"

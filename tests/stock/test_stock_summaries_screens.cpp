@@ -1,0 +1,171 @@
+// The in/out summary and the slow/fast-mover tabs driven through their
+// widgets: the missing choices are refused before anything is queried, the
+// opening columns follow the box beside the end date, the movements page
+// lists one part down to the stock now and never tells the user to set the
+// stock to a computed figure, and a count that is no number is refused with
+// the field named.
+
+#include "data/table_model.h"
+#include "stock/stock_summaries.h"
+#include "stock/ui/correction_screens.h"
+#include "stock/ui/mover_analysis_screen.h"
+#include "stock/ui/stock_summary_screen.h"
+#include "support/test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+void setUpShop(TestWorld& world) {
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    addPart(db, QStringLiteral("P1"), QStringLiteral("北京"),
+            {{QStringLiteral("pjname"), QStringLiteral("机油滤清器")}});
+    addStock(db, QStringLiteral("P1"), QStringLiteral("北京"), 1, 5, 4);
+}
+
+void choose(QWidget* screen, const char* list, const QString& name) {
+    auto* box = screen->findChild<QComboBox*>(QLatin1String(list));
+    QVERIFY(box);
+    box->setCurrentIndex(box->findText(name));
+}
+
+void showPage(QWidget* screen, int index) {
+    screen->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(index);
+}
+
+bool columnHidden(QWidget* screen, const char* grid, const char* column) {
+    auto* view = screen->findChild<QTableView*>(QLatin1String(grid));
+    const auto* model = static_cast<SqlTableModel*>(view->model());
+    return view->isColumnHidden(model->table().columnIndex(QLatin1String(column)));
+}
+
+}  // namespace
+
+class StockSummariesScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void summaryOfAWarehouse() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        StockSummaryScreen screen;
+        screen.show();
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库和日期段。"));
+        QCOMPARE(screen.summaryModel()->rowCount(), 0);
+
+        choose(&screen, "cbcrck", QStringLiteral("总库"));
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(screen.summaryModel()->rowCount(), 2);  // P1 and the total row
+        QCOMPARE(screen.summaryModel()->table().text(1, QStringLiteral("pjcode")), QStringLiteral("合计"));
+        // The opening figures count back from today's stock: shown only
+        // while the range ends today.
+        QVERIFY(columnHidden(&screen, "DBGrid1", "qcs") && columnHidden(&screen, "DBGrid1", "qcje"));
+        auto* endBox = screen.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+        endBox->setChecked(false);
+        auto* end = screen.findChild<QDateEdit*>(QStringLiteral("decrrq2"));
+        QVERIFY(!end->isEnabled());
+        QCOMPARE(end->date(), world.clock.time.date());
+        QVERIFY(!columnHidden(&screen, "DBGrid1", "qcs") && !columnHidden(&screen, "DBGrid1", "qcje"));
+        endBox->setChecked(true);
+        QVERIFY(end->isEnabled() && columnHidden(&screen, "DBGrid1", "qcs"));
+    }
+
+    void movementsOfOnePart() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        StockSummaryScreen screen;
+        screen.show();
+        showPage(&screen, 1);
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库、配件信息。"));
+
+        choose(&screen, "cbdyck", QStringLiteral("总库"));
+        setText(&screen, QStringLiteral("edtpjh"), QStringLiteral("P1"));
+        world.dialogs.expect<CorrectionPartPicker>(QStringLiteral("TKC_xzpjcxFrm"),
+                                                   [](CorrectionPartPicker& picker) { picker.choose(); });
+        click(&screen, QStringLiteral("edtpjhButton"));
+        QCOMPARE(screen.findChild<QLineEdit*>(QStringLiteral("edtpjm"))->text(), QStringLiteral("机油滤清器"));
+        QCOMPARE(screen.findChild<QLineEdit*>(QStringLiteral("edtcd"))->text(), QStringLiteral("北京"));
+        click(&screen, QStringLiteral("ToolButton1"));
+        const SqlTable& rows = screen.movementModel()->table();
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.text(0, QStringLiteral("dh")), QStringLiteral("当前库存数："));
+        QCOMPARE(rows.number(0, QStringLiteral("jcs")), 5.0);
+        // The balances end at the stock row by construction; the note under
+        // the grid must not send the user to overwrite a counted stock.
+        const QString note = screen.findChild<QLabel*>(QStringLiteral("StatusBar1"))->text();
+        QVERIFY2(!note.contains(QStringLiteral("修正为")), qPrintable(note));
+    }
+
+    // Each page reads as one sentence around its fields.
+    void pagesReadAsSentences() {
+        TestWorld world;
+        world.signIn();
+        MoverAnalysisScreen screen;
+        screen.show();
+        QStringList texts;
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            texts << label->text();
+        for (const char* words :
+             {"内入库，而在区间：", "内出库次数低于", "的滞销配件。", "内出库次数高于", "的畅销配件。"})
+            QVERIFY2(texts.contains(QString::fromUtf8(words)), words);
+    }
+
+    // P1 came in on 2024-07-10 and was never issued: a slow mover below
+    // any count; a count that is no whole number above 0 queries nothing.
+    void slowMoversWithTheCountChecked_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("letters") << "abc"
+                                 << "出库次数“abc”不是整数，请输入大于0的整数。" << 0;
+        QTest::newRow("zero") << "0"
+                              << "请选择仓库，日期段，输入次数。" << 0;
+        QTest::newRow("a number") << "1"
+                                  << "" << 1;
+    }
+    void slowMoversWithTheCountChecked() {
+        QFETCH(QString, count);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        insertRow(world.db(), QStringLiteral("rkmxsum"),
+                  {{QStringLiteral("rk_no"), QStringLiteral("RK1")},
+                   {QStringLiteral("rk_date"), QStringLiteral("2024-07-10")},
+                   {QStringLiteral("kfcode"), 1}});
+        insertRow(world.db(), QStringLiteral("rkmx"),
+                  {{QStringLiteral("rk_no"), QStringLiteral("RK1")},
+                   {QStringLiteral("pjcode"), QStringLiteral("P1")},
+                   {QStringLiteral("parea"), QStringLiteral("北京")},
+                   {QStringLiteral("rkqty"), 5}});
+        MoverAnalysisScreen screen;
+        screen.show();
+        choose(&screen, "cbzx", QStringLiteral("总库"));
+        for (const char* name : {"zxd1", "zxd3"})
+            screen.findChild<QDateEdit*>(QLatin1String(name))->setDate(QDate(2024, 7, 1));
+        for (const char* name : {"zxd2", "zxd4"})
+            screen.findChild<QDateEdit*>(QLatin1String(name))->setDate(QDate(2024, 7, 31));
+        setText(&screen, QStringLiteral("edtzx"), count);
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(world.prompter.lastText(), message);
+        QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), rows);
+        if (rows > 0)  // the warehouse code is kept with the row, not shown
+            QVERIFY(columnHidden(&screen, "dbgzx", "kfcode"));
+    }
+};
+
+int main(int argc, char* argv[]) { return runOnScreen<StockSummariesScreensTest>(argc, argv, 1366, 768); }
+
+#include "test_stock_summaries_screens.moc"
