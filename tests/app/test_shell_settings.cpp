@@ -48,7 +48,8 @@ private slots:
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("only B03") << QStringList{"B03"} << QStringList{"B00", "B03"};
-        QTest::newRow("E10 has no group of its own") << QStringList{"E10"} << QStringList{"E10"};
+        // The cost check is listed under the reports menu: that menu comes with it.
+        QTest::newRow("E10 listed under the reports") << QStringList{"E10"} << QStringList{"F00", "E10"};
         QTest::newRow("D00 is its own group") << QStringList{"D00"} << QStringList{"D00"};
         QTest::newRow("special right") << QStringList{"T04"} << QStringList{"T00", "T04"};
         QTest::newRow("finance menu") << QStringList{"K01"} << QStringList{"K00", "K01"};
