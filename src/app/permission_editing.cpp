@@ -12,7 +12,7 @@ QStringList withGroups(const QSet<QString>& checked) {
     QSet<QString> offered;
     for (const PermissionKey& entry : permissionKeys())
         offered.insert(entry.key);
-    for (const QChar letter : QStringLiteral("ABCDEFGHIJKXT")) {
+    for (const QChar letter : QStringLiteral("ABCDEFGHIJKLXT")) {
         const QString groupKey = QString(letter) + QStringLiteral("00");
         if (!offered.contains(groupKey))
             continue;

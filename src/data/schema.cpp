@@ -284,7 +284,8 @@ void grantLaterMenus(Database& db, QStringList& failures) {
     };
     static const QList<LaterSet> sets = {
         {"K00", {"K00", "K01", "K02", "K03", "K04", "K05", "K06"}},  // finance
-        {"G13", {"G00", "G13", "G15", "G17"}},  // invoice types, repair business categories, discounts
+        {"G13", {"G00", "G13", "G15", "G17"}},         // invoice types, repair business categories, discounts
+        {"L00", {"L00", "L01", "L02", "L03", "L04"}},  // customer care
     };
     try {
         const SqlTable managers =
