@@ -37,7 +37,10 @@ QSet<QString> partsPreset(QSet<QString> checked) {
                                            QStringLiteral("F11"), QStringLiteral("G10"), QStringLiteral("G11"),
                                            QStringLiteral("G12"), QStringLiteral("G14"), QStringLiteral("G15"),
                                            QStringLiteral("G17"), QStringLiteral("T03"), QStringLiteral("T04"),
-                                           QStringLiteral("T06"), QStringLiteral("T10"), QStringLiteral("T13")};
+                                           QStringLiteral("T06"), QStringLiteral("T10"), QStringLiteral("T13"),
+                                           // customer care follows the repair orders
+                                           QStringLiteral("L00"), QStringLiteral("L01"), QStringLiteral("L02"),
+                                           QStringLiteral("L03"), QStringLiteral("L04")};
     for (const QString& key : repairOnly)
         checked.remove(key);
     return checked;

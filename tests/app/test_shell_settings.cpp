@@ -139,7 +139,7 @@ private slots:
         screen.findChild<QToolButton*>("ToolButton2")->click();  // 全部选中
         QCOMPARE(screen.checkedKeys().size(), permissionKeys().size());
         screen.findChild<QToolButton*>("ToolButton5")->click();  // 配件权限
-        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size() - 14);
+        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size() - 19);  // 14 + customer care
         screen.findChild<QToolButton*>("ToolButton1")->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改成功。"));
         QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));
