@@ -12,7 +12,7 @@ QStringList withGroups(const QSet<QString>& checked) {
     QSet<QString> offered;
     for (const PermissionKey& entry : permissionKeys())
         offered.insert(entry.key);
-    for (const QChar letter : QStringLiteral("ABCDEFGHIJKXT")) {
+    for (const QChar letter : QStringLiteral("ABCDEFGHIJKLXT")) {
         const QString groupKey = QString(letter) + QStringLiteral("00");
         if (!offered.contains(groupKey))
             continue;
@@ -47,7 +47,10 @@ QSet<QString> partsPreset(QSet<QString> checked) {
                                            QStringLiteral("F11"), QStringLiteral("G10"), QStringLiteral("G11"),
                                            QStringLiteral("G12"), QStringLiteral("G14"), QStringLiteral("G15"),
                                            QStringLiteral("G17"), QStringLiteral("T03"), QStringLiteral("T04"),
-                                           QStringLiteral("T06"), QStringLiteral("T10"), QStringLiteral("T13")};
+                                           QStringLiteral("T06"), QStringLiteral("T10"), QStringLiteral("T13"),
+                                           // customer care follows the repair orders
+                                           QStringLiteral("L00"), QStringLiteral("L01"), QStringLiteral("L02"),
+                                           QStringLiteral("L03"), QStringLiteral("L04")};
     for (const QString& key : repairOnly)
         checked.remove(key);
     return checked;

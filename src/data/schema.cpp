@@ -287,7 +287,9 @@ void grantLaterMenus(Database& db, QStringList& failures) {
     };
     static const QList<LaterSet> sets = {
         {"K00", {"K00", "K01", "K02", "K03", "K04", "K05", "K06"}},  // finance
-        {"G13", {"G00", "G13", "G15", "G17"}},  // invoice types, repair business categories, discounts
+        {"G13", {"G00", "G13", "G15", "G17"}},         // invoice types, repair business categories, discounts
+        {"L00", {"L00", "L01", "L02", "L03", "L04"}},  // customer care
+        {"G18", {"G00", "G18"}},                       // membership cards
     };
     try {
         const SqlTable managers =
@@ -366,6 +368,11 @@ QStringList upgrade(Database& db) {
         {"cw_yfkmx", "yfremark", "TEXT DEFAULT ''"},
         {"wx_sygl", "yhfbj", "INTEGER"},
         {"wx_sygl", "ygzbj", "INTEGER"},
+        // The card screen: the card's owner, kind, issue date and block flag.
+        {"hykjl", "khcode", "TEXT DEFAULT ''"},
+        {"hykjl", "hylx", "TEXT DEFAULT ''"},
+        {"hykjl", "fk_date", "TEXT"},
+        {"hykjl", "hybj", "INTEGER DEFAULT 0"},
     };
     QStringList failures;
     if (db.engine() == Engine::PostgreSQL) {

@@ -480,6 +480,7 @@ Outcome recordDebt(Database& db, const QString& wxdh, const StoredOrder& o, cons
 // already have been spent. No card when the order names none or its row is gone.
 struct CardCharge {
     bool hasCard = false;
+    bool blocked = false;  // the card was blocked (lost or stopped) on the card screen
     Points points;
     CardSplit split;
 };
@@ -488,12 +489,14 @@ CardCharge cardCharge(const Db& db, const StoredOrder& o) {
     CardCharge c;
     if (o.hyNo.isEmpty())
         return c;
-    const SqlTable card = db.select(QStringLiteral("select hykje,hyljjf,hyye from hykjl where hy_no=:hyh"),
-                                    {{QStringLiteral("hyh"), o.hyNo}});
+    const SqlTable card =
+        db.select(QStringLiteral("select hykje,hyljjf,hyye,coalesce(hybj,0) as hybj from hykjl where hy_no=:hyh"),
+                  {{QStringLiteral("hyh"), o.hyNo}});
     if (card.isEmpty())
         return c;
     const CardRules rules = readCardRules(db);
     c.hasCard = true;
+    c.blocked = card.value(0, QStringLiteral("hybj")).toInt() != 0;
     c.points = pointsFor(rules, o.due, card.decimal(0, QStringLiteral("hyye")),
                          rules.carryRemainder ? std::nullopt : categoryRule(db, o.flmc));
     c.split = splitCardPayment(rules, o.due, card.decimal(0, QStringLiteral("hykje")));
@@ -541,6 +544,8 @@ Posted<Payment> pay(Database& db, const PaymentDraft& typed) {
         // The card part the receipt showed must be what the card pays now;
         // otherwise the customer was told a different rest to pay.
         const CardCharge card = cardCharge(db, o);
+        if (card.blocked)
+            return Posted<Payment>::failure(QStringLiteral("会员卡“%1”已停用，不能扣款。").arg(o.hyNo));
         const Decimal cardPart = card.hasCard ? card.split.cardPart : Decimal();
         if (cardPart != d.cardPart)
             return Posted<Payment>::failure(cardChanged);

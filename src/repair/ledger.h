@@ -18,7 +18,6 @@ namespace msg {
 inline QString chooseDates() { return QStringLiteral("请选择查询的日期段。"); }
 inline QString chooseInRepair() { return QStringLiteral("请选择维修状态为 在修 单据。"); }
 inline QString chooseVehicle() { return QStringLiteral("请选择客户车辆。"); }
-inline QString smsUnavailable() { return QStringLiteral("短信网关尚未开通，暂不能发送短信提醒。"); }
 inline QString partsTotal() { return QStringLiteral("领料合计"); }
 }  // namespace msg
 

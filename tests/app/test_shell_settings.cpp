@@ -140,18 +140,18 @@ private slots:
         screen.findChild<QToolButton*>("ToolButton2")->click();  // 全部选中
         QCOMPARE(screen.checkedKeys().size(), permissionKeys().size());
         screen.findChild<QToolButton*>("ToolButton5")->click();  // 配件权限
-        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size() - 14);
+        QCOMPARE(screen.checkedKeys().size(), permissionKeys().size() - 19);  // 14 + customer care
         screen.findChild<QToolButton*>("ToolButton1")->click();
         QCOMPARE(world.prompter.lastText(), QStringLiteral("权限修改成功。"));
         QCOMPARE(world.prompter.prompts.last().caption, QStringLiteral("    提示"));
-        QCOMPARE(storedKeys(world.db(), "7").size(), 55);
+        QCOMPARE(storedKeys(world.db(), "7").size(), 56);  // the card screen (G18) serves parts sales as well
         QVERIFY(!permissions::holds(world.db(), "7", "D00"));
         screen.findChild<QToolButton*>("ToolButton3")->click();  // 全部取消
         QVERIFY(screen.checkedKeys().isEmpty());
         // Reselecting the operator shows the stored rights again.
         screen.selectOperator("100");
         screen.selectOperator("7");
-        QCOMPARE(screen.checkedKeys().size(), 55);
+        QCOMPARE(screen.checkedKeys().size(), 56);
     }
 
     void parametersScreenLoadsAndSaves() {

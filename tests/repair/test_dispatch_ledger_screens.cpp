@@ -1,7 +1,7 @@
 // The repair ledger tab and the dispatch screen driven through their
 // widgets: the state boxes, the chosen order's items and parts, the ledger's
 // dispatch with its refusal, single and whole-order actions on the dispatch
-// screen with the order leaving the list, the disabled pick-up reminder, and
+// screen with the order leaving the list, the pick-up reminder's button, and
 // the main window opening the ledger before the dispatch screen.
 
 #include "app/ui/screen_registry.h"
@@ -101,9 +101,10 @@ void DispatchLedgerScreensTest::ledgerBoxesAndDetails() {
     settledBox->setChecked(false);
     QCOMPARE(ledger.rowCount(), 3);
 
-    // The reminder needs the text-message gateway: it cannot be pressed.
+    // The pick-up reminder is there to be pressed (its sending is shown
+    // against the gateway double in tests/sms).
     auto* sms = ledger.findChild<QPushButton*>(QStringLiteral("btndx"));
-    QVERIFY(sms && !sms->isEnabled());
+    QVERIFY(sms && sms->isEnabled());
 
     QVERIFY(ledger.showOrder(QStringLiteral("WX2024070001")));
     QVERIFY(ledger.detailArea()->isVisible());

@@ -1,8 +1,10 @@
 #include "app/ui/screen_registry.h"
+#include "finance/ui/card_screen.h"
 #include "finance/ui/cashier_query_screens.h"
 #include "finance/ui/cashier_screen.h"
 
-// Registers the repair cashier, its receipt query and the settlement query.
+// Registers the repair cashier, its receipt query, the settlement query and
+// the membership-card screen.
 void registerCashierScreens() {
     screens::registerScreen({QStringLiteral("wxjssy"), QStringLiteral("TCW_wxsyFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) -> QWidget* { return new CashierScreen(parent); }});
@@ -10,4 +12,6 @@ void registerCashierScreens() {
                              [](QWidget* parent) -> QWidget* { return new ReceiptQueryScreen(parent); }});
     screens::registerScreen({QStringLiteral("wxcxjs"), QStringLiteral("TCW_wxdjscxFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) -> QWidget* { return new OrderSettlementQueryScreen(parent); }});
+    screens::registerScreen({QStringLiteral("hyxz"), QStringLiteral("THY_hyglFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new CardScreen(parent); }});
 }

@@ -13,6 +13,7 @@
 #include "repair/repair_orders.h"
 #include "repair/ui/repair_item_grid.h"
 #include "repair/ui/repair_order_dialogs.h"
+#include "sms/sms_recipients.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -137,13 +138,12 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     addContactMenu(QStringLiteral("qqcode"));
     grid()->setItemDelegate(new StateColourDelegate(&m_colours, grid()->itemDelegate(), grid()));
 
-    // The pick-up reminder goes through the text-message gateway, which this
-    // installation does not have yet: the button says so and sends nothing.
+    // The pick-up reminder: a text to the chosen order's contact number
+    // through the text-message gateway of 短信设置.
     m_sms = new QPushButton(QStringLiteral("短信提醒客户提车"), this);
     m_sms->setObjectName(QStringLiteral("btndx"));
-    m_sms->setEnabled(false);
-    m_sms->setToolTip(ledger::msg::smsUnavailable());
     filterLayout()->addWidget(m_sms);
+    ui::on(m_sms, &QPushButton::clicked, this, [this] { remindPickUp(); });
 
     // The chosen order's items and issued parts.
     m_detail = new QWidget(this);
@@ -248,6 +248,36 @@ void RepairLedgerScreen::search() {
         return;
     }
     requery();
+}
+
+void RepairLedgerScreen::remindPickUp() {
+    const QString wxNo = hasRows() ? currentText(QStringLiteral("wx_no")) : QString();
+    if (wxNo.isEmpty()) {
+        seams::inform(ledger::msg::chooseVehicle());
+        return;
+    }
+    const QString customer = currentText(QStringLiteral("khmc"));
+    const QString sentAt =
+        dm().scalar(QStringLiteral("select dxdate from wx_receive where wx_no=:dh"), {{QStringLiteral("dh"), wxNo}})
+            .toString()
+            .trimmed();
+    if (!sentAt.isEmpty() &&
+        !seams::confirm(QStringLiteral("ledger.smsAgain"), sentAt + QStringLiteral(" 已向客户 ") + customer +
+                                                               QStringLiteral(" 发送过短信提醒，确定重新发送吗？")))
+        return;
+    if (!seams::confirm(QStringLiteral("ledger.sms"),
+                        QStringLiteral("确定发送短信提醒客户 ") + customer + QStringLiteral(" 来店提车吗？")))
+        return;
+    const sms::Settings settings = sms::loadSettings();
+    sms::Gateway gateway(settings);
+    const Outcome o = sms::remindPickUp(dm(), gateway, settings, wxNo, seams::clock().now());
+    if (!o) {
+        seams::inform(o.message);
+        return;
+    }
+    requery();
+    locate(QStringLiteral("wx_no"), wxNo);
+    seams::inform(o.message);
 }
 
 bool RepairLedgerScreen::showOrder(const QString& wxNo) {

@@ -26,6 +26,8 @@ public:
     QVariantMap selectedOrder() const;
     // 开始查询: the list again with the filters as they are.
     void search();
+    // "短信提醒客户提车": the pick-up reminder of the chosen order.
+    void remindPickUp();
     // Chooses an order in the list and shows its details; false when the
     // filters do not list it.
     bool showOrder(const QString& wxNo);

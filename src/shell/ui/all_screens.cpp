@@ -9,6 +9,7 @@ void registerPurchaseScreens();
 void registerRepairScreens();
 void registerReportScreens();
 void registerSalesScreens();
+void registerSmsScreens();
 void registerStockScreens();
 
 void registerAllScreens() {
@@ -27,5 +28,6 @@ void registerEverySubsystem() {
     registerRepairScreens();
     registerReportScreens();
     registerSalesScreens();
+    registerSmsScreens();
     registerStockScreens();
 }

@@ -1,0 +1,105 @@
+#include "finance/cards.h"
+
+#include "data/posting.h"
+
+namespace cards {
+
+namespace {
+
+QVariant money(Decimal d) { return QVariant::fromValue(d.round2()); }
+
+void topUpMovement(Database& db, const QString& hyNo, Decimal amount, const QDateTime& now, const QString& czy) {
+    db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
+                           "values(:hyh,:ckh,:rq,0,:kje,:zfe,0,:fl,'',:cz,'')"),
+            {{QStringLiteral("hyh"), hyNo},
+             {QStringLiteral("ckh"), QStringLiteral("CZ") + now.toString(QStringLiteral("yyyyMMddHHmmss"))},
+             {QStringLiteral("rq"), sqltext::dateTimeText(now)},
+             {QStringLiteral("kje"), money(Decimal() - amount)},
+             {QStringLiteral("zfe"), money(amount)},
+             {QStringLiteral("fl"), QStringLiteral("充值")},
+             {QStringLiteral("cz"), czy}});
+}
+
+}  // namespace
+
+Outcome issue(Database& db, const CardDraft& d, const QDateTime& now, const QString& operatorName) {
+    const QString hyNo = d.hyNo.trimmed();
+    if (Outcome o = requireFields({{"会员卡号", hyNo.isEmpty()}, {"客户", d.khcode.trimmed().isEmpty()}}); !o)
+        return o;
+    if (d.opening < Decimal())
+        return Outcome::failure(QStringLiteral("开卡金额不能为负数。"));
+    return posting::run(db, QStringLiteral("开卡失败。"), [&]() -> Outcome {
+        if (db.exists(QStringLiteral("select hy_no from hykjl where hy_no=:hyh"), {{QStringLiteral("hyh"), hyNo}}))
+            return Outcome::failure(QStringLiteral("会员卡号“%1”已存在。").arg(hyNo));
+        if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"),
+                       {{QStringLiteral("khh"), d.khcode.trimmed()}}))
+            return Outcome::failure(QStringLiteral("请选择客户。"));
+        db.exec(QStringLiteral("insert into hykjl(hy_no,hykje,hylje,hyljjf,hyye,khcode,hylx,fk_date,hybj) "
+                               "values(:hyh,:je,0,0,0,:khh,:lx,:rq,0)"),
+                {{QStringLiteral("hyh"), hyNo},
+                 {QStringLiteral("je"), money(d.opening)},
+                 {QStringLiteral("khh"), d.khcode.trimmed()},
+                 {QStringLiteral("lx"), d.kind.trimmed()},
+                 {QStringLiteral("rq"), sqltext::dateTimeText(now)}});
+        if (d.opening > Decimal())
+            topUpMovement(db, hyNo, d.opening, now, operatorName);
+        return Outcome::success(QStringLiteral("开卡成功。"));
+    });
+}
+
+Outcome topUp(Database& db, const QString& hyNo, Decimal amount, const QDateTime& now, const QString& operatorName) {
+    if (!(amount > Decimal()))
+        return Outcome::failure(QStringLiteral("充值金额必须大于0。"));
+    return posting::run(db, QStringLiteral("充值失败。"), [&]() -> Outcome {
+        const SqlTable card = db.select(QStringLiteral("select coalesce(hybj,0) as hybj from hykjl where hy_no=:hyh"),
+                                        {{QStringLiteral("hyh"), hyNo}});
+        if (card.isEmpty())
+            return Outcome::failure(QStringLiteral("会员卡“%1”不存在。").arg(hyNo));
+        if (card.value(0, QStringLiteral("hybj")).toInt() != 0)
+            return Outcome::failure(QStringLiteral("会员卡“%1”已停用，不能充值。").arg(hyNo));
+        db.exec(QStringLiteral("update hykjl set hykje=coalesce(hykje,0)+:je where hy_no=:hyh"),
+                {{QStringLiteral("je"), money(amount)}, {QStringLiteral("hyh"), hyNo}});
+        topUpMovement(db, hyNo, amount, now, operatorName);
+        return Outcome::success(QStringLiteral("充值成功。"));
+    });
+}
+
+Outcome setBlocked(Database& db, const QString& hyNo, bool blocked) {
+    return posting::run(db, QStringLiteral("修改失败。"), [&]() -> Outcome {
+        const int n = db.exec(QStringLiteral("update hykjl set hybj=:bj where hy_no=:hyh"),
+                              {{QStringLiteral("bj"), blocked ? 1 : 0}, {QStringLiteral("hyh"), hyNo}});
+        return n == 1 ? Outcome::success(blocked ? QStringLiteral("会员卡已停用。") : QStringLiteral("会员卡已启用。"))
+                      : Outcome::failure(QStringLiteral("会员卡“%1”不存在。").arg(hyNo));
+    });
+}
+
+ListQuery cardQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select a.hy_no,a.hylx,a.hykje,a.hyljjf,a.hylje,a.fk_date,"
+                            "case when coalesce(a.hybj,0)=0 then '正常' else '停用' end as hyzt,a.khcode,b.khmc,"
+                            "b.lxr1,b.lxphone1 from hykjl a left join khinfo b on a.khcode=b.khcode");
+    q.filters = {ListFilter::text(QStringLiteral("edthyh"), QStringLiteral("会员卡号："),
+                                  QStringLiteral("hy_no like :hyh escape '\\'"), {QStringLiteral("hyh")}),
+                 ListFilter::text(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："),
+                                  QStringLiteral("khmc like :khm escape '\\'"), {QStringLiteral("khm")})};
+    q.keyColumns = {QStringLiteral("hy_no")};
+    return q;
+}
+
+SqlTable movements(const Db& db, const QString& hyNo) {
+    return db.select(QStringLiteral("select sk_date,ck_no,flmc,bcxfe,kje,zfe,bcjf,czy from hyxfmx where hy_no=:hyh "
+                                    "order by sk_date desc"),
+                     {{QStringLiteral("hyh"), hyNo}});
+}
+
+QStringList usableCardsOf(const Db& db, const QString& khcode) {
+    const SqlTable t =
+        db.select(QStringLiteral("select hy_no from hykjl where khcode=:khh and coalesce(hybj,0)=0 order by hy_no"),
+                  {{QStringLiteral("khh"), khcode}});
+    QStringList out;
+    for (int i = 0; i < t.rowCount(); ++i)
+        out << t.text(i, QStringLiteral("hy_no"));
+    return out;
+}
+
+}  // namespace cards

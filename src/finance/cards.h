@@ -1,0 +1,41 @@
+#pragma once
+// Membership cards: issued to a customer with a number, a kind and an
+// opening balance, topped up, blocked (lost or stopped: the cashier then
+// refuses to charge it) and unblocked. The card account is hykjl (balance
+// hykje, consumption hylje, points hyljjf, remainder hyye; owner khcode,
+// kind hylx, issue date fk_date, block flag hybj); its movements are
+// hyxfmx: the cashier's charges by repair order, and top-ups written as a
+// movement of kind 充值 whose card part kje is the amount put on the card
+// as a negative charge (ck_no "CZ" + time).
+
+#include "app/list_query.h"
+#include "data/database.h"
+#include "data/money.h"
+#include "data/outcome.h"
+
+#include <QDateTime>
+
+namespace cards {
+
+struct CardDraft {
+    QString hyNo;
+    QString khcode;
+    QString kind;
+    Decimal opening;
+};
+
+// Issues a card; its number must be new and the customer must exist.
+Outcome issue(Database& db, const CardDraft& d, const QDateTime& now, const QString& operatorName);
+// Puts an amount (above 0) on a card that is not blocked.
+Outcome topUp(Database& db, const QString& hyNo, Decimal amount, const QDateTime& now, const QString& operatorName);
+// Blocks or unblocks a card.
+Outcome setBlocked(Database& db, const QString& hyNo, bool blocked);
+
+// Cards with their owners; filters edthyh card number, edtkhmc customer.
+ListQuery cardQuery();
+// A card's movements, newest first.
+SqlTable movements(const Db& db, const QString& hyNo);
+// The cards of a customer that may be charged (not blocked).
+QStringList usableCardsOf(const Db& db, const QString& khcode);
+
+}  // namespace cards

@@ -1,0 +1,324 @@
+#include "repair/customer_care.h"
+
+#include "data/numbering.h"
+#include "data/posting.h"
+#include "repair/order_states.h"
+
+namespace care {
+
+namespace {
+
+ListFilter like(const char* name, const char* caption, const char* column, const char* param) {
+    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption),
+                            QStringLiteral("%1 like :%2 escape '\\'").arg(QLatin1String(column), QLatin1String(param)),
+                            {QLatin1String(param)});
+}
+
+ListFilter dates(const char* caption, const char* column) {
+    return ListFilter::dateRange(QStringLiteral("derq1"), QString::fromUtf8(caption), QStringLiteral("derq2"),
+                                 QStringLiteral("至"), QLatin1String(column));
+}
+
+// A mileage stored as text ("12000", "" or a stray word) as a whole number
+// the engine compares numerically; text that is no number counts as 0.
+QString mileageOf(const char* column) {
+    return QStringLiteral("case when isnumeric(%1)=-1 then cast(trim(%1) as numeric) else 0 end")
+        .arg(QLatin1String(column));
+}
+
+QString settled() { return repair::orderStateText(repair::OrderState::Settled); }
+
+// Counts over the rows a list's filters select, in one statement.
+SqlTable countsOf(const Db& db, const ListQuery& q, const ListFilterValues& values, const QString& columns) {
+    const SqlStatement s = q.filtered(values);
+    return db.select(QStringLiteral("select %1 from (%2) c").arg(columns, s.sql), s.params);
+}
+
+QString text(const SqlTable& t, const char* column) { return t.text(0, QLatin1String(column)); }
+
+}  // namespace
+
+// ------------------------------------------------------------ follow-ups
+
+int serviceInterval(const Db& db) { return db.scalar(QStringLiteral("select bylc from softcheck")).toInt(); }
+
+QStringList mileageChoices(const Db& db) {
+    QStringList out{msg::allMileages()};
+    const SqlTable t = db.select(QStringLiteral("select lc from bylc"));
+    for (int i = 0; i < t.rowCount(); ++i)
+        out << QString::number(qRound64(t.number(i, QStringLiteral("lc"))));
+    return out;
+}
+
+MileageBand bandOf(const QString& entry, int interval) {
+    bool ok = false;
+    const qint64 to = entry.trimmed().toLongLong(&ok);
+    if (!ok)
+        return {};
+    return {to - interval, to};
+}
+
+ListQuery followUpQuery(int interval) {
+    ListQuery q;
+    q.from = QStringLiteral("select a.cpcode,a.model,a.khmc,a.lxr1,a.lxphone1,a.bclc,a.wx_date,a.wx_no,b.js_date,"
+                            "b.sjjine,a.recname,a.vincode,a.fdjcode,a.khcode,%1 as lcs "
+                            "from wx_receive a join wx_expense b on b.wx_no=a.wx_no where a.hfbj=1 and a.wxjd=:yj")
+                 .arg(mileageOf("a.bclc"));
+    q.fixedParams = {{QStringLiteral("yj"), settled()}, {QStringLiteral("lcjg"), interval}};
+    ListFilter band =
+        ListFilter::choice(QStringLiteral("cblc"), QStringLiteral("里程段："),
+                           QStringLiteral("lcs>cast(:lc1 as integer)-:lcjg and lcs<=cast(:lc2 as integer)"),
+                           {QStringLiteral("lc1"), QStringLiteral("lc2")}, {msg::allMileages()});
+    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph"), like("edtkhmc", "客户名称：", "khmc", "khm"),
+                 like("edtdph", "底盘号：", "vincode", "vin"), dates("结算日期：", "js_date"), band};
+    q.keyColumns = {QStringLiteral("wx_no")};
+    q.defaultSort = {QStringLiteral("js_date"), false};
+    return q;
+}
+
+QueryTotals followUpTotals(int interval) {
+    return [interval](const Db& db, const ListFilterValues& values) {
+        const SqlTable t = countsOf(db, followUpQuery(interval), values, QStringLiteral("count(*) as n"));
+        return QStringLiteral("需回访用户：%1 个。").arg(text(t, "n"));
+    };
+}
+
+bool followUpOverdue(const QVariant& settledAt, const QDateTime& now) {
+    QDateTime at = settledAt.toDateTime();
+    if (!at.isValid()) {
+        const QString s = settledAt.toString().trimmed();
+        at = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!at.isValid())
+            at = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    }
+    return at.isValid() && at.addDays(3) < now;
+}
+
+Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
+    if (d.visitor.isEmpty())
+        return Posted<QString>::failure(msg::visitorRequired());
+    const bool happy = d.satisfaction != msg::dissatisfied();
+    return posting::run(db, msg::followUpFailed(), [&]() -> Posted<QString> {
+        // The order's own row is the source, read under the lock: a second
+        // workstation that followed it up first leaves nothing to do.
+        const SqlTable o = db.select(QStringLiteral("select a.*,b.js_date,b.sjjine from wx_receive a join wx_expense b "
+                                                    "on b.wx_no=a.wx_no where a.wx_no=:wxh and a.hfbj=1"),
+                                     {{QStringLiteral("wxh"), d.wxNo}});
+        if (o.isEmpty())
+            return Posted<QString>::failure(msg::orderGone());
+        const QString number = takeDocumentNumber(db, QStringLiteral("HF"));
+        db.exec(QStringLiteral("insert into ureturn(hf_no,hf_date,wx_no,cpcode,model,khcode,khmc,lxr1,"
+                               "lxphone1,hfr,khyj,hfnr,hfjg,wx_date,js_date,sjjine,recname,myd,vincode,"
+                               "fdjcode,hfbj) values(:hfh,:hfrq,:wxh,:cph,:cx,:khh,:khm,:lxr,:dh,:hfry,"
+                               ":yj,:nr,:jg,:wxrq,:jsrq,:je,:jdy,:my,:vin,:fdj,:bj)"),
+                {{QStringLiteral("hfh"), number},
+                 {QStringLiteral("hfrq"), sqltext::dateTimeText(d.openedAt)},
+                 {QStringLiteral("wxh"), d.wxNo},
+                 {QStringLiteral("cph"), text(o, "cpcode")},
+                 {QStringLiteral("cx"), text(o, "model")},
+                 {QStringLiteral("khh"), text(o, "khcode")},
+                 {QStringLiteral("khm"), text(o, "khmc")},
+                 {QStringLiteral("lxr"), text(o, "lxr1")},
+                 {QStringLiteral("dh"), text(o, "lxphone1")},
+                 {QStringLiteral("hfry"), d.visitor},
+                 {QStringLiteral("yj"), d.opinion},
+                 {QStringLiteral("nr"), d.content},
+                 {QStringLiteral("jg"), d.result},
+                 {QStringLiteral("wxrq"), o.value(0, QStringLiteral("wx_date"))},
+                 {QStringLiteral("jsrq"), o.value(0, QStringLiteral("js_date"))},
+                 {QStringLiteral("je"), QVariant::fromValue(o.decimal(0, QStringLiteral("sjjine")))},
+                 {QStringLiteral("jdy"), text(o, "recname")},
+                 {QStringLiteral("my"), happy ? msg::satisfied() : msg::dissatisfied()},
+                 {QStringLiteral("vin"), text(o, "vincode")},
+                 {QStringLiteral("fdj"), text(o, "fdjcode")},
+                 {QStringLiteral("bj"), happy ? 0 : 1}});
+        db.exec(QStringLiteral("update wx_receive set hfbj=0 where wx_no=:wxh"), {{QStringLiteral("wxh"), d.wxNo}});
+        return Posted<QString>::success(number);
+    });
+}
+
+// ---------------------------------------------------------- appointments
+
+Posted<QString> makeAppointment(Database& db, const AppointmentDraft& d) {
+    if (d.content.isEmpty() || d.booker.isEmpty() || !d.arrival.isValid())
+        return Posted<QString>::failure(msg::appointmentRequired());
+    if (d.khcode.trimmed().isEmpty())
+        return Posted<QString>::failure(msg::pickVehicle());
+    return posting::run(db, msg::followUpFailed(), [&]() -> Posted<QString> {
+        const QString number = takeDocumentNumber(db, QStringLiteral("YY"));
+        db.exec(QStringLiteral("insert into useryy(yy_no,yy_date,khmc,lxr1,lxphone1,cpcode,khcode,hf_no,yynr,"
+                               "dz_date,model,wx_no,yyr,yybj) values(:yyh,:yyrq,:khm,:lxr,:dh,:cph,:khh,:hfh,"
+                               ":nr,:dzrq,:cx,:wxh,:ry,:bj)"),
+                {{QStringLiteral("yyh"), number},
+                 {QStringLiteral("yyrq"), sqltext::dateTimeText(d.openedAt)},
+                 {QStringLiteral("khm"), d.customer.trimmed()},
+                 {QStringLiteral("lxr"), d.contact.trimmed()},
+                 {QStringLiteral("dh"), d.phone.trimmed()},
+                 {QStringLiteral("cph"), d.plate.trimmed()},
+                 {QStringLiteral("khh"), d.khcode.trimmed()},
+                 {QStringLiteral("hfh"), d.followUpNo},
+                 {QStringLiteral("nr"), d.content},
+                 {QStringLiteral("dzrq"), sqltext::dateText(d.arrival)},
+                 {QStringLiteral("cx"), d.model.trimmed()},
+                 {QStringLiteral("wxh"), d.wxNo},
+                 {QStringLiteral("ry"), d.booker},
+                 {QStringLiteral("bj"), 1}});
+        if (!d.followUpNo.isEmpty())
+            db.exec(QStringLiteral("update ureturn set hfbj=0,yy_no=:yyh where hf_no=:hfh"),
+                    {{QStringLiteral("yyh"), number}, {QStringLiteral("hfh"), d.followUpNo}});
+        return Posted<QString>::success(number);
+    });
+}
+
+ListQuery appointmentQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select y.*,(select min(r.wx_date) from wx_receive r where r.cpcode=y.cpcode "
+                            "and r.cpcode<>'' and r.wx_date>=substr(y.yy_date,1,10)) as sjdz_date from useryy y");
+    q.filters = {like("edtyydh", "预约单号：", "yy_no", "yyh"), like("edtkhmc", "客户名称：", "khmc", "khm"),
+                 like("edtcph", "车 牌 号：", "cpcode", "cph"), dates("预约日期：", "yy_date")};
+    q.keyColumns = {QStringLiteral("yy_no")};
+    return q;
+}
+
+QueryTotals appointmentTotals() {
+    return [](const Db& db, const ListFilterValues& values) {
+        const SqlTable t =
+            countsOf(db, appointmentQuery(), values, QStringLiteral("count(*) as n,count(sjdz_date) as dz"));
+        const int n = t.value(0, QStringLiteral("n")).toInt();
+        const int arrived = t.value(0, QStringLiteral("dz")).toInt();
+        return QStringLiteral("预约客户：%1 个，其中到站客户：%2 个，未到站客户：%3 个")
+            .arg(n)
+            .arg(arrived)
+            .arg(n - arrived);
+    };
+}
+
+ListQuery vehiclePickerQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select a.cpcode,a.model,a.vincode,a.fdjcode,a.mileage,b.khcode,b.khmc,b.lxr1,b.lxphone1 "
+                            "from carinfo a join khinfo b on a.khcode=b.khcode");
+    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph")};
+    q.keyColumns = {QStringLiteral("cpcode")};
+    return q;
+}
+
+ListQuery serviceDueQuery(int interval, const QDate& lastBefore) {
+    ListQuery q;
+    q.from =
+        QStringLiteral("select c.cpcode,c.model,c.vincode,c.fdjcode,c.mileage,k.khcode,k.khmc,k.lxr1,k.lxphone1,"
+                       "v.last_date,coalesce(v.last_lc,0) as last_lc,coalesce(v.last_lc,0)+:jg as next_lc,"
+                       "case when c.mileage>=coalesce(v.last_lc,0)+:jg2 then '里程到期' else '时间到期' end as reason "
+                       "from carinfo c join khinfo k on k.khcode=c.khcode left join "
+                       "(select a.cpcode,max(b.js_date) as last_date,max(%1) as last_lc from wx_receive a "
+                       "join wx_expense b on b.wx_no=a.wx_no where a.wxjd=:yj group by a.cpcode) v "
+                       "on v.cpcode=c.cpcode "
+                       "where c.mileage>=coalesce(v.last_lc,0)+:jg3 or v.last_date<:before")
+            .arg(mileageOf("a.bclc"));
+    q.fixedParams = {{QStringLiteral("jg"), interval},
+                     {QStringLiteral("jg2"), interval},
+                     {QStringLiteral("jg3"), interval},
+                     {QStringLiteral("yj"), settled()},
+                     {QStringLiteral("before"), sqltext::dateText(lastBefore)}};
+    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph"), like("edtkhmc", "客户名称：", "khmc", "khm")};
+    q.keyColumns = {QStringLiteral("cpcode")};
+    return q;
+}
+
+// ------------------------------------------------------------ complaints
+
+Posted<QString> enterComplaint(Database& db, const ComplaintDraft& d) {
+    if (d.wxNo.isEmpty() || d.content.isEmpty())
+        return Posted<QString>::failure(msg::complaintRequired());
+    if (d.khcode.trimmed().isEmpty())
+        return Posted<QString>::failure(msg::pickVehicle());
+    return posting::run(db, msg::complaintFailed(), [&]() -> Posted<QString> {
+        const SqlTable o = db.select(QStringLiteral("select a.*,b.js_date,b.sjjine from wx_receive a join wx_expense b "
+                                                    "on b.wx_no=a.wx_no where a.wx_no=:wxh"),
+                                     {{QStringLiteral("wxh"), d.wxNo}});
+        if (o.isEmpty())
+            return Posted<QString>::failure(msg::complaintRequired());
+        const QString number = takeDocumentNumber(db, QStringLiteral("TS"));
+        db.exec(QStringLiteral("insert into userts(ts_no,cpcode,model,vincode,fdjcode,khmc,lxr1,lxphone1,"
+                               "wx_no,wx_date,js_date,sjjine,tsnr,ts_date,khcode,tsbj) values(:tsh,:cph,"
+                               ":cx,:vin,:fdj,:khm,:lxr,:dh,:wxh,:jdrq,:jsrq,:je,:nr,:tsrq,:khh,:bj)"),
+                {{QStringLiteral("tsh"), number},
+                 {QStringLiteral("cph"), text(o, "cpcode")},
+                 {QStringLiteral("cx"), text(o, "model")},
+                 {QStringLiteral("vin"), text(o, "vincode")},
+                 {QStringLiteral("fdj"), text(o, "fdjcode")},
+                 {QStringLiteral("khm"), text(o, "khmc")},
+                 {QStringLiteral("lxr"), text(o, "lxr1")},
+                 {QStringLiteral("dh"), text(o, "lxphone1")},
+                 {QStringLiteral("wxh"), d.wxNo},
+                 {QStringLiteral("jdrq"), o.value(0, QStringLiteral("wx_date"))},
+                 {QStringLiteral("jsrq"), o.value(0, QStringLiteral("js_date"))},
+                 {QStringLiteral("je"), QVariant::fromValue(o.decimal(0, QStringLiteral("sjjine")))},
+                 {QStringLiteral("nr"), d.content},
+                 {QStringLiteral("tsrq"), d.complainedAt.trimmed()},
+                 {QStringLiteral("khh"), d.khcode.trimmed()},
+                 {QStringLiteral("bj"), 1}});
+        return Posted<QString>::success(number);
+    });
+}
+
+Outcome handleComplaint(Database& db, const HandlingDraft& d) {
+    if (d.plan.isEmpty())
+        return Outcome::failure(msg::planRequired());
+    return posting::run(db, msg::handlingFailed(), [&]() -> Outcome {
+        const int n = db.exec(QStringLiteral("update userts set tscl=:cl,tsremark=:bz,cl_date=:rq,tsbj=0 "
+                                             "where ts_no=:dh and tsbj=1"),
+                              {{QStringLiteral("cl"), d.plan},
+                               {QStringLiteral("bz"), d.remark},
+                               {QStringLiteral("rq"), sqltext::dateText(d.handledOn)},
+                               {QStringLiteral("dh"), d.tsNo}});
+        return n == 1 ? Outcome::success() : Outcome::failure(msg::alreadyHandled());
+    });
+}
+
+ListQuery complaintQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select t.*,r.recname from userts t left join wx_receive r on r.wx_no=t.wx_no "
+                            "and t.wx_no<>''");
+    q.filters = {
+        like("edttsdh", "投诉单号：", "ts_no", "tsh"), like("edtcph", "车 牌 号：", "cpcode", "cph"),
+        like("edtkhmc", "客户名称：", "khmc", "khm"), dates("投诉日期：", "ts_date"),
+        ListFilter::check(QStringLiteral("chc"), QStringLiteral("只查询未处理的投诉"), QStringLiteral("tsbj=1"))};
+    q.keyColumns = {QStringLiteral("ts_no")};
+    return q;
+}
+
+QueryTotals complaintTotals() {
+    return [](const Db& db, const ListFilterValues& values) {
+        const SqlTable t =
+            countsOf(db, complaintQuery(), values,
+                     QStringLiteral("count(*) as n,coalesce(sum(case when tsbj=1 then 1 else 0 end),0) as wcl"));
+        const int n = t.value(0, QStringLiteral("n")).toInt();
+        const int open = t.value(0, QStringLiteral("wcl")).toInt();
+        return QStringLiteral("投诉客户：%1 个，其中处理：%2 个，未处理：%3 个。").arg(n).arg(n - open).arg(open);
+    };
+}
+
+ListQuery complaintOrderQuery() {
+    ListQuery q;
+    q.from = QStringLiteral("select a.cpcode,a.khmc,a.wx_no,a.recname,b.js_date,b.sjjine,a.model,a.vincode,a.fdjcode,"
+                            "a.lxr1,a.lxphone1,a.wx_date,a.khcode from wx_receive a join wx_expense b "
+                            "on b.wx_no=a.wx_no where a.wxjd=:yj");
+    q.fixedParams = {{QStringLiteral("yj"), settled()}};
+    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph")};
+    q.keyColumns = {QStringLiteral("wx_no")};
+    return q;
+}
+
+SqlTable orderItems(const Db& db, const QString& wxNo) {
+    return db.select(QStringLiteral("select xmdm,xmmc,man_haur,wxgsjine,wx_man,wxremark from wx_xmtab "
+                                    "where wx_no=:wxdh order by xmdm"),
+                     {{QStringLiteral("wxdh"), wxNo}});
+}
+
+SqlTable orderParts(const Db& db, const QString& wxNo) {
+    return db.select(QStringLiteral("select pjcode,pjname,sl,units,wxpjdj,wxpjjine from wx_pjmx "
+                                    "where wx_no=:wxdh order by pjcode"),
+                     {{QStringLiteral("wxdh"), wxNo}});
+}
+
+}  // namespace care
