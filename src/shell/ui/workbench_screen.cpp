@@ -1,4 +1,5 @@
 #include "shell/ui/workbench_screen.h"
+#include "shell/ui/workbench_dashboard.h"
 #include "shell/workbench.h"
 
 #include <QCheckBox>
@@ -39,6 +40,9 @@ WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* paren
         }
         pageLayout->addWidget(box);
     }
+    m_dashboard = new WorkbenchDashboard(this);
+    m_dashboard->hide();
+    pageLayout->addWidget(m_dashboard);
     pageLayout->addStretch();
     int counts[4] = {0, 0, 0, 0};
     for (const WorkbenchButton& b : workbench::buttons()) {
@@ -91,13 +95,25 @@ void WorkbenchScreen::refreshButtons() {
     for (const WorkbenchButton& b : workbench::buttons())
         if (auto* button = findChild<QToolButton*>(b.name))
             button->setEnabled(m_available && m_available(b.menuItem));
+    // The dashboard is the reports' summary: only for holders of the reports menu.
+    const bool dashboard = m_available && m_available(QStringLiteral("F00"));
+    if (dashboard != m_dashboard->isVisibleTo(this)) {
+        m_dashboard->setVisible(dashboard);
+        if (dashboard && isVisible())
+            m_dashboard->load();
+    }
 }
 
 void WorkbenchScreen::showEvent(QShowEvent* event) {
     const bool hidden = workbench::notesHidden();
     m_neverShow->setChecked(hidden);
     m_notes->setVisible(!hidden);
+    // Fresh figures each time the workbench comes forward, read beside it
+    // (refreshButtons starts the reading when it shows the dashboard).
+    const bool dashboardShown = m_dashboard->isVisibleTo(this);
     refreshButtons();
+    if (dashboardShown && m_dashboard->isVisibleTo(this))
+        m_dashboard->load();
     QWidget::showEvent(event);
 }
 
