@@ -50,6 +50,9 @@ private slots:
         auto* bench = frame.findChild<WorkbenchScreen*>("TXT_wzFrm");
         QVERIFY(bench);
         QCOMPARE(bench->dashboard()->isVisible(), shown);
+        // The salesman and parts summary reports come with the reports menu.
+        QCOMPARE(frame.menuItem("pjxsywy")->isVisible(), shown);
+        QCOMPARE(frame.menuItem("pjfx")->isVisible(), shown);
     }
 
     void figuresArriveAfterTheFirstPaint() {

@@ -146,6 +146,8 @@ const QList<TopMenu>& mainMenu() {
          {{"F01", "配件经营报表", "jyrb"},
           {"F03", "维修单分类报表", "wxywflbb"},
           {"F09", "维修工报表", "wxgbb"},
+          {"pjxsywy", "配件业务员销售报表", "pjxsywy"},
+          {"pjfx", "配件汇总分析报表", "pjfx"},
           {"-N80", "", ""},
           {"E10", "车辆维修成本核对", "cbqd"},
           {"F05", "配件销售利润分析", "pjxslrfx"},
@@ -408,8 +410,11 @@ void MainWindow::buildStatusBar() {
 void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
     // The quotation items have no right of their own: an operator who may
     // sell parts may quote them, one who may query sales may query quotations.
+    // The salesman and parts summary reports follow the reports menu.
     static const QHash<QString, QString> followers = {{QStringLiteral("bjd"), QStringLiteral("B03")},
-                                                      {QStringLiteral("bjdcx"), QStringLiteral("B06")}};
+                                                      {QStringLiteral("bjdcx"), QStringLiteral("B06")},
+                                                      {QStringLiteral("pjxsywy"), QStringLiteral("F00")},
+                                                      {QStringLiteral("pjfx"), QStringLiteral("F00")}};
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
         item->setVisible(visibleItems.contains(it.key()) || visibleItems.contains(followers.value(it.key())));
