@@ -41,8 +41,9 @@ SqlTable repairRevenueByMonth(const Db& db, const QDate& from, const QDate& to) 
 }
 
 SqlTable counterRevenueByMonth(const Db& db, const QDate& from, const QDate& to) {
-    return byMonth(db, QStringLiteral("b.xs_date"), QStringLiteral("a.xsjine"),
-                   QStringLiteral("pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no"), QStringLiteral("1=1"), from, to);
+    // The documents' own totals: one row per sale instead of its lines.
+    return byMonth(db, QStringLiteral("b.xs_date"), QStringLiteral("b.xsdjine"), QStringLiteral("pjxsmxsum b"),
+                   QStringLiteral("1=1"), from, to);
 }
 
 SqlTable workshopOrders(const Db& db) {

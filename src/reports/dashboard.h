@@ -5,11 +5,13 @@
 // range never disagree:
 //   - revenue per month of the last twelve months: repair = 应收金额 of the
 //     orders settled in the month (the repair-category report's ysjine),
-//     counter = the amounts of the parts sold in the month, returns
-//     negative (the customer report's je in mode "销售", all warehouses);
+//     counter = the totals of the sales dated in the month, returns
+//     negative (the sales reconciliation's xsdjine);
 //   - the orders in the workshop (neither settled nor cancelled) by state;
 //   - the stock rows below their part's safety stock (the stock alarm's list);
 //   - what customers owe (their positive balances, as the receivables list).
+// Each is one statement an index serves (the document dates, the balance),
+// so the figures stay quick on a shop of a million document lines.
 // Nothing here is written.
 
 #include "data/money.h"

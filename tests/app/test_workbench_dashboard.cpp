@@ -63,7 +63,7 @@ private slots:
         insertRow(db, QStringLiteral("wx_expense"),
                   {{"wx_no", "W1"}, {"jszt", QStringLiteral("已结")}, {"js_date", now()}, {"sum_jine", 300}});
         addRepairOrder(db, QStringLiteral("W2"), QStringLiteral("在修"));
-        insertRow(db, QStringLiteral("pjxsmxsum"), {{"xs_no", "X1"}, {"xs_date", now()}});
+        insertRow(db, QStringLiteral("pjxsmxsum"), {{"xs_no", "X1"}, {"xs_date", now()}, {"xsdjine", 45.5}});
         insertRow(db, QStringLiteral("pjxsmx"), {{"xs_no", "X1"}, {"pjcode", "A"}, {"kfcode", 1}, {"xsjine", 45.5}});
         addCustomer(db, QStringLiteral("K1"), QStringLiteral("甲"), {{"khysk", 80}});
 

@@ -1,9 +1,7 @@
 // The dashboard's figures over a small shop: revenue per month equals the
 // business reports' figures for the same month (repair = the category
-// report's 应收金额, counter = the customer report's sales amount over every
-// warehouse), months without business and documents outside the twelve
-// months, workshop orders by state, the stock alarm's count and the
-// customers' debts.
+// report's 应收金额, counter = the sales reconciliation's total), months without business and documents outside the
+// twelve months, workshop orders by state, the stock alarm's count and the customers' debts.
 
 #include "finance/receivables.h"
 #include "reports/business_reports.h"
@@ -19,7 +17,10 @@ const QDate today(2024, 7, 20);
 
 void addSale(Db& db, const QString& no, const QString& date, int depot, double amount) {
     insertRow(db, QStringLiteral("pjxsmxsum"),
-              {{QStringLiteral("xs_no"), no}, {QStringLiteral("xs_date"), date}, {QStringLiteral("khmc"), "甲"}});
+              {{QStringLiteral("xs_no"), no},
+               {QStringLiteral("xs_date"), date},
+               {QStringLiteral("khmc"), "甲"},
+               {QStringLiteral("xsdjine"), amount}});
     insertRow(db, QStringLiteral("pjxsmx"),
               {{QStringLiteral("xs_no"), no},
                {QStringLiteral("pjcode"), QStringLiteral("A")},
@@ -89,16 +90,8 @@ private slots:
             const QDate last = std::min(m.month.addMonths(1).addDays(-1), today);
             const SqlTable categories = bizreports::settledCategories(db, m.month, last);
             QCOMPARE(m.repair, categories.decimal(categories.rowCount() - 1, QStringLiteral("ysjine")));
-            Decimal counter;
-            for (int depot : {1, 2}) {
-                bizreports::ProfitFilter pf;
-                pf.warehouse = depot;
-                pf.from = m.month;
-                pf.to = last;
-                pf.source = bizreports::Source::Sales;
-                const SqlTable customers = bizreports::customerProfit(db, pf);
-                counter += customers.decimal(customers.rowCount() - 1, QStringLiteral("je"));
-            }
+            const SqlTable sales = reconciliation::sales(db, {m.month, last, {}, {}, {}});
+            const Decimal counter = sales.decimal(sales.rowCount() - 1, QStringLiteral("xsdjine"));
             QCOMPARE(m.counter, counter);
             if (m.repair != Decimal() || m.counter != Decimal())
                 got << QStringLiteral("%1 %2 %3")

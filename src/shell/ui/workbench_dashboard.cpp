@@ -8,8 +8,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QStackedBarSeries>
@@ -35,9 +33,9 @@ WorkbenchDashboard::WorkbenchDashboard(QWidget* parent)
     m_chart = new QChartView(new QChart(), this);
     m_chart->setObjectName(QStringLiteral("dashboardChart"));
     m_chart->setRenderHint(QPainter::Antialiasing);
-    m_chart->setFixedHeight(170);
-    m_chart->chart()->setMargins(QMargins(2, 2, 2, 2));
-    m_chart->chart()->legend()->setAlignment(Qt::AlignRight);
+    m_chart->setFixedHeight(190);
+    m_chart->chart()->setMargins(QMargins(0, 0, 0, 0));
+    m_chart->chart()->legend()->setAlignment(Qt::AlignBottom);
 
     m_orders = figureLabel(this, QStringLiteral("labOrders"));
     m_orders->setWordWrap(true);
@@ -46,16 +44,14 @@ WorkbenchDashboard::WorkbenchDashboard(QWidget* parent)
     m_state = figureLabel(this, QStringLiteral("labState"));
     m_state->setStyleSheet(QStringLiteral("color: #555;"));
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(m_orders);
-    side->addWidget(m_stock);
-    side->addWidget(m_receivables);
-    side->addStretch();
-    side->addWidget(m_state);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(m_chart, 3);
-    layout->addLayout(side, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    layout->addWidget(m_chart);
+    layout->addWidget(m_orders);
+    layout->addWidget(m_stock);
+    layout->addWidget(m_receivables);
+    layout->addWidget(m_state);
 
     ui::on(m_run, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) {
         if (!ok || !value.canConvert<dashboard::Figures>()) {
@@ -82,7 +78,7 @@ void WorkbenchDashboard::showFigures(const dashboard::Figures& f) {
     for (const dashboard::MonthRevenue& m : f.months) {
         *repair << m.repair.toDouble();
         *counter << m.counter.toDouble();
-        months << QStringLiteral("%1月").arg(m.month.month());
+        months << QString::number(m.month.month());
         total += m.repair + m.counter;
     }
     auto* series = new QStackedBarSeries;
@@ -96,7 +92,7 @@ void WorkbenchDashboard::showFigures(const dashboard::Figures& f) {
     auto* x = new QBarCategoryAxis;
     x->append(months);
     QFont small = x->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPointSizeF(small.pointSizeF() * 0.7);
     x->setLabelsFont(small);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));

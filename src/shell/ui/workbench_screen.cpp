@@ -40,9 +40,6 @@ WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* paren
         }
         pageLayout->addWidget(box);
     }
-    m_dashboard = new WorkbenchDashboard(this);
-    m_dashboard->hide();
-    pageLayout->addWidget(m_dashboard);
     pageLayout->addStretch();
     int counts[4] = {0, 0, 0, 0};
     for (const WorkbenchButton& b : workbench::buttons()) {
@@ -60,7 +57,7 @@ WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* paren
     m_notes = new QFrame(this);
     m_notes->setObjectName(QStringLiteral("pansm"));
     m_notes->setFrameShape(QFrame::StyledPanel);
-    m_notes->setFixedWidth(300);
+    m_notes->setFixedWidth(288);
     auto* notesLayout = new QVBoxLayout(m_notes);
     auto* text = new QTextBrowser(m_notes);
     text->setObjectName(QStringLiteral("Memo1"));
@@ -85,9 +82,16 @@ WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* paren
     connect(close, &QPushButton::clicked, m_notes, &QWidget::hide);
     connect(m_neverShow, &QCheckBox::clicked, this, [](bool ticked) { workbench::setNotesHidden(ticked); });
 
+    // The right column: the dashboard over the notes, as wide as the notes.
+    m_dashboard = new WorkbenchDashboard(this);
+    m_dashboard->setFixedWidth(288);
+    m_dashboard->hide();
+    auto* column = new QVBoxLayout;
+    column->addWidget(m_dashboard);
+    column->addWidget(m_notes, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(pageLayout, 1);
-    layout->addWidget(m_notes);
+    layout->addLayout(column);
     refreshButtons();
 }
 

@@ -2,7 +2,7 @@
 // The workbench WorkbenchScreen ("工作台"): the first tab after sign-in, a page of
 // buttons for the everyday screens. Each button mirrors a main-menu item and
 // is enabled only while that item is usable; the notes panel on the right
-// can be hidden for good (upred.ini). Under the buttons, holders of the
+// can be hidden for good (upred.ini). Above the notes, holders of the
 // reports menu see the dashboard of the shop's figures.
 
 #include <QWidget>
