@@ -736,6 +736,9 @@ int main(int argc, char* argv[]) {
             shop.link.port = qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432;
             shop.link.user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
             shop.link.password = qEnvironmentVariable("PGPASSWORD");
+            // A measuring server on this machine: TLS when it offers it ("prefer"),
+            // as pg_virtualenv's throw-away server does not.
+            shop.link.security = LinkSecurity::Plain;
             shop.link.database = QStringLiteral("garage_bench_") + tag.mid(5);
         } else {
             shop.folder = QDir(data).filePath(tag);
