@@ -33,14 +33,18 @@
 #include "masterdata/spreadsheet_import.h"
 #include "purchase/stock_in.h"
 #include "raw_engine.h"
+#include "reports/ui/report_screen.h"
 #include "sales/sales_queries.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/workbench_dashboard.h"
+#include "shell/ui/workbench_screen.h"
 #include "shop.h"
 #include "stock/stock_maintenance.h"
 #include "stock/stock_summaries.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,6 +52,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlDriver>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -383,6 +388,20 @@ void measureQueryScreen(const Options& o, const Shop& shop, const ScreenPlan& pl
             {});
 }
 
+// A report queried as an owner would: the first warehouse where the report
+// asks for one, the default dates, every page in turn.
+void queryReport(QWidget* screen) {
+    auto* report = static_cast<ReportScreen*>(screen);
+    for (QComboBox* warehouse : report->findChildren<QComboBox*>(QStringLiteral("cbck")))
+        if (warehouse->count() > 1)
+            warehouse->setCurrentIndex(1);
+    for (int page = 0; page < report->panes().size(); ++page) {
+        if (report->pages())
+            report->pages()->setCurrentIndex(page);
+        report->query();
+    }
+}
+
 void measureScreens(const Options& o, const Shop& shop) {
     Program p(shop);
     session::signIn({QStringLiteral("100"), QStringLiteral("管理员")});
@@ -402,16 +421,62 @@ void measureScreens(const Options& o, const Shop& shop) {
             continue;
         QWidget* kind = entry->create(nullptr);
         const bool list = qobject_cast<ListScreen*>(kind);
+        const bool report = qobject_cast<ReportScreen*>(kind);
         delete kind;
         if (list)
             measureListScreen(o, shop, *raw, plan);
         else
-            measureQueryScreen(o, shop, plan, {});
+            measureQueryScreen(o, shop, plan, report ? std::function<void(QWidget*)>(queryReport) : nullptr);
         if (!raw->lastError.isEmpty()) {
             std::fprintf(stderr, "raw side of %s: %s\n", qPrintable(plan.title), qPrintable(raw->lastError));
             raw->lastError.clear();
         }
     }
+}
+
+// ---------------------------------------------------------------- the dashboard
+
+// The workbench with its dashboard: painted at once (the figures are read
+// beside it), and the figures on the panel.
+void measureDashboard(const Options& o, const Shop& shop) {
+    if (!o.wanted(QStringLiteral("dashboard")))
+        return;
+    Program p(shop);
+    session::signIn({QStringLiteral("100"), QStringLiteral("管理员")});
+    const auto reports = [](const QString& item) { return item == QStringLiteral("F00"); };
+    measure(o, shop.engine, QStringLiteral("dashboard: workbench painted"),
+            [&] {
+                WorkbenchScreen* bench = nullptr;
+                const double ms = timed([&] {
+                    bench = new WorkbenchScreen(reports, [](const QString&) {});
+                    bench->resize(1280, 660);
+                    bench->show();
+                    settle();
+                });
+                delete bench;
+                settle();
+                return ms;
+            },
+            {});
+    measure(o, shop.engine, QStringLiteral("dashboard: figures ready"),
+            [&] {
+                WorkbenchDashboard dashboard;
+                dashboard.show();
+                settle();
+                bool arrived = false;
+                const double ms = timed([&] {
+                    QEventLoop loop;
+                    QObject::connect(&dashboard, &WorkbenchDashboard::loaded, &loop, [&] {
+                        arrived = true;
+                        loop.quit();
+                    });
+                    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+                    dashboard.load();
+                    loop.exec();
+                });
+                return arrived ? ms : -1.0;
+            },
+            {});
 }
 
 // ---------------------------------------------------------------- postings
@@ -784,6 +849,9 @@ int main(int argc, char* argv[]) {
             shop.link.port = qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432;
             shop.link.user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
             shop.link.password = qEnvironmentVariable("PGPASSWORD");
+            // A measuring server on this machine: TLS when it offers it ("prefer"),
+            // as pg_virtualenv's throw-away server does not.
+            shop.link.security = LinkSecurity::Plain;
             shop.link.database = QStringLiteral("garage_bench_") + tag.mid(5);
         } else {
             shop.folder = QDir(data).filePath(tag);
@@ -791,6 +859,7 @@ int main(int argc, char* argv[]) {
         if (!buildShop(shop))
             return 1;
         measureScreens(o, shop);
+        measureDashboard(o, shop);
         measurePostings(o, shop);
         measureSpreadsheets(o, shop);
         measureStockSummaries(o, shop);

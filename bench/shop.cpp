@@ -102,9 +102,27 @@ private:
     const Shop& m_shop;
 };
 
+// What the repair orders cost and who worked on them: one charge row per
+// order (three in four settled on the order's day, the rest open) and two
+// item lines each, so the mechanics', category and cost-check reports find
+// rows. Needs bench_seq.
+void fillRepairCosts(Filler& f, const ShopSize& s) {
+    f.fill("wx_expense", "wx_no,gsf,llf,wjgf,qtfy,she,sum_jine,yhjine,sjjine,shl,cbe,yhyy,jszt,js_date",
+           code("WX0", QStringLiteral("i")) +
+               ",(i%40)*10+50,(i%300)*4+20,0,0,0,(i%40)*10+(i%300)*4+70,0,(i%40)*10+(i%300)*4+70,0,(i%300)*3+15,'',"
+               "case when i%4=0 then '未结' else '已结' end," +
+               f.day("i"),
+           s.repairOrders);
+    f.fill("wx_xmtab", "wx_no,xmdm,xmmc,man_haur,gsfl,wxgsjine,wx_man,wxmancode,wxpg_date,wxwg_date",
+           code("WX0", QStringLiteral("((i-1)%:orders+1)")) + ",'XM'||(i%200)," + name(11, 13, 17) +
+               "||'保养',1+i%3,0,(1+i%3)*40," + name(5, 9, 13) + ",''||(i%50)," + f.day("i") + "," + f.day("i"),
+           2 * s.repairOrders);
+}
+
 void fillShop(Database& db, const Shop& shop) {
     const ShopSize& s = shop.size;
-    const int largest = std::max({s.customers, s.saleLines, s.vehicles, s.parts, s.requisitionLines, s.stockInLines});
+    const int largest = std::max(
+        {s.customers, s.saleLines, s.vehicles, s.parts, s.requisitionLines, s.stockInLines, 2 * s.repairOrders});
     db.exec(QStringLiteral("create table bench_seq(i integer)"));
     db.exec(QStringLiteral("insert into bench_seq(i) with recursive n(i) as (select 1 union all select i+1 from n "
                            "where i<:n) select i from n"),
@@ -195,7 +213,23 @@ void fillShop(Database& db, const Shop& shop) {
            std::max(10, s.parts / 10));
     db.exec(QStringLiteral("insert into fplbxx(fplb,shl) select '增值税票',0.13 where not exists "
                            "(select 1 from fplbxx where fplb='增值税票')"));
+    fillRepairCosts(f, s);
     db.exec(QStringLiteral("drop table bench_seq"));
+}
+
+// A shop built before the repair costs were filled gets them now.
+void topUpRepairCosts(Database& db, const Shop& shop) {
+    if (db.scalar(QStringLiteral("select count(*) from wx_expense")).toInt() > 0)
+        return;
+    std::fprintf(stderr, "adding the repair costs to the kept shop\n");
+    db.exec(QStringLiteral("create table bench_seq(i integer)"));
+    db.exec(QStringLiteral("insert into bench_seq(i) with recursive n(i) as (select 1 union all select i+1 from n "
+                           "where i<:n) select i from n"),
+            {{QStringLiteral("n"), 2 * shop.size.repairOrders}});
+    Filler f(db, shop);
+    fillRepairCosts(f, shop.size);
+    db.exec(QStringLiteral("drop table bench_seq"));
+    schema::upgrade(db);
 }
 
 bool fail(const QString& what) {
@@ -284,6 +318,11 @@ bool buildShop(Shop& shop) {
     shop.firstDay =
         QDate::fromString(db.scalar(QStringLiteral("select first_day from bench_shop")).toString(), Qt::ISODate);
     shop.lastDay = shop.firstDay.addDays(729);
+    try {
+        topUpRepairCosts(db, shop);
+    } catch (const SqlError& e) {
+        return fail(e.statement() + QStringLiteral(": ") + e.driverText());
+    }
     return true;
 }
 

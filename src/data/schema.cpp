@@ -149,6 +149,10 @@ void addSortIndexes(Database& db) {
         // the in/out summary's transfers and corrections of a date range
         "create index if not exists ix_dbmx_date on dbmx(db_date)",
         "create index if not exists ix_kcxz_date on kcxz(xz_date)",
+        // the settlement date of the repair reports and the dashboard
+        "create index if not exists ix_wx_expense_date on wx_expense(js_date)",
+        // the customers who owe something (the dashboard's receivables)
+        "create index if not exists ix_khinfo_khysk on khinfo(khysk)",
         // the partners with receivable or payable entries, read in order
         "create index if not exists ix_cw_yskmx_partner on cw_yskmx(khcode,khmc)",
         "create index if not exists ix_cw_yfkmx_partner on cw_yfkmx(gcode,gname)",

@@ -161,6 +161,81 @@ const QString requisitionsPerOrder =
         .arg(rangeCondition(QStringLiteral("s.ll_date"), {}));
 const QString openOrder = QStringLiteral("a.wxjd<>'已结' and a.wxjd<>'作废'");
 
+// Appends lr (the amounts less the costs, each group's cost rounded to
+// cents) and lrl to every row, then the totals row: the caption in the first
+// column, the sums of the costs, amounts and `alsoSummed`, and the rate of
+// the summed profit.
+SqlTable withProfitOf(const SqlTable& groups, const QStringList& costs, const QStringList& amounts,
+                      const QStringList& alsoSummed = {}) {
+    SqlTable out;
+    out.columns = groups.columns;
+    out.columns << QStringLiteral("lr") << QStringLiteral("lrl");
+    const QStringList summed = costs + amounts + alsoSummed;
+    QList<Decimal> sums(summed.size());
+    Decimal profitSum, amountSum;
+    for (int r = 0; r < groups.rowCount(); ++r) {
+        QVariantList row = groups.rows[r];
+        Decimal cost, amount;
+        for (int i = 0; i < summed.size(); ++i) {
+            const Decimal v = groups.decimal(r, summed[i]).round2();
+            row[groups.columnIndex(summed[i])] = v.toDouble();
+            sums[i] += v;
+            if (i < costs.size())
+                cost += v;
+            else if (i < costs.size() + amounts.size())
+                amount += v;
+        }
+        row << (amount - cost).toDouble() << rate(amount - cost, amount).toDouble();
+        out.rows << row;
+        profitSum += amount - cost;
+        amountSum += amount;
+    }
+    QVariantList totals(out.columns.size());
+    totals[0] = totalsCaption;
+    for (int i = 0; i < summed.size(); ++i)
+        totals[out.columnIndex(summed[i])] = sums[i].toDouble();
+    totals[out.columnIndex(QStringLiteral("lr"))] = profitSum.toDouble();
+    totals[out.columnIndex(QStringLiteral("lrl"))] = rate(profitSum, amountSum).toDouble();
+    out.rows << totals;
+    return out;
+}
+
+QString vehicleColumn(Vehicle by) {
+    return by == Vehicle::Series ? QStringLiteral("chexi") : QStringLiteral("chexing");
+}
+
+// Sales lines of the range (a = pjxsmx, b = pjxsmxsum).
+const QString salesInRange = QStringLiteral(" from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no where 1=1") +
+                             rangeCondition(QStringLiteral("b.xs_date"), {});
+
+// Every movement of the range as one row each: the warehouse, series and
+// model with the stock-in amount, sale cost and amount, requisition cost
+// and amount (the others 0). Stock-ins count when posted (rkjd 0). Each
+// branch binds the range under its own names (ksrq0 ... jsrq2).
+QString movements(const QDate& from, const QDate& to, SqlParams& params) {
+    for (int i = 0; i < 3; ++i)
+        bindRange(params, QString::number(i), from, to);
+    return QStringLiteral(
+               "with m as ("
+               "select b.kfcode,a.chexi,a.chexing,a.rkjine as rkcb,0.0 as xscb,0.0 as xsje,0.0 as llcb,0.0 as llje"
+               " from rkmx a join rkmxsum b on a.rk_no=b.rk_no where b.rkjd=0%1"
+               " union all select a.kfcode,a.chexi,a.chexing,0.0,a.xsqty*a.costprice,a.xsjine,0.0,0.0"
+               " from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no where 1=1%2"
+               " union all select a.kfcode,a.chexi,a.chexing,0.0,0.0,0.0,a.llqty*a.costprice,a.lljine"
+               " from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no where 1=1%3) ")
+        .arg(rangeCondition(QStringLiteral("b.rk_date"), QStringLiteral("0")),
+             rangeCondition(QStringLiteral("b.xs_date"), QStringLiteral("1")),
+             rangeCondition(QStringLiteral("b.ll_date"), QStringLiteral("2")));
+}
+const QString movementSums =
+    QStringLiteral("sum(m.rkcb) as rkcb,sum(m.xscb) as xscb,sum(m.xsje) as xsje,sum(m.llcb) as llcb,"
+                   "sum(m.llje) as llje");
+
+SqlTable withMovementProfit(const SqlTable& groups) {
+    return withProfitOf(groups, {QStringLiteral("xscb"), QStringLiteral("llcb")},
+                        {QStringLiteral("xsje"), QStringLiteral("llje")}, {QStringLiteral("rkcb")});
+}
+
 // "记录共计：3条"
 QString countText(int count) { return QStringLiteral("记录共计：%1条").arg(count); }
 
@@ -261,6 +336,45 @@ SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& 
                                      " where a.flmc=:flmc and %2 order by a.wx_no")
                           .arg(requisitionsPerOrder, openOrder),
                       QStringLiteral("flmc"), category, from, to);
+}
+
+SqlTable salesmanProfit(const Db& db, const QString& salesman, const QDate& from, const QDate& to) {
+    SqlParams params = rangeParams(from, to);
+    const QString sql = QStringLiteral("select b.jbr,sum(a.xsqty*a.costprice) as xscb,sum(a.xsjine) as xsje") +
+                        salesInRange +
+                        fragmentConditions({{QStringLiteral("b.jbr"), salesman}}, QStringLiteral("f"), params) +
+                        QStringLiteral(" group by b.jbr order by b.jbr");
+    return withProfitOf(db.select(sql, params), {QStringLiteral("xscb")}, {QStringLiteral("xsje")});
+}
+
+SqlTable salesmanByVehicle(const Db& db, const QString& salesman, Vehicle by, const QDate& from, const QDate& to) {
+    const QString column = vehicleColumn(by);
+    const QString sql =
+        QStringLiteral("select a.%1,sum(a.xsqty*a.costprice) as xscb,sum(a.xsjine) as xsje").arg(column) +
+        salesInRange + QStringLiteral(" and b.jbr=:xm group by a.%1 order by a.%1").arg(column);
+    return withProfitOf(rowsBehind(db, sql, QStringLiteral("xm"), salesman, from, to), {QStringLiteral("xscb")},
+                        {QStringLiteral("xsje")});
+}
+
+SqlTable partsSummary(const Db& db, const QDate& from, const QDate& to) {
+    SqlParams params;
+    const QString sql = movements(from, to, params) +
+                        QStringLiteral("select c.kfname as ckmc,m.kfcode,%1 from m left join (select kfcode,"
+                                       "min(kfname) as kfname from depot group by kfcode) c on m.kfcode=c.kfcode"
+                                       " group by m.kfcode,c.kfname order by m.kfcode")
+                            .arg(movementSums);
+    return withMovementProfit(db.select(sql, params));
+}
+
+SqlTable partsSummaryByVehicle(const Db& db, int warehouse, Vehicle by, const QDate& from, const QDate& to) {
+    const QString column = vehicleColumn(by);
+    const QString name = by == Vehicle::Series ? QStringLiteral("cx") : QStringLiteral("cxing");
+    SqlParams params;
+    const QString sql = movements(from, to, params) +
+                        QStringLiteral("select m.%1 as %2,%3 from m where m.kfcode=:kfh group by m.%1 order by m.%1")
+                            .arg(column, name, movementSums);
+    params.insert(QStringLiteral("kfh"), warehouse);
+    return withMovementProfit(db.select(sql, params));
 }
 
 }  // namespace bizreports

@@ -62,6 +62,24 @@ SqlTable openCategories(const Db& db, const QDate& from, const QDate& to);
 SqlTable settledCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to);
 SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to);
 
+// Sales per salesman (jbr of the sale; jbr, xscb, xsje, lr, lrl) of every
+// warehouse in the range, returns included; `salesman` a fragment (empty:
+// all). A salesman whose amount is 0 is listed with rate 0. Then the totals row.
+SqlTable salesmanProfit(const Db& db, const QString& salesman, const QDate& from, const QDate& to);
+// One salesman's sales of the range by vehicle series (chexi) or model
+// (chexing) of the lines, with the same figures, then the totals row.
+enum class Vehicle { Series, Model };
+SqlTable salesmanByVehicle(const Db& db, const QString& salesman, Vehicle by, const QDate& from, const QDate& to);
+
+// The parts summary of a range: per warehouse (ckmc, kfcode) the posted
+// stock-ins (rkcb), the sales (xscb, xsje) and requisitions (llcb, llje),
+// profit lr = xsje + llje - xscb - llcb and its rate lrl on xsje + llje;
+// costs are issued quantity x line cost rounded to cents per group. Then the
+// totals row.
+SqlTable partsSummary(const Db& db, const QDate& from, const QDate& to);
+// The same for one warehouse per series (cx) or model (cxing) of the lines.
+SqlTable partsSummaryByVehicle(const Db& db, int warehouse, Vehicle by, const QDate& from, const QDate& to);
+
 // The rate of a profit on an amount, in percent to two decimals (0 for a
 // zero amount).
 Decimal rate(Decimal profit, Decimal amount);

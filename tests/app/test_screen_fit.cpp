@@ -11,13 +11,15 @@
 #include "sales/ui/quotation_document_dialog.h"
 #include "sales/ui/quotation_query_screen.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/workbench_dashboard.h"
+#include "shell/ui/workbench_screen.h"
 #include "support/test_support.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +84,24 @@ QStringList widgetsOutside(QWidget* screen, const QRect& visible) {
             outside << QStringLiteral("%1 (%2) %3").arg(w->objectName(), w->metaObject()->className(), describe(at));
     }
     return outside;
+}
+
+// The main window stays on the screen and `screen` lies whole inside its
+// tab. GARAGE_SCREENSHOTS=<folder>: a picture of the main window with the
+// tab is saved as <name>.png, to look at after the run (nothing is asserted on it).
+void fitsInItsTab(Frame& frame, QWidget* screen, const QString& name) {
+    QCoreApplication::processEvents();
+    if (const QString folder = qEnvironmentVariable("GARAGE_SCREENSHOTS"); !folder.isEmpty())
+        frame.window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QVERIFY2(frame.window.frameGeometry().width() <= availableArea().width(),
+             qPrintable(describe(frame.window.frameGeometry())));
+    QVERIFY2(frame.window.frameGeometry().height() <= availableArea().height(),
+             qPrintable(describe(frame.window.frameGeometry())));
+    QTabWidget* pages = frame.window.pageControl();
+    const QRect tabArea(screen->mapTo(pages, QPoint(0, 0)), screen->size());
+    QVERIFY2(pages->rect().contains(tabArea), qPrintable(describe(tabArea)));
+    const QStringList outside = widgetsOutside(screen, screen->rect());
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
 }
 
 // Whether the line edit shows its whole text: with the cursor at the end (as
@@ -154,20 +174,20 @@ private slots:
         Frame frame;
         QWidget* screen = frame.window.runAction(action);
         QVERIFY(screen);
+        fitsInItsTab(frame, screen, action);
+    }
+
+    // The workbench with its dashboard (the administrator holds the reports).
+    void workbenchFitsTheWindow() {
+        TestWorld world;
+        setUpShop(world);
+        Frame frame;
+        frame.window.openWorkbench();
+        auto* bench = frame.window.findChild<WorkbenchScreen*>(QStringLiteral("TXT_wzFrm"));
+        QVERIFY(bench);
         QCoreApplication::processEvents();
-        QVERIFY2(frame.window.frameGeometry().width() <= availableArea().width(),
-                 qPrintable(describe(frame.window.frameGeometry())));
-        QVERIFY2(frame.window.frameGeometry().height() <= availableArea().height(),
-                 qPrintable(describe(frame.window.frameGeometry())));
-        QTabWidget* pages = frame.window.pageControl();
-        const QRect tabArea(screen->mapTo(pages, QPoint(0, 0)), screen->size());
-        QVERIFY2(pages->rect().contains(tabArea), qPrintable(describe(tabArea)));
-        const QStringList outside = widgetsOutside(screen, screen->rect());
-        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
-        // GARAGE_SCREENSHOTS=<folder>: a picture of the main window with the
-        // tab, to look at after the run (nothing is asserted on it).
-        if (const QString folder = qEnvironmentVariable("GARAGE_SCREENSHOTS"); !folder.isEmpty())
-            frame.window.grab().save(QDir(folder).filePath(action + QStringLiteral(".png")));
+        QVERIFY(bench->dashboard()->isVisible());
+        fitsInItsTab(frame, bench, QStringLiteral("workbench"));
     }
 
     // Every modal screen and window of the registry opens inside the screen,

@@ -82,6 +82,48 @@ void addItem(Db& db, const QString& order, const QString& item, const QString& m
                {QStringLiteral("wxgsjine"), fee}});
 }
 
+// The rows as texts of the first column and the given figures.
+QStringList figureRows(const SqlTable& t, const QStringList& columns) {
+    QStringList out;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QStringList row{t.text(r, t.columns.first())};
+        for (const QString& c : columns)
+            row << t.decimal(r, c).toString();
+        out << row.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// Sales of two salesmen in two warehouses (a return among them), a
+// requisition, and a posted and a pending stock-in, with series and models.
+void addSalesmenShop(Db& db) {
+    addDepot(db, 1, QStringLiteral("总库"));
+    addDepot(db, 2, QStringLiteral("分库"));
+    addLine(db, {true, "X1", "甲", "A", 2, 75, 200});
+    addLine(db, {true, "X2", "乙", "B", 1, 113, 100, 2});
+    addLine(db, {true, "X3", "甲", "A", -1, 75, -100});
+    addLine(db, {false, "L1", "丙", "A", 1, 30, 50});
+    db.exec(QStringLiteral("update pjxsmxsum set jbr='Wang' where xs_no<>'X2'"));
+    db.exec(QStringLiteral("update pjxsmxsum set jbr='Li' where xs_no='X2'"));
+    db.exec(QStringLiteral("update pjxsmx set chexi='VW',chexing='Jetta'"));
+    db.exec(QStringLiteral("update pjxsmx set chexi='Toyota',chexing='Corolla' where xs_no='X2'"));
+    db.exec(QStringLiteral("update pjxsmx set chexing='Polo' where xs_no='X3'"));
+    db.exec(QStringLiteral("update pjllmx set chexi='VW',chexing='Jetta'"));
+    for (const auto& [no, rkjd, amount] : {std::tuple{"R1", 0, 500.0}, std::tuple{"R2", 1, 999.0}}) {
+        insertRow(db, QStringLiteral("rkmxsum"),
+                  {{QStringLiteral("rk_no"), QLatin1String(no)},
+                   {QStringLiteral("rk_date"), QStringLiteral("2024-07-10 08:00:00")},
+                   {QStringLiteral("kfcode"), 1},
+                   {QStringLiteral("rkjd"), rkjd}});
+        insertRow(db, QStringLiteral("rkmx"),
+                  {{QStringLiteral("rk_no"), QLatin1String(no)},
+                   {QStringLiteral("pjcode"), QStringLiteral("A")},
+                   {QStringLiteral("chexi"), QStringLiteral("VW")},
+                   {QStringLiteral("chexing"), QStringLiteral("Jetta")},
+                   {QStringLiteral("rkjine"), amount}});
+    }
+}
+
 }  // namespace
 
 class BusinessReportsTest : public QObject {
@@ -94,6 +136,8 @@ private slots:
     void customerProfitBySource();
     void mechanicsCountEachOrderOncePerMechanic();
     void repairCategories();
+    void salesmen();
+    void partsSummaryPages();
     void costCheckLines_data();
     void costCheckLines();
     void costCheckListsSettledOrders();
@@ -244,6 +288,44 @@ void BusinessReportsTest::repairCategories() {
     const SqlTable orders = openCategoryOrders(db, QStringLiteral("保养"), day, day);
     QCOMPARE(orders.rowCount(), 1);
     QCOMPARE(orders.text(0, "wx_no"), QStringLiteral("W4"));
+}
+
+void BusinessReportsTest::salesmen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSalesmenShop(db);
+    const QStringList figures{"xscb", "xsje", "lr", "lrl"};
+    // Every warehouse, returns negative, requisitions not counted.
+    QCOMPARE(figureRows(salesmanProfit(db, {}, day, day), figures),
+             (QStringList{"Li 113 100 -13 -13", "Wang 75 100 25 25", "合计 188 200 12 6"}));
+    QCOMPARE(figureRows(salesmanProfit(db, QStringLiteral("an"), day, day), figures),
+             (QStringList{"Wang 75 100 25 25", "合计 75 100 25 25"}));
+    QCOMPARE(figureRows(salesmanProfit(db, {}, day.addDays(1), day.addDays(1)), figures), QStringList{"合计 0 0 0 0"});
+    QCOMPARE(figureRows(salesmanByVehicle(db, QStringLiteral("Wang"), Vehicle::Series, day, day), figures),
+             (QStringList{"VW 75 100 25 25", "合计 75 100 25 25"}));
+    QCOMPARE(figureRows(salesmanByVehicle(db, QStringLiteral("Wang"), Vehicle::Model, day, day), figures),
+             (QStringList{"Jetta 150 200 50 25", "Polo -75 -100 -25 25", "合计 75 100 25 25"}));
+}
+
+void BusinessReportsTest::partsSummaryPages() {
+    TestWorld world;
+    Db& db = world.db();
+    addSalesmenShop(db);
+    const QStringList figures{"rkcb", "xscb", "xsje", "llcb", "llje", "lr", "lrl"};
+    // Only the posted stock-in; profit on sales and requisitions together.
+    const SqlTable warehouses = partsSummary(db, day, day);
+    QCOMPARE(figureRows(warehouses, figures), (QStringList{"总库 500 75 100 30 50 45 30", "分库 0 113 100 0 0 -13 -13",
+                                                           "合计 500 188 200 30 50 32 12.8"}));
+    QCOMPARE(warehouses.value(1, QStringLiteral("kfcode")).toInt(), 2);
+    // The sales cost equals the profit report's for the same warehouse.
+    ProfitFilter f = filter(Source::Sales);
+    QCOMPARE(partProfit(db, f).decimal(1, QStringLiteral("cb")), warehouses.decimal(0, QStringLiteral("xscb")));
+    QCOMPARE(figureRows(partsSummaryByVehicle(db, 1, Vehicle::Series, day, day), figures),
+             (QStringList{"VW 500 75 100 30 50 45 30", "合计 500 75 100 30 50 45 30"}));
+    QCOMPARE(
+        figureRows(partsSummaryByVehicle(db, 1, Vehicle::Model, day, day), figures),
+        (QStringList{"Jetta 500 150 200 30 50 70 28", "Polo 0 -75 -100 0 0 -25 25", "合计 500 75 100 30 50 45 30"}));
+    QCOMPARE(figureRows(partsSummary(db, day.addDays(1), day.addDays(1)), figures), QStringList{"合计 0 0 0 0 0 0 0"});
 }
 
 void BusinessReportsTest::costCheckLines_data() {

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -94,6 +95,8 @@ private slots:
     void categoryScreen();
     void costCheckScreen();
     void reconciliationScreen();
+    void salesmanScreen();
+    void partsSummaryScreen();
 };
 
 void BusinessReportScreensTest::partProfitScreen() {
@@ -256,6 +259,78 @@ void BusinessReportScreensTest::reconciliationScreen() {
     world.dialogs.verifyFinished();
     pane->grid()->setCurrentIndex(model->index(2, 0));  // the totals row opens nothing
     click(screen.get(), QStringLiteral("ToolButton1"));
+}
+
+void BusinessReportScreensTest::salesmanScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    db.exec(QStringLiteral("update pjxsmxsum set jbr='Wang' where xs_no='X1'"));
+    db.exec(QStringLiteral("update pjxsmxsum set jbr='Li' where xs_no='X2'"));
+    db.exec(QStringLiteral("update pjxsmx set chexi='VW',chexing='Jetta'"));
+    auto screen = open<SalesmanReport>(QStringLiteral("pjxsywy"));
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), QStringLiteral("TBB_ywyFrm"));
+    ReportPane* pane = screen->currentPane();
+    auto* start = child<QDateEdit>(screen.get(), QStringLiteral("derq1"));
+    const QDate from = start->date();
+    start->setDate(child<QDateEdit>(screen.get(), QStringLiteral("derq2"))->date().addDays(1));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择日期段。"));
+    QCOMPARE(pane->rows().rowCount(), 0);
+    start->setDate(from);
+
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(firstColumn(*pane), (QStringList{"Li", "Wang", "合计"}));
+    QCOMPARE(pane->rows().decimal(1, QStringLiteral("lrl")), d("25"));
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+
+    // The totals row has no breakdown; a salesman's opens by series or model.
+    pane->grid()->setCurrentIndex(pane->grid()->model()->index(2, 0));
+    click(screen.get(), QStringLiteral("ToolButton4"));
+    pane->grid()->setCurrentIndex(pane->grid()->model()->index(1, 0));
+    world.dialogs.expect<SalesmanDetailDialog>(QStringLiteral("TBB_ywyckFrm"), [](SalesmanDetailDialog& dialog) {
+        QCOMPARE(child<QLabel>(&dialog, QStringLiteral("labxm"))->text(), QStringLiteral("业务员姓名：Wang"));
+        QCOMPARE(dialog.pane()->grid()->objectName(), QStringLiteral("dbgcxing"));
+        QCOMPARE(firstColumn(*dialog.pane()), (QStringList{"Jetta", "合计"}));
+        QCOMPARE(dialog.pane()->chart()->points(), gridPoints(*dialog.pane()));
+    });
+    click(screen.get(), QStringLiteral("ToolButton5"));
+    world.dialogs.verifyFinished();
+}
+
+void BusinessReportScreensTest::partsSummaryScreen() {
+    TestWorld world;
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    addDepot(db, 2, QStringLiteral("分库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    db.exec(QStringLiteral("update pjxsmx set kfcode=2,chexi='Toyota' where xs_no='X2'"));
+    db.exec(QStringLiteral("update pjxsmx set chexi='VW' where xs_no='X1'"));
+    auto screen = open<PartsSummaryReport>(QStringLiteral("pjfx"));
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), QStringLiteral("TBB_pjfxFrm"));
+    auto* pages = child<QTabWidget>(screen.get(), QStringLiteral("PageControl1"));
+    // No warehouse summary yet: back to the warehouse page.
+    pages->setCurrentIndex(1);
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库。"));
+    QCOMPARE(pages->currentIndex(), 0);
+
+    click(screen.get(), QStringLiteral("ToolButton1"));
+    ReportPane* warehouses = screen->panes()[0];
+    QCOMPARE(firstColumn(*warehouses), (QStringList{"总库", "分库", "合计"}));
+    QCOMPARE(warehouses->chart()->points(), gridPoints(*warehouses));
+    // The first warehouse is chosen: its series at once; then the second's.
+    pages->setCurrentIndex(1);
+    QCOMPARE(firstColumn(*screen->panes()[1]), (QStringList{"VW", "合计"}));
+    QCOMPARE(screen->panes()[1]->chart()->points(), gridPoints(*screen->panes()[1]));
+    pages->setCurrentIndex(0);
+    warehouses->grid()->setCurrentIndex(warehouses->grid()->model()->index(1, 0));
+    pages->setCurrentIndex(1);
+    QCOMPARE(firstColumn(*screen->panes()[1]), (QStringList{"Toyota", "合计"}));
+    QCOMPARE(screen->panes()[1]->rows().decimal(0, QStringLiteral("lr")), d("-13"));
 }
 
 QTEST_MAIN(BusinessReportScreensTest)

@@ -6,12 +6,14 @@
 #include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "data/database.h"
+#include "data/seams.h"
 #include "masterdata/lookups.h"
 #include "reports/business_reports.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -261,4 +263,148 @@ CategoryDetailDialog::CategoryDetailDialog(QWidget* parent, const QString& categ
     ui::on(buttons.ok, &QPushButton::clicked, this, [this] { exportGridWithDialog(m_pane->grid(), windowTitle()); });
     ui::on(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
     resize(900, 480);
+}
+
+namespace {
+
+// The figure columns of the salesman report and its breakdown.
+const QList<ReportColumn> salesColumns = {{QStringLiteral("xscb"), QStringLiteral("销售成本")},
+                                          {QStringLiteral("xsje"), QStringLiteral("销售金额")},
+                                          {QStringLiteral("lr"), QStringLiteral("利润")},
+                                          {QStringLiteral("lrl"), QStringLiteral("利润率%")}};
+
+// The figure columns of every page of the parts summary.
+const QList<ReportColumn> summaryColumns = {
+    {QStringLiteral("rkcb"), QStringLiteral("入库金额")}, {QStringLiteral("xscb"), QStringLiteral("销售成本")},
+    {QStringLiteral("xsje"), QStringLiteral("销售金额")}, {QStringLiteral("llcb"), QStringLiteral("领料成本")},
+    {QStringLiteral("llje"), QStringLiteral("领料金额")}, {QStringLiteral("lr"), QStringLiteral("利润")},
+    {QStringLiteral("lrl"), QStringLiteral("利润率%")}};
+
+QList<ReportColumn> keyed(const QString& name, const QString& caption, const QList<ReportColumn>& figures) {
+    QList<ReportColumn> columns = {{name, caption}};
+    return columns + figures;
+}
+
+// The row chosen in a report grid, unless it is none or the totals row.
+std::optional<int> chosenRow(const ReportPane* pane) {
+    const int row = pane->grid()->currentIndex().row();
+    const SqlTable& rows = pane->rows();
+    if (row < 0 || row >= rows.rowCount() || rows.text(row, rows.columns.value(0)) == totalsCaption)
+        return std::nullopt;
+    return row;
+}
+
+}  // namespace
+
+SalesmanReport::SalesmanReport(QWidget* parent) : ReportScreen(parent) {
+    setObjectName(QStringLiteral("TBB_ywyFrm"));
+    setWindowTitle(QStringLiteral("配件业务员销售报表"));
+    auto* pane = addPane(new ReportPane(this, QStringLiteral("DBGrid1"),
+                                        keyed(QStringLiteral("jbr"), QStringLiteral("业务员"), salesColumns)));
+    pane->addFilter(dates("derq1", "起始日期：", "derq2", "结束日期："));
+    pane->addFilter(choice("cbywy", "业务员：", withNone(lookups::employeeNames(dm())), true));
+    pane->setChart({QStringLiteral("各业务员销售金额"), QStringLiteral("jbr"), QStringLiteral("xsje")});
+    pane->setMaker(rangedMaker(QStringLiteral("derq1"), [this](const ReportRange& range, const ListFilterValues& v) {
+        m_from = range.from;
+        m_to = range.to;
+        return salesmanProfit(dm(), v.value(QStringLiteral("cbywy")).toString().trimmed(), m_from, m_to);
+    }));
+    addTool(QStringLiteral("ToolButton3"), QStringLiteral("开始查询"), [this] { query(); });
+    addTool(QStringLiteral("ToolButton4"), QStringLiteral("车系查看"), [this] { showBreakdown(false); });
+    addTool(QStringLiteral("ToolButton5"), QStringLiteral("车型查看"), [this] { showBreakdown(true); });
+    addStandardTools({{}, QStringLiteral("ToolButton6"), QStringLiteral("ToolButton2"), QStringLiteral("退出查询")});
+}
+
+void SalesmanReport::showBreakdown(bool byModel) {
+    const ReportPane* pane = panes().first();
+    const std::optional<int> row = chosenRow(pane);
+    if (!row)
+        return;
+    const QString salesman = pane->rows().value(*row, QStringLiteral("jbr")).toString();
+    SalesmanDetailDialog dialog(
+        this, salesman, byModel,
+        salesmanByVehicle(dm(), salesman, byModel ? Vehicle::Model : Vehicle::Series, m_from, m_to));
+    modal::run(dialog);
+}
+
+SalesmanDetailDialog::SalesmanDetailDialog(QWidget* parent, const QString& salesman, bool byModel, const SqlTable& rows)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("TBB_ywyckFrm"));
+    setWindowTitle(byModel ? QStringLiteral("业务员销售（按车型）") : QStringLiteral("业务员销售（按车系）"));
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel(QStringLiteral("业务员姓名：") + salesman, this);
+    caption->setObjectName(QStringLiteral("labxm"));
+    layout->addWidget(caption);
+    const QString key = byModel ? QStringLiteral("chexing") : QStringLiteral("chexi");
+    m_pane = new ReportPane(this, byModel ? QStringLiteral("dbgcxing") : QStringLiteral("dbgcx"),
+                            keyed(key, byModel ? QStringLiteral("车型") : QStringLiteral("车系"), salesColumns));
+    m_pane->setChart(
+        {byModel ? QStringLiteral("各车型销售金额") : QStringLiteral("各车系销售金额"), key, QStringLiteral("xsje")});
+    m_pane->setRows(rows);
+    layout->addWidget(m_pane, 1);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("导出"),
+                                                    QStringLiteral("BitBtn2"), QStringLiteral("退出"));
+    layout->addLayout(buttons.row);
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] {
+        if (m_pane->rows().rowCount() > 1)
+            exportGridWithDialog(m_pane->grid(), windowTitle());
+    });
+    ui::on(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
+    resize(900, 480);
+}
+
+PartsSummaryReport::PartsSummaryReport(QWidget* parent) : ReportScreen(parent) {
+    setObjectName(QStringLiteral("TBB_pjfxFrm"));
+    setWindowTitle(QStringLiteral("配件汇总分析报表"));
+    auto* warehouses =
+        addPane(new ReportPane(this, QStringLiteral("DBGrid1"),
+                               keyed(QStringLiteral("ckmc"), QStringLiteral("仓库名称"), summaryColumns)),
+                QStringLiteral("按仓库汇总"));
+    warehouses->addFilter(dates("date1", "经营日期从：", "date2", "至"));
+    warehouses->setChart({QStringLiteral("各仓库利润"), QStringLiteral("ckmc"), QStringLiteral("lr")});
+    warehouses->setMaker(
+        rangedMaker(QStringLiteral("date1"), [this](const ReportRange& range, const ListFilterValues&) {
+            m_from = range.from;
+            m_to = range.to;
+            for (int page = 1; page < panes().size(); ++page)
+                panes()[page]->setRows({});
+            m_warehouses = partsSummary(dm(), m_from, m_to);
+            return m_warehouses;
+        }));
+    // The first warehouse is chosen when the rows arrive, so the other pages open on it.
+    ui::on(warehouses->grid()->model(), &QAbstractItemModel::modelReset, this, [warehouses] {
+        if (warehouses->rows().rowCount() > 1)
+            warehouses->grid()->setCurrentIndex(warehouses->grid()->model()->index(0, 0));
+    });
+    const std::pair<const char*, const char*> vehicles[] = {{"cx", "车系名称"}, {"cxing", "车型名称"}};
+    const char* pageCaptions[] = {"按车系汇总", "按车型汇总"};
+    for (int i = 0; i < 2; ++i) {
+        auto* pane = addPane(new ReportPane(this, QStringLiteral("DBGrid%1").arg(i + 2),
+                                            keyed(QLatin1String(vehicles[i].first),
+                                                  QString::fromUtf8(vehicles[i].second), summaryColumns)),
+                             QString::fromUtf8(pageCaptions[i]));
+        pane->setChart({QStringLiteral("%1利润").arg(QString::fromUtf8(vehicles[i].second).left(2)),
+                        QLatin1String(vehicles[i].first), QStringLiteral("lr")});
+    }
+    ui::on(pages(), &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
+    addTool(QStringLiteral("ToolButton1"), QStringLiteral("查询汇总"), [this, warehouses] {
+        pages()->setCurrentIndex(0);
+        warehouses->run();
+    });
+    addStandardTools({{}, QStringLiteral("ToolButton6"), QStringLiteral("ToolButton2"), QStringLiteral("退出汇总")});
+}
+
+void PartsSummaryReport::showPage(int page) {
+    if (page <= 0)
+        return;
+    const ReportPane* warehouses = panes().first();
+    const std::optional<int> row = chosenRow(warehouses);
+    if (!row) {
+        pages()->setCurrentIndex(0);
+        seams::inform(QStringLiteral("请选择仓库。"));
+        return;
+    }
+    const int warehouse = m_warehouses.value(*row, QStringLiteral("kfcode")).toInt();
+    panes()[page]->setRows(
+        partsSummaryByVehicle(dm(), warehouse, page == 1 ? Vehicle::Series : Vehicle::Model, m_from, m_to));
 }

@@ -2,7 +2,10 @@
 // The business report tabs: profit by part "配件销售利润分析", business by
 // customer "配件经营报表", the mechanics "维修工统计" (a row's item lines
 // below it) and the repair categories "维修派单分类报表" (settled and open
-// orders, a category's orders in a detail window). Each shows its grid with
+// orders, a category's orders in a detail window), the salesmen
+// "配件业务员销售报表" (a salesman's sales by series or model in a detail
+// window) and the parts summary "配件汇总分析报表" (by warehouse, then one
+// warehouse by series or model). Each shows its grid with
 // a chart beside it; the figures come from bizreports.
 
 #include "reports/ui/report_screen.h"
@@ -54,4 +57,40 @@ public:
 
 private:
     ReportPane* m_pane;
+};
+
+class SalesmanReport : public ReportScreen {
+    Q_OBJECT
+public:
+    explicit SalesmanReport(QWidget* parent = nullptr);
+    // Opens the breakdown of the current row's salesman by series or model
+    // (nothing on the totals row or without rows).
+    void showBreakdown(bool byModel);
+
+private:
+    QDate m_from, m_to;  // the range of the rows shown
+};
+
+// "配件业务员销售报表" detail: one salesman's sales by series or model.
+class SalesmanDetailDialog : public QDialog {
+    Q_OBJECT
+public:
+    SalesmanDetailDialog(QWidget* parent, const QString& salesman, bool byModel, const SqlTable& rows);
+    ReportPane* pane() const { return m_pane; }
+
+private:
+    ReportPane* m_pane;
+};
+
+class PartsSummaryReport : public ReportScreen {
+    Q_OBJECT
+public:
+    explicit PartsSummaryReport(QWidget* parent = nullptr);
+    // Fills the series or model page (1 or 2) from the warehouse row chosen
+    // on the first page; without one goes back there with "请选择仓库。".
+    void showPage(int page);
+
+private:
+    QDate m_from, m_to;     // the range of the warehouse rows shown
+    SqlTable m_warehouses;  // those rows with their warehouse numbers
 };

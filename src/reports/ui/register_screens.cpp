@@ -15,6 +15,10 @@ void registerReportScreens() {
                              [](QWidget* parent) { return new MechanicReport(parent); }});
     screens::registerScreen({QStringLiteral("wxywflbb"), QStringLiteral("TBB_wxflFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) { return new CategoryReport(parent); }});
+    screens::registerScreen({QStringLiteral("pjxsywy"), QStringLiteral("TBB_ywyFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) { return new SalesmanReport(parent); }});
+    screens::registerScreen({QStringLiteral("pjfx"), QStringLiteral("TBB_pjfxFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) { return new PartsSummaryReport(parent); }});
     screens::registerScreen({QStringLiteral("cbqd"), QStringLiteral("TCW_cbqdFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) { return new CostCheckReport(parent); }});
     screens::registerScreen({QStringLiteral("jhxhdz"), QStringLiteral("TCW_djdzFrm"), ScreenPattern::Tab,

@@ -115,6 +115,8 @@ public:
 
     // --- use ---
     ReportPane* currentPane() const;
+    // The page control when the panes are pages (else none).
+    QTabWidget* pages() const { return m_pages; }
     QList<ReportPane*> panes() const { return m_panes; }
     void query() { currentPane()->run(); }
     bool exportGrid();

@@ -164,6 +164,8 @@ const QList<TopMenu>& mainMenu() {
          {{"F01", "配件经营报表", "jyrb"},
           {"F03", "维修单分类报表", "wxywflbb"},
           {"F09", "维修工报表", "wxgbb"},
+          {"pjxsywy", "配件业务员销售报表", "pjxsywy"},
+          {"pjfx", "配件汇总分析报表", "pjfx"},
           {"-N80", "", ""},
           {"E10", "车辆维修成本核对", "cbqd"},
           {"F05", "配件销售利润分析", "pjxslrfx"},
@@ -430,13 +432,15 @@ void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
     // The purchase-order items follow the stock-in's rights the same way;
     // likewise the transfers: who may correct stock may move it between
     // warehouses, who may take stock may query the transfers and read the
-    // in/out summary and the slow/fast movers.
+    // in/out summary and the slow/fast movers. The salesman and parts
+    // summary reports follow the reports menu.
     static const QHash<QString, QString> followers = {
         {QStringLiteral("bjd"), QStringLiteral("B03")},     {QStringLiteral("bjdcx"), QStringLiteral("B06")},
         {QStringLiteral("cgdd"), QStringLiteral("A03")},    {QStringLiteral("cgdcx"), QStringLiteral("A06")},
         {QStringLiteral("zxrk"), QStringLiteral("A03")},    {QStringLiteral("pjdb"), QStringLiteral("C07")},
         {QStringLiteral("dbqr"), QStringLiteral("C07")},    {QStringLiteral("pjdbcx"), QStringLiteral("C06")},
-        {QStringLiteral("pjcrkhz"), QStringLiteral("C06")}, {QStringLiteral("pjzxcxfx"), QStringLiteral("C06")}};
+        {QStringLiteral("pjcrkhz"), QStringLiteral("C06")}, {QStringLiteral("pjzxcxfx"), QStringLiteral("C06")},
+        {QStringLiteral("pjxsywy"), QStringLiteral("F00")}, {QStringLiteral("pjfx"), QStringLiteral("F00")}};
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
         item->setVisible(visibleItems.contains(it.key()) || visibleItems.contains(followers.value(it.key())));

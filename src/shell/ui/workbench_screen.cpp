@@ -1,4 +1,5 @@
 #include "shell/ui/workbench_screen.h"
+#include "shell/ui/workbench_dashboard.h"
 #include "shell/workbench.h"
 
 #include <QCheckBox>
@@ -56,7 +57,7 @@ WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* paren
     m_notes = new QFrame(this);
     m_notes->setObjectName(QStringLiteral("pansm"));
     m_notes->setFrameShape(QFrame::StyledPanel);
-    m_notes->setFixedWidth(300);
+    m_notes->setFixedWidth(288);
     auto* notesLayout = new QVBoxLayout(m_notes);
     auto* text = new QTextBrowser(m_notes);
     text->setObjectName(QStringLiteral("Memo1"));
@@ -81,9 +82,16 @@ WorkbenchScreen::WorkbenchScreen(ItemTest available, ItemRun run, QWidget* paren
     connect(close, &QPushButton::clicked, m_notes, &QWidget::hide);
     connect(m_neverShow, &QCheckBox::clicked, this, [](bool ticked) { workbench::setNotesHidden(ticked); });
 
+    // The right column: the dashboard over the notes, as wide as the notes.
+    m_dashboard = new WorkbenchDashboard(this);
+    m_dashboard->setFixedWidth(288);
+    m_dashboard->hide();
+    auto* column = new QVBoxLayout;
+    column->addWidget(m_dashboard);
+    column->addWidget(m_notes, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(pageLayout, 1);
-    layout->addWidget(m_notes);
+    layout->addLayout(column);
     refreshButtons();
 }
 
@@ -91,13 +99,25 @@ void WorkbenchScreen::refreshButtons() {
     for (const WorkbenchButton& b : workbench::buttons())
         if (auto* button = findChild<QToolButton*>(b.name))
             button->setEnabled(m_available && m_available(b.menuItem));
+    // The dashboard is the reports' summary: only for holders of the reports menu.
+    const bool dashboard = m_available && m_available(QStringLiteral("F00"));
+    if (dashboard != m_dashboard->isVisibleTo(this)) {
+        m_dashboard->setVisible(dashboard);
+        if (dashboard && isVisible())
+            m_dashboard->load();
+    }
 }
 
 void WorkbenchScreen::showEvent(QShowEvent* event) {
     const bool hidden = workbench::notesHidden();
     m_neverShow->setChecked(hidden);
     m_notes->setVisible(!hidden);
+    // Fresh figures each time the workbench comes forward, read beside it
+    // (refreshButtons starts the reading when it shows the dashboard).
+    const bool dashboardShown = m_dashboard->isVisibleTo(this);
     refreshButtons();
+    if (dashboardShown && m_dashboard->isVisibleTo(this))
+        m_dashboard->load();
     QWidget::showEvent(event);
 }
 

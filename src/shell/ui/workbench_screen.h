@@ -2,13 +2,15 @@
 // The workbench WorkbenchScreen ("工作台"): the first tab after sign-in, a page of
 // buttons for the everyday screens. Each button mirrors a main-menu item and
 // is enabled only while that item is usable; the notes panel on the right
-// can be hidden for good (upred.ini).
+// can be hidden for good (upred.ini). Above the notes, holders of the
+// reports menu see the dashboard of the shop's figures.
 
 #include <QWidget>
 #include <functional>
 
 class QCheckBox;
 class QFrame;
+class WorkbenchDashboard;
 
 class WorkbenchScreen : public QWidget {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
     using ItemRun = std::function<void(const QString& menuItem)>;
     WorkbenchScreen(ItemTest available, ItemRun run, QWidget* parent = nullptr);
     void refreshButtons();
+    WorkbenchDashboard* dashboard() const { return m_dashboard; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -27,4 +30,5 @@ private:
     ItemRun m_run;
     QFrame* m_notes;
     QCheckBox* m_neverShow;
+    WorkbenchDashboard* m_dashboard;
 };
