@@ -2,6 +2,7 @@
 
 #include "app/data_link.h"
 #include "app/ui/guard.h"
+#include "app/ui/key_rules.h"
 #include "app/ui/keychain_secret_store.h"
 #include "app/ui/qt_chinese.h"
 #include "app/ui/real_seams.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
     installQtChinese();
     programfolder::initialise(QApplication::arguments());
     installRealSeams();
+    ui::installEnterPressesButtons(&app);
     KeychainSecretStore keyring;
     datalink::installSecrets(&keyring);
     registerAllScreens();

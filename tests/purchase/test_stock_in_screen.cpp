@@ -581,10 +581,10 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
         QCOMPARE(QApplication::focusWidget(), search);
         // Enter goes on to the grid: without a supplier it is refused and the
-        // warehouse gets the focus.
+        // supplier gets the focus.
         QTest::keyClick(search, Qt::Key_Return);
         QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("请选择供应商、仓库。")});
-        QCOMPARE(QApplication::focusWidget(), box(&screen, QStringLiteral("cbck")));
+        QCOMPARE(QApplication::focusWidget(), box(&screen, QStringLiteral("cbgys")));
         // With a supplier the grid takes the focus and Enter opens the editor.
         pickSupplier(world, screen, QStringLiteral("G1"));
         QTest::keyClick(search, Qt::Key_Return);

@@ -13,6 +13,7 @@
 #include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -340,6 +341,41 @@ private slots:
         QCOMPARE(cell(1, "wx_man").data().toString(), QStringLiteral("王五"));
         for (const char* hidden : {"xmdm", "wxwg_date"})
             QVERIFY2(grid->isColumnHidden(model->columnIndex(QLatin1String(hidden))), hidden);
+    }
+
+    // By keys: Enter stores the cell typed and moves on to the next one, so
+    // the hours do not overwrite the item's name; Esc on an order being
+    // filled in asks first and keeps it on "no".
+    void itemsTypedByKeysAndEscAsks() {
+        NewOrder o;
+        RepairOrderScreen& screen = o.screen;
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* standard = child<QComboBox>(&screen, QStringLiteral("cbsfbz"));
+        standard->setCurrentIndex(0);
+        emit standard->activated(0);
+        QTableView* grid = screen.itemGrid();
+        DocumentLineModel* model = screen.itemModel();
+        auto cell = [&](const char* column) { return model->index(0, model->columnIndex(QLatin1String(column))); };
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Down);
+        for (const char c : {'C', 'H', 'K'})
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor closes after the key
+        QCOMPARE(grid->currentIndex(), cell("man_haur"));
+        QTest::keyClick(QApplication::focusWidget(), '2');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(cell("xmmc").data().toString(), QStringLiteral("CHK"));
+        QCOMPARE(cell("man_haur").data().toString(), QStringLiteral("2"));
+
+        o.world.prompter.expect(QStringLiteral("repairorder.close"), false);
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(screen.isVisible());
+        o.world.prompter.expect(QStringLiteral("repairorder.close"), true);
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
     }
 
     // A vehicle changed through "修改" comes back into the order's fields.

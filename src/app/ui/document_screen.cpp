@@ -12,7 +12,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +44,48 @@ DocumentScreen::DocumentScreen(QWidget* parent) : QWidget(parent) {
     m_totals->setObjectName(QStringLiteral("lbstu"));
     linesLayout->addWidget(m_totals);
     outer->addWidget(m_linesBox, 1);
+
+    auto addKey = [this](const QKeySequence& key, std::function<void()> handler) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        ui::on(shortcut, &QShortcut::activated, this, std::move(handler));
+    };
+    addKey(QKeySequence(Qt::Key_F3), [this] { focusSearch(); });
+    addKey(QKeySequence(Qt::Key_F12), [this] {
+        if (m_flows.post)
+            complete();
+    });
+}
+
+QToolButton* DocumentScreen::addCompleteButton(const QString& objectName, const QString& caption) {
+    QToolButton* button = addToolButton(objectName, caption, [this] { complete(); });
+    button->setToolTip(QStringLiteral("%1（F12）").arg(caption));
+    return button;
+}
+
+void DocumentScreen::setSearchField(QLineEdit* field, QAbstractItemView* results) {
+    m_searchField = field;
+    m_searchResults = results;
+    field->installEventFilter(this);
+}
+
+bool DocumentScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_searchField && m_searchResults && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool onward = key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (onward && m_searchResults->model() && m_searchResults->model()->rowCount() > 0) {
+            m_searchResults->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DocumentScreen::focusSearch() {
+    if (!m_searchField)
+        return;
+    m_searchField->setFocus(Qt::ShortcutFocusReason);
+    m_searchField->selectAll();
 }
 
 QToolButton* DocumentScreen::addToolButton(const QString& objectName, const QString& caption,
@@ -54,6 +98,9 @@ QToolButton* DocumentScreen::addToolButton(const QString& objectName, const QStr
 QLabel* DocumentScreen::addHeaderField(int row, int column, const QString& caption, QWidget* entry, int span) {
     auto* label = new QLabel(caption, this);
     label->setBuddy(entry);
+    // A field only shown (a number, the party's contact) is passed over by Tab.
+    if (auto* edit = qobject_cast<QLineEdit*>(entry); edit && edit->isReadOnly())
+        edit->setFocusPolicy(Qt::ClickFocus);
     m_header->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
     m_header->addWidget(entry, row, column + 1, 1, span);
     return label;
@@ -113,6 +160,7 @@ void DocumentScreen::bindDocument(DocumentEvents* document, const QString& gridN
     // grid keeps a current line while it has lines.
     connect(document, &DocumentEvents::lineInserted, this, [this](int row) {
         setCurrentLine(row);
+        focusSearch();
         emit linesChanged();
     });
     connect(document, &DocumentEvents::lineRemoved, this, [this](int row) {
@@ -178,6 +226,8 @@ void DocumentScreen::reset() {
         m_flows.started();
     if (m_document)
         m_document->markClean();
+    if (m_firstField)
+        m_firstField->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentScreen::complete() {

@@ -31,6 +31,11 @@
 // (its list refilled first), without its signals; the flows' `started`
 // runs after that (the first search). A read-only field follows every
 // change of the header.
+// Keys every document screen has: F3 goes to the search field (its text
+// selected), F12 completes the document; after a line is added the focus
+// is back in the search field with its text selected, so the next part is
+// typed straight away. The screen opens - and every fresh document starts -
+// on its first field to fill: the party field when one is bound.
 // The document is reset the first time the screen is shown. Every handler
 // runs under ui::guarded, so a database error is shown and never ends the
 // program.
@@ -48,6 +53,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemView;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -94,6 +100,15 @@ public:
 
     // --- description (constructor of the subclass) ---
     QToolButton* addToolButton(const QString& objectName, const QString& caption, std::function<void()> handler);
+    // The button that completes the document (what F12 does, said in its tool tip).
+    QToolButton* addCompleteButton(const QString& objectName, const QString& caption);
+    // The field F3 goes to and the focus comes back to after a line is added;
+    // Down or Enter in it goes on to the results (when given and not empty).
+    void setSearchField(QLineEdit* field, QAbstractItemView* results = nullptr);
+    // The field a fresh document starts on (the bound party field by default).
+    void setFirstField(QWidget* field) { m_firstField = field; }
+    // F3: the search field takes the focus with its text selected.
+    void focusSearch();
     // A caption and its entry in the header grid, at a row and a caption
     // column (the entry stands in the next column, spanning `span` columns).
     QLabel* addHeaderField(int row, int column, const QString& caption, QWidget* entry, int span = 1);
@@ -181,6 +196,8 @@ public:
             doc->editHeader([&](HeaderOf<Doc>& h) { store(h, party->party().value_or(Party{})); });
         });
         onRefill(party->list(), [party] { party->refill(); });
+        if (!m_firstField)
+            m_firstField = party->list();
     }
     // A list of the screen refilled at every reset: nothing chosen, or the first entry.
     void refillOnReset(QComboBox* box, std::function<QStringList()> entries, bool chooseFirst = false);
@@ -211,6 +228,7 @@ signals:
     void linesChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -234,5 +252,8 @@ private:
     DocumentFlows m_flows;
     QList<std::pair<QWidget*, std::function<void()>>> m_refills;
     QLineEdit* m_numberField = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QAbstractItemView* m_searchResults = nullptr;
+    QWidget* m_firstField = nullptr;
     bool m_shown = false;
 };

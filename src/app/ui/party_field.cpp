@@ -4,6 +4,11 @@
 #include "app/ui/guard.h"
 #include "app/ui/window_placement.h"
 #include "data/seams.h"
+#include "data/text_helpers.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QShortcut>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +20,7 @@ QLineEdit* shownField(QWidget* owner, const QString& name) {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(name);
     edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);  // shown, not filled: Tab passes over it
     edit->setMinimumWidth(placement::widthForCharacters(owner, 9));
     return edit;
 }
@@ -34,6 +40,71 @@ PartyField::PartyField(QWidget* owner, PartyDescription description)
     m_contact = shownField(owner, m_description.contactName);
     m_phone = shownField(owner, m_description.phoneName);
     ui::on(m_list, &QComboBox::activated, this, [this](int index) { activated(index); });
+    m_list->installEventFilter(this);
+    QStringList keys;
+    auto addKey = [&](const QString& entry, const QKeySequence& key, bool create) {
+        if (entry.isEmpty())
+            return;
+        auto* shortcut = new QShortcut(key, m_list);
+        shortcut->setContext(Qt::WidgetShortcut);
+        ui::on(shortcut, &QShortcut::activated, this, [this, create] { openCommand(create); });
+        keys << QStringLiteral("%1：%2").arg(entry, key.toString(QKeySequence::NativeText));
+    };
+    addKey(m_description.newEntry, QKeySequence(Qt::Key_F2), true);
+    addKey(m_description.findEntry, QKeySequence(Qt::CTRL | Qt::Key_F), false);
+    m_list->setToolTip(keys.join(QStringLiteral("；")));
+}
+
+void PartyField::openCommand(bool create) {
+    const auto& open = create ? m_description.create : m_description.find;
+    choose(open ? open(m_owner) : std::nullopt);
+}
+
+bool PartyField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_list || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    if (plain && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+        ui::guarded([&] { stepThroughNames(key->key() == Qt::Key_Down ? 1 : -1); });
+        return true;
+    }
+    if (plain && !key->text().isEmpty() && key->text().at(0).isPrint() && !key->text().at(0).isSpace()) {
+        ui::guarded([&] { typeToFind(key->text()); });
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PartyField::stepThroughNames(int step) {
+    const int first = firstName();
+    if (m_list->count() <= first)
+        return;
+    const int current = m_list->currentIndex();
+    const int next = current < first ? first : std::clamp(current + step, first, m_list->count() - 1);
+    if (next != current) {
+        m_list->setCurrentIndex(next);
+        activated(next);
+    }
+}
+
+void PartyField::typeToFind(const QString& text) {
+    // Letters typed within a second of each other make one search text.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_typed = now - m_typedAt < 1000 ? m_typed + text : text;
+    m_typedAt = now;
+    for (int i = firstName(); i < m_list->count(); ++i) {
+        const QString name = m_list->itemText(i);
+        if (name.contains(m_typed, Qt::CaseInsensitive) ||
+            pinyinInitials(name).startsWith(m_typed, Qt::CaseInsensitive)) {
+            if (i != m_list->currentIndex()) {
+                m_list->setCurrentIndex(i);
+                activated(i);
+            }
+            return;
+        }
+    }
+    // nothing matches: the choice stays
 }
 
 QToolButton* PartyField::makeContactButton() {
@@ -102,9 +173,7 @@ void PartyField::show(const std::optional<Party>& party) {
 void PartyField::activated(int index) {
     const QString text = m_list->itemText(index);
     if (index < firstName()) {
-        const bool create = !m_description.newEntry.isEmpty() && text == m_description.newEntry;
-        const auto& open = create ? m_description.create : m_description.find;
-        choose(open ? open(m_owner) : std::nullopt);
+        openCommand(!m_description.newEntry.isEmpty() && text == m_description.newEntry);
         return;
     }
     const Posted<Party> found = m_description.byName(text);

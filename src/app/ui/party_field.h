@@ -13,6 +13,11 @@
 // made in the editor or found in the picker is chosen with its code, and a
 // cancelled editor or picker leaves nobody chosen.
 //
+// By keys: Down and Up on the closed list go through the names only (never
+// into a command entry); F2 opens the "new" editor and Ctrl+F the picker
+// (said in the list's tool tip); typed letters go to the first name that
+// starts with them, holds them, or whose pinyin initials start with them.
+//
 // DocumentScreen::bindParty binds the field to the part of the header that
 // holds the party; every reset lists the names again with nobody chosen.
 
@@ -74,8 +79,14 @@ signals:
     // A party was chosen or the choice was cleared.
     void chosen();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void activated(int index);
+    void openCommand(bool create);
+    void stepThroughNames(int step);
+    void typeToFind(const QString& text);
     void show(const std::optional<Party>& party);
     int firstName() const;
 
@@ -85,6 +96,8 @@ private:
     QLineEdit* m_contact;
     QLineEdit* m_phone;
     std::optional<Party> m_party;
+    QString m_typed;
+    qint64 m_typedAt = 0;
 };
 
 namespace contactdevice {

@@ -53,6 +53,7 @@ void PickerDialog::setQuery(const ListQuery& query) {
         fields->addWidget(search, n / 3, n % 3 * 2 + 1);
         fields->setColumnStretch(n % 3 * 2 + 1, 1);
         m_searchFields.append(search);
+        search->installEventFilter(this);
         ui::on(search, &QLineEdit::textChanged, this, [this] { requery(); });
     }
     m_searchRow->addLayout(fields, 1);
@@ -131,6 +132,11 @@ void PickerDialog::setVisible(bool visible) {
         placement::fitAndCentre(this);
     }
     QDialog::setVisible(visible);
+    // The picker opens on its first search field, its text selected.
+    if (visible && !m_searchFields.isEmpty()) {
+        m_searchFields.first()->setFocus(Qt::OtherFocusReason);
+        m_searchFields.first()->selectAll();
+    }
 }
 
 void PickerDialog::choose() {
@@ -149,12 +155,23 @@ void PickerDialog::chooseRecord(const QVariantMap& record) {
 }
 
 bool PickerDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            choose();
-            return true;
-        }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const bool inSearch = field && m_searchFields.contains(field);
+    // Enter picks the current row (the first one when none is current), from
+    // the grid or from a search field; Down in a search field goes into the results.
+    if (enter && (watched == m_grid || inSearch)) {
+        ui::guarded([this] { choose(); });
+        return true;
+    }
+    if (key == Qt::Key_Down && inSearch && m_model->rowCount() > 0) {
+        m_grid->setFocus(Qt::TabFocusReason);
+        if (!m_grid->currentIndex().isValid())
+            m_grid->selectRow(0);
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -12,6 +12,8 @@
 // The first time it is shown the grid's columns take the width of their
 // titles and values (a long value elided); each time, the picker takes the
 // size of its content within the screen and opens centred on the main window.
+// It opens with the focus in its first search field (text selected); Down
+// goes into the results and Enter, in a search field or the grid, picks.
 
 #include "app/list_model.h"
 

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -30,10 +32,30 @@ public:
     }
 };
 
+// A grid of whole rows read, not edited: Tab and Shift+Tab leave it for the
+// next or previous control (there is no cell to go to), the arrows move the
+// current row, and Enter on a row does what a double click does on it.
+class ReadOnlyGrid : public QTableView {
+public:
+    explicit ReadOnlyGrid(QWidget* parent) : QTableView(parent) { setTabKeyNavigation(false); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && currentIndex().isValid() &&
+            isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked))) {
+            emit doubleClicked(currentIndex());
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
 }  // namespace
 
 QTableView* makeReadOnlyGrid(QWidget* parent, QAbstractItemModel* model, const QString& objectName) {
-    auto* grid = new QTableView(parent);
+    auto* grid = new ReadOnlyGrid(parent);
     if (!objectName.isEmpty())
         grid->setObjectName(objectName);
     grid->setModel(model);

@@ -3,6 +3,10 @@
 // rows selected one at a time, no editing in place. A cell shows its value
 // on one line; a value longer than its column is elided ("…") and shown
 // whole as the cell's tool tip, so a long value never needs a wider column.
+// By keys: Tab and Shift+Tab leave the grid, the arrows move the current
+// row, and Enter on a row does what a double click does (when a double
+// click does anything; otherwise Enter goes on to the window, e.g. to the
+// dialog's default button).
 
 #include <QString>
 

@@ -185,9 +185,11 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn && m_entryCheck) {
-            // Coming back to the window or from a menu is not entering the grid.
+            // Only a key or a click enters the grid: coming back to the window,
+            // from a menu or from another tab (the focus restored) does not.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+                reason == Qt::ShortcutFocusReason)
                 ui::guarded(m_entryCheck);
         }
     }

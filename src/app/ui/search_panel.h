@@ -70,8 +70,10 @@ public:
     // --- the grid ---
     // Double click or Enter on the grid.
     void setPick(std::function<void()> pick);
-    // Run when the grid gets the focus from a click or a key (not when the
-    // window comes back or a menu closes).
+    // Run when the grid gets the focus from a click or a key (Tab, Shift+Tab,
+    // a shortcut; not when the window comes back, a menu closes or its tab
+    // is shown again). Whoever moves the focus into the grid for a key uses
+    // Qt::TabFocusReason.
     void setEntryCheck(std::function<void()> check);
     // What a failed query says ("查询失败。" by default).
     void setFailureText(const QString& text, MessageIcon icon = MessageIcon::Information);

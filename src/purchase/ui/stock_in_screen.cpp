@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 
@@ -68,7 +67,7 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
 
     addToolButton(QStringLiteral("ToolButton1"), QStringLiteral("单据打开"), [this] { openStoredDocument(); });
     addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("入错删除"), [this] { deleteCurrentLine(); });
-    addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("完成入库"), [this] { complete(); });
+    addCompleteButton(QStringLiteral("ToolButton5"), QStringLiteral("完成入库"));
     addToolButton(QStringLiteral("tobjhdr"), QStringLiteral("数据导入"), [this] { importLines(); });
     addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("单据取消"), [this] { discard(); });
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"), [this] { closeScreen(); });
@@ -111,18 +110,12 @@ StockInScreen::StockInScreen(QWidget* parent) : DocumentScreen(parent) {
                                 {QStringLiteral("units"), QStringLiteral("单位"), true}});
     m_search->addFilters(
         stockin::partSearchQuery(-1).filters, [this](bool) { searchParts(); },
-        [this] { partsGrid()->setFocus(Qt::OtherFocusReason); });
+        [this] { partsGrid()->setFocus(Qt::TabFocusReason); });
     m_search->setPick([this] { addLineFromGrid(); });
     m_search->setEntryCheck([this] { readyForLines(); });
     m_search->setFailureText(QStringLiteral("查询失败。"), MessageIcon::Warning);
     headerGrid()->addWidget(m_search->row(), 3, 0, 1, 4);
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    f3->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f3, &QShortcut::activated, this, [this] {
-        auto* search = static_cast<QLineEdit*>(m_search->field(QStringLiteral("edttj")));
-        search->setFocus(Qt::ShortcutFocusReason);
-        search->selectAll();
-    });
+    setSearchField(static_cast<QLineEdit*>(m_search->field(QStringLiteral("edttj"))), m_search->grid());
 
     auto* partButtons = new QHBoxLayout;
     auto* change = new QPushButton(QStringLiteral("配件资料修改"), this);
@@ -206,7 +199,15 @@ void StockInScreen::searchParts() { m_search->run(stockin::partSearchQuery(m_doc
 
 void StockInScreen::followLines() { purchaseui::followLines(*m_doc, m_warehouse, m_invoiceType); }
 
-bool StockInScreen::readyForLines() { return purchaseui::readyForLines(m_doc->header(), m_warehouse); }
+bool StockInScreen::readyForLines() {
+    // A missing supplier is mended at the supplier, not at the warehouse.
+    if (m_doc->header().gcode.isEmpty()) {
+        m_supplier->list()->setFocus(Qt::OtherFocusReason);
+        seams::inform(QStringLiteral("请选择供应商、仓库。"));
+        return false;
+    }
+    return purchaseui::readyForLines(m_doc->header(), m_warehouse);
+}
 
 void StockInScreen::addLineFromGrid() {
     if (m_search->currentRow() < 0 || !readyForLines())

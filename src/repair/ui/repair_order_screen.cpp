@@ -7,6 +7,7 @@
 #include "app/ui/choice_hint.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
+#include "app/ui/key_rules.h"
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
 #include "data/numbering.h"
@@ -36,6 +37,23 @@
 using repairorder::Item;
 
 namespace {
+
+// The items grid: Enter stores the cell being edited and moves on to the
+// next cell, so the next value typed goes into the next field.
+class ItemGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        QTableView::closeEditor(editor, hint);
+        if (hint == QAbstractItemDelegate::SubmitModelCache) {
+            const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+            if (next.isValid())
+                setCurrentIndex(next);
+        }
+    }
+};
 
 RepairOrderScreen::AfterSave& afterSave() {
     static RepairOrderScreen::AfterSave f;
@@ -162,6 +180,7 @@ QHBoxLayout* RepairOrderScreen::numberRow() {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);  // shown, not filled: Tab passes over it
         placement::showWhole(e, content);
         head->addWidget(new QLabel(QString::fromUtf8(caption), this));
         head->addWidget(e);
@@ -182,6 +201,12 @@ QLineEdit* RepairOrderScreen::addField(QGridLayout* grid, int row, int column, c
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(readOnly);
+    // A field only shown is passed over by Tab; Enter in a field to fill
+    // moves on to the next one (the plate's Enter looks the vehicle up).
+    if (readOnly)
+        e->setFocusPolicy(Qt::ClickFocus);
+    else if (qstrcmp(name, "edtcp") != 0)
+        ui::enterMovesOn(e);
     grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, column * 2);
     grid->addWidget(e, row, column * 2 + 1);
     return e;
@@ -231,6 +256,7 @@ QGroupBox* RepairOrderScreen::otherBox() {
         auto* b = new QComboBox(this);
         b->setObjectName(QLatin1String(name));
         b->setEditable(editable);
+        ui::enterMovesOn(b);
         og->addWidget(new QLabel(QString::fromUtf8(caption), this), row, col * 2);
         og->addWidget(b, row, col * 2 + 1);
         return b;
@@ -268,7 +294,7 @@ QGroupBox* RepairOrderScreen::otherBox() {
 void RepairOrderScreen::addItemGrid(QVBoxLayout* layout) {
     m_document = new repairorder::OrderDocument(this);
     m_lineModel = new DocumentLineModel(this);
-    m_grid = new QTableView(this);
+    m_grid = new ItemGrid(this);
     m_grid->setObjectName(QStringLiteral("dbgwxxm"));
     m_grid->setModel(m_lineModel);
     bindItems(true);
@@ -562,6 +588,16 @@ void RepairOrderScreen::complete(bool newOrder) {
     }
     notifySaved(saved.value);
     accept();
+}
+
+void RepairOrderScreen::reject() {
+    const bool filling =
+        m_mode == Mode::New && isVisible() && (m_document->hasLines() || !edit("edtcp")->text().trimmed().isEmpty());
+    if (filling && !seams::confirm(QStringLiteral("repairorder.close"),
+                                   QStringLiteral("维修单尚未完成，退出将不保存已录入的内容，确定退出吗？"),
+                                   QStringLiteral("提示"), MessageIcon::Warning))
+        return;
+    QDialog::reject();
 }
 
 void RepairOrderScreen::voidOrder() {

@@ -71,6 +71,10 @@ public:
     using AfterSave = std::function<void(const QString& wxNo)>;
     static void setAfterSave(AfterSave f);
 
+    // "退出制单" and Esc: a new order being filled in (a plate or an item typed)
+    // is left only after a question; nothing typed is lost by a stray key.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

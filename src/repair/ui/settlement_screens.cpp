@@ -115,6 +115,7 @@ QWidget* makeVehicleGroup(QWidget* parent, QHash<QString, QLineEdit*>& fields, Q
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QString::fromLatin1(f.name));
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);  // shown, not filled: Tab passes over it
         fields.insert(edit->objectName(), edit);
         grid->addWidget(new QLabel(QString::fromUtf8(f.caption), group), i / 4, (i % 4) * 2);
         grid->addWidget(edit, i / 4, (i % 4) * 2 + 1);
@@ -130,6 +131,7 @@ QWidget* makeVehicleGroup(QWidget* parent, QHash<QString, QLineEdit*>& fields, Q
     remark = new QPlainTextEdit(group);
     remark->setObjectName(QStringLiteral("membz"));
     remark->setMaximumHeight(48);
+    remark->setTabChangesFocus(true);  // a printed one-line remark: Tab goes on to the fees
     grid->addWidget(remark, row, 1, 1, 5);
     auto* hint = new QLabel(QStringLiteral("（此备注信息打印在结算单中）"), group);
     grid->addWidget(hint, row, 6);
@@ -213,8 +215,10 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
     QToolButton* again = nullptr;
     m_reason = nullptr;
     layout->addWidget(makeFeeGroup(this, m_fields, &m_reason, &again));
-    for (const char* name : {"edtgsf", "edtclf", "edtse", "edthje", "edtsse"})
+    for (const char* name : {"edtgsf", "edtclf", "edtse", "edthje", "edtsse"}) {
         field(QString::fromLatin1(name))->setReadOnly(true);
+        field(QString::fromLatin1(name))->setFocusPolicy(Qt::ClickFocus);
+    }
     for (const char* name : {"edtwjgf", "edtqtfy", "edtyhe"})
         connect(field(QString::fromLatin1(name)), &QLineEdit::editingFinished, this, [this] {
             if (!m_filling)
@@ -295,6 +299,10 @@ void SettlementBill::load(bool announceRefusal) {
     m_addPart->setEnabled(m_actionsAllowed);
     m_deletePart->setEnabled(m_actionsAllowed);
     showBill();
+    // The bill opens on its first fee to fill.
+    QLineEdit* first = field(QStringLiteral("edtwjgf"));
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
 }
 
 void SettlementBill::applyPermissions() {

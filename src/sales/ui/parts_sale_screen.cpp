@@ -14,6 +14,7 @@
 #include "stock/stock_service.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
@@ -30,7 +31,7 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
     addToolButton(QStringLiteral("ToolButton4"), QStringLiteral("配件信息"),
                   [this] { outgoingui::showPartInformation(this, *m_search); });
     addToolButton(QStringLiteral("ToolButton3"), QStringLiteral("售错删除"), [this] { deleteCurrentLine(); });
-    addToolButton(QStringLiteral("ToolButton5"), QStringLiteral("完成销售"), [this] { complete(); });
+    addCompleteButton(QStringLiteral("ToolButton5"), QStringLiteral("完成销售"));
     addToolButton(QStringLiteral("ToolButton6"), QStringLiteral("退出编辑"), [this] { closeScreen(); });
 
     // ---- header
@@ -74,8 +75,17 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
     m_search->setPick([this] { addLineFromGrid(); });
     m_search->setEntryCheck([this] { readyForLines(); });
     m_search->placeIn(bodyLayout());
+    setSearchField(static_cast<QLineEdit*>(m_search->field(QStringLiteral("edtqttj"))), m_search->grid());
     bodyLayout()->addWidget(m_search->grid(), 1);
-    refillOnReset(m_warehouse, [] { return lookups::warehouseNames(dm()); });
+    // The next sale keeps the warehouse of the last one (when it is still
+    // there); the first sale starts on the first warehouse.
+    onRefill(m_warehouse, [this] {
+        const QStringList names = lookups::warehouseNames(dm());
+        int current = int(names.indexOf(m_warehouse->currentText()));
+        if (current < 0 && !names.isEmpty())
+            current = 0;
+        fillList(m_warehouse, names, current);
+    });
     ui::on(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { warehouseChosen(); });
 
     // ---- the lines
@@ -92,7 +102,11 @@ PartsSaleScreen::PartsSaleScreen(QWidget* parent) : DocumentScreen(parent) {
         .print = {QStringLiteral("sale.print"), QStringLiteral("是否打印?"), MessageIcon::Warning},
         // The customer is forgotten as well: the next sale chooses its own.
         .reset = [this] { m_doc->reset(saleui::freshHeader()); },
-        .started = [this] { m_search->reset(); },
+        .started =
+            [this] {
+                m_search->reset();
+                warehouseChosen();
+            },
         .check = [this] { return sales::checkSale(m_doc->header(), m_doc->lines()); },
         .post = [this] { return sales::completeSale(dm(), m_doc->header(), m_doc->lines(), session::current().czy); },
         .printDocument = [this](const QString& number) { return print(number); },
@@ -119,7 +133,11 @@ void PartsSaleScreen::searchParts() {
 bool PartsSaleScreen::readyForLines() {
     if (!m_doc->header().khcode.isEmpty() && m_doc->header().kfcode)
         return true;
-    m_warehouse->setFocus(Qt::OtherFocusReason);
+    // The focus goes to what is missing: the customer first, then the warehouse.
+    if (m_doc->header().khcode.isEmpty())
+        m_customer->list()->setFocus(Qt::OtherFocusReason);
+    else
+        m_warehouse->setFocus(Qt::OtherFocusReason);
     seams::inform(QStringLiteral("请选择客户名称、仓库。"));
     return false;
 }

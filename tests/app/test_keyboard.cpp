@@ -1,0 +1,389 @@
+// The keys the screen kit gives every screen, driven by key events only:
+// a read-only grid lets Tab through and acts on Enter; the party field steps
+// through names (never into its command entries), opens its editor and
+// picker by F2 / Ctrl+F and finds a name by a fragment or pinyin initials;
+// a sale of three lines and a stock-in of two lines typed from the first
+// field to completion without a mouse event, the pickers included.
+
+#include "app/ui/key_rules.h"
+#include "app/ui/party_field.h"
+#include "app/ui/read_only_grid.h"
+#include "purchase/ui/stock_in_line_editor.h"
+#include "purchase/ui/stock_in_screen.h"
+#include "purchase/ui/supplier_picker.h"
+#include "repair/ui/repair_order_screen.h"
+#include "repair/ui/settlement_screens.h"
+#include "sales/ui/parts_sale_screen.h"
+#include "sales/ui/sale_line_editors.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// One key as a person presses it: to whatever has the focus in `window`.
+struct Key {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+void press(QWidget* window, const QList<Key>& keys) {
+    QWidget* top = window->window();
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() != top) {
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+    }
+    for (const Key& k : keys) {
+        QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+        QTest::keyClick(target, Qt::Key(k.key), k.modifiers);
+    }
+}
+
+// Text typed into whatever has the focus.
+void type(QWidget* window, const QString& text) {
+    press(window, {});
+    QWidget* top = window->window();
+    for (const QChar c : text)
+        QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, c.toLatin1());
+}
+
+Party party(const char* code, const char* name) {
+    return {QString::fromUtf8(code), QString::fromUtf8(name), QString(), QString(), QString()};
+}
+
+// 张三 and 王五 listed after the two command entries; the editor makes 新客户.
+struct PartyFixture {
+    int created = 0;
+    int found = 0;
+    PartyDescription description() {
+        PartyDescription d{.listName = QStringLiteral("cbkh"),
+                           .contactName = QStringLiteral("edtdw"),
+                           .phoneName = QStringLiteral("edtdh"),
+                           .newEntry = QStringLiteral("<新增>"),
+                           .findEntry = QStringLiteral("<查询>")};
+        d.names = [] { return QStringList{QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("张三丰")}; };
+        d.create = [this](QWidget*) {
+            ++created;
+            return std::optional<Party>(party("K9", "新客户"));
+        };
+        d.find = [this](QWidget*) {
+            ++found;
+            return std::optional<Party>();
+        };
+        d.byName = [](const QString& name) {
+            const QStringList names{QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("张三丰")};
+            const int i = names.indexOf(name);
+            return i >= 0 ? Posted<Party>::success(Party{QStringLiteral("K%1").arg(i + 1), name, {}, {}, {}})
+                          : Posted<Party>::failure(QStringLiteral("名称不存在。"));
+        };
+        return d;
+    }
+};
+
+// A warehouse, a customer 张三, a supplier 华通汽配, an invoice type and
+// three parts with stock (P1 at 9, P2 at 20, P3 at 30 retail).
+void setUpShop(TestWorld& world) {
+    Db& db = world.db();
+    QVERIFY_SQL(db.exec(QStringLiteral("update datedh set year_month='202407', xs_bj=0, rk_bj=0")));
+    addDepot(db, 1, QStringLiteral("总库"));
+    addInvoiceType(db, QStringLiteral("增值税发票"), 0.13);
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    addCustomer(db, QStringLiteral("K2"), QStringLiteral("李四"));
+    addSupplier(db, QStringLiteral("G1"), QStringLiteral("华通汽配"));
+    addEmployee(db, 1, QStringLiteral("李四"));
+    const QList<std::tuple<const char*, const char*, double>> parts{
+        {"P1", "机油滤清器", 9}, {"P2", "刹车片", 20}, {"P3", "火花塞", 30}};
+    for (const auto& [code, name, price] : parts) {
+        addPart(db, QString::fromUtf8(code), QStringLiteral("北京"),
+                {{QStringLiteral("pjname"), QString::fromUtf8(name)}});
+        addStock(db, QString::fromUtf8(code), QStringLiteral("北京"), 1, 10, price / 2,
+                 {{QStringLiteral("xsprice"), price}, {QStringLiteral("pfprice"), price}});
+    }
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Tab and Shift+Tab leave a read-only grid; the arrows move the row;
+    // Enter does what a double click does, once.
+    void readOnlyGridLetsTabThrough() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        QStandardItemModel model(3, 3);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                model.setItem(r, c, new QStandardItem(QStringLiteral("%1-%2").arg(r).arg(c)));
+        QTableView* grid = makeReadOnlyGrid(&window, &model);
+        auto* after = new QLineEdit(&window);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+            layout->addWidget(w);
+        QSignalSpy acted(grid, &QTableView::doubleClicked);
+        window.show();
+        grid->setFocus();
+        grid->setCurrentIndex(model.index(0, 0));
+        press(&window, {{Qt::Key_Tab}});
+        QCOMPARE(QApplication::focusWidget(), after);
+        press(&window, {{Qt::Key_Tab, Qt::ShiftModifier}});
+        QCOMPARE(QApplication::focusWidget(), grid);
+        press(&window, {{Qt::Key_Down}, {Qt::Key_Return}});
+        QCOMPARE(acted.size(), 1);
+        QCOMPARE(acted.first().first().toModelIndex().row(), 1);
+        press(&window, {{Qt::Key_Backtab, Qt::ShiftModifier}});
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // Enter presses the focused push or tool button, as Space does.
+    void enterPressesTheFocusedButton() {
+        ui::installEnterPressesButtons(qApp);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* push = new QPushButton(QStringLiteral("新增"), &window);
+        push->setAutoDefault(false);
+        auto* tool = new QToolButton(&window);
+        tool->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(push);
+        layout->addWidget(tool);
+        QSignalSpy pushed(push, &QPushButton::clicked);
+        QSignalSpy tooled(tool, &QToolButton::clicked);
+        window.show();
+        push->setFocus();
+        press(&window, {{Qt::Key_Return}});
+        tool->setFocus();
+        press(&window, {{Qt::Key_Enter, Qt::KeypadModifier}});
+        QCOMPARE(pushed.size(), 1);
+        QCOMPARE(tooled.size(), 1);
+    }
+
+    // Down and Up on the closed list go through the names only; the command
+    // entries are F2 and Ctrl+F; letters find a name by fragment or initials.
+    void partyFieldKeys() {
+        TestWorld world;
+        PartyFixture fixture;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        PartyField field(&window, fixture.description());
+        layout->addWidget(field.list());
+        field.refill();
+        window.show();
+        field.list()->setFocus();
+        QVERIFY(field.list()->toolTip().contains(QStringLiteral("F2")));
+        press(&window, {{Qt::Key_Down}});
+        QCOMPARE(field.party()->name, QStringLiteral("张三"));
+        press(&window, {{Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Up}});
+        QCOMPARE(field.party()->name, QStringLiteral("王五"));
+        press(&window, {{Qt::Key_Up}, {Qt::Key_Up}});
+        QCOMPARE(field.party()->name, QStringLiteral("张三"));
+        QCOMPARE(fixture.created + fixture.found, 0);
+        press(&window, {{Qt::Key_F2}});
+        QCOMPARE(fixture.created, 1);
+        QCOMPARE(field.party()->name, QStringLiteral("新客户"));
+        press(&window, {{Qt::Key_F, Qt::ControlModifier}});
+        QCOMPARE(fixture.found, 1);
+        QVERIFY(!field.party());
+        type(&window, QStringLiteral("ww"));
+        QCOMPARE(field.party()->name, QStringLiteral("王五"));
+        QTest::qWait(1100);  // a pause starts a new search text
+        type(&window, QStringLiteral("zsf"));
+        QCOMPARE(field.party()->name, QStringLiteral("张三丰"));
+    }
+
+    // A sale of three lines from the customer to completion. Keys pressed:
+    //   z s                       the customer 张三 by its initials (the screen opens on it)
+    //   F3                        the search field
+    //   then for each line:  P n Enter Enter 2 Enter Enter
+    //                        (the part, into the grid, open the editor, the
+    //                         quantity, on to the price, add; the focus is
+    //                         back in the search field, its text selected)
+    //   F12                       complete ("确定完成吗？" yes, "是否打印?" no)
+    void saleOfThreeLinesByKeys() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        PartsSaleScreen screen;
+        screen.show();
+        press(&screen, {});
+        QCOMPARE(QApplication::focusWidget(), screen.findChild<QComboBox*>(QStringLiteral("cbkh")));
+        type(&screen, QStringLiteral("zs"));
+        QCOMPARE(screen.document()->header().khcode, QStringLiteral("K1"));
+        press(&screen, {{Qt::Key_F3}});
+        for (const QString& code : {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")}) {
+            type(&screen, code);
+            press(&screen, {{Qt::Key_Return}});
+            QCOMPARE(QApplication::focusWidget(), screen.partsGrid());
+            world.dialogs.expect<SaleLineEditor>(QStringLiteral("TXH_xsbjFrm"), [](SaleLineEditor& e) {
+                type(&e, QStringLiteral("2"));
+                press(&e, {{Qt::Key_Return}, {Qt::Key_Return}});
+            });
+            press(&screen, {{Qt::Key_Return}});
+            QCOMPARE(world.dialogs.pending(), 0);
+            press(&screen, {});
+            QCOMPARE(QApplication::focusWidget(), screen.findChild<QLineEdit*>(QStringLiteral("edtqttj")));
+            QCOMPARE(screen.findChild<QLineEdit*>(QStringLiteral("edtqttj"))->selectedText(), code);
+        }
+        QCOMPARE(screen.document()->lineCount(), 3);
+        world.prompter.expect(QStringLiteral("sale.complete"), true);
+        world.prompter.expect(QStringLiteral("sale.print"), false);
+        press(&screen, {{Qt::Key_F12}});
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjxsmx")), 3);
+        QCOMPARE(
+            world.db().select(QStringLiteral("select xsdjine from pjxsmxsum")).number(0, QStringLiteral("xsdjine")),
+            2 * (9 + 20 + 30.0));
+        // The next sale starts on the customer again, the warehouse kept.
+        QCOMPARE(QApplication::focusWidget(), screen.findChild<QComboBox*>(QStringLiteral("cbkh")));
+        QCOMPARE(screen.findChild<QComboBox*>(QStringLiteral("cbck"))->currentText(), QStringLiteral("总库"));
+    }
+
+    // Entering the parts grid without a customer points at the customer field.
+    void saleRefusalFocusesTheCustomer() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        PartsSaleScreen screen;
+        screen.show();
+        press(&screen, {{Qt::Key_F3}});
+        type(&screen, QStringLiteral("P1"));
+        press(&screen, {{Qt::Key_Return}});
+        QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("请选择客户名称、仓库。")});
+        QCOMPARE(QApplication::focusWidget(), screen.findChild<QComboBox*>(QStringLiteral("cbkh")));
+    }
+
+    // Showing the sale's tab again gives the focus back to its parts grid:
+    // that is no entry into the grid and asks for nothing; a click is one.
+    void saleGridCheckedOnARealEntryOnly() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        QTabWidget tabs;
+        auto* screen = new PartsSaleScreen;
+        tabs.addTab(screen, QStringLiteral("配件销售"));
+        tabs.addTab(new QLineEdit, QStringLiteral("维修台账"));
+        tabs.show();
+        press(&tabs, {});
+        screen->partsGrid()->setFocus(Qt::OtherFocusReason);
+        tabs.setCurrentIndex(1);
+        tabs.setCurrentIndex(0);
+        QCOMPARE(QApplication::focusWidget(), screen->partsGrid());
+        QCOMPARE(world.prompter.texts(), QStringList());
+        screen->partsGrid()->clearFocus();
+        screen->partsGrid()->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("请选择客户名称、仓库。")});
+    }
+
+    // The bill opens on 外加工费; Tab leaves the remark (no tab character in
+    // the printed text) and passes over the fields only shown.
+    void billOpensOnItsFirstFeeAndTabLeavesTheRemark() {
+        TestWorld world;
+        world.signIn();
+        addRepairOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("竣工"),
+                       {{QStringLiteral("model"), QStringLiteral("轿车")}, {QStringLiteral("gsfl"), 50}});
+        SettlementBill bill;
+        bill.setOrder(QStringLiteral("WX2024070001"));
+        bill.show();
+        press(&bill, {});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtwjgf"));
+        auto* remark = bill.findChild<QPlainTextEdit*>(QStringLiteral("membz"));
+        remark->setFocus();
+        const QString before = remark->toPlainText();
+        press(&bill, {{Qt::Key_Tab}});
+        QCOMPARE(remark->toPlainText(), before);
+        QVERIFY(QApplication::focusWidget() != remark);
+        QVERIFY(!QApplication::focusWidget()->property("readOnly").toBool());
+    }
+
+    // In the repair order's header Tab passes over the fields only shown and
+    // Enter moves on from one field to fill to the next.
+    void repairOrderHeaderByKeys() {
+        TestWorld world;
+        world.signIn();
+        RepairOrderScreen screen;
+        screen.setMode(RepairOrderScreen::Mode::New);
+        screen.show();
+        press(&screen, {});
+        auto* name = screen.findChild<QLineEdit*>(QStringLiteral("edtkhmc"));
+        auto* address = screen.findChild<QLineEdit*>(QStringLiteral("edtkhdz"));
+        name->setFocus();
+        press(&screen, {{Qt::Key_Return}});
+        QCOMPARE(QApplication::focusWidget(), address);
+        press(&screen, {{Qt::Key_Tab, Qt::ShiftModifier}});
+        QCOMPARE(QApplication::focusWidget(), name);
+        for (const char* shown : {"edtwxdh", "edtjdrq", "edtkhdm", "edtsclc", "edtvin", "edtjdy"})
+            QVERIFY2(!(screen.findChild<QLineEdit*>(QLatin1String(shown))->focusPolicy() & Qt::TabFocus), shown);
+    }
+
+    // A stock-in of two lines, the supplier found in its picker. Keys pressed:
+    //   Ctrl+F                    the supplier picker (the screen opens on the supplier)
+    //     G 1 Down Enter          typed into its search field, into the results, picked
+    //   F3                        the search field
+    //   then for each line:  P n Enter Enter 3 Enter 5 Enter Enter Enter Enter Enter
+    //                        (the part, into the grid, open the editor, the
+    //                         quantity, the price, through the four prices
+    //                         to add; the focus is back in the search field)
+    //   Shift+Tab×4 Down          back over the parts grid, "QQ联系" and the purchaser
+    //                             to the invoice type (open once there are lines), its first entry
+    //   F12                       complete ("确定完成吗？" yes, "是否打印?" no)
+    void stockInOfTwoLinesByKeys() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        StockInScreen screen;
+        screen.show();
+        press(&screen, {});
+        QCOMPARE(QApplication::focusWidget(), screen.findChild<QComboBox*>(QStringLiteral("cbgys")));
+        world.dialogs.expect<SupplierPicker>(QStringLiteral("TJH_gyscxFrm"), [](SupplierPicker& p) {
+            press(&p, {});
+            QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            type(&p, QStringLiteral("G1"));
+            press(&p, {{Qt::Key_Down}});
+            QVERIFY(qobject_cast<QTableView*>(QApplication::focusWidget()));
+            press(&p, {{Qt::Key_Return}});
+        });
+        press(&screen, {{Qt::Key_F, Qt::ControlModifier}});
+        QCOMPARE(screen.document()->header().gcode, QStringLiteral("G1"));
+        press(&screen, {{Qt::Key_F3}});
+        for (const QString& code : {QStringLiteral("P1"), QStringLiteral("P2")}) {
+            type(&screen, code);
+            press(&screen, {{Qt::Key_Return}});
+            QCOMPARE(QApplication::focusWidget(), screen.partsGrid());
+            world.dialogs.expect<StockInLineEditor>(QStringLiteral("TJH_pjxzFrm"), [](StockInLineEditor& e) {
+                type(&e, QStringLiteral("3"));
+                press(&e, {{Qt::Key_Return}});
+                type(&e, QStringLiteral("5"));
+                for (int i = 0; i < 5; ++i)
+                    press(&e, {{Qt::Key_Return}});
+            });
+            press(&screen, {{Qt::Key_Return}});
+            QCOMPARE(world.dialogs.pending(), 0);
+            press(&screen, {});
+            QCOMPARE(QApplication::focusWidget(), screen.findChild<QLineEdit*>(QStringLiteral("edttj")));
+        }
+        QCOMPARE(screen.document()->lineCount(), 2);
+        // The invoice type is open once the document holds lines.
+        for (int i = 0; i < 4; ++i)
+            press(&screen, {{Qt::Key_Backtab, Qt::ShiftModifier}});
+        QCOMPARE(QApplication::focusWidget(), screen.findChild<QComboBox*>(QStringLiteral("cbfplx")));
+        press(&screen, {{Qt::Key_Down}});
+        QCOMPARE(screen.document()->header().fplb, QStringLiteral("增值税发票"));
+        world.prompter.expect(QStringLiteral("stockin.complete"), true);
+        world.prompter.expect(QStringLiteral("stockin.print"), false);
+        press(&screen, {{Qt::Key_F12}});
+        QCOMPARE(countRows(world.db(), QStringLiteral("rkmx")), 2);
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "test_keyboard.moc"
