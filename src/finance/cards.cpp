@@ -20,7 +20,59 @@ void topUpMovement(Database& db, const QString& hyNo, Decimal amount, const QDat
              {QStringLiteral("cz"), czy}});
 }
 
+// One side of a re-issue: `amount` leaves the card (negative: arrives) and
+// `points` arrive.
+void reissueMovement(Database& db, const QString& hyNo, Decimal amount, qint64 points, const QString& note,
+                     const QDateTime& now, const QString& czy) {
+    db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
+                           "values(:hyh,:ckh,:rq,0,:kje,0,:jf,:fl,:bz,:cz,'')"),
+            {{QStringLiteral("hyh"), hyNo},
+             {QStringLiteral("ckh"), QStringLiteral("BK") + now.toString(QStringLiteral("yyyyMMddHHmmss"))},
+             {QStringLiteral("rq"), sqltext::dateTimeText(now)},
+             {QStringLiteral("kje"), money(amount)},
+             {QStringLiteral("jf"), points},
+             {QStringLiteral("fl"), QStringLiteral("补卡")},
+             {QStringLiteral("bz"), note},
+             {QStringLiteral("cz"), czy}});
+}
+
 }  // namespace
+
+Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const QDateTime& now,
+                const QString& operatorName) {
+    const QString from = oldNo.trimmed();
+    const QString to = newNo.trimmed();
+    if (Outcome o = requireFields({{"原卡号", from.isEmpty()}, {"新卡号", to.isEmpty()}}); !o)
+        return o;
+    if (from == to)
+        return Outcome::failure(QStringLiteral("新卡号不能与原卡号相同。"));
+    return posting::run(db, QStringLiteral("补卡失败。"), [&]() -> Outcome {
+        const SqlTable card = db.select(QStringLiteral("select khcode,hylx,coalesce(hykje,0) as hykje,"
+                                                       "coalesce(hyljjf,0) as hyljjf,coalesce(hyye,0) as hyye "
+                                                       "from hykjl where hy_no=:hyh"),
+                                        {{QStringLiteral("hyh"), from}});
+        if (card.isEmpty())
+            return Outcome::failure(QStringLiteral("会员卡“%1”不存在。").arg(from));
+        if (db.exists(QStringLiteral("select hy_no from hykjl where hy_no=:hyh"), {{QStringLiteral("hyh"), to}}))
+            return Outcome::failure(QStringLiteral("会员卡号“%1”已存在。").arg(to));
+        const Decimal balance = card.decimal(0, QStringLiteral("hykje"));
+        const qint64 points = card.value(0, QStringLiteral("hyljjf")).toLongLong();
+        db.exec(QStringLiteral("insert into hykjl(hy_no,hykje,hylje,hyljjf,hyye,khcode,hylx,fk_date,hybj) "
+                               "values(:hyh,:je,0,:jf,:ye,:khh,:lx,:rq,0)"),
+                {{QStringLiteral("hyh"), to},
+                 {QStringLiteral("je"), money(balance)},
+                 {QStringLiteral("jf"), points},
+                 {QStringLiteral("ye"), money(card.decimal(0, QStringLiteral("hyye")))},
+                 {QStringLiteral("khh"), card.text(0, QStringLiteral("khcode"))},
+                 {QStringLiteral("lx"), card.text(0, QStringLiteral("hylx"))},
+                 {QStringLiteral("rq"), sqltext::dateTimeText(now)}});
+        db.exec(QStringLiteral("update hykjl set hykje=0,hyljjf=0,hyye=0,hybj=1 where hy_no=:hyh"),
+                {{QStringLiteral("hyh"), from}});
+        reissueMovement(db, from, balance, -points, QStringLiteral("转至") + to, now, operatorName);
+        reissueMovement(db, to, Decimal() - balance, points, QStringLiteral("由%1转入").arg(from), now, operatorName);
+        return Outcome::success(QStringLiteral("补卡成功。"));
+    });
+}
 
 Outcome issue(Database& db, const CardDraft& d, const QDateTime& now, const QString& operatorName) {
     const QString hyNo = d.hyNo.trimmed();
@@ -84,6 +136,38 @@ ListQuery cardQuery() {
                                   QStringLiteral("khmc like :khm escape '\\'"), {QStringLiteral("khm")})};
     q.keyColumns = {QStringLiteral("hy_no")};
     return q;
+}
+
+ListQuery movementQuery() {
+    ListQuery q;
+    q.from =
+        QStringLiteral("select m.hy_no,m.ck_no,m.sk_date,m.flmc,"
+                       "case when m.flmc in ('充值','补卡') then m.flmc else '消费' end as xflx,"
+                       "case when m.flmc='充值' then m.zfe else 0 end as czje,"
+                       "case when m.flmc in ('充值','补卡') then 0 else m.kje end as kfje,m.bcxfe,m.zfe,m.bcjf,m.czy,"
+                       "a.hylx,a.khcode,b.khmc from hyxfmx m left join hykjl a on m.hy_no=a.hy_no "
+                       "left join khinfo b on a.khcode=b.khcode");
+    q.filters = {ListFilter::text(QStringLiteral("edthyh"), QStringLiteral("会员卡号："),
+                                  QStringLiteral("hy_no like :hyh escape '\\'"), {QStringLiteral("hyh")}),
+                 ListFilter::text(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："),
+                                  QStringLiteral("coalesce(khmc,'') like :khm escape '\\'"), {QStringLiteral("khm")}),
+                 ListFilter::choice(
+                     QStringLiteral("cbxflx"), QStringLiteral("类别："), QStringLiteral("xflx=:lx"),
+                     {QStringLiteral("lx")},
+                     {QStringLiteral("全部"), QStringLiteral("充值"), QStringLiteral("消费"), QStringLiteral("补卡")}),
+                 ListFilter::dateRange(QStringLiteral("skDate1"), QStringLiteral("日期："), QStringLiteral("skDate2"),
+                                       QStringLiteral("至"), QStringLiteral("sk_date"))};
+    q.defaultSort = {QStringLiteral("sk_date"), true};
+    q.sortableColumns = {QStringLiteral("hy_no"), QStringLiteral("sk_date"), QStringLiteral("khmc")};
+    return q;
+}
+
+QueryTotals movementTotals() {
+    return querytotals::sums(movementQuery(), QStringLiteral("记录数："),
+                             {{QStringLiteral("czje"), QStringLiteral("充值金额")},
+                              {QStringLiteral("kfje"), QStringLiteral("卡付金额")},
+                              {QStringLiteral("bcxfe"), QStringLiteral("消费金额")},
+                              {QStringLiteral("bcjf"), QStringLiteral("积分")}});
 }
 
 SqlTable movements(const Db& db, const QString& hyNo) {

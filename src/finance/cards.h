@@ -9,6 +9,7 @@
 // as a negative charge (ck_no "CZ" + time).
 
 #include "app/list_query.h"
+#include "app/query_totals.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
@@ -28,11 +29,27 @@ struct CardDraft {
 Outcome issue(Database& db, const CardDraft& d, const QDateTime& now, const QString& operatorName);
 // Puts an amount (above 0) on a card that is not blocked.
 Outcome topUp(Database& db, const QString& hyNo, Decimal amount, const QDateTime& now, const QString& operatorName);
+// Re-issues a lost card in one posting: the customer's old card is blocked
+// and its balance, points and point remainder move to the new number (same
+// owner and kind, issued now); its consumption total stays with it. Each
+// card gets a movement of kind 补卡 (ck_no "BK" + time) that records the
+// transfer: kje the balance paid out (negative on the new card), bcjf the
+// points.
+Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const QDateTime& now,
+                const QString& operatorName);
 // Blocks or unblocks a card.
 Outcome setBlocked(Database& db, const QString& hyNo, bool blocked);
 
 // Cards with their owners; filters edthyh card number, edtkhmc customer.
 ListQuery cardQuery();
+// The movements of every card with the card's owner: filters edthyh card
+// number, edtkhmc customer, cbxflx kind (全部/充值/消费/补卡), the dates
+// skDate1..skDate2 of sk_date. A top-up shows its amount as czje, a charge
+// its card part as kfje (the stored kje, negative for a top-up, stays); a
+// re-issue transfer counts as neither.
+ListQuery movementQuery();
+// Count, top-ups, card charges, consumption and points of the movements listed.
+QueryTotals movementTotals();
 // A card's movements, newest first.
 SqlTable movements(const Db& db, const QString& hyNo);
 // The cards of a customer that may be charged (not blocked).

@@ -6,6 +6,7 @@
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
+#include "finance/cards.h"
 #include "masterdata/lookups.h"
 
 namespace repairorder {
@@ -63,7 +64,17 @@ SqlParams headerParams(const Header& h) {
             {QStringLiteral("sc"), mileage(h.sclc).value_or(0)},
             {QStringLiteral("bc"), QString::number(mileage(h.bclc).value_or(0))},
             {QStringLiteral("gz"), h.modifiedVehicle ? 1 : 0},
-            {QStringLiteral("zt"), h.rework ? QStringLiteral("返修") : QStringLiteral("正常")}};
+            {QStringLiteral("zt"), h.rework ? QStringLiteral("返修") : QStringLiteral("正常")},
+            {QStringLiteral("hyh"), t(h.hy_no)}};
+}
+
+// The order's card must be one the customer may be charged to; a card the
+// order already holds (`stored`) stays acceptable though it was blocked since.
+Outcome checkCard(const Db& db, const Header& h, const QString& stored = QString()) {
+    const QString card = h.hy_no.trimmed();
+    if (card.isEmpty() || card == stored || cards::usableCardsOf(db, h.khcode.trimmed()).contains(card))
+        return Outcome::success();
+    return Outcome::failure(QStringLiteral("会员卡号%1不是该客户可用的会员卡。").arg(card));
 }
 
 void insertItems(const Db& db, const QString& wxNo, const QList<Item>& items) {
@@ -221,9 +232,10 @@ Posted<QString> saveNew(Database& db, const Header& header, const QList<Item>& g
         h.wx_date = nowText(now);
     return posting::run(db, QStringLiteral("提交失败。"), [&]() -> Posted<QString> {
         const QString number = takeDocumentNumber(db, QStringLiteral("WX"));
+        if (Outcome o = checkCard(db, h); !o)
+            return Posted<QString>::failure(o.message);
         SqlParams p = headerParams(h);
         p.insert(QStringLiteral("wxh"), number);
-        p.insert(QStringLiteral("hyh"), QString());
         p.insert(QStringLiteral("jd"), kInRepair);
         db.exec(QStringLiteral("insert into wx_receive(wx_no,wx_date,cpcode,vincode,fdjcode,wxcolor,model,pinpai,\n"
                                "khcode,khmc,kaddress,kpostalcode,lxr1,lxphone1,yxyl,motorman,papercode,flmc,\n"
@@ -271,13 +283,19 @@ Outcome saveModified(Database& db, const Header& header, const QList<Item>& give
             return Outcome::failure(QStringLiteral("更新失败。维修单已不存在。"));
         if (const auto t = repair::orderTransition(repair::OrderAction::ModifyOrder, progress); !t.allowed)
             return Outcome::failure(t.refusal);
+        const QString storedCard =
+            db.scalar(QStringLiteral("select coalesce(hy_no,'') from wx_receive where wx_no=:wx"),
+                      {{QStringLiteral("wx"), wxNo}})
+                .toString();
+        if (Outcome o = checkCard(db, header, storedCard); !o)
+            return o;
         SqlParams p = headerParams(header);
         p.insert(QStringLiteral("wxh"), wxNo);
         db.exec(QStringLiteral("update wx_receive set wx_date=:rq,cpcode=:cp,vincode=:vin,fdjcode=:fdj,\n"
                                "wxcolor=:ys,model=:cx,pinpai=:pp,khcode=:khh,khmc=:khm,kaddress=:dz,kpostalcode=:yb,\n"
                                "lxr1=:lxr,lxphone1=:lxdh,yxyl=:yx,motorman=:sj,papercode=:cz,flmc=:fl,ywflmc=:yw,\n"
                                "sfbzmc=:sf,gsfl=:gfl,recname=:jdy,ywname=:ywy,sclc=:sc,bclc=:bc,\n"
-                               "gzbj=:gz,wxzt=:zt where wx_no=:wxh"),
+                               "gzbj=:gz,wxzt=:zt,hy_no=:hyh where wx_no=:wxh"),
                 p);
         replaceItems(db, wxNo, items);
         return Outcome::success();
@@ -378,6 +396,7 @@ Loaded load(const Db& db, const QString& wxNo) {
     h.bclc = t("bclc");
     h.modifiedVehicle = rows.value(0, QStringLiteral("gzbj")).toInt() == 1;
     h.rework = t("wxzt") == QStringLiteral("返修");
+    h.hy_no = t("hy_no");
     l.wxjd = t("wxjd");
     const SqlTable items = storedItems(db, h.wx_no);
     for (int r = 0; r < items.rowCount(); ++r) {

@@ -65,6 +65,7 @@ struct Header {
     QString bclc;                  // this mileage, as typed (a whole number to save)
     bool modifiedVehicle = false;  // gzbj
     bool rework = false;           // wxzt 返修 / 正常
+    QString hy_no;                 // the member card the order is charged to; empty for none
 };
 
 struct Totals {

@@ -1,16 +1,25 @@
 // Membership cards on the card screen: a card issued to a customer and
 // topped up is charged at the cashier, and both screens show the same
 // balance and points; a blocked card is refused at the cashier and cannot
-// be topped up; a card number is issued once.
+// be topped up; a card number is issued once; a lost card is re-issued
+// with its balance and points. At reception the repair
+// order offers the customer's usable cards and stores the one chosen.
 
 #include "app/ui/picker_dialog.h"
+#include "app/ui/screen_registry.h"
 #include "data/database.h"
 #include "finance/cards.h"
 #include "finance/cashier.h"
 #include "finance/ui/card_screen.h"
+#include "repair/repair_orders.h"
+#include "repair/ui/repair_order_screen.h"
+#include "shell/ui/main_window.h"
 #include "support/test_support.h"
 
+#include <QComboBox>
 #include <QTest>
+
+void registerFinanceScreens();
 
 namespace {
 
@@ -45,6 +54,37 @@ cashier::PaymentDraft cardPayment(const char* cash, const char* card) {
 
 QString shown(CardScreen& screen, const char* column) { return screen.currentText(QLatin1String(column)); }
 
+// A workshop where customer K1 owns the vehicle 粤A12345 and the cards C1
+// (usable) and C2 (blocked); customer K2 owns C3.
+void receptionWorkshop(Database& db) {
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    addCustomer(db, QStringLiteral("K2"), QStringLiteral("李四"));
+    addVehicle(db, QStringLiteral("粤A12345"), QStringLiteral("K1"), {{QStringLiteral("mileage"), 5000}});
+    insertRow(db, QStringLiteral("gssfbz"),
+              {{QStringLiteral("sfbzmc"), QStringLiteral("标准")}, {QStringLiteral("gsfl"), 40}});
+    insertRow(db, QStringLiteral("wxdfl"),
+              {{QStringLiteral("fldm"), 1}, {QStringLiteral("flmc"), QStringLiteral("保养")}});
+    addEmployee(db, 1, QStringLiteral("李师傅"));
+    for (const auto& [card, owner] : {std::pair{"C1", "K1"}, {"C2", "K1"}, {"C3", "K2"}})
+        QVERIFY(cards::issue(db, {.hyNo = QLatin1String(card), .khcode = QLatin1String(owner)}, now, {}).ok);
+    QVERIFY(cards::setBlocked(db, QStringLiteral("C2"), true).ok);
+}
+
+repairorder::Item oilChange() {
+    repairorder::Item item;
+    item.xmmc = QStringLiteral("换机油");
+    item.hours = d("1");
+    item.mechanic = QStringLiteral("李师傅");
+    return item;
+}
+
+QStringList offered(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
 }  // namespace
 
 class CardsTest : public QObject {
@@ -53,6 +93,15 @@ private slots:
     void issueTopUpAndChargeAtTheCashier();
     void blockedCardIsRefused();
     void cardNumberIssuedOnce();
+    void receptionOffersUsableCards();
+    void orderCardMustBeUsable_data();
+    void orderCardMustBeUsable();
+    void movementQuery_data();
+    void movementQuery();
+    void movementQueryOnTheMenu();
+    void reissueMovesBalanceAndPoints();
+    void reissueRefused_data();
+    void reissueRefused();
 };
 
 void CardsTest::issueTopUpAndChargeAtTheCashier() {
@@ -144,6 +193,235 @@ void CardsTest::cardNumberIssuedOnce() {
     QCOMPARE(cards::topUp(db, QStringLiteral("000123"), d("0"), now, {}).message,
              QStringLiteral("充值金额必须大于0。"));
     QCOMPARE(countRows(db, QStringLiteral("hykjl")), 1);
+}
+
+void CardsTest::receptionOffersUsableCards() {
+    TestWorld world;
+    world.signIn();
+    Database& db = world.db();
+    receptionWorkshop(db);
+    addVehicle(db, QStringLiteral("粤B00001"), QStringLiteral("K2"), {{QStringLiteral("mileage"), 100}});
+    QVERIFY(cards::setBlocked(db, QStringLiteral("C3"), true).ok);
+
+    RepairOrderScreen screen;
+    screen.setMode(RepairOrderScreen::Mode::New);
+    screen.show();
+    auto* box = child<QComboBox>(&screen, QStringLiteral("cbhyh"));
+    QCOMPARE(box->count(), 0);
+    // A customer whose only card is blocked: nothing to choose.
+    setText(&screen, QStringLiteral("edtcp"), QStringLiteral("粤B00001"));
+    click(&screen, QStringLiteral("spbclcx"));
+    QCOMPARE(box->count(), 0);
+
+    setText(&screen, QStringLiteral("edtcp"), QStringLiteral("粤A12345"));
+    click(&screen, QStringLiteral("spbclcx"));
+    QCOMPARE(offered(box), (QStringList{QString(), QStringLiteral("C1")}));
+    QCOMPARE(box->currentText(), QString());
+    box->setCurrentIndex(1);
+    setText(&screen, QStringLiteral("edtsj"), QStringLiteral("王五"));
+    child<QComboBox>(&screen, QStringLiteral("cbwxfl"))->setCurrentIndex(0);
+    child<QComboBox>(&screen, QStringLiteral("cbsfbz"))->setCurrentIndex(0);
+    screen.document()->addLine(oilChange());
+    world.prompter.expect(QStringLiteral("repairorder.complete"), true);
+    world.prompter.expect(QStringLiteral("repairorder.print"), false);
+    click(&screen, QStringLiteral("toolwczd"));
+    QCOMPARE(db.scalar(QStringLiteral("select hy_no from wx_receive")).toString(), QStringLiteral("C1"));
+
+    // Opened again after the card was blocked: the order keeps showing it.
+    const QString wxNo = db.scalar(QStringLiteral("select wx_no from wx_receive")).toString();
+    QVERIFY(cards::setBlocked(db, QStringLiteral("C1"), true).ok);
+    RepairOrderScreen again;
+    again.setMode(RepairOrderScreen::Mode::Modify, wxNo);
+    again.show();
+    QCOMPARE(child<QComboBox>(&again, QStringLiteral("cbhyh"))->currentText(), QStringLiteral("C1"));
+}
+
+// Saving checks the card against the customer; a card the order already
+// holds stays though it was blocked since.
+void CardsTest::orderCardMustBeUsable_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("own usable card") << QStringLiteral("C1") << QString();
+    QTest::newRow("own blocked card") << QStringLiteral("C2") << QStringLiteral("会员卡号C2不是该客户可用的会员卡。");
+    QTest::newRow("another customer's card")
+        << QStringLiteral("C3") << QStringLiteral("会员卡号C3不是该客户可用的会员卡。");
+    QTest::newRow("unknown card") << QStringLiteral("C9") << QStringLiteral("会员卡号C9不是该客户可用的会员卡。");
+}
+
+void CardsTest::orderCardMustBeUsable() {
+    QFETCH(QString, card);
+    QFETCH(QString, refusal);
+    TestWorld world;
+    Database& db = world.db();
+    receptionWorkshop(db);
+    repairorder::Header h;
+    h.cpcode = QStringLiteral("粤A12345");
+    h.khcode = QStringLiteral("K1");
+    h.khmc = QStringLiteral("张三");
+    h.motorman = QStringLiteral("王五");
+    h.flmc = QStringLiteral("保养");
+    h.sfbzmc = QStringLiteral("标准");
+    h.gsfl = d("40");
+    h.bclc = QStringLiteral("5001");
+    h.hy_no = card;
+    const auto saved = repairorder::saveNew(db, h, {oilChange()}, now);
+    QCOMPARE(saved.message, refusal);
+    QCOMPARE(countRows(db, QStringLiteral("wx_receive")), refusal.isEmpty() ? 1 : 0);
+    if (!saved.ok)
+        return;
+    QCOMPARE(db.scalar(QStringLiteral("select coalesce(hy_no,'') from wx_receive")).toString(), card);
+    // Modified after the card was blocked: the stored card is kept, another refused.
+    repairorder::Loaded l = repairorder::load(db, saved.value);
+    if (!card.isEmpty())
+        QVERIFY(cards::setBlocked(db, card, true).ok);
+    QVERIFY(repairorder::saveModified(db, l.header, l.items, now).ok);
+    l.header.hy_no = QStringLiteral("C3");
+    QCOMPARE(repairorder::saveModified(db, l.header, l.items, now).message,
+             QStringLiteral("会员卡号C3不是该客户可用的会员卡。"));
+}
+
+// C1 of 张三: opened with 500 on the 15th, charged 300 (card part 250,
+// 30 points) on the 18th, topped up 200 on the 20th; C3 of 李四 opened
+// with 100 on the 15th.
+void CardsTest::movementQuery_data() {
+    QTest::addColumn<QVariantHash>("filters");
+    QTest::addColumn<QString>("totals");
+    const QVariantList week{QDate(2024, 7, 15), QDate(2024, 7, 18)};
+    QTest::newRow("all") << QVariantHash{}
+                         << QStringLiteral("记录数：4 条，充值金额：800，卡付金额：250，消费金额：300，积分：30。");
+    QTest::newRow("card") << QVariantHash{{QStringLiteral("edthyh"), QStringLiteral("C1")}}
+                          << QStringLiteral("记录数：3 条，充值金额：700，卡付金额：250，消费金额：300，积分：30。");
+    QTest::newRow("customer") << QVariantHash{{QStringLiteral("edtkhmc"), QStringLiteral("李")}}
+                              << QStringLiteral("记录数：1 条，充值金额：100，卡付金额：0，消费金额：0，积分：0。");
+    QTest::newRow("top-ups") << QVariantHash{{QStringLiteral("cbxflx"), QStringLiteral("充值")}}
+                             << QStringLiteral("记录数：3 条，充值金额：800，卡付金额：0，消费金额：0，积分：0。");
+    QTest::newRow("charges") << QVariantHash{{QStringLiteral("cbxflx"), QStringLiteral("消费")}}
+                             << QStringLiteral("记录数：1 条，充值金额：0，卡付金额：250，消费金额：300，积分：30。");
+    QTest::newRow("dates, both days included")
+        << QVariantHash{{QStringLiteral("skDate1"), week}, {QStringLiteral("edthyh"), QStringLiteral("C1")}}
+        << QStringLiteral("记录数：2 条，充值金额：500，卡付金额：250，消费金额：300，积分：30。");
+    QTest::newRow("nothing") << QVariantHash{{QStringLiteral("edthyh"), QStringLiteral("C9")}}
+                             << QStringLiteral("记录数：0 条，充值金额：0，卡付金额：0，消费金额：0，积分：0。");
+}
+
+void CardsTest::movementQuery() {
+    QFETCH(QVariantHash, filters);
+    QFETCH(QString, totals);
+    TestWorld world;
+    Database& db = world.db();
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    addCustomer(db, QStringLiteral("K2"), QStringLiteral("李四"));
+    QVERIFY(
+        cards::issue(db, {.hyNo = QStringLiteral("C1"), .khcode = QStringLiteral("K1"), .opening = d("500")}, now, {})
+            .ok);
+    QVERIFY(
+        cards::issue(db, {.hyNo = QStringLiteral("C3"), .khcode = QStringLiteral("K2"), .opening = d("100")}, now, {})
+            .ok);
+    insertRow(db, QStringLiteral("hyxfmx"),
+              {{QStringLiteral("hy_no"), QStringLiteral("C1")},
+               {QStringLiteral("ck_no"), QStringLiteral("WX2024070001")},
+               {QStringLiteral("sk_date"), QStringLiteral("2024-07-18 23:59:00")},
+               {QStringLiteral("bcxfe"), 300},
+               {QStringLiteral("kje"), 250},
+               {QStringLiteral("zfe"), 50},
+               {QStringLiteral("bcjf"), 30},
+               {QStringLiteral("flmc"), QStringLiteral("保养")}});
+    QVERIFY(cards::topUp(db, QStringLiteral("C1"), d("200"), now.addDays(5), {}).ok);
+
+    QCOMPARE(cards::movementTotals()(db, filters), totals);
+    const SqlStatement all = cards::movementQuery().all(filters, {});
+    const int listed = db.select(all.sql, all.params).rowCount();
+    QCOMPARE(QStringLiteral("记录数：%1 条").arg(listed), totals.section(QChar(0xff0c), 0, 0));
+}
+
+// The query sits under 基础信息 beside the card screen and follows its right.
+void CardsTest::movementQueryOnTheMenu() {
+    TestWorld world;
+    world.signIn();
+    screens::clear();
+    registerFinanceScreens();
+    MainWindow frame;
+    frame.applyPermissions({QStringLiteral("G18")});
+    QVERIFY(frame.isMenuItemAvailable(QStringLiteral("xfcx")));
+    frame.applyPermissions({QStringLiteral("G02")});
+    QVERIFY(!frame.isMenuItemAvailable(QStringLiteral("xfcx")));
+}
+
+void CardsTest::reissueMovesBalanceAndPoints() {
+    TestWorld world;
+    world.signIn();
+    Database& db = world.db();
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    QVERIFY(cards::issue(db,
+                         {.hyNo = QStringLiteral("C1"),
+                          .khcode = QStringLiteral("K1"),
+                          .kind = QStringLiteral("金卡"),
+                          .opening = d("500")},
+                         now, {})
+                .ok);
+    db.exec(QStringLiteral("update hykjl set hylje=200,hyljjf=30,hyye=5 where hy_no='C1'"));
+
+    CardScreen screen;
+    screen.show();
+    screen.findCard(QStringLiteral("C1"));
+    world.dialogs.expect(QStringLiteral("THY_bkFrm"), [](QDialog& d) {
+        setText(&d, "edtxkh", QStringLiteral("C2"));
+        click(&d, "SpeedButton1");
+    });
+    world.prompter.expect(QStringLiteral("card.reissue"), true);
+    click(&screen, "ToolButton10");
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("补卡成功。"));
+    QCOMPARE(shown(screen, "hy_no"), QStringLiteral("C2"));
+
+    const SqlTable c = db.select(QStringLiteral("select hy_no,khcode,hylx,hykje,hylje,hyljjf,hyye,coalesce(hybj,0) "
+                                                "as hybj from hykjl order by hy_no"));
+    QCOMPARE(c.rowCount(), 2);
+    QCOMPARE(c.decimal(0, QStringLiteral("hykje")), d("0"));
+    QCOMPARE(c.decimal(0, QStringLiteral("hylje")), d("200"));  // the old card's consumption stays
+    QCOMPARE(c.value(0, QStringLiteral("hyljjf")).toInt(), 0);
+    QCOMPARE(c.value(0, QStringLiteral("hybj")).toInt(), 1);
+    QCOMPARE(c.text(1, QStringLiteral("khcode")), QStringLiteral("K1"));
+    QCOMPARE(c.text(1, QStringLiteral("hylx")), QStringLiteral("金卡"));
+    QCOMPARE(c.decimal(1, QStringLiteral("hykje")), d("500"));
+    QCOMPARE(c.value(1, QStringLiteral("hyljjf")).toInt(), 30);
+    QCOMPARE(c.decimal(1, QStringLiteral("hyye")), d("5"));
+    QCOMPARE(c.value(1, QStringLiteral("hybj")).toInt(), 0);
+    QCOMPARE(cards::usableCardsOf(db, QStringLiteral("K1")), QStringList{QStringLiteral("C2")});
+    // The transfer shows on both cards and is neither a top-up nor a charge.
+    QCOMPARE(cards::movementTotals()(db, {{QStringLiteral("cbxflx"), QStringLiteral("补卡")}}),
+             QStringLiteral("记录数：2 条，充值金额：0，卡付金额：0，消费金额：0，积分：0。"));
+    QCOMPARE(db.scalar(QStringLiteral("select kje from hyxfmx where hy_no='C2'")).toDouble(), -500.0);
+}
+
+void CardsTest::reissueRefused_data() {
+    QTest::addColumn<QString>("oldNo");
+    QTest::addColumn<QString>("newNo");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("no new number") << QStringLiteral("C1") << QStringLiteral(" ") << QStringLiteral("新卡号不能为空。");
+    QTest::newRow("same number") << QStringLiteral("C1") << QStringLiteral("C1")
+                                 << QStringLiteral("新卡号不能与原卡号相同。");
+    QTest::newRow("number taken") << QStringLiteral("C1") << QStringLiteral("C3")
+                                  << QStringLiteral("会员卡号“C3”已存在。");
+    QTest::newRow("unknown card") << QStringLiteral("C9") << QStringLiteral("C4")
+                                  << QStringLiteral("会员卡“C9”不存在。");
+}
+
+void CardsTest::reissueRefused() {
+    QFETCH(QString, oldNo);
+    QFETCH(QString, newNo);
+    QFETCH(QString, refusal);
+    TestWorld world;
+    Database& db = world.db();
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    for (const char* card : {"C1", "C3"})
+        QVERIFY(
+            cards::issue(db, {.hyNo = QLatin1String(card), .khcode = QStringLiteral("K1"), .opening = d("50")}, now, {})
+                .ok);
+    QCOMPARE(cards::reissue(db, oldNo, newNo, now, {}).message, refusal);
+    QCOMPARE(countRows(db, QStringLiteral("hykjl")), 2);
+    QCOMPARE(countRows(db, QStringLiteral("hyxfmx")), 2);
+    QCOMPARE(cards::usableCardsOf(db, QStringLiteral("K1")), (QStringList{QStringLiteral("C1"), QStringLiteral("C3")}));
 }
 
 QTEST_MAIN(CardsTest)

@@ -30,6 +30,7 @@ CardScreen::CardScreen(QWidget* parent) : QueryScreen(parent), m_reader(std::mak
     addButton(QStringLiteral("ToolButton4"), QStringLiteral("充值"), [this] { topUp(); });
     addButton(QStringLiteral("ToolButton5"), QStringLiteral("停用"), [this] { setBlocked(true); });
     addButton(QStringLiteral("ToolButton6"), QStringLiteral("启用"), [this] { setBlocked(false); });
+    addButton(QStringLiteral("ToolButton10"), QStringLiteral("补卡"), [this] { reissue(); });
     addButton(QStringLiteral("ToolButton7"), QStringLiteral("消费明细"), [this] { showMovements(); });
     addStandardButton(ListButton::Export, QStringLiteral("ToolButton8"), QStringLiteral("数据导出"));
     addStandardButton(ListButton::Exit, QStringLiteral("ToolButton9"), QStringLiteral("退出"));
@@ -92,6 +93,15 @@ void CardScreen::setBlocked(bool blocked) {
     const Outcome o = cards::setBlocked(dm(), hyNo, blocked);
     seams::inform(o.message);
     findCard(hyNo);
+}
+
+void CardScreen::reissue() {
+    const QString hyNo = hasRows() ? currentText(QStringLiteral("hy_no")) : QString();
+    if (hyNo.isEmpty())
+        return;
+    CardReissueDialog dialog(hyNo, this);
+    if (modal::run(dialog) == QDialog::Accepted)
+        findCard(dialog.text(QStringLiteral("xkh")).trimmed());
 }
 
 void CardScreen::showMovements() {
@@ -183,6 +193,27 @@ void CardTopUpDialog::topUp() {
         return;
     }
     const Outcome o = cards::topUp(dm(), m_hyNo, a.value, seams::clock().now(), operatorName());
+    seams::inform(o.message);
+    if (o)
+        accept();
+}
+
+CardReissueDialog::CardReissueDialog(const QString& hyNo, QWidget* parent) : FormDialog(parent), m_hyNo(hyNo) {
+    setObjectName(QStringLiteral("THY_bkFrm"));
+    setWindowTitle(QStringLiteral("补卡"));
+    addSection({.fields = {{"hy_no", "edthyh", "原卡号：", FieldRule::ReadOnly},
+                           {"xkh", "edtxkh", "新卡号：", FieldRule::Text}},
+                .columns = 1});
+    setText(QStringLiteral("hy_no"), hyNo);
+    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("补卡"), QStringLiteral("SpeedButton2"),
+               QStringLiteral("取消"), [this] { reissue(); });
+}
+
+void CardReissueDialog::reissue() {
+    if (!seams::confirm(QStringLiteral("card.reissue"),
+                        QStringLiteral("确定补卡吗？原卡“%1”将停用，余额和积分转入新卡。").arg(m_hyNo)))
+        return;
+    const Outcome o = cards::reissue(dm(), m_hyNo, text(QStringLiteral("xkh")), seams::clock().now(), operatorName());
     seams::inform(o.message);
     if (o)
         accept();

@@ -1,10 +1,11 @@
 #include "app/ui/screen_registry.h"
+#include "finance/ui/card_movement_screen.h"
 #include "finance/ui/card_screen.h"
 #include "finance/ui/cashier_query_screens.h"
 #include "finance/ui/cashier_screen.h"
 
 // Registers the repair cashier, its receipt query, the settlement query and
-// the membership-card screen.
+// the membership-card screen with its movements query.
 void registerCashierScreens() {
     screens::registerScreen({QStringLiteral("wxjssy"), QStringLiteral("TCW_wxsyFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) -> QWidget* { return new CashierScreen(parent); }});
@@ -14,4 +15,6 @@ void registerCashierScreens() {
                              [](QWidget* parent) -> QWidget* { return new OrderSettlementQueryScreen(parent); }});
     screens::registerScreen({QStringLiteral("hyxz"), QStringLiteral("THY_hyglFrm"), ScreenPattern::Tab,
                              [](QWidget* parent) -> QWidget* { return new CardScreen(parent); }});
+    screens::registerScreen({QStringLiteral("xfcx"), QStringLiteral("THY_xfcxFrm"), ScreenPattern::Tab,
+                             [](QWidget* parent) -> QWidget* { return new CardMovementScreen(parent); }});
 }

@@ -12,6 +12,7 @@
 #include "app/ui/read_only_grid.h"
 #include "data/numbering.h"
 #include "data/seams.h"
+#include "finance/cards.h"
 #include "masterdata/ui/vehicle_screens.h"
 #include "repair/ui/repair_item_grid.h"
 #include "repair/ui/repair_order_dialogs.h"
@@ -273,6 +274,7 @@ QGroupBox* RepairOrderScreen::otherBox() {
     m_standard = combo(1, 3, "cbsfbz", "*收费标准：", false);
     addField(og, 2, 0, "edtjdy", "接待人员：", true);
     m_salesperson = combo(2, 1, "cbywy", "业务人员：", true);
+    m_card = combo(3, 0, "cbhyh", "会员卡号：", false);
     m_rework = new QCheckBox(QStringLiteral("返修车辆"), this);
     m_rework->setObjectName(QStringLiteral("CheckBox1"));
     m_modified = new QCheckBox(QStringLiteral("改装车辆"), this);
@@ -382,12 +384,29 @@ void RepairOrderScreen::fillLists() {
     m_document->setDefaultMechanic(employees.value(0));
 }
 
+// The card list: the customer's usable cards after a blank (no card), and
+// the order's own card though it was blocked since; empty for a customer
+// without cards.
+void RepairOrderScreen::fillCards(const QString& khcode, const QString& chosen) {
+    const QSignalBlocker block(m_card);
+    m_card->clear();
+    QStringList cards = khcode.trimmed().isEmpty() ? QStringList() : cards::usableCardsOf(dm(), khcode.trimmed());
+    if (!chosen.trimmed().isEmpty() && !cards.contains(chosen.trimmed()))
+        cards.prepend(chosen.trimmed());
+    if (cards.isEmpty())
+        return;
+    m_card->addItem(QString());
+    m_card->addItems(cards);
+    m_card->setCurrentIndex(qMax(0, m_card->findText(chosen.trimmed())));
+}
+
 void RepairOrderScreen::setUpNew() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         if (e->parent() == this || !qobject_cast<QComboBox*>(e->parentWidget()))
             e->clear();
     m_fuel->setCurrentIndex(-1);
     fillLists();
+    fillCards(QString());
     m_status->setText(QStringLiteral("新建"));
     edit("edtjdy")->setText(session::current().czy);
     edit("edtwxdh")->setText(nextDocumentNumber(dm(), QStringLiteral("WX")));
@@ -429,6 +448,7 @@ void RepairOrderScreen::loadOrder(const QString& wxNo) {
     selectText(m_business, h.ywflmc);
     selectText(m_standard, h.sfbzmc);
     selectText(m_salesperson, h.ywname);
+    fillCards(h.khcode, h.hy_no);
     m_document->setOrderRate(repairorder::standardRate(dm(), h.sfbzmc).value_or(h.gsfl));
     m_document->load(l.items);
     m_nextItemCode = repairorder::nextItemCode(dm(), h.wx_no);
@@ -458,6 +478,7 @@ repairorder::Header RepairOrderScreen::header() const {
     h.ywname = m_salesperson->currentText().trimmed();
     h.modifiedVehicle = m_modified->isChecked();
     h.rework = m_rework->isChecked();
+    h.hy_no = m_card->currentText().trimmed();
     return h;
 }
 
@@ -471,6 +492,7 @@ void RepairOrderScreen::takeVehicle(const QVariantMap& row) {
     repairorder::Header h;
     repairorder::takeVehicle(h, row);
     showTexts(h, true);
+    fillCards(h.khcode);
     m_lookedUpPlate = h.cpcode;
 }
 
@@ -478,6 +500,7 @@ void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
     repairorder::Header h;
     repairorder::takeVehicle(h, v);
     showTexts(h, true);
+    fillCards(h.khcode);
     m_lookedUpPlate = h.cpcode;
 }
 

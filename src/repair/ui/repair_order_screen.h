@@ -93,6 +93,7 @@ private:
     QLineEdit* edit(const char* name) const;
     void setUpNew();
     void fillLists();
+    void fillCards(const QString& khcode, const QString& chosen = QString());
     void chooseStandard();
     void takeVehicle(const QVariantMap& row);
     void takeHandedOver(const vehicles::RepairOrderVehicle& v);
@@ -119,6 +120,7 @@ private:
     QComboBox* m_business;
     QComboBox* m_standard;
     QComboBox* m_salesperson;
+    QComboBox* m_card;  // the customer's usable member cards
     QCheckBox* m_rework;
     QCheckBox* m_modified;
     repairorder::OrderDocument* m_document;
