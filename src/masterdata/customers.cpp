@@ -107,6 +107,8 @@ QString deleteRefusal(const Db& db, const QString& khcode) {
     const SqlParams p{{QStringLiteral("khh"), khcode.trimmed()}};
     if (db.exists(QStringLiteral("select cpcode from carinfo where khcode=:khh"), p))
         return msg::hasVehicles();
+    if (db.exists(QStringLiteral("select hy_no from hykjl where khcode=:khh"), p))
+        return msg::hasCards();
     const SqlTable row = db.select(QStringLiteral("select khysk from khinfo where khcode=:khh"), p);
     if (!row.isEmpty() && !Decimal::fromVariant(row.value(0, QStringLiteral("khysk"))).round2().isZero())
         return msg::hasBalance();

@@ -38,6 +38,7 @@ inline QString emptyCodeOrName() { return QStringLiteral("编号，名称不能�
 inline QString nameExists() { return QStringLiteral("客户名称已存在。"); }
 inline QString deleteFailed() { return QStringLiteral("删除失败。"); }
 inline QString hasVehicles() { return QStringLiteral("此客户还有车辆信息，不能删除。请先删除或转移其车辆。"); }
+inline QString hasCards() { return QStringLiteral("此客户还有会员卡，不能删除。"); }
 inline QString hasDocuments() { return QStringLiteral("此客户存在业务单据，不能删除。"); }
 inline QString hasBalance() { return QStringLiteral("此客户存在未结清的应收款，不能删除。"); }
 inline QString notFound() { return QStringLiteral("客户编号不存在，此客户信息可能已被其他操作员删除。"); }
