@@ -48,11 +48,19 @@ QString Sheet::text(int row, int column) const { return cell(row, column).text.t
 void Sheet::set(int row, int column, Cell value) {
     if (value.isEmpty() || row < 1 || column < 1)
         return;
-    if (rows_.size() < row)
+    if (rows_.size() < row) {
+        // Rows come in order: grow the row list by halves, not one by one.
+        if (rows_.capacity() < row)
+            rows_.reserve(std::max<qsizetype>(row, rows_.capacity() + rows_.capacity() / 2 + 16));
         rows_.resize(row);
+    }
     auto& cells = rows_[row - 1];
-    if (cells.size() < column)
+    if (cells.size() < column) {
+        // A row is as wide as the rows before it, most likely.
+        if (cells.capacity() < column)
+            cells.reserve(std::max(column, columns_));
         cells.resize(column);
+    }
     cells[column - 1] = std::move(value);
     columns_ = std::max(columns_, column);
 }
@@ -574,8 +582,8 @@ private:
 
     bool readCell(QXmlStreamReader& xml, Cell& out) {
         const auto a = xml.attributes();
-        const QString type = a.value("t").toString();
-        const int style = a.value("s").toInt();
+        const QStringView type = a.value(QLatin1String("t"));
+        const int style = a.value(QLatin1String("s")).toInt();
         QString value;
         bool hasValue = false;
         while (!xml.atEnd()) {
@@ -595,7 +603,7 @@ private:
         return valueOf(type, style, value, out);
     }
 
-    bool valueOf(const QString& type, int style, const QString& value, Cell& out) {
+    bool valueOf(QStringView type, int style, const QString& value, Cell& out) {
         if (type == u"s") {
             bool ok = false;
             const int index = value.toInt(&ok);

@@ -97,15 +97,15 @@ std::optional<double> numberOf(const Cell& cell) {
 // The column's value of a row, or the reason the column cannot take it.
 QVariant valueOf(const Sheet& sheet, int row, const Column& c, QString& why) {
     const Cell& cell = sheet.cell(row, c.sheet);
-    const QString caption = QString::fromUtf8(c.caption);
     const QString text = cell.text.trimmed();
+    const auto caption = [&] { return QString::fromUtf8(c.caption); };
     switch (c.type) {
     case Type::Text: return text;
     case Type::Mileage:
         if (text.isEmpty())
             return 0;
         if (!fieldrules::fits(fieldrules::Kind::Mileage, text)) {
-            why = fieldrules::refusal(fieldrules::Kind::Mileage, caption, text);
+            why = fieldrules::refusal(fieldrules::Kind::Mileage, caption(), text);
             return {};
         }
         return text.toLongLong();
@@ -115,7 +115,7 @@ QVariant valueOf(const Sheet& sheet, int row, const Column& c, QString& why) {
             return c.type == Type::Price ? QVariant(0.0) : QVariant();
         const auto number = numberOf(cell);
         if (!number)
-            why = fieldrules::notANumber(caption, text);
+            why = fieldrules::notANumber(caption(), text);
         return number ? QVariant(*number) : QVariant();
     }
     }
@@ -252,8 +252,12 @@ private:
         return {};
     }
 
+    // Every row of a table names the same fields: its statement is written once.
     void insert(const QString& table, const SqlParams& values) {
-        db_.exec(insertStatement(table, fieldsOf(values)), values);
+        auto found = statements_.find(table);
+        if (found == statements_.end())
+            found = statements_.insert(table, insertStatement(table, fieldsOf(values)));
+        db_.exec(*found, values);
     }
 
     QString storeCustomer(int row, const QList<Column>& columns, const QString& member, QString* code = nullptr) {
@@ -383,6 +387,7 @@ private:
     QHash<QString, int> platesInSheet_;
     QSet<QPair<QString, QString>> partsInSheet_;
     QList<CodeTable> codeTables_;
+    QHash<QString, QString> statements_;
 };
 
 // The columns an import reads, in sheet order.
