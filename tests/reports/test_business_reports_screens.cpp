@@ -61,11 +61,11 @@ void addItem(Db& db, const QString& order, const QString& mechanic, double fee) 
 
 // The label and value of each grid row but the totals row, as the chart must draw them.
 QList<QPair<QString, double>> gridPoints(const ReportPane& pane) {
-    const ReportChart::Spec& spec = pane.chart()->spec();
+    const ReportChart::Setup& setup = pane.chart()->setup();
     QList<QPair<QString, double>> out;
     const SqlTable& rows = pane.rows();
     for (int r = 0; r + 1 < rows.rowCount(); ++r)
-        out << qMakePair(rows.text(r, spec.labelColumn), rows.number(r, spec.valueColumn));
+        out << qMakePair(rows.text(r, setup.labelColumn), rows.number(r, setup.valueColumn));
     return out;
 }
 

@@ -26,8 +26,7 @@ SheetImportSetup setupOf(Kind kind) {
     SheetImportSetup s;
     s.sampleFile = sheetimport::sampleFileName(kind);
     const QString first = QStringLiteral("1、要导入的信息文件必须为Excel电子表格格式。");
-    // The third line says what the reader does where the original told of a
-    // spreadsheet program's error box.
+    // The third line says how the rows are read.
     const QString third = QStringLiteral("3、第一行为列标题，不导入；从第二行起逐行导入，遇到关键列为空的行即停止。");
     const QString last = QStringLiteral("5、选择编辑完的Excel文件位置：");
     QString question;

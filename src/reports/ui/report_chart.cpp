@@ -22,15 +22,15 @@ const QString totalsCaption = QStringLiteral("合计");
 // The points to draw: every row but the totals row (a pie only the rows
 // with a share above zero); beyond `most` the largest values, in the grid's
 // order.
-QList<QPair<QString, double>> pointsOf(const SqlTable& rows, const ReportChart::Spec& spec, int most) {
+QList<QPair<QString, double>> pointsOf(const SqlTable& rows, const ReportChart::Setup& setup, int most) {
     QList<QPair<QString, double>> all;
     for (int r = 0; r < rows.rowCount(); ++r) {
         if (rows.text(r, rows.columns.value(0)) == totalsCaption)
             continue;
-        const double value = rows.number(r, spec.valueColumn);
-        if (spec.kind == ReportChart::Kind::Pie && value <= 0)
+        const double value = rows.number(r, setup.valueColumn);
+        if (setup.kind == ReportChart::Kind::Pie && value <= 0)
             continue;
-        all << qMakePair(rows.text(r, spec.labelColumn), value);
+        all << qMakePair(rows.text(r, setup.labelColumn), value);
     }
     if (all.size() <= most)
         return all;
@@ -48,7 +48,7 @@ QList<QPair<QString, double>> pointsOf(const SqlTable& rows, const ReportChart::
 
 }  // namespace
 
-ReportChart::ReportChart(QWidget* parent, const Spec& spec) : QWidget(parent), m_spec(spec) {
+ReportChart::ReportChart(QWidget* parent, const Setup& setup) : QWidget(parent), m_setup(setup) {
     setObjectName(QStringLiteral("ReportChart"));
     m_view = new QChartView(new QChart(), this);
     m_view->setObjectName(QStringLiteral("chartView"));
@@ -61,21 +61,21 @@ ReportChart::ReportChart(QWidget* parent, const Spec& spec) : QWidget(parent), m
 }
 
 void ReportChart::showRows(const SqlTable& rows) {
-    m_points = pointsOf(rows, m_spec, mostPoints);
+    m_points = pointsOf(rows, m_setup, mostPoints);
     draw();
 }
 
 void ReportChart::draw() {
     auto* chart = new QChart();
-    chart->setTitle(m_spec.title);
-    chart->legend()->setVisible(m_spec.kind == Kind::Pie);
-    if (m_spec.kind == Kind::Pie) {
+    chart->setTitle(m_setup.title);
+    chart->legend()->setVisible(m_setup.kind == Kind::Pie);
+    if (m_setup.kind == Kind::Pie) {
         auto* series = new QPieSeries(chart);
         for (const auto& [label, value] : m_points)
             series->append(label, value);
         chart->addSeries(series);
     } else {
-        auto* set = new QBarSet(m_spec.title);
+        auto* set = new QBarSet(m_setup.title);
         QStringList labels;
         // Bars run top to bottom in the grid's order.
         for (auto it = m_points.crbegin(); it != m_points.crend(); ++it) {

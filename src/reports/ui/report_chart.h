@@ -18,7 +18,7 @@ class ReportChart : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { Bars, Pie };
-    struct Spec {
+    struct Setup {
         QString title;
         QString labelColumn;  // the grid column naming each bar or slice
         QString valueColumn;  // the grid column drawn
@@ -27,14 +27,14 @@ public:
     // The most bars or slices drawn; beyond it the largest values are shown.
     static constexpr int mostPoints = 30;
 
-    ReportChart(QWidget* parent, const Spec& spec);
+    ReportChart(QWidget* parent, const Setup& setup);
 
     // Draws the rows (all but a totals row, whose first column is "合计").
     void showRows(const SqlTable& rows);
     // The label and value of every bar or slice the chart holds, read back
     // from its series, in the grid's order.
     QList<QPair<QString, double>> points() const;
-    const Spec& spec() const { return m_spec; }
+    const Setup& setup() const { return m_setup; }
 
     // Writes the chart as it is shown to a PNG file; false when it could not.
     bool savePng(const QString& fileName) const;
@@ -44,7 +44,7 @@ public:
 private:
     void draw();
 
-    Spec m_spec;
+    Setup m_setup;
     QChartView* m_view;
     QList<QPair<QString, double>> m_points;
 };

@@ -98,8 +98,8 @@ void ReportPane::addFilter(const ListFilter& filter) {
 
 void ReportPane::setNegativeRowsBy(const QString& column) { static_cast<ReportModel*>(m_model)->signColumn = column; }
 
-void ReportPane::setChart(const ReportChart::Spec& spec) {
-    m_chart = new ReportChart(m_split, spec);
+void ReportPane::setChart(const ReportChart::Setup& setup) {
+    m_chart = new ReportChart(m_split, setup);
     m_split->addWidget(m_chart);
     m_split->setStretchFactor(0, 3);
     m_split->setStretchFactor(1, 2);

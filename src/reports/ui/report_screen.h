@@ -50,7 +50,7 @@ public:
     // --- description ---
     // A filter field; Enter in a text field runs `submitted` (set by the screen).
     void addFilter(const ListFilter& filter);
-    void setChart(const ReportChart::Spec& spec);
+    void setChart(const ReportChart::Setup& setup);
     // Rows whose value in `column` is below zero (returns) are drawn in red.
     void setNegativeRowsBy(const QString& column);
     // Rows of the grid made from the filters' values: a refusal text or the rows.
