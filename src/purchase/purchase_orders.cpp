@@ -1,6 +1,7 @@
 #include "purchase/purchase_orders.h"
 
 #include "app/field_rules.h"
+#include "app/list_filters.h"
 #include "data/costs.h"
 #include "data/numbering.h"
 #include "data/posting.h"
@@ -263,20 +264,12 @@ ListQuery partSearchQuery(std::optional<int> kfcode, const QDate& issuedFrom, co
         q.fixedParams.insert(QStringLiteral("ks%1").arg(n), sqltext::dateText(issuedFrom));
         q.fixedParams.insert(QStringLiteral("js%1").arg(n), sqltext::dateText(issuedTo.addDays(1)));
     }
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {
-        ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("车系："),
-                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
-        ListFilter::textChoice(QStringLiteral("cbcxing"), QStringLiteral("车型："),
-                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
-        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
-                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
-                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(" or parea") + like +
-                             QStringLiteral(")"),
-                         {QStringLiteral("tj")}),
-        ListFilter::check(QStringLiteral("chcsy"), QStringLiteral("只显示正在使用的配件"),
-                          QStringLiteral("useys='是'")),
-    };
+    q.filters = listfilters::seriesAndModel();
+    q.filters << listfilters::anyFragment(QStringLiteral("edttj"), QStringLiteral("查询条件："),
+                                          {QStringLiteral("pjcode"), QStringLiteral("pjname"),
+                                           QStringLiteral("pjnamepy"), QStringLiteral("parea")})
+              << ListFilter::check(QStringLiteral("chcsy"), QStringLiteral("只显示正在使用的配件"),
+                                   QStringLiteral("useys='是'"));
     q.filters[2].toolTip = QStringLiteral("条件：配件编号、名称、拼音助记码、产地。");
     q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea")};
     q.sortableColumns = {QStringLiteral("pjcode"),  QStringLiteral("pjname"), QStringLiteral("parea"),

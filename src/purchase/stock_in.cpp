@@ -1,6 +1,7 @@
 #include "purchase/stock_in.h"
 
 #include "app/field_rules.h"
+#include "app/list_filters.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "data/text_helpers.h"
@@ -71,12 +72,9 @@ ListQuery partSearchQuery(int kfcode) {
         "left join (select pjcode,parea,kfcode,qty,costprice,llprice,pfprice,xsprice,dlprice from pjkctabx "
         "where kfcode=:kfid) b on a.pjcode=b.pjcode and a.parea=b.parea where a.useys='是'");
     q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件(F3)："),
-                                  QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
-                                      QStringLiteral(" or pjnamepy") + like + QStringLiteral(" or parea") + like +
-                                      QStringLiteral(")"),
-                                  {QStringLiteral("tj")})};
+    q.filters = {listfilters::anyFragment(
+        QStringLiteral("edttj"), QStringLiteral("查询条件(F3)："),
+        {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("pjnamepy"), QStringLiteral("parea")})};
     q.filters.first().toolTip = QStringLiteral("条件可以是：配件编号、名称、型号、规格。");
     q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("layer")};
     q.sortableColumns = {QStringLiteral("pjcode"), QStringLiteral("pjname"),    QStringLiteral("parea"),

@@ -1,6 +1,7 @@
 #include "purchase/supplier_return.h"
 
 #include "app/field_rules.h"
+#include "app/list_filters.h"
 #include "data/costs.h"
 #include "data/numbering.h"
 #include "data/posting.h"
@@ -42,18 +43,10 @@ ListQuery stockSearchQuery(int kfcode) {
         "select b.pjcode,b.pjname,b.parea,a.qty,b.wdprice,b.units,a.costprice,b.chexi,b.chexing,a.kfcode,b.pjnamepy "
         "from pjkctabx a join pjdata b on a.pjcode=b.pjcode and a.parea=b.parea where a.kfcode=:kfid and a.qty>0");
     q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {
-        ListFilter::textChoice(QStringLiteral("cbcx"), QStringLiteral("车系："),
-                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
-        ListFilter::textChoice(QStringLiteral("cbcxing"), QStringLiteral("车型："),
-                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
-        ListFilter::text(QStringLiteral("edttj"), QStringLiteral("其它条件："),
-                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
-                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(" or parea") + like +
-                             QStringLiteral(")"),
-                         {QStringLiteral("tj")}),
-    };
+    q.filters = listfilters::seriesAndModel();
+    q.filters << listfilters::anyFragment(
+        QStringLiteral("edttj"), QStringLiteral("其它条件："),
+        {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("pjnamepy"), QStringLiteral("parea")});
     q.filters[2].toolTip = QStringLiteral("输入配件编号、名称、产地、拼音码查询");
     q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("costprice")};
     q.sortableColumns = {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("parea"),

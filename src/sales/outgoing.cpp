@@ -1,4 +1,5 @@
 #include "sales/outgoing.h"
+#include "app/list_filters.h"
 
 namespace outgoing {
 
@@ -39,19 +40,12 @@ ListQuery partSearchQuery(int kfcode, const PartSearch& search) {
         "b.pfprice,b.dlprice,a.hplace,b.rk_no,a.tongyong,a.pjnamepy from pjdata a "
         "join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea where b.kfcode=:kfid");
     q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
-    const QString like = QStringLiteral(" like :tj escape '\\'");
-    q.filters = {
-        ListFilter::textChoice(QStringLiteral("cbcx"), search.seriesCaption,
-                               QStringLiteral("chexi like :cx escape '\\'"), {QStringLiteral("cx")}),
-        ListFilter::textChoice(QStringLiteral("cbcxing"), search.modelCaption,
-                               QStringLiteral("chexing like :cxing escape '\\'"), {QStringLiteral("cxing")}),
-        ListFilter::text(search.textFilter, QStringLiteral("其他条件："),
-                         QStringLiteral("(pjcode") + like + QStringLiteral(" or pjname") + like +
-                             QStringLiteral(" or pjnamepy") + like + QStringLiteral(")"),
-                         {QStringLiteral("tj")}),
-        // Unticked: only rows that hold something.
-        ListFilter::check(QStringLiteral("chc0"), search.withEmptyCaption, QStringLiteral("qty>0"), true),
-    };
+    q.filters = listfilters::seriesAndModel(search.seriesCaption, search.modelCaption);
+    q.filters << listfilters::anyFragment(
+                     search.textFilter, QStringLiteral("其他条件："),
+                     {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("pjnamepy")})
+              // Unticked: only rows that hold something.
+              << ListFilter::check(QStringLiteral("chc0"), search.withEmptyCaption, QStringLiteral("qty>0"), true);
     q.filters[2].toolTip = search.textToolTip;
     q.keyColumns = {QStringLiteral("pjcode"), QStringLiteral("parea"), QStringLiteral("costprice")};
     q.sortableColumns = QStringList{QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("parea"),

@@ -44,7 +44,8 @@ public:
         // Tool buttons above the title and the status in a status bar
         // (StatusBar1/StatusPanel0), or push buttons below the status text (lbstu).
         bool toolsOnTop = false;
-        QString printButtonName, printCaption, closeButtonName, closeCaption;
+        QString printButtonName = QStringLiteral("SpeedButton1"), printCaption = QStringLiteral("打印");
+        QString closeButtonName = QStringLiteral("SpeedButton2"), closeCaption = QStringLiteral("取消");
         int columnCharacters = 14;  // the width, in characters, the grid's columns are fitted to
     };
 

@@ -98,10 +98,6 @@ StoredDocumentViewer::Setup viewerSetup() {
     s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"pinpai", "品牌"}, {"parea", "产地"},
                      {"cgdj", "单价"},       {"units", "单位"},      {"cgqty", "数量"},  {"cgjine", "金额"},
                      {"chexi", "车系"},      {"chexing", "车型"}};
-    s.printButtonName = QStringLiteral("SpeedButton1");
-    s.printCaption = QStringLiteral("打印");
-    s.closeButtonName = QStringLiteral("SpeedButton2");
-    s.closeCaption = QStringLiteral("取消");
     s.columnCharacters = 12;
     return s;
 }

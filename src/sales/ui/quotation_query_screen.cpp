@@ -61,10 +61,6 @@ StoredDocumentViewer::Setup viewerSetup() {
                 {"edtsl", "税    率：", 2, 2},   {"edtywy", "业务员：", 2, 4},  {"edtbz", "备注信息：", 3, 0}};
     s.gridName = QStringLiteral("DBGrid1");
     s.lineColumns = quotation_ui::lineColumnNames();
-    s.printButtonName = QStringLiteral("SpeedButton1");
-    s.printCaption = QStringLiteral("打印");
-    s.closeButtonName = QStringLiteral("SpeedButton2");
-    s.closeCaption = QStringLiteral("取消");
     s.columnCharacters = 12;
     return s;
 }

@@ -15,9 +15,6 @@ StoredDocumentViewer::Setup requisitionViewerSetup() {
     s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"},  {"llprice", "单价"},
                      {"llqty", "数量"},      {"units", "单位"},      {"lljine", "金额"}, {"chexi", "车系"},
                      {"chexing", "车型"},    {"hplace", "货位"}};
-    s.printButtonName = QStringLiteral("SpeedButton1");
-    s.printCaption = QStringLiteral("打印");
-    s.closeButtonName = QStringLiteral("SpeedButton2");
     s.closeCaption = QStringLiteral("退出");
     return s;
 }

@@ -20,10 +20,7 @@ StoredDocumentViewer::Setup saleViewerSetup() {
     s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"},  {"xsprice", "单价"},
                      {"xsqty", "数量"},      {"units", "单位"},      {"xsjine", "金额"}, {"chexi", "车系"},
                      {"chexing", "车型"},    {"hplace", "货位"}};
-    s.printButtonName = QStringLiteral("SpeedButton1");
     s.printCaption = QStringLiteral("重印");
-    s.closeButtonName = QStringLiteral("SpeedButton2");
-    s.closeCaption = QStringLiteral("取消");
     return s;
 }
 

@@ -59,10 +59,6 @@ StoredDocumentViewer::Setup viewerSetup() {
                      {"dbqty", "数量"},      {"units", "单位"},      {"dbhj", "调拨金额"}, {"xsprice", "销售价"},
                      {"pfprice", "批发价"},  {"llprice", "领料价"},  {"chexi", "车系"},    {"chexing", "车型"},
                      {"hplace", "货位"}};
-    s.printButtonName = QStringLiteral("SpeedButton1");
-    s.printCaption = QStringLiteral("打印");
-    s.closeButtonName = QStringLiteral("SpeedButton2");
-    s.closeCaption = QStringLiteral("取消");
     s.columnCharacters = 12;
     return s;
 }
