@@ -3,40 +3,55 @@
 #include "app/list_model.h"
 #include "app/ui/list_screen.h"
 
+#include <QHelpEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace {
 
-class LineColourDelegate : public QStyledItemDelegate {
+class RowColourDelegate : public QStyledItemDelegate {
 public:
-    LineColourDelegate(ListModel* model, QString qtyColumn, bool colourDirect, QObject* parent)
-        : QStyledItemDelegate(parent), m_model(model), m_qty(std::move(qtyColumn)), m_direct(colourDirect) {}
+    RowColourDelegate(ui::RowColour colourOf, QAbstractItemDelegate* cells, QObject* parent)
+        : QStyledItemDelegate(parent), m_colourOf(std::move(colourOf)), m_cells(cells) {}
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        return m_cells ? m_cells->helpEvent(event, view, option, index)
+                       : QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        const double qty = m_model->value(index.row(), m_qty).toDouble();
-        const bool direct = m_model->value(index.row(), QStringLiteral("kfcode")).toInt() == -1;
-        QColor colour;
-        if (qty < 0)
-            colour = direct && m_direct ? QColor(Qt::blue) : (direct ? QColor() : QColor(Qt::red));
-        else if (direct && m_direct)
-            colour = QColor(Qt::darkGreen);
-        if (colour.isValid())
+        const auto* rows = qobject_cast<const ListModel*>(index.model());
+        if (!rows)
+            return;
+        if (const QColor colour = m_colourOf(*rows, index.row()); colour.isValid())
             option->palette.setColor(QPalette::Text, colour);
     }
 
 private:
-    ListModel* m_model;
-    QString m_qty;
-    bool m_direct;
+    ui::RowColour m_colourOf;
+    QPointer<QAbstractItemDelegate> m_cells;
 };
 
 }  // namespace
 
 namespace ui {
-void colourLinesByQuantity(ListScreen* screen, const QString& qtyColumn, bool colourDirect) {
-    screen->grid()->setItemDelegate(new LineColourDelegate(screen->model(), qtyColumn, colourDirect, screen));
+
+void colourRows(QTableView* grid, RowColour colourOf) {
+    grid->setItemDelegate(new RowColourDelegate(std::move(colourOf), grid->itemDelegate(), grid));
 }
+
+void colourLinesByQuantity(ListScreen* screen, const QString& qtyColumn, bool colourDirect) {
+    colourRows(screen->grid(), [qtyColumn, colourDirect](const ListModel& rows, int row) {
+        const double qty = rows.value(row, qtyColumn).toDouble();
+        const bool direct = rows.value(row, QStringLiteral("kfcode")).toInt() == -1;
+        if (qty < 0)
+            return direct && colourDirect ? QColor(Qt::blue) : (direct ? QColor() : QColor(Qt::red));
+        return direct && colourDirect ? QColor(Qt::darkGreen) : QColor();
+    });
+}
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "app/ui/guard.h"
+#include "app/ui/line_colours.h"
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
 #include "data/database.h"
@@ -32,30 +33,6 @@ QPushButton* pickerButton(QWidget* parent, const char* name) {
     b->setFixedWidth(28);
     return b;
 }
-
-// Draws the rows of settled orders whose follow-up call is overdue in red,
-// keeping the grid's own cell behaviour (a cut value's tool tip).
-class OverdueDelegate : public QStyledItemDelegate {
-public:
-    OverdueDelegate(QAbstractItemDelegate* cells, QObject* parent) : QStyledItemDelegate(parent), m_cells(cells) {}
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        return m_cells ? m_cells->helpEvent(event, view, option, index)
-                       : QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* model = qobject_cast<const ListModel*>(index.model());
-        if (model && care::followUpOverdue(model->value(index.row(), QStringLiteral("js_date")), seams::clock().now()))
-            option->palette.setColor(QPalette::Text, Qt::red);
-    }
-
-private:
-    QPointer<QAbstractItemDelegate> m_cells;
-};
 
 void addListButtons(QueryScreen* s, const char* addName, const char* addCaption, std::function<void()> add,
                     const char* exitCaption) {
@@ -94,7 +71,11 @@ FollowUpScreen::FollowUpScreen(QWidget* parent) : QueryScreen(parent) {
     setQuery(care::followUpQuery(interval));
     setTotals(care::followUpTotals(interval));
     setChoiceSource(QStringLiteral("cblc"), [] { return care::mileageChoices(dm()); });
-    grid()->setItemDelegate(new OverdueDelegate(grid()->itemDelegate(), grid()));
+    // Settled orders whose follow-up call is overdue are drawn in red.
+    ui::colourRows(grid(), [](const ListModel& rows, int row) {
+        return care::followUpOverdue(rows.value(row, QStringLiteral("js_date")), seams::clock().now()) ? QColor(Qt::red)
+                                                                                                       : QColor();
+    });
     ui::on(grid(), &QTableView::doubleClicked, this, [this] { startFollowUp(); });
 }
 

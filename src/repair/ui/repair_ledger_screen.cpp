@@ -1,6 +1,7 @@
 #include "repair/ui/repair_ledger_screen.h"
 #include "app/session.h"
 #include "app/ui/guard.h"
+#include "app/ui/line_colours.h"
 #include "app/ui/modal.h"
 #include "app/ui/order_changes.h"
 #include "app/ui/read_only_grid.h"
@@ -36,34 +37,6 @@ RepairLedgerScreen::OrderOpener& opener() {
 }
 
 QColor toColor(unsigned rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
-
-// Draws each order in the colour of its progress; the grid's own delegate
-// keeps showing a cut value whole as its tool tip.
-class StateColourDelegate : public QStyledItemDelegate {
-public:
-    StateColourDelegate(const ledger::StateColours* colours, QAbstractItemDelegate* cells, QObject* parent)
-        : QStyledItemDelegate(parent), m_colours(colours), m_cells(cells) {}
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        return m_cells ? m_cells->helpEvent(event, view, option, index)
-                       : QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* model = qobject_cast<const ListModel*>(index.model());
-        if (!model)
-            return;
-        if (const auto rgb = ledger::colourOf(*m_colours, model->text(index.row(), QStringLiteral("wxjd"))))
-            option->palette.setColor(QPalette::Text, toColor(*rgb));
-    }
-
-private:
-    const ledger::StateColours* m_colours;
-    QPointer<QAbstractItemDelegate> m_cells;
-};
 
 using repair::OrderAction;
 
@@ -136,7 +109,11 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     setCountText(QStringLiteral("查询到记录："), QStringLiteral(" 条。"));
     setHintText(QStringLiteral("点击右键选择与客户联系方式"));
     addContactMenu(QStringLiteral("qqcode"));
-    grid()->setItemDelegate(new StateColourDelegate(&m_colours, grid()->itemDelegate(), grid()));
+    // Each order in the colour of its progress.
+    ui::colourRows(grid(), [colours = &m_colours](const ListModel& rows, int row) {
+        const auto rgb = ledger::colourOf(*colours, rows.text(row, QStringLiteral("wxjd")));
+        return rgb ? toColor(*rgb) : QColor();
+    });
 
     // The pick-up reminder: a text to the chosen order's contact number
     // through the text-message gateway of 短信设置.
