@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -128,9 +129,12 @@ struct DialogWatch {
         if (inspect)
             inspect(w);
         QWidget* target = w.focusWidget() ? w.focusWidget() : &w;
+        // A window that deletes itself on closing is gone after the events
+        // that follow Esc: look at it only through a guarded pointer.
+        const QPointer<QWidget> window(&w);
         QTest::keyClick(target, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        if (w.isVisible())
+        if (window && window->isVisible())
             problems << w.objectName() + QStringLiteral(" stays open on Esc");
     }
     void install() {
