@@ -742,7 +742,9 @@ void measureStockSummaries(const Options& o, const Shop& shop) {
         if (o.wanted(QStringLiteral("stock-summary")))
             measure(o, shop.engine, what, [&] { return timed(query); }, {});
     };
-    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month"),
+    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, first rows"),
+        [&] { stocksummary::firstRows(p.db, 1, from, shop.lastDay, 200); });
+    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, whole (beside the screen)"),
         [&] { stocksummary::summary(p.db, 1, from, shop.lastDay); });
     run(QStringLiteral("stock-summary: movements of one part in warehouse 1"),
         [&] { stocksummary::movements(p.db, 1, partCode(1), partOrigin(1)); });

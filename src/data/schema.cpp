@@ -149,6 +149,8 @@ void addSortIndexes(Database& db) {
         // the in/out summary's transfers and corrections of a date range
         "create index if not exists ix_dbmx_date on dbmx(db_date)",
         "create index if not exists ix_kcxz_date on kcxz(xz_date)",
+        // the in/out summary's pages: the stock rows of one warehouse in part order
+        "create index if not exists ix_pjkctabx_depot on pjkctabx(kfcode,pjcode,parea)",
         // the settlement date of the repair reports and the dashboard
         "create index if not exists ix_wx_expense_date on wx_expense(js_date)",
         // the customers who owe something (the dashboard's receivables)

@@ -14,7 +14,13 @@ SqlParams rangeParams(int kfcode, const QDate& from, const QDate& to) {
 }
 
 // Every sum per part once: the current stock folds the part's cost layers,
-// so a movement is never repeated for each layer.
+// so a movement is never repeated for each layer. For the first rows %1
+// limits the parts read, taken in key order from the warehouse's stock rows
+// and the parts that moved, and %2 joins the stock to those parts, so only
+// their own stock rows are read; for the whole summary both are empty (a
+// join of every stock row with every part costs far more than reading the
+// warehouse's stock once). The column "keep" says whether any amount of the row is not
+// zero; the caller drops the rows without one.
 const QString summaryStatement = QStringLiteral(
     "with rk as (select a.pjcode,a.parea,sum(a.rkqty) as rks,round(sum(a.rkqty*a.rkdj),2) as rkje\n"
     " from rkmx a join rkmxsum b on a.rk_no=b.rk_no\n"
@@ -35,15 +41,15 @@ const QString summaryStatement = QStringLiteral(
     " where xkfcode=:kfh and coalesce(bj,0)=0 and db_date>=:ksrq and db_date<:jsrq group by pjcode,parea),\n"
     "xz as (select pjcode,parea,sum(xzh_qty-xzq_qty) as xzs from kcxz\n"
     " where kfcode=:kfh and xz_date>=:ksrq and xz_date<:jsrq group by pjcode,parea),\n"
-    "kc as (select pjcode,parea,sum(qty) as jcs,sum(qty*costprice) as val,max(costprice) as maxcost\n"
-    " from pjkctabx where kfcode=:kfh group by pjcode,parea),\n"
-    // The parts: every stock row of the warehouse, then the parts that moved
-    // without a stock row left there.
+    // The parts: the warehouse's stock rows and the parts that moved.
     "moved as (select pjcode,parea from rk union select pjcode,parea from ck\n"
     " union select pjcode,parea from dc union select pjcode,parea from dr union select pjcode,parea from xz),\n"
-    "parts as (select pjcode,parea from kc union all\n"
-    " select m.pjcode,m.parea from moved m where not exists\n"
-    " (select 1 from pjkctabx k where k.pjcode=m.pjcode and k.parea=m.parea and k.kfcode=:kfh))\n"
+    "stocked as (select distinct pjcode,parea from pjkctabx where kfcode=:kfh order by pjcode,parea %1),\n"
+    "parts as (select pjcode,parea from (select pjcode,parea from stocked\n"
+    " union select pjcode,parea from moved) u order by pjcode,parea %1),\n"
+    "kc as (select k.pjcode,k.parea,sum(k.qty) as jcs,sum(k.qty*k.costprice) as val,max(k.costprice) as maxcost\n"
+    " from pjkctabx k %2 where k.kfcode=:kfh\n"
+    " group by k.pjcode,k.parea)\n"
     // The opening figures: the stock now less what came in plus what went
     // out. A part stays when any of its amounts is not zero.
     "select pjcode,pjname,parea,\n"
@@ -51,7 +57,9 @@ const QString summaryStatement = QStringLiteral(
     "qcs,\n"
     " round(coalesce(jcje,0)-coalesce(drje,0)+coalesce(dcje,0)+coalesce(ckje,0)-coalesce(rkje,0)-coalesce(xzje,0),2)"
     " as qcje,\n"
-    " rks,rkje,cks,ckje,dcs,dcje,drs,drje,xzs,xzje,jcs,jcje from (\n"
+    " rks,rkje,cks,ckje,dcs,dcje,drs,drje,xzs,xzje,jcs,jcje,\n"
+    " case when coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
+    "  or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0 then 1 else 0 end as keep from (\n"
     "select p.pjcode,n.pjname,p.parea,rk.rks,rk.rkje,ck.cks,ck.ckje,dc.dcs,dc.dcje,dr.drs,dr.drje,xz.xzs,\n"
     " round(xz.xzs*coalesce(kc.val/nullif(kc.jcs,0),kc.maxcost,0),2) as xzje,\n"
     " kc.jcs,round(kc.val,2) as jcje\n"
@@ -63,9 +71,23 @@ const QString summaryStatement = QStringLiteral(
     " left join xz on xz.pjcode=p.pjcode and xz.parea=p.parea\n"
     " left join kc on kc.pjcode=p.pjcode and kc.parea=p.parea\n"
     " left join pjdata n on n.pjcode=p.pjcode and n.parea=p.parea) s\n"
-    "where coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
-    " or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0\n"
     "order by pjcode,parea");
+
+// The rows of the statement, page or whole, without the rows whose amounts
+// are all zero and without the column "keep".
+SqlTable keptRows(SqlTable rows) {
+    const int keep = rows.columnIndex(QStringLiteral("keep"));
+    SqlTable out;
+    out.columns = rows.columns;
+    out.columns.removeAt(keep);
+    for (QVariantList& row : rows.rows) {
+        if (row.at(keep).toInt() == 0)
+            continue;
+        row.removeAt(keep);
+        out.rows << std::move(row);
+    }
+    return out;
+}
 
 QVariant shown(const QVariant& value) { return value.isNull() ? QVariant() : QVariant(value.toDouble()); }
 
@@ -85,22 +107,34 @@ const QList<QPair<QString, QString>>& summaryColumns() {
     return columns;
 }
 
-SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
-    // The statement gives the part rows in the grid's column order.
-    SqlTable out = db.select(summaryStatement, rangeParams(kfcode, from, to));
-    // The total row: the amounts summed (the opening amount too), no quantities.
-    QVariantList total(out.columns.size());
+QVariantList totalRow(const SqlTable& rows) {
+    // The amounts summed (the opening amount too), no quantities.
+    QVariantList total(rows.columns.size());
     total[0] = QStringLiteral("合计");
-    for (int c = 0; c < out.columns.size(); ++c) {
-        if (!out.columns.at(c).endsWith(QLatin1String("je")))
+    for (int c = 0; c < rows.columns.size(); ++c) {
+        if (!rows.columns.at(c).endsWith(QLatin1String("je")))
             continue;
         Decimal sum;
-        for (const QVariantList& row : std::as_const(out.rows))
+        for (const QVariantList& row : rows.rows)
             sum += Decimal::fromVariant(row.at(c));
         total[c] = sum.toDouble();
     }
-    out.rows << total;
+    return total;
+}
+
+SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
+    SqlTable out = keptRows(db.select(summaryStatement.arg(QString(), QString()), rangeParams(kfcode, from, to)));
+    out.rows << totalRow(out);
     return out;
+}
+
+SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to, int parts) {
+    SqlParams params = rangeParams(kfcode, from, to);
+    params.insert(QStringLiteral("ts"), parts);
+    return keptRows(
+        db.select(summaryStatement.arg(QStringLiteral("limit :ts"),
+                                       QStringLiteral("join parts p on p.pjcode=k.pjcode and p.parea=k.parea")),
+                  params));
 }
 
 // --- the movements of one part ---

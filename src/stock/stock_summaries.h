@@ -27,6 +27,13 @@ namespace stocksummary {
 // summed and the quantities empty. The opening figures are the stock now
 // less every movement of the range, so they hold when the range ends today.
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to);
+// The first rows of the summary, for a screen that shows them at once on a
+// large warehouse while the whole summary is worked out beside it: the part
+// rows among the first `parts` parts in key order (so perhaps fewer), without
+// the row "合计"; they are the first rows of summary().
+SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to, int parts);
+// The row "合计" of the part rows given.
+QVariantList totalRow(const SqlTable& rows);
 // The columns of a summary row, in the grid's order, with their captions.
 const QList<QPair<QString, QString>>& summaryColumns();
 inline const QString chooseWarehouseAndDates = QStringLiteral("请选择仓库和日期段。");

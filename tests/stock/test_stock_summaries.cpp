@@ -193,6 +193,29 @@ private slots:
         QCOMPARE(rows.text(0, QStringLiteral("pjcode")), QStringLiteral("合计"));
     }
 
+    // The first rows a screen shows at once are the start of the whole
+    // summary, whatever number of parts is read: a part without amounts
+    // counts among them but shows no row, a part that moved without a stock
+    // row comes in key order, another warehouse's stock stays out.
+    void firstRowsStartTheSummary() {
+        TestWorld world;
+        shop(world.db());
+        addStock(world.db(), P1, GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(world.db(), P1, GZ, 1, 5, 6, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(world.db(), QStringLiteral("P2"), GZ, 1, 0, 4);
+        sale(world.db(), QStringLiteral("XS1"), QStringLiteral("2024-07-15"), 1, 2, QStringLiteral("P3"));
+        addStock(world.db(), QStringLiteral("P4"), GZ, 2, 7, 1);
+        SqlTable whole = stocksummary::summary(world.db(), 1, day, day);
+        whole.rows.removeLast();  // the row "合计"
+        QCOMPARE(whole.rowCount(), 2);
+        const QList<int> shown{0, 1, 1, 2, 2};  // rows among the first 0..4 parts (P2 shows none)
+        for (int parts = 1; parts < shown.size(); ++parts) {
+            const SqlTable first = stocksummary::firstRows(world.db(), 1, day, day, parts);
+            QCOMPARE(first.columns, whole.columns);
+            QCOMPARE(first.rows, whole.rows.mid(0, shown.at(parts)));
+        }
+    }
+
     // The summaries leave nothing behind in the database: another
     // workstation's query can never meet this one's rows.
     void noWorkTablesAreLeft() {
@@ -201,6 +224,7 @@ private slots:
         addStock(world.db(), P1, GZ, 1, 3, 4);
         const QStringList before = world.db().tableNames();
         stocksummary::summary(world.db(), 1, day, day);
+        stocksummary::firstRows(world.db(), 1, day, day, 1);
         stocksummary::movements(world.db(), 1, P1, GZ);
         stocksummary::movers(world.db(), stocksummary::Movers::Slow, {1, day, day, day, day}, 1);
         QCOMPARE(world.db().tableNames(), before);

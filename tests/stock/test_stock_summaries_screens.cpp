@@ -5,6 +5,7 @@
 // stock to a computed figure, and a count that is no number is refused with
 // the field named.
 
+#include "app/background_value.h"
 #include "data/table_model.h"
 #include "stock/stock_summaries.h"
 #include "stock/ui/correction_screens.h"
@@ -77,6 +78,32 @@ private slots:
         QVERIFY(!columnHidden(&screen, "DBGrid1", "qcs") && !columnHidden(&screen, "DBGrid1", "qcje"));
         endBox->setChecked(true);
         QVERIFY(end->isEnabled() && columnHidden(&screen, "DBGrid1", "qcs"));
+    }
+
+    // On a large warehouse the first parts show at once and the whole
+    // summary, with its total row, follows from beside the screen; until
+    // then the grid is not exported half.
+    void wholeSummaryFollowsTheFirstRows() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        StockSummaryScreen screen;
+        screen.show();
+        choose(&screen, "cbcrck", QStringLiteral("总库"));
+        BackgroundValue::setInPlace(false);
+        click(&screen, QStringLiteral("ToolButton1"));
+        auto* state = screen.findChild<QLabel*>(QStringLiteral("lbhzzt"));
+        const bool loading = !state->text().isEmpty();
+        if (loading) {
+            QCOMPARE(screen.summaryModel()->rowCount(), 1);  // P1, the total still on its way
+            click(&screen, QStringLiteral("ToolButton3"));
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("正在汇总，请稍候再导出。"));
+        }
+        const bool arrived = QTest::qWaitFor([&] { return state->text().isEmpty(); }, 20000);
+        BackgroundValue::setInPlace(true);
+        QVERIFY(loading && arrived);
+        QCOMPARE(screen.summaryModel()->rowCount(), 2);
+        QCOMPARE(screen.summaryModel()->table().text(1, QStringLiteral("pjcode")), QStringLiteral("合计"));
     }
 
     void movementsOfOnePart() {

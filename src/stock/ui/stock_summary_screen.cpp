@@ -1,5 +1,6 @@
 #include "stock/ui/stock_summary_screen.h"
 
+#include "app/background_value.h"
 #include "app/date_ranges.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/grid_export.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,6 +29,9 @@
 using namespace summaryui;
 
 namespace {
+
+// The parts whose rows show before the whole summary is ready.
+constexpr int firstParts = 200;
 
 QLineEdit* partField(QWidget* parent, const char* name, bool readOnly) {
     auto* edit = new QLineEdit(parent);
@@ -79,6 +84,12 @@ QWidget* StockSummaryScreen::summaryPage() {
     m_summaryModel = captionedModel(this, stocksummary::summaryColumns());
     m_summaryGrid = readOnlyGrid(page, QStringLiteral("DBGrid1"), m_summaryModel);
     layout->addWidget(m_summaryGrid, 1);
+    m_summaryState = new QLabel(page);
+    m_summaryState->setObjectName(QStringLiteral("lbhzzt"));
+    layout->addWidget(m_summaryState);
+    m_whole = new BackgroundValue(this);
+    ui::on(m_whole, &BackgroundValue::ready, this,
+           [this](const QVariant& value, bool ok) { showWholeSummary(value, ok); });
     ui::on(m_endBox, &QCheckBox::toggled, this, [this] { followEndBox(); });
     followEndBox();
     return page;
@@ -162,9 +173,35 @@ void StockSummaryScreen::querySummary() {
         seams::inform(QStringLiteral("请选择日期段。"));
         return;
     }
-    m_summaryModel->setTable(stocksummary::summary(dm(), *kfcode, m_from->date(), m_to->date()));
+    // The first parts show at once; the whole summary (every stock row of
+    // the warehouse, and the row "合计") is worked out beside the screen and
+    // takes their place when the engine has it.
+    const int kf = *kfcode;
+    const QDate from = m_from->date();
+    const QDate to = m_to->date();
+    m_summaryModel->setTable(stocksummary::firstRows(dm(), kf, from, to, firstParts));
     followEndBox();
     m_summaryGrid->resizeColumnsToContents();
+    m_summaryState->setText(QStringLiteral("正在汇总其余配件……"));
+    m_whole->start(
+        dm(), [kf, from, to](const Db& db) { return QVariant::fromValue(stocksummary::summary(db, kf, from, to)); });
+}
+
+void StockSummaryScreen::showWholeSummary(const QVariant& value, bool ok) {
+    if (!ok) {
+        m_summaryState->setText(QStringLiteral("汇总失败，请重新查询。"));
+        return;
+    }
+    // The rows shown stay where they are: the place in the grid and the
+    // chosen row are kept.
+    const int scrolled = m_summaryGrid->verticalScrollBar()->value();
+    const QModelIndex current = m_summaryGrid->currentIndex();
+    m_summaryModel->setTable(value.value<SqlTable>());
+    followEndBox();
+    if (current.isValid())
+        m_summaryGrid->setCurrentIndex(m_summaryModel->index(current.row(), current.column()));
+    m_summaryGrid->verticalScrollBar()->setValue(scrolled);
+    m_summaryState->clear();
 }
 
 void StockSummaryScreen::queryMovements() {
@@ -199,6 +236,10 @@ QTableView* StockSummaryScreen::visibleGrid() const {
 
 void StockSummaryScreen::exportGrid() {
     QTableView* grid = visibleGrid();
+    if (grid == m_summaryGrid && m_whole->isRunning()) {
+        seams::inform(QStringLiteral("正在汇总，请稍候再导出。"));
+        return;
+    }
     if (grid->model()->rowCount() > 0)
         exportGridWithDialog(grid);
 }

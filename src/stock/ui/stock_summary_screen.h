@@ -6,11 +6,13 @@
 //     beside "至" ticked lets the end date be chosen and hides them);
 //   "单一配件出入明细": the dated movements of one part in one warehouse
 //     with the balance after each, ending at the stock row.
-// "查询汇总" lists the visible page, "数据导出" exports its grid, "退出维护"
+// "查询汇总" lists the visible page (the summary's first parts at once,
+// the whole of it when it is worked out beside the screen), "数据导出" exports its grid, "退出维护"
 // closes the tab. The figures come from stocksummary (stock_summaries.h).
 
 #include <QWidget>
 
+class BackgroundValue;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -42,6 +44,7 @@ private:
     QWidget* summaryPage();
     QWidget* movementPage();
     void querySummary();
+    void showWholeSummary(const QVariant& value, bool ok);
     void queryMovements();
     void followEndBox();
     QTableView* visibleGrid() const;
@@ -53,6 +56,8 @@ private:
     QCheckBox* m_endBox;
     QTableView* m_summaryGrid;
     SqlTableModel* m_summaryModel;
+    QLabel* m_summaryState;
+    BackgroundValue* m_whole;
     QLineEdit* m_code;
     QLineEdit* m_name;
     QLineEdit* m_origin;
