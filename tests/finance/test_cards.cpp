@@ -10,6 +10,7 @@
 #include "app/ui/picker_dialog.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
+#include "finance/card_reader.h"
 #include "finance/card_report.h"
 #include "finance/cards.h"
 #include "finance/cashier.h"
@@ -527,10 +528,13 @@ void CardsTest::reissueScreenFromTheMenu() {
     click(screen, "ToolButton1");
     QCOMPARE(screen->model()->rowCount(), 1);
     QCOMPARE(screen->currentText(QStringLiteral("hy_no")), QStringLiteral("C1"));
-    world.dialogs.expect(QStringLiteral("THY_bkFrm"), [](QDialog& d) {
+    world.dialogs.expect(QStringLiteral("THY_bkFrm"), [&](QDialog& d) {
         QCOMPARE(fieldText(&d, "edtkhmc"), QStringLiteral("张三"));
         QCOMPARE(fieldText(&d, "edtye"), QStringLiteral("500"));
         QCOMPARE(fieldText(&d, "edtjf"), QStringLiteral("30"));
+        click(&d, "btnsk");  // no reader set up: told so, nothing filled in
+        QCOMPARE(world.prompter.lastText(), cardreader::portFailure);
+        QCOMPARE(fieldText(&d, "edtxkh"), QString());
         setText(&d, "edtxkh", QStringLiteral(" C2 "));
         click(&d, "SpeedButton1");
     });
