@@ -11,7 +11,8 @@
 ShopSize ShopSize::scaled(double factor) {
     ShopSize s;
     for (int* n : {&s.customers, &s.vehicles, &s.suppliers, &s.parts, &s.sales, &s.saleLines, &s.repairOrders,
-                   &s.requisitions, &s.requisitionLines, &s.stockIns, &s.stockInLines})
+                   &s.requisitions, &s.requisitionLines, &s.stockIns, &s.stockInLines, &s.cards, &s.cardMovements,
+                   &s.followUps, &s.appointments, &s.complaints})
         *n = std::max(10, int(*n * factor));
     return s;
 }
@@ -81,6 +82,8 @@ public:
         std::fprintf(stderr, "  %-10s %9d rows  %6.1f s\n", table, rows, double(t.elapsed()) / 1000);
     }
 
+    QString firstDayText() const { return m_shop.firstDay.toString(Qt::ISODate); }
+
 private:
     SqlParams constants() const {
         const ShopSize& s = m_shop.size;
@@ -96,7 +99,8 @@ private:
                 {QStringLiteral("orders"), s.repairOrders},
                 {QStringLiteral("requisitions"), s.requisitions},
                 {QStringLiteral("stockins"), s.stockIns},
-                {QStringLiteral("suppliers"), s.suppliers}};
+                {QStringLiteral("suppliers"), s.suppliers},
+                {QStringLiteral("cards"), s.cards}};
     }
     Database& m_db;
     const Shop& m_shop;
@@ -106,7 +110,7 @@ private:
 // order (three in four settled on the order's day, the rest open) and two
 // item lines each, so the mechanics', category and cost-check reports find
 // rows. Needs bench_seq.
-void fillRepairCosts(Filler& f, const ShopSize& s) {
+void fillRepairCosts(Database&, Filler& f, const ShopSize& s) {
     f.fill("wx_expense", "wx_no,gsf,llf,wjgf,qtfy,she,sum_jine,yhjine,sjjine,shl,cbe,yhyy,jszt,js_date",
            code("WX0", QStringLiteral("i")) +
                ",(i%40)*10+50,(i%300)*4+20,0,0,0,(i%40)*10+(i%300)*4+70,0,(i%40)*10+(i%300)*4+70,0,(i%300)*3+15,'',"
@@ -117,6 +121,73 @@ void fillRepairCosts(Filler& f, const ShopSize& s) {
            code("WX0", QStringLiteral("((i-1)%:orders+1)")) + ",'XM'||(i%200)," + name(11, 13, 17) +
                "||'保养',1+i%3,0,(1+i%3)*40," + name(5, 9, 13) + ",''||(i%50)," + f.day("i") + "," + f.day("i"),
            2 * s.repairOrders);
+}
+
+// Membership cards and their movements: every card opens with a top-up and
+// is topped up again every fourth round; the other rounds are charges of
+// repair orders paid wholly from the card, a point per 10. The rounds fall
+// in order over the shop's days. The cards are made from their movements:
+// balance, consumption and points are what the movements add up to, so the
+// card summary closes on the stored balance. Needs bench_seq.
+void fillCards(Database& db, Filler& f, const ShopSize& s) {
+    const QString topUp = QStringLiteral("((i-1)/:cards)%4=0");
+    const QString charge = QStringLiteral("50+(i%300)");
+    auto either = [&](const QString& ifTopUp, const QString& ifCharge) {
+        return QStringLiteral("case when %1 then %2 else %3 end").arg(topUp, ifTopUp, ifCharge);
+    };
+    f.fill("hyxfmx", "hy_no,ck_no,sk_date,kje,bcxfe,bcjf,zfe,flmc,xfdd,bz,czy",
+           "''||(100000+((i-1)%:cards+1))," + either("'CZ'||i", code("WX0", QStringLiteral("((i*7)%:orders+1)"))) +
+               "," + f.day("((i-1)/:cards)*73+(i%73)") + "," + either("-(1000+(i%6)*100)", charge) + "," +
+               either("0", charge) + "," + either("0", "(" + charge + ")/10") + "," + either("1000+(i%6)*100", "0") +
+               "," + either("'充值'", "'保养'") + ",'','','管理员'",
+           s.cardMovements);
+    db.exec(QStringLiteral("insert into hykjl(hy_no,hykje,hylje,hyljjf,hyye,khcode,hylx,fk_date,hybj) "
+                           "select hy_no,-sum(kje),sum(bcxfe),sum(bcjf),0,") +
+                code("KH", QStringLiteral("((n*7)%:customers+1)")) +
+                QStringLiteral(",case when n%3=0 then '金卡' when n%3=1 then '银卡' else '普通卡' end,:first,"
+                               "case when n%50=0 then 1 else 0 end from (select hy_no,kje,bcxfe,bcjf,"
+                               "cast(hy_no as integer)-100000 as n from hyxfmx) m group by hy_no,n"),
+            {{QStringLiteral("customers"), s.customers}, {QStringLiteral("first"), f.firstDayText()}});
+}
+
+// Customer care around the settled orders: the follow-ups of two in four
+// orders (one in ten dissatisfied), appointments of vehicles that come back,
+// and complaints, one in three still open. Needs bench_seq.
+void fillCare(Filler& f, const ShopSize& s) {
+    const QString order = QStringLiteral("((4*((i-1)/2)+1+(i-1)%2)%:orders+1)");
+    f.fill("ureturn",
+           "hf_no,hf_date,wx_no,cpcode,model,khcode,khmc,lxr1,lxphone1,hfr,khyj,hfnr,hfjg,wx_date,js_date,sjjine,"
+           "recname,myd,vincode,fdjcode,yy_no,hfbj",
+           code("HF0", QStringLiteral("i")) + "," + f.day(order + "+3") + "," + code("WX0", order) +
+               ",'京A'||(100000+" + order + ")," + name(11, 13, 17) + "," +
+               code("KH", QStringLiteral("((i*7)%:customers+1)")) + "," + name() + "," + name(3, 5, 7) +
+               ",'139'||(10000000+i)," + name(5, 9, 13) + ",'','服务满意','已回访'," + f.day(order) + "," +
+               f.day(order) + ",(i%40)*10+(i%300)*4+70," + name(5, 9, 13) +
+               ",case when i%10=0 then '不满意' else '满意' end,'LV'||(10000000+i),'','',0",
+           s.followUps);
+    const QString vehicle = QStringLiteral("((i*9)%:orders+1)");
+    f.fill("useryy", "yy_no,yy_date,khmc,lxr1,lxphone1,cpcode,khcode,hf_no,yynr,model,wx_no,yyr,dz_date,yybj",
+           code("YY0", QStringLiteral("i")) + "," + f.day("i*7") + "," + name() + "," + name(3, 5, 7) +
+               ",'139'||(20000000+i),'京A'||(100000+" + vehicle + ")," +
+               code("KH", QStringLiteral("((i*7)%:customers+1)")) + ",'','预约保养'," + name(11, 13, 17) + ",''," +
+               name(5, 9, 13) + ",substr(" + f.day("i*7+3") + ",1,10),1",
+           s.appointments);
+    const QString complained = QStringLiteral("((i*13)%:orders+1)");
+    f.fill("userts",
+           "ts_no,cpcode,model,vincode,fdjcode,khcode,khmc,lxr1,lxphone1,wx_no,tsnr,tscl,tsremark,ts_date,wx_date,"
+           "js_date,cl_date,sjjine,tsbj",
+           code("TS0", QStringLiteral("i")) + ",'京A'||(100000+" + complained + ")," + name(11, 13, 17) +
+               ",'LV'||(10000000+i),''," + code("KH", QStringLiteral("((i*7)%:customers+1)")) + "," + name() + "," +
+               name(3, 5, 7) + ",'139'||(30000000+i)," + code("WX0", complained) +
+               ",'服务态度',case when i%3=0 then '' else '已电话致歉' end,''," + f.day("i*11") + "," +
+               f.day(complained) + "," + f.day(complained) + ",case when i%3=0 then null else " + f.day("i*11+1") +
+               " end,100+(i%50)*10,case when i%3=0 then 1 else 0 end",
+           s.complaints);
+}
+
+void fillCardsAndCare(Database& db, Filler& f, const ShopSize& s) {
+    fillCards(db, f, s);
+    fillCare(f, s);
 }
 
 void fillShop(Database& db, const Shop& shop) {
@@ -162,11 +233,14 @@ void fillShop(Database& db, const Shop& shop) {
            code("XS0", QStringLiteral("((i-1)%:sales+1)")) + "," + lineOfPart(part) +
                ",1,1+i%3,(i%1000)+0.5,(1+i%3)*((i%1000)+0.5),(i%700)+0.25",
            s.saleLines);
-    f.fill("wx_receive", "wx_no,wx_date,cpcode,khcode,khmc,lxr1,lxphone1,model,pinpai,sclc,recname,wxzt,wxjd",
+    // Three in four orders settled, one in three of those waiting for its
+    // follow-up (the others are followed up, see fillCardsAndCare).
+    f.fill("wx_receive", "wx_no,wx_date,cpcode,khcode,khmc,lxr1,lxphone1,model,pinpai,sclc,bclc,recname,wxzt,wxjd,hfbj",
            code("WX0", QStringLiteral("i")) + "," + f.day("i") + ",'京A'||(100000+i)," + code("KH", customer) + "," +
                name() + "," + name(3, 5, 7) + ",'139'||(10000000+i)," + name(11, 13, 17) + "," + name(3, 7, 9) +
-               ",(i*131)%200000," + name(5, 9, 13) +
-               ",case when i%4=0 then '在修' else '已结算' end,case when i%4=0 then '派工' else '结算' end",
+               ",(i*131)%200000,''||((i*131)%200000)," + name(5, 9, 13) +
+               ",case when i%4=0 then '在修' else '已结算' end,case when i%4=0 then '在修' else '已结' end,"
+               "case when i%4=1 then 1 else 0 end",
            s.repairOrders);
     f.fill("pjllmxsum", "ll_no,ll_date,wx_no,cpcode,khcode,khmc,jbr,czy,lldjine,llremark",
            code("LL0", QStringLiteral("i")) + "," + f.day("i") + "," +
@@ -213,23 +287,49 @@ void fillShop(Database& db, const Shop& shop) {
            std::max(10, s.parts / 10));
     db.exec(QStringLiteral("insert into fplbxx(fplb,shl) select '增值税票',0.13 where not exists "
                            "(select 1 from fplbxx where fplb='增值税票')"));
-    fillRepairCosts(f, s);
+    fillRepairCosts(db, f, s);
     db.exec(QStringLiteral("drop table bench_seq"));
 }
 
-// A shop built before the repair costs were filled gets them now.
-void topUpRepairCosts(Database& db, const Shop& shop) {
-    if (db.scalar(QStringLiteral("select count(*) from wx_expense")).toInt() > 0)
-        return;
-    std::fprintf(stderr, "adding the repair costs to the kept shop\n");
-    db.exec(QStringLiteral("create table bench_seq(i integer)"));
-    db.exec(QStringLiteral("insert into bench_seq(i) with recursive n(i) as (select 1 union all select i+1 from n "
-                           "where i<:n) select i from n"),
-            {{QStringLiteral("n"), 2 * shop.size.repairOrders}});
-    Filler f(db, shop);
-    fillRepairCosts(f, shop.size);
-    db.exec(QStringLiteral("drop table bench_seq"));
-    schema::upgrade(db);
+// The fills added after shops were first kept, each known by its first
+// table being empty: a kept shop gets what it lacks at its next use. The
+// cards need the columns the upgrade adds to hykjl, so a new shop gets them
+// here too, after its first upgrade.
+struct LaterFill {
+    const char* table;
+    const char* what;
+    void (*fill)(Database& db, Filler& f, const ShopSize& s);
+    void (*before)(Database& db);  // brings older rows in line first, or nothing
+};
+
+// Orders of shops kept before the follow-ups: the states the program knows,
+// and one settled order in three waiting for its follow-up.
+void orderStatesForCare(Database& db) {
+    db.exec(QStringLiteral("update wx_receive set hfbj=case when cast(substr(wx_no,4) as integer)%4=1 then 1 else 0 "
+                           "end,wxjd=case when wxjd='派工' then '在修' else '已结' end where wxjd in ('派工','结算')"));
+}
+
+void topUpLaterFills(Database& db, const Shop& shop) {
+    const LaterFill fills[] = {{"wx_expense", "the repair costs", fillRepairCosts, nullptr},
+                               {"hykjl", "the cards and customer care", fillCardsAndCare, orderStatesForCare}};
+    bool added = false;
+    for (const LaterFill& later : fills) {
+        if (db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(later.table))).toInt() > 0)
+            continue;
+        std::fprintf(stderr, "adding %s to the shop\n", later.what);
+        if (later.before)
+            later.before(db);
+        db.exec(QStringLiteral("create table bench_seq(i integer)"));
+        db.exec(QStringLiteral("insert into bench_seq(i) with recursive n(i) as (select 1 union all select i+1 from "
+                               "n where i<:n) select i from n"),
+                {{QStringLiteral("n"), std::max(2 * shop.size.repairOrders, shop.size.cardMovements)}});
+        Filler f(db, shop);
+        later.fill(db, f, shop.size);
+        db.exec(QStringLiteral("drop table bench_seq"));
+        added = true;
+    }
+    if (added)
+        schema::upgrade(db);
 }
 
 bool fail(const QString& what) {
@@ -319,7 +419,7 @@ bool buildShop(Shop& shop) {
         QDate::fromString(db.scalar(QStringLiteral("select first_day from bench_shop")).toString(), Qt::ISODate);
     shop.lastDay = shop.firstDay.addDays(729);
     try {
-        topUpRepairCosts(db, shop);
+        topUpLaterFills(db, shop);
     } catch (const SqlError& e) {
         return fail(e.statement() + QStringLiteral(": ") + e.driverText());
     }

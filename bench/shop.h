@@ -1,7 +1,9 @@
 #pragma once
 // A large shop of every kind for the measurements: customers, vehicles,
 // suppliers, parts with their stock rows, sales, repair orders with their
-// requisitions, and stock-ins. The rows are written in bulk by statements the
+// requisitions, stock-ins, membership cards with their movements, and the
+// follow-ups, appointments and complaints of customer care. The rows are
+// written in bulk by statements the
 // engine runs itself (one insert per table over a sequence), then the
 // program's own upgrade indexes them, as it would a shop's database on the
 // first start of a new release. Built once per size and kept.
@@ -22,6 +24,11 @@ struct ShopSize {
     int requisitionLines = 300000;
     int stockIns = 20000;
     int stockInLines = 200000;
+    int cards = 50000;  // membership cards of every 20th customer
+    int cardMovements = 500000;
+    int followUps = 50000;  // of half the repair orders
+    int appointments = 10000;
+    int complaints = 2000;
     // Every count times `factor` (at least 10 of each).
     static ShopSize scaled(double factor);
 };

@@ -158,6 +158,12 @@ void addSortIndexes(Database& db) {
         // the partners with receivable or payable entries, read in order
         "create index if not exists ix_cw_yskmx_partner on cw_yskmx(khcode,khmc)",
         "create index if not exists ix_cw_yfkmx_partner on cw_yfkmx(gcode,gname)",
+        // the card movements by date (the movements query, the card summary)
+        // and by card (a card's movements, the cashier's reversal); the cards
+        // by number
+        "create index if not exists ix_hyxfmx_date on hyxfmx(sk_date)",
+        "create index if not exists ix_hyxfmx_card on hyxfmx(hy_no,ck_no)",
+        "create index if not exists ix_hykjl_no on hykjl(hy_no)",
     };
     for (const char* statement : indexes) {
         try {

@@ -36,6 +36,17 @@ void reissueMovement(Database& db, const QString& hyNo, Decimal amount, qint64 p
              {QStringLiteral("cz"), czy}});
 }
 
+// The number a card was re-issued under (from its transfer movement), or
+// nothing.
+QString reissuedTo(const Db& db, const QString& hyNo) {
+    const QString prefix = QStringLiteral("转至");
+    const SqlTable t = db.select(QStringLiteral("select bz from hyxfmx where hy_no=:hyh and flmc=:fl and bz like :bz"),
+                                 {{QStringLiteral("hyh"), hyNo},
+                                  {QStringLiteral("fl"), QStringLiteral("补卡")},
+                                  {QStringLiteral("bz"), prefix + QLatin1Char('%')}});
+    return t.isEmpty() ? QString() : t.text(0, QStringLiteral("bz")).mid(prefix.size());
+}
+
 }  // namespace
 
 Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const QDateTime& now,
@@ -55,6 +66,10 @@ Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const 
             return Outcome::failure(QStringLiteral("会员卡“%1”不存在。").arg(from));
         if (db.exists(QStringLiteral("select hy_no from hykjl where hy_no=:hyh"), {{QStringLiteral("hyh"), to}}))
             return Outcome::failure(QStringLiteral("会员卡号“%1”已存在。").arg(to));
+        const QString movedTo = reissuedTo(db, from);
+        if (!movedTo.isEmpty())
+            return Outcome::failure(
+                QStringLiteral("会员卡“%1”已补卡，余额已转入新卡“%2”，不能再次补卡。").arg(from, movedTo));
         const Decimal balance = card.decimal(0, QStringLiteral("hykje"));
         const qint64 points = card.value(0, QStringLiteral("hyljjf")).toLongLong();
         db.exec(QStringLiteral("insert into hykjl(hy_no,hykje,hylje,hyljjf,hyye,khcode,hylx,fk_date,hybj) "
@@ -168,6 +183,13 @@ QueryTotals movementTotals() {
                               {QStringLiteral("kfje"), QStringLiteral("卡付金额")},
                               {QStringLiteral("bcxfe"), QStringLiteral("消费金额")},
                               {QStringLiteral("bcjf"), QStringLiteral("积分")}});
+}
+
+SqlTable card(const Db& db, const QString& hyNo) {
+    return db.select(QStringLiteral("select a.hy_no,a.hylx,a.khcode,b.khmc,a.hykje,a.hyljjf,"
+                                    "case when coalesce(a.hybj,0)=0 then '正常' else '停用' end as hyzt "
+                                    "from hykjl a left join khinfo b on a.khcode=b.khcode where a.hy_no=:hyh"),
+                     {{QStringLiteral("hyh"), hyNo.trimmed()}});
 }
 
 SqlTable movements(const Db& db, const QString& hyNo) {

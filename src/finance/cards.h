@@ -34,7 +34,8 @@ Outcome topUp(Database& db, const QString& hyNo, Decimal amount, const QDateTime
 // owner and kind, issued now); its consumption total stays with it. Each
 // card gets a movement of kind 补卡 (ck_no "BK" + time) that records the
 // transfer: kje the balance paid out (negative on the new card), bcjf the
-// points.
+// points, bz "转至<new number>" on the old card. A card that was re-issued
+// once is refused: its balance already lives on the new card.
 Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const QDateTime& now,
                 const QString& operatorName);
 // Blocks or unblocks a card.
@@ -50,6 +51,9 @@ ListQuery cardQuery();
 ListQuery movementQuery();
 // Count, top-ups, card charges, consumption and points of the movements listed.
 QueryTotals movementTotals();
+// One card with its owner (hy_no, hylx, khcode, khmc, hykje, hyljjf, hyzt);
+// empty when there is no such card.
+SqlTable card(const Db& db, const QString& hyNo);
 // A card's movements, newest first.
 SqlTable movements(const Db& db, const QString& hyNo);
 // The cards of a customer that may be charged (not blocked).

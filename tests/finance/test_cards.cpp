@@ -2,14 +2,20 @@
 // topped up is charged at the cashier, and both screens show the same
 // balance and points; a blocked card is refused at the cashier and cannot
 // be topped up; a card number is issued once; a lost card is re-issued
-// with its balance and points. At reception the repair
-// order offers the customer's usable cards and stores the one chosen.
+// with its balance and points, also from its own screen, and only once. At
+// reception the repair order offers the customer's usable cards and stores
+// the one chosen. The card summary counts each card's range back from its
+// stored balance and points.
 
 #include "app/ui/picker_dialog.h"
 #include "app/ui/screen_registry.h"
 #include "data/database.h"
+#include "finance/card_reader.h"
+#include "finance/card_report.h"
 #include "finance/cards.h"
 #include "finance/cashier.h"
+#include "finance/ui/card_reissue_screen.h"
+#include "finance/ui/card_report_screen.h"
 #include "finance/ui/card_screen.h"
 #include "repair/repair_orders.h"
 #include "repair/ui/repair_order_screen.h"
@@ -17,6 +23,8 @@
 #include "support/test_support.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
 #include <QTest>
 
 void registerFinanceScreens();
@@ -85,6 +93,56 @@ QStringList offered(const QComboBox* box) {
     return out;
 }
 
+const QDateTime july(int day) { return QDateTime(QDate(2024, 7, day), QTime(10, 0, 0)); }
+
+// 张三 (K1) gets the gold card C1 on July 1st with 500 and tops it up by 200
+// on the 10th; on the 15th the cashier charges it the whole 500 of an order
+// (a point per 10 of consumption: 50 points); on the 20th it is re-issued
+// as C2 (200 and 50 points move), which is topped up by 100 on the 25th.
+// 李四 (K2) gets the silver card C3 with 100 on July 1st; it is blocked.
+// Stored at the end: C1 0 (blocked), C2 300 and 50 points, C3 100.
+void summaryWorkshop(TestWorld& world) {
+    Database& db = world.db();
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    addCustomer(db, QStringLiteral("K2"), QStringLiteral("李四"));
+    db.exec(QStringLiteral("update hysz set jf_or_ye=1,jf_lj=0,jf_je=10,jf_fz=1,xfxz=0,xze=0"));
+    QVERIFY(cards::issue(db,
+                         {.hyNo = QStringLiteral("C1"),
+                          .khcode = QStringLiteral("K1"),
+                          .kind = QStringLiteral("金卡"),
+                          .opening = d("500")},
+                         july(1), {})
+                .ok);
+    QVERIFY(cards::issue(db,
+                         {.hyNo = QStringLiteral("C3"),
+                          .khcode = QStringLiteral("K2"),
+                          .kind = QStringLiteral("银卡"),
+                          .opening = d("100")},
+                         july(1), {})
+                .ok);
+    QVERIFY(cards::topUp(db, QStringLiteral("C1"), d("200"), july(10), {}).ok);
+    waitingOrder(db, QStringLiteral("C1"));
+    world.clock.time = july(15);
+    const auto paid = cashier::pay(db, cardPayment("0", "500"));
+    QVERIFY2(paid.ok, qPrintable(paid.message));
+    QVERIFY(cards::reissue(db, QStringLiteral("C1"), QStringLiteral("C2"), july(20), {}).ok);
+    QVERIFY(cards::topUp(db, QStringLiteral("C2"), d("100"), july(25), {}).ok);
+    QVERIFY(cards::setBlocked(db, QStringLiteral("C3"), true).ok);
+}
+
+// The summary's rows as "card: opening +top-ups -charges transfers = closing
+// | consumption points-earned points-at-end".
+QStringList summaryLines(const SqlTable& t) {
+    QStringList out;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        auto m = [&](const char* column) { return t.decimal(r, QLatin1String(column)).toString(); };
+        out << QStringLiteral("%1: %2 +%3 -%4 %5 = %6 | %7 %8 %9")
+                   .arg(t.text(r, QStringLiteral("hy_no")), m("qcye"), m("czje"), m("kfje"), m("bkje"), m("qmye"),
+                        m("xfje"), m("bqjf"), m("qmjf"));
+    }
+    return out;
+}
+
 }  // namespace
 
 class CardsTest : public QObject {
@@ -98,10 +156,16 @@ private slots:
     void orderCardMustBeUsable();
     void movementQuery_data();
     void movementQuery();
-    void movementQueryOnTheMenu();
+    void cardItemsFollowTheCardRight_data();
+    void cardItemsFollowTheCardRight();
     void reissueMovesBalanceAndPoints();
     void reissueRefused_data();
     void reissueRefused();
+    void reissueScreenFromTheMenu();
+    void summary_data();
+    void summary();
+    void summaryClosesOnTheStoredBalance();
+    void summaryScreen();
 };
 
 void CardsTest::issueTopUpAndChargeAtTheCashier() {
@@ -335,17 +399,31 @@ void CardsTest::movementQuery() {
     QCOMPARE(QStringLiteral("记录数：%1 条").arg(listed), totals.section(QChar(0xff0c), 0, 0));
 }
 
-// The query sits under 基础信息 beside the card screen and follows its right.
-void CardsTest::movementQueryOnTheMenu() {
+// The movements query, the re-issue and the summary sit under 基础信息
+// beside the card screen and follow its right.
+void CardsTest::cardItemsFollowTheCardRight_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("movements") << QStringLiteral("xfcx") << QStringLiteral("THY_xfcxFrm");
+    QTest::newRow("re-issue") << QStringLiteral("bkgl") << QStringLiteral("THY_bkglFrm");
+    QTest::newRow("summary") << QStringLiteral("hybb") << QStringLiteral("THY_hybbFrm");
+}
+
+void CardsTest::cardItemsFollowTheCardRight() {
+    QFETCH(QString, item);
+    QFETCH(QString, screen);
     TestWorld world;
     world.signIn();
     screens::clear();
     registerFinanceScreens();
     MainWindow frame;
     frame.applyPermissions({QStringLiteral("G18")});
-    QVERIFY(frame.isMenuItemAvailable(QStringLiteral("xfcx")));
+    QVERIFY(frame.isMenuItemAvailable(item));
+    frame.triggerMenuItem(item);
+    QVERIFY(frame.tabScreen(item));
+    QCOMPARE(frame.tabScreen(item)->objectName(), screen);
     frame.applyPermissions({QStringLiteral("G02")});
-    QVERIFY(!frame.isMenuItemAvailable(QStringLiteral("xfcx")));
+    QVERIFY(!frame.isMenuItemAvailable(item));
 }
 
 void CardsTest::reissueMovesBalanceAndPoints() {
@@ -422,6 +500,167 @@ void CardsTest::reissueRefused() {
     QCOMPARE(countRows(db, QStringLiteral("hykjl")), 2);
     QCOMPARE(countRows(db, QStringLiteral("hyxfmx")), 2);
     QCOMPARE(cards::usableCardsOf(db, QStringLiteral("K1")), (QStringList{QStringLiteral("C1"), QStringLiteral("C3")}));
+}
+
+// The counter's re-issue screen, opened from the menu: the lost card found
+// by its owner, re-issued with its balance and points; the lost card cannot
+// be re-issued a second time.
+void CardsTest::reissueScreenFromTheMenu() {
+    TestWorld world;
+    world.signIn();
+    Database& db = world.db();
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    addCustomer(db, QStringLiteral("K2"), QStringLiteral("李四"));
+    for (const auto& [card, owner] : {std::pair{"C1", "K1"}, {"C3", "K2"}})
+        QVERIFY(cards::issue(db, {.hyNo = QLatin1String(card), .khcode = QLatin1String(owner), .opening = d("500")},
+                             now, {})
+                    .ok);
+    db.exec(QStringLiteral("update hykjl set hyljjf=30 where hy_no='C1'"));
+    screens::clear();
+    registerFinanceScreens();
+    MainWindow frame;
+    frame.applyPermissions({QStringLiteral("G18")});
+    frame.triggerMenuItem(QStringLiteral("bkgl"));
+    auto* screen = qobject_cast<CardReissueScreen*>(frame.tabScreen(QStringLiteral("bkgl")));
+    QVERIFY(screen);
+
+    setText(screen, "edtkhmc", QStringLiteral("张"));
+    click(screen, "ToolButton1");
+    QCOMPARE(screen->model()->rowCount(), 1);
+    QCOMPARE(screen->currentText(QStringLiteral("hy_no")), QStringLiteral("C1"));
+    world.dialogs.expect(QStringLiteral("THY_bkFrm"), [&](QDialog& d) {
+        QCOMPARE(fieldText(&d, "edtkhmc"), QStringLiteral("张三"));
+        QCOMPARE(fieldText(&d, "edtye"), QStringLiteral("500"));
+        QCOMPARE(fieldText(&d, "edtjf"), QStringLiteral("30"));
+        click(&d, "btnsk");  // no reader set up: told so, nothing filled in
+        QCOMPARE(world.prompter.lastText(), cardreader::portFailure);
+        QCOMPARE(fieldText(&d, "edtxkh"), QString());
+        setText(&d, "edtxkh", QStringLiteral(" C2 "));
+        click(&d, "SpeedButton1");
+    });
+    world.prompter.expect(QStringLiteral("card.reissue"), true);
+    click(screen, "ToolButton3");
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("补卡成功。"));
+    QCOMPARE(screen->currentText(QStringLiteral("hy_no")), QStringLiteral("C2"));
+    QCOMPARE(d(screen->currentText(QStringLiteral("hykje"))), d("500"));
+    QCOMPARE(db.scalar(QStringLiteral("select hykje from hykjl where hy_no='C1'")).toDouble(), 0.0);
+
+    // The lost card once more: refused, the dialog stays for another try.
+    screen->findCard(QStringLiteral("C1"));
+    world.dialogs.expect(QStringLiteral("THY_bkFrm"), [&](QDialog& d) {
+        setText(&d, "edtxkh", QStringLiteral("C4"));
+        click(&d, "SpeedButton1");
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("会员卡“C1”已补卡，余额已转入新卡“C2”，不能再次补卡。"));
+        click(&d, "SpeedButton2");
+    });
+    world.prompter.expect(QStringLiteral("card.reissue"), true);
+    click(screen, "ToolButton3");
+    QCOMPARE(countRows(db, QStringLiteral("hykjl")), 3);
+    QCOMPARE(d(db.scalar(QStringLiteral("select hykje from hykjl where hy_no='C2'")).toString()), d("500"));
+}
+
+void CardsTest::summary_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QVariantHash>("filter");  // card, customer, kind, state
+    QTest::addColumn<QStringList>("lines");
+    const QDate first(2024, 7, 1), last(2024, 7, 31);
+    QTest::newRow("July") << first << last << QVariantHash{}
+                          << QStringList{"C1: 0 +700 -500 -200 = 0 | 500 50 0", "C2: 0 +100 -0 200 = 300 | 0 0 50",
+                                         "C3: 0 +100 -0 0 = 100 | 0 0 0", "合计: 0 +900 -500 0 = 400 | 500 50 50"};
+    QTest::newRow("before the charge; C2 not yet issued")
+        << first << QDate(2024, 7, 12) << QVariantHash{}
+        << QStringList{"C1: 0 +700 -0 0 = 700 | 0 0 0", "C3: 0 +100 -0 0 = 100 | 0 0 0",
+                       "合计: 0 +800 -0 0 = 800 | 0 0 0"};
+    QTest::newRow("from the charge, both days included")
+        << QDate(2024, 7, 15) << QDate(2024, 7, 20) << QVariantHash{{"card", "C1"}}
+        << QStringList{"C1: 700 +0 -500 -200 = 0 | 500 50 0", "合计: 700 +0 -500 -200 = 0 | 500 50 0"};
+    QTest::newRow("August: nothing moved")
+        << QDate(2024, 8, 1) << QDate(2024, 8, 31) << QVariantHash{{"customer", "李"}}
+        << QStringList{"C3: 100 +0 -0 0 = 100 | 0 0 0", "合计: 100 +0 -0 0 = 100 | 0 0 0"};
+    QTest::newRow("June: no card yet") << QDate(2024, 6, 1) << QDate(2024, 6, 30) << QVariantHash{}
+                                       << QStringList{"合计: 0 +0 -0 0 = 0 | 0 0 0"};
+    QTest::newRow("gold cards") << first << last << QVariantHash{{"kind", "金卡"}}
+                                << QStringList{"C1: 0 +700 -500 -200 = 0 | 500 50 0",
+                                               "C2: 0 +100 -0 200 = 300 | 0 0 50",
+                                               "合计: 0 +800 -500 0 = 300 | 500 50 50"};
+    QTest::newRow("blocked cards") << first << last << QVariantHash{{"state", "停用"}}
+                                   << QStringList{"C1: 0 +700 -500 -200 = 0 | 500 50 0",
+                                                  "C3: 0 +100 -0 0 = 100 | 0 0 0",
+                                                  "合计: 0 +800 -500 -200 = 100 | 500 50 0"};
+    QTest::newRow("usable cards") << first << last << QVariantHash{{"state", "正常"}}
+                                  << QStringList{"C2: 0 +100 -0 200 = 300 | 0 0 50",
+                                                 "合计: 0 +100 -0 200 = 300 | 0 0 50"};
+    QTest::newRow("a wildcard typed is a character")
+        << first << last << QVariantHash{{"card", "%"}} << QStringList{"合计: 0 +0 -0 0 = 0 | 0 0 0"};
+}
+
+void CardsTest::summary() {
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QVariantHash, filter);
+    QFETCH(QStringList, lines);
+    TestWorld world;
+    summaryWorkshop(world);
+    const SqlTable t =
+        cardreport::summary(world.db(), {.from = from,
+                                         .to = to,
+                                         .card = filter.value("card").toString(),
+                                         .customer = filter.value("customer").toString(),
+                                         .kind = filter.value("kind").toString(),
+                                         .state = cardreport::stateOf(filter.value("state").toString())});
+    QCOMPARE(summaryLines(t), lines);
+    QCOMPARE(t.text(t.rowCount() - 1, QStringLiteral("hylx")), QStringLiteral("%1 张").arg(lines.size() - 1));
+}
+
+// A range that reaches today closes on the balance and points the card
+// screen and the cashier show, also for a card whose opening was never
+// recorded as a movement (a card of an older database).
+void CardsTest::summaryClosesOnTheStoredBalance() {
+    TestWorld world;
+    summaryWorkshop(world);
+    Database& db = world.db();
+    insertRow(db, QStringLiteral("hykjl"),
+              {{QStringLiteral("hy_no"), QStringLiteral("C9")},
+               {QStringLiteral("hykje"), 80},
+               {QStringLiteral("hyljjf"), 7},
+               {QStringLiteral("khcode"), QStringLiteral("K2")}});
+    const SqlTable t = cardreport::summary(db, {.from = QDate(2024, 7, 1), .to = QDate(2024, 7, 31)});
+    const SqlTable stored = db.select(QStringLiteral("select hy_no,hykje,hyljjf from hykjl order by hy_no"));
+    QCOMPARE(t.rowCount(), stored.rowCount() + 1);
+    for (int r = 0; r < stored.rowCount(); ++r) {
+        QCOMPARE(t.text(r, QStringLiteral("hy_no")), stored.text(r, QStringLiteral("hy_no")));
+        QCOMPARE(t.decimal(r, QStringLiteral("qmye")), stored.decimal(r, QStringLiteral("hykje")));
+        QCOMPARE(t.decimal(r, QStringLiteral("qmjf")), stored.decimal(r, QStringLiteral("hyljjf")));
+    }
+    QCOMPARE(summaryLines(t).at(3), QStringLiteral("C9: 80 +0 -0 0 = 80 | 0 0 7"));
+}
+
+// The report tab: the range refused when reversed, the rows with the
+// totals row last, the kinds offered, the grid exported.
+void CardsTest::summaryScreen() {
+    TestWorld world;
+    world.signIn();
+    summaryWorkshop(world);
+    CardSummaryReport screen;
+    screen.show();
+    QCOMPARE(offered(child<QComboBox>(&screen, QStringLiteral("cblx"))),
+             (QStringList{QStringLiteral("全部"), QStringLiteral("金卡"), QStringLiteral("银卡")}));
+    child<QDateEdit>(&screen, QStringLiteral("derq1"))->setDate(QDate(2024, 7, 31));
+    child<QDateEdit>(&screen, QStringLiteral("derq2"))->setDate(QDate(2024, 7, 1));
+    click(&screen, "ToolButton3");
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择日期段。"));
+    QCOMPARE(screen.currentPane()->rows().rowCount(), 0);
+
+    child<QDateEdit>(&screen, QStringLiteral("derq1"))->setDate(QDate(2024, 7, 1));
+    child<QDateEdit>(&screen, QStringLiteral("derq2"))->setDate(QDate(2024, 7, 31));
+    child<QComboBox>(&screen, QStringLiteral("cblx"))->setCurrentText(QStringLiteral("银卡"));
+    click(&screen, "ToolButton3");
+    QCOMPARE(summaryLines(screen.currentPane()->rows()),
+             (QStringList{"C3: 0 +100 -0 0 = 100 | 0 0 0", "合计: 0 +100 -0 0 = 100 | 0 0 0"}));
+    world.files.answers << world.file(QStringLiteral("会员卡汇总.xlsx"));
+    click(&screen, "ToolButton6");
+    QVERIFY(QFileInfo::exists(world.file(QStringLiteral("会员卡汇总.xlsx"))));
 }
 
 QTEST_MAIN(CardsTest)

@@ -16,24 +16,25 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 QString operatorName() { return session::isSignedIn() ? session::current().czy : QString(); }
+
+// The card presented at the reader after the click; a failed read is told.
+std::optional<QString> presentedCard(cardreader::CardReader& reader) {
+    reader.discardPending();
+    const cardreader::ReadResult r = reader.read();
+    if (r.kind == cardreader::ReadResult::Kind::Failure)
+        seams::inform(r.message);
+    if (r.kind != cardreader::ReadResult::Kind::Card)
+        return std::nullopt;
+    return r.card;
+}
 }  // namespace
 
-CardScreen::CardScreen(QWidget* parent) : QueryScreen(parent), m_reader(std::make_unique<cardreader::CardReader>()) {
-    setObjectName(QStringLiteral("THY_hyglFrm"));
-    setWindowTitle(QStringLiteral("会员卡管理"));
-    addStandardButton(ListButton::Query, QStringLiteral("ToolButton1"), QStringLiteral("开始查询"));
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("刷卡查询"), [this] { readCard(); });
-    addButton(QStringLiteral("ToolButton3"), QStringLiteral("开卡"), [this] { issueCard(); });
-    addButton(QStringLiteral("ToolButton4"), QStringLiteral("充值"), [this] { topUp(); });
-    addButton(QStringLiteral("ToolButton5"), QStringLiteral("停用"), [this] { setBlocked(true); });
-    addButton(QStringLiteral("ToolButton6"), QStringLiteral("启用"), [this] { setBlocked(false); });
-    addButton(QStringLiteral("ToolButton10"), QStringLiteral("补卡"), [this] { reissue(); });
-    addButton(QStringLiteral("ToolButton7"), QStringLiteral("消费明细"), [this] { showMovements(); });
-    addStandardButton(ListButton::Export, QStringLiteral("ToolButton8"), QStringLiteral("数据导出"));
-    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton9"), QStringLiteral("退出"));
+CardListScreen::CardListScreen(QWidget* parent)
+    : QueryScreen(parent), m_reader(std::make_unique<cardreader::CardReader>()) {
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("hy_no"), QStringLiteral("会员卡号")},
                                         {QStringLiteral("hylx"), QStringLiteral("卡类别")},
                                         {QStringLiteral("khmc"), QStringLiteral("客户名称")},
@@ -49,9 +50,11 @@ CardScreen::CardScreen(QWidget* parent) : QueryScreen(parent), m_reader(std::mak
     setCountText(QStringLiteral("会员卡："), QStringLiteral(" 张。"));
 }
 
-CardScreen::~CardScreen() = default;
+CardListScreen::~CardListScreen() = default;
 
-void CardScreen::findCard(const QString& hyNo) {
+QString CardListScreen::currentCard() const { return hasRows() ? currentText(QStringLiteral("hy_no")) : QString(); }
+
+void CardListScreen::findCard(const QString& hyNo) {
     clearFilters();
     if (auto* number = qobject_cast<QLineEdit*>(filterField(QStringLiteral("edthyh"))))
         number->setText(hyNo);
@@ -59,13 +62,33 @@ void CardScreen::findCard(const QString& hyNo) {
     locate(QStringLiteral("hy_no"), hyNo);
 }
 
-void CardScreen::readCard() {
-    m_reader->discardPending();
-    const cardreader::ReadResult r = m_reader->read();
-    if (r.kind == cardreader::ReadResult::Kind::Failure)
-        seams::inform(r.message);
-    else if (r.kind == cardreader::ReadResult::Kind::Card)
-        findCard(r.card);
+void CardListScreen::readCard() {
+    if (const std::optional<QString> card = presentedCard(*m_reader))
+        findCard(*card);
+}
+
+void CardListScreen::reissue() {
+    const QString hyNo = currentCard();
+    if (hyNo.isEmpty())
+        return;
+    CardReissueDialog dialog(hyNo, *m_reader, this);
+    if (modal::run(dialog) == QDialog::Accepted)
+        findCard(dialog.text(QStringLiteral("xkh")).trimmed());
+}
+
+CardScreen::CardScreen(QWidget* parent) : CardListScreen(parent) {
+    setObjectName(QStringLiteral("THY_hyglFrm"));
+    setWindowTitle(QStringLiteral("会员卡管理"));
+    addStandardButton(ListButton::Query, QStringLiteral("ToolButton1"), QStringLiteral("开始查询"));
+    addButton(QStringLiteral("ToolButton2"), QStringLiteral("刷卡查询"), [this] { readCard(); });
+    addButton(QStringLiteral("ToolButton3"), QStringLiteral("开卡"), [this] { issueCard(); });
+    addButton(QStringLiteral("ToolButton4"), QStringLiteral("充值"), [this] { topUp(); });
+    addButton(QStringLiteral("ToolButton5"), QStringLiteral("停用"), [this] { setBlocked(true); });
+    addButton(QStringLiteral("ToolButton6"), QStringLiteral("启用"), [this] { setBlocked(false); });
+    addButton(QStringLiteral("ToolButton10"), QStringLiteral("补卡"), [this] { reissue(); });
+    addButton(QStringLiteral("ToolButton7"), QStringLiteral("消费明细"), [this] { showMovements(); });
+    addStandardButton(ListButton::Export, QStringLiteral("ToolButton8"), QStringLiteral("数据导出"));
+    addStandardButton(ListButton::Exit, QStringLiteral("ToolButton9"), QStringLiteral("退出"));
 }
 
 void CardScreen::issueCard() {
@@ -75,7 +98,7 @@ void CardScreen::issueCard() {
 }
 
 void CardScreen::topUp() {
-    const QString hyNo = hasRows() ? currentText(QStringLiteral("hy_no")) : QString();
+    const QString hyNo = currentCard();
     if (hyNo.isEmpty())
         return;
     CardTopUpDialog dialog(hyNo, this);
@@ -84,7 +107,7 @@ void CardScreen::topUp() {
 }
 
 void CardScreen::setBlocked(bool blocked) {
-    const QString hyNo = hasRows() ? currentText(QStringLiteral("hy_no")) : QString();
+    const QString hyNo = currentCard();
     if (hyNo.isEmpty())
         return;
     if (blocked && !seams::confirm(QStringLiteral("card.block"),
@@ -95,17 +118,8 @@ void CardScreen::setBlocked(bool blocked) {
     findCard(hyNo);
 }
 
-void CardScreen::reissue() {
-    const QString hyNo = hasRows() ? currentText(QStringLiteral("hy_no")) : QString();
-    if (hyNo.isEmpty())
-        return;
-    CardReissueDialog dialog(hyNo, this);
-    if (modal::run(dialog) == QDialog::Accepted)
-        findCard(dialog.text(QStringLiteral("xkh")).trimmed());
-}
-
 void CardScreen::showMovements() {
-    const QString hyNo = hasRows() ? currentText(QStringLiteral("hy_no")) : QString();
+    const QString hyNo = currentCard();
     if (hyNo.isEmpty())
         return;
     QDialog dialog(this);
@@ -198,15 +212,32 @@ void CardTopUpDialog::topUp() {
         accept();
 }
 
-CardReissueDialog::CardReissueDialog(const QString& hyNo, QWidget* parent) : FormDialog(parent), m_hyNo(hyNo) {
+CardReissueDialog::CardReissueDialog(const QString& hyNo, cardreader::CardReader& reader, QWidget* parent)
+    : FormDialog(parent), m_hyNo(hyNo), m_reader(reader) {
     setObjectName(QStringLiteral("THY_bkFrm"));
     setWindowTitle(QStringLiteral("补卡"));
     addSection({.fields = {{"hy_no", "edthyh", "原卡号：", FieldRule::ReadOnly},
+                           {"khmc", "edtkhmc", "客户名称：", FieldRule::ReadOnly},
+                           {"hykje", "edtye", "卡余额：", FieldRule::ReadOnly},
+                           {"hyljjf", "edtjf", "积分：", FieldRule::ReadOnly},
                            {"xkh", "edtxkh", "新卡号：", FieldRule::Text}},
                 .columns = 1});
+    const SqlTable card = cards::card(dm(), hyNo);
+    for (const char* column : {"hy_no", "khmc", "hykje", "hyljjf"})
+        setText(QLatin1String(column), card.isEmpty() ? QString() : card.text(0, QLatin1String(column)));
     setText(QStringLiteral("hy_no"), hyNo);
+    auto* read = new QPushButton(QStringLiteral("刷卡"), this);
+    read->setObjectName(QStringLiteral("btnsk"));
+    read->setToolTip(QStringLiteral("读取读卡器上新卡的卡号"));
+    addBeside(QStringLiteral("xkh"), read);
+    ui::on(read, &QPushButton::clicked, this, [this] { readNewCard(); });
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("补卡"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"), [this] { reissue(); });
+}
+
+void CardReissueDialog::readNewCard() {
+    if (const std::optional<QString> card = presentedCard(m_reader))
+        setText(QStringLiteral("xkh"), *card);
 }
 
 void CardReissueDialog::reissue() {

@@ -4,7 +4,9 @@
 // (CardIssueDialog), "充值" tops the current card up (CardTopUpDialog),
 // "停用"/"启用" block and unblock it, "补卡" re-issues a lost card under a
 // new number (CardReissueDialog), "消费明细" shows its movements, and
-// "刷卡查询" finds the card presented at the card reader.
+// "刷卡查询" finds the card presented at the card reader. The re-issue
+// dialog shows the card's owner, balance and points, and takes the new
+// card's number typed or read at the reader ("刷卡").
 
 #include "app/ui/form_dialog.h"
 #include "app/ui/query_screen.h"
@@ -15,22 +17,38 @@ namespace cardreader {
 class CardReader;
 }
 
-class CardScreen : public QueryScreen {
+// The cards with their owners (cards::cardQuery), found by number, by
+// customer or by the card presented at the reader: what the card screen and
+// the re-issue screen share.
+class CardListScreen : public QueryScreen {
+    Q_OBJECT
+public:
+    explicit CardListScreen(QWidget* parent = nullptr);
+    ~CardListScreen() override;
+    // Lists the card with this number (the reader's or a typed one).
+    void findCard(const QString& hyNo);
+    // Reads the card presented at the reader and lists it.
+    void readCard();
+    // Re-issues the current card under a new number (CardReissueDialog) and
+    // lists the new card.
+    void reissue();
+
+protected:
+    // The current card's number; empty when the list is empty.
+    QString currentCard() const;
+
+private:
+    std::unique_ptr<cardreader::CardReader> m_reader;
+};
+
+class CardScreen : public CardListScreen {
     Q_OBJECT
 public:
     explicit CardScreen(QWidget* parent = nullptr);
-    ~CardScreen() override;
     void issueCard();
     void topUp();
     void setBlocked(bool blocked);
-    void reissue();
     void showMovements();
-    // Lists the card with this number (the reader's or a typed one).
-    void findCard(const QString& hyNo);
-
-private:
-    void readCard();
-    std::unique_ptr<cardreader::CardReader> m_reader;
 };
 
 class CardIssueDialog : public FormDialog {
@@ -57,9 +75,13 @@ private:
 class CardReissueDialog : public FormDialog {
     Q_OBJECT
 public:
-    CardReissueDialog(const QString& hyNo, QWidget* parent = nullptr);
+    // The new card is read at the screen's reader (a port opens once).
+    CardReissueDialog(const QString& hyNo, cardreader::CardReader& reader, QWidget* parent = nullptr);
     void reissue();
+    // Puts the number of the card presented at the reader into 新卡号.
+    void readNewCard();
 
 private:
     QString m_hyNo;
+    cardreader::CardReader& m_reader;
 };

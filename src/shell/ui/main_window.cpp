@@ -176,6 +176,8 @@ const QList<TopMenu>& mainMenu() {
           {"G02", "客户信息管理", "khgl"},
           {"G18", "会员卡管理", "hyxz"},
           {"xfcx", "会员卡消费查询", "xfcx"},
+          {"bkgl", "会员卡补卡", "bkgl"},
+          {"hybb", "会员卡汇总报表", "hybb"},
           {"G03", "供应商信息管理", "gysgl"},
           {"-N87", "", ""},
           {"G04", "仓库信息管理", "ckgl"},
@@ -434,8 +436,8 @@ void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
     // likewise the transfers: who may correct stock may move it between
     // warehouses, who may take stock may query the transfers and read the
     // in/out summary and the slow/fast movers. The salesman and parts
-    // summary reports follow the reports menu; the card movements query
-    // follows the card screen.
+    // summary reports follow the reports menu; the card movements query,
+    // the card re-issue and the card summary follow the card screen.
     static const QHash<QString, QString> followers = {
         {QStringLiteral("bjd"), QStringLiteral("B03")},     {QStringLiteral("bjdcx"), QStringLiteral("B06")},
         {QStringLiteral("cgdd"), QStringLiteral("A03")},    {QStringLiteral("cgdcx"), QStringLiteral("A06")},
@@ -443,7 +445,8 @@ void MainWindow::applyPermissions(const QSet<QString>& visibleItems) {
         {QStringLiteral("dbqr"), QStringLiteral("C07")},    {QStringLiteral("pjdbcx"), QStringLiteral("C06")},
         {QStringLiteral("pjcrkhz"), QStringLiteral("C06")}, {QStringLiteral("pjzxcxfx"), QStringLiteral("C06")},
         {QStringLiteral("pjxsywy"), QStringLiteral("F00")}, {QStringLiteral("pjfx"), QStringLiteral("F00")},
-        {QStringLiteral("xfcx"), QStringLiteral("G18")}};
+        {QStringLiteral("xfcx"), QStringLiteral("G18")},    {QStringLiteral("bkgl"), QStringLiteral("G18")},
+        {QStringLiteral("hybb"), QStringLiteral("G18")}};
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* item = it.value();
         item->setVisible(visibleItems.contains(it.key()) || visibleItems.contains(followers.value(it.key())));
