@@ -1,5 +1,6 @@
 #include "data/sql.h"
 #include "data/connection_loss.h"
+#include "data/sql_raw.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -42,7 +43,7 @@ QVariantMap SqlTable::rowMap(int row) const {
     return map;
 }
 
-namespace {
+namespace sqlraw {
 
 // Qt binds a null QString as SQL NULL; texts are stored as '' instead.
 // A value the caller gives as QVariant() is a deliberate NULL: it is bound as
@@ -60,6 +61,12 @@ QVariant bindable(const QVariant& value) {
         return value.value<Decimal>().toDouble();
     return value;
 }
+
+}  // namespace sqlraw
+
+namespace {
+
+using sqlraw::bindable;
 
 // A column of the current row; NULL is the invalid value on every engine
 // (a driver may hand it over as a zero of the column's type instead).
@@ -274,7 +281,7 @@ SqlTable Db::select(const QString& statement, const SqlParams& params) const {
     });
 }
 
-namespace {
+namespace sqlraw {
 
 sqlite3* sqliteHandle(const QSqlDatabase& connection) {
     const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
@@ -283,7 +290,7 @@ sqlite3* sqliteHandle(const QSqlDatabase& connection) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-void bindRaw(sqlite3_stmt* s, int at, const QVariant& given) {
+void bind(sqlite3_stmt* s, int at, const QVariant& given) {
     const QVariant v = bindable(given);
     if (v.isNull()) {
         sqlite3_bind_null(s, at);
@@ -308,6 +315,13 @@ void bindRaw(sqlite3_stmt* s, int at, const QVariant& given) {
     }
     }
 }
+
+}  // namespace sqlraw
+
+namespace {
+
+using sqlraw::sqliteHandle;
+void bindRaw(sqlite3_stmt* s, int at, const QVariant& given) { sqlraw::bind(s, at, given); }
 
 QVariant columnValue(sqlite3_stmt* s, int c) {
     switch (sqlite3_column_type(s, c)) {

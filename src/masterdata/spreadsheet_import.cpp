@@ -2,6 +2,7 @@
 
 #include "app/field_rules.h"
 #include "data/posting.h"
+#include "data/row_inserter.h"
 #include "data/text_helpers.h"
 #include "data/xlsx_export.h"
 #include "masterdata/parts.h"
@@ -10,6 +11,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace sheetimport {
@@ -122,13 +125,6 @@ QVariant valueOf(const Sheet& sheet, int row, const Column& c, QString& why) {
     return {};
 }
 
-QString insertStatement(const QString& table, const QStringList& fields) {
-    QStringList params;
-    for (const QString& f : fields)
-        params << QLatin1Char(':') + f;
-    return QStringLiteral("insert into %1(%2) values(%3)").arg(table, fields.join(u','), params.join(u','));
-}
-
 // Adds the columns' values of a row to `values`; false with `why` set when
 // one cannot be taken.
 bool addColumns(const Sheet& sheet, int row, const QList<Column>& columns, SqlParams& values, QString& why) {
@@ -209,8 +205,6 @@ void setTrappedVehicleFields(const Sheet& sheet, int row, const QDateTime& now, 
     }
 }
 
-QStringList fieldsOf(const SqlParams& values) { return values.keys(); }
-
 class Importer {
 public:
     Importer(Database& db, Kind kind, const Sheet& sheet, const QDateTime& now, const Progress& progress)
@@ -252,12 +246,18 @@ private:
         return {};
     }
 
-    // Every row of a table names the same fields: its statement is written once.
+    // Every row of a table names the same fields: its insert is prepared
+    // once, and each row is bound by position.
     void insert(const QString& table, const SqlParams& values) {
-        auto found = statements_.find(table);
-        if (found == statements_.end())
-            found = statements_.insert(table, insertStatement(table, fieldsOf(values)));
-        db_.exec(*found, values);
+        auto found = inserters_.find(table);
+        if (found == inserters_.end())
+            found = inserters_.emplace(table, std::make_unique<RowInserter>(db_, table, values.keys())).first;
+        RowInserter& inserter = *found->second;
+        QVariantList row;
+        row.reserve(values.size());
+        for (const QString& column : inserter.columns())
+            row << values.value(column);
+        inserter.insert(row);
     }
 
     QString storeCustomer(int row, const QList<Column>& columns, const QString& member, QString* code = nullptr) {
@@ -387,7 +387,7 @@ private:
     QHash<QString, int> platesInSheet_;
     QSet<QPair<QString, QString>> partsInSheet_;
     QList<CodeTable> codeTables_;
-    QHash<QString, QString> statements_;
+    std::map<QString, std::unique_ptr<RowInserter>> inserters_;
 };
 
 // The columns an import reads, in sheet order.
