@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
+#include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <freexl.h>
 #include <zip.h>
 
@@ -396,7 +399,53 @@ QString targetOfType(const QHash<QString, Relationship>& rels, QStringView typeE
     return fallback;
 }
 
+std::atomic<bool> scanning{true};
+
+class XlsxReader;
+
+// The worksheet part read straight from its UTF-8 bytes, as nearly every
+// writer lays it out: <row> and <c> elements with their r, s and t
+// attributes, a <v> value or an inline <is> text, formulas skipped. It gives
+// up (scan() is false) on anything it does not know - a namespace prefix, a
+// CDATA section or document type, an unknown entity, a carriage return
+// that XML would fold, a tag left open - and on any fault, so the general
+// reader reads that part: a sheet is never read differently, only faster.
+class SheetScanner {
+public:
+    SheetScanner(const QByteArray& bytes, XlsxReader& reader, Sheet& sheet)
+        : p_(bytes.constData()), end_(bytes.constData() + bytes.size()), reader_(reader), sheet_(sheet) {}
+    bool scan();
+
+private:
+    struct Tag {
+        QByteArrayView name;
+        bool closing = false;
+        bool empty = false;  // "<x/>"
+        QByteArrayView attributes;
+    };
+    bool nextTag(Tag& tag);
+    bool cell(const Tag& tag);
+    bool cellContent(QString& value, bool& hasValue, bool& inlineText);
+    bool inlineText(QString& text);
+    bool textUntil(QByteArrayView endTag, QString& out);
+    bool skipPast(QByteArrayView text);
+    bool skipElement(QByteArrayView endTag);
+    static QString latin1(QByteArrayView text) { return QString::fromLatin1(text); }
+    static QByteArrayView attribute(QByteArrayView attributes, QByteArrayView name);
+    static bool decode(QByteArrayView raw, QString& out);
+
+    const char* p_;
+    const char* end_;
+    XlsxReader& reader_;
+    Sheet& sheet_;
+    QList<QByteArrayView> open_;  // the elements open around the place read
+    int row_ = 0;
+    int column_ = 0;
+};
+
 class XlsxReader {
+    friend class SheetScanner;
+
 public:
     XlsxReader(const QString& path, const Limits& limits) : path_(path), zip_(path, limits) {}
 
@@ -418,7 +467,7 @@ public:
         Sheet sheet;
         if (!readSheet(sheetPart, sheet))
             return fail(error_);
-        return {std::move(sheet), {}};
+        return {std::move(sheet), {}, scanned_};
     }
 
 private:
@@ -542,6 +591,15 @@ private:
         QByteArray bytes;
         if (!load(part, bytes))
             return false;
+        // Most sheets are read straight from their bytes; a sheet the
+        // scanner does not know, or finds fault with, is read again by the
+        // XML reader, which gives the answer (and the message) for it.
+        if (scanning && SheetScanner(bytes, *this, sheet).scan()) {
+            scanned_ = true;
+            return true;
+        }
+        sheet = Sheet();
+        error_.clear();
         QXmlStreamReader xml(bytes);
         int row = 0;
         int column = 0;
@@ -668,6 +726,7 @@ private:
     ZipParts zip_;
     QString error_;
     bool system1904_ = false;
+    bool scanned_ = false;
     QStringList strings_;
     QVector<FormatShape> styles_;
 };
@@ -685,6 +744,257 @@ public:
 
 // An encrypted .xlsx is an OLE compound file holding an "EncryptedPackage"
 // stream; its directory names the stream in UTF-16.
+bool SheetScanner::scan() {
+    bool ended = false;
+    Tag tag;
+    while (nextTag(tag)) {
+        if (tag.closing) {
+            ended = tag.name == "worksheet";
+            continue;
+        }
+        ended = false;
+        if (tag.name == "row") {
+            bool ok = false;
+            const int number = latin1(attribute(tag.attributes, "r")).toInt(&ok);
+            row_ = ok ? number : row_ + 1;
+            column_ = 0;
+            if (row_ < 1 || row_ > maxRows)
+                return false;
+        } else if (tag.name == "c" && !cell(tag)) {
+            return false;
+        }
+    }
+    return ended && open_.isEmpty() && p_ == end_;
+}
+
+// The next tag; false at the end of the part or where the scanner gives up.
+// Comments and the XML declaration are passed over. Every end tag must
+// close the element last opened.
+bool SheetScanner::nextTag(Tag& tag) {
+    while (true) {
+        const char* open = static_cast<const char*>(std::memchr(p_, '<', size_t(end_ - p_)));
+        if (!open) {
+            p_ = end_;
+            return false;
+        }
+        p_ = open + 1;
+        if (p_ < end_ && *p_ == '?') {
+            if (!skipPast("?>"))
+                return false;
+            continue;
+        }
+        if (p_ < end_ && *p_ == '!') {
+            if (QByteArrayView(p_, end_ - p_).startsWith("!--") && skipPast("-->"))
+                continue;
+            return false;
+        }
+        const char* close = static_cast<const char*>(std::memchr(p_, '>', size_t(end_ - p_)));
+        if (!close)
+            return false;
+        QByteArrayView inside(p_, close - p_);
+        p_ = close + 1;
+        tag = Tag();
+        if (inside.startsWith('/')) {
+            tag.closing = true;
+            inside = inside.sliced(1);
+        } else if (inside.endsWith('/')) {
+            tag.empty = true;
+            inside.chop(1);
+        }
+        qsizetype n = 0;
+        while (n < inside.size() && !std::isspace(static_cast<unsigned char>(inside[n])))
+            ++n;
+        tag.name = inside.first(n);
+        tag.attributes = inside.sliced(n);
+        if (tag.name.isEmpty() || tag.name.contains(':'))
+            return false;
+        if (tag.closing) {
+            if (open_.isEmpty() || open_.last() != tag.name)
+                return false;
+            open_.removeLast();
+        } else if (!tag.empty) {
+            open_.append(tag.name);
+        }
+        return true;
+    }
+}
+
+bool SheetScanner::cell(const Tag& tag) {
+    const QByteArrayView ref = attribute(tag.attributes, "r");
+    int r = row_;
+    if (ref.isEmpty())
+        ++column_;
+    else if (!XlsxReader::parseReference(QString::fromLatin1(ref), r, column_) || r != row_)
+        return false;
+    if (column_ > maxColumns || row_ < 1)
+        return false;
+    QString value;
+    bool hasValue = false;
+    bool isInline = false;
+    if (!tag.empty && !cellContent(value, hasValue, isInline))
+        return false;
+    if (!hasValue)
+        return true;
+    const QString type = QString::fromLatin1(attribute(tag.attributes, "t"));
+    const int style = latin1(attribute(tag.attributes, "s")).toInt();
+    Cell out;
+    if (!reader_.valueOf(type, style, isInline ? unescaped(value) : value, out))
+        return false;
+    sheet_.set(row_, column_, std::move(out));
+    return true;
+}
+
+// What stands between <c> and </c>: the last <v> or <is> gives the value.
+bool SheetScanner::cellContent(QString& value, bool& hasValue, bool& isInline) {
+    Tag tag;
+    while (nextTag(tag)) {
+        if (tag.closing)
+            return tag.name == "c";
+        if (tag.name == "v") {
+            value.clear();
+            if (!tag.empty && !textUntil("</v>", value))
+                return false;
+            hasValue = true;
+            isInline = false;
+        } else if (tag.name == "f") {
+            if (!tag.empty && !skipElement("</f>"))
+                return false;
+        } else if (tag.name == "is") {
+            value.clear();
+            if (!tag.empty && !inlineText(value))
+                return false;
+            hasValue = true;
+            isInline = true;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The <t> texts of an inline string in order, its phonetic runs left out.
+bool SheetScanner::inlineText(QString& text) {
+    Tag tag;
+    while (nextTag(tag)) {
+        if (tag.closing) {
+            if (tag.name == "is")
+                return true;
+            continue;  // </r>, </rPr> and the like
+        }
+        if (tag.name == "t") {
+            if (!tag.empty && !textUntil("</t>", text))
+                return false;
+        } else if (tag.name == "rPh") {
+            if (!tag.empty && !skipElement("</rPh>"))
+                return false;
+        }
+    }
+    return false;
+}
+
+// Appends the text up to `endTag`, which must follow it, and steps past it:
+// the element just opened is closed.
+bool SheetScanner::textUntil(QByteArrayView endTag, QString& out) {
+    const char* lt = static_cast<const char*>(std::memchr(p_, '<', size_t(end_ - p_)));
+    if (!lt || !QByteArrayView(lt, end_ - lt).startsWith(endTag))
+        return false;
+    QString part;
+    if (!decode(QByteArrayView(p_, lt - p_), part))
+        return false;
+    out += part;
+    p_ = lt + endTag.size();
+    open_.removeLast();
+    return true;
+}
+
+// Steps past the element just opened (a formula, a phonetic run).
+bool SheetScanner::skipElement(QByteArrayView endTag) {
+    if (!skipPast(endTag))
+        return false;
+    open_.removeLast();
+    return true;
+}
+
+bool SheetScanner::skipPast(QByteArrayView text) {
+    const qsizetype at = QByteArrayView(p_, end_ - p_).indexOf(text);
+    if (at < 0)
+        return false;
+    p_ += at + text.size();
+    return true;
+}
+
+// The value of name="..." (or '...') among a tag's attributes; empty when
+// it is absent. The attributes of the sheet's cells hold no entities.
+QByteArrayView SheetScanner::attribute(QByteArrayView attributes, QByteArrayView name) {
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = attributes.indexOf(name, from);
+        if (at < 0)
+            return {};
+        from = at + name.size();
+        const bool startsWord = at == 0 || std::isspace(static_cast<unsigned char>(attributes[at - 1]));
+        qsizetype i = from;
+        while (i < attributes.size() && attributes[i] == ' ')
+            ++i;
+        if (!startsWord || i >= attributes.size() || attributes[i] != '=')
+            continue;
+        ++i;
+        while (i < attributes.size() && attributes[i] == ' ')
+            ++i;
+        if (i >= attributes.size() || (attributes[i] != '"' && attributes[i] != '\''))
+            return {};
+        const qsizetype close = attributes.indexOf(attributes[i], i + 1);
+        if (close < 0)
+            return {};
+        return attributes.sliced(i + 1, close - i - 1);
+    }
+}
+
+// Text of the part with its five named entities and character references
+// replaced; false for anything else the general reader would fold or refuse.
+bool SheetScanner::decode(QByteArrayView raw, QString& out) {
+    if (raw.contains('\r'))
+        return false;
+    if (!raw.contains('&')) {
+        out = QString::fromUtf8(raw);
+        return true;
+    }
+    QByteArray plain;
+    plain.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '&') {
+            plain.append(raw[i]);
+            continue;
+        }
+        const qsizetype semi = raw.indexOf(';', i);
+        if (semi < 0)
+            return false;
+        const QByteArrayView name = raw.sliced(i + 1, semi - i - 1);
+        static const std::pair<const char*, char> named[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+        bool found = false;
+        for (const auto& [entity, c] : named)
+            if (name == entity) {
+                plain.append(c);
+                found = true;
+            }
+        if (!found) {
+            if (!name.startsWith('#'))
+                return false;
+            bool ok = false;
+            const uint code =
+                name.startsWith("#x") ? latin1(name.sliced(2)).toUInt(&ok, 16) : latin1(name.sliced(1)).toUInt(&ok, 10);
+            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                return false;
+            const char32_t c = code;
+            plain.append(QString::fromUcs4(&c, 1).toUtf8());
+        }
+        i = semi;
+    }
+    out = QString::fromUtf8(plain);
+    return true;
+}
+
 bool holdsEncryptedPackage(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -768,6 +1078,8 @@ ReadOutcome readXls(const QString& path) {
 }
 
 }  // namespace
+
+void setScanning(bool on) { scanning = on; }
 
 ReadOutcome read(const QString& path, const Limits& limits) {
     QFile file(path);

@@ -58,9 +58,16 @@ struct Limits {
 struct ReadOutcome {
     std::optional<Sheet> sheet;
     QString error;  // why the file was refused; empty when sheet is set
+    // The worksheet of an .xlsx was read straight from its bytes; false when
+    // the general XML reader read it (a sheet laid out in a way the fast
+    // scanner does not know, or a faulty one, and every .xls).
+    bool scanned = false;
 };
 
 ReadOutcome read(const QString& path, const Limits& limits = {});
+// For tests: read every .xlsx worksheet with the general XML reader alone
+// (false), or scan it first (true, the default), to compare the two.
+void setScanning(bool on);
 
 // The text of a number as a spreadsheet shows it in "General": the
 // shortest digits that read back to the same value, never an exponent.

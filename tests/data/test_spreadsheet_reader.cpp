@@ -124,6 +124,8 @@ private slots:
     void refusedFiles();
     void numberAndDateTexts_data();
     void numberAndDateTexts();
+    void scannerReadsAsTheXmlReader_data();
+    void scannerReadsAsTheXmlReader();
 
 private:
     Files files_;
@@ -292,6 +294,62 @@ void SpreadsheetReaderTest::numberAndDateTexts() {
     if (date.isEmpty())
         return;  // past the last date a sheet can hold
     QCOMPARE(spreadsheet::dateCell(value, system1904, true, false).text, date);
+}
+
+// Most worksheets are scanned straight from their bytes; whatever the
+// scanner reads, or leaves to the XML reader, comes out as the XML reader
+// alone reads it: the same cells and kinds, or the same refusal.
+void SpreadsheetReaderTest::scannerReadsAsTheXmlReader_data() {
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<bool>("scanned");
+    const auto row = [](const char* name, const char* rows, bool scanned) {
+        QTest::newRow(name) << QByteArray(rows) << scanned;
+    };
+    row("the sheet of the cases above", firstSheetRows, true);
+    row("cells without references",
+        R"(<row><c t="inlineStr"><is><t>甲</t></is></c><c><v>2</v></c></row><row><c><v>3</v></c></row>)", true);
+    row("entities and character references",
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>A&amp;B &lt;&#x4E2D;&#22269;&gt; &quot;&apos;</t></is></c></row>)",
+        true);
+    row("runs with properties, a phonetic run, kept blanks",
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><r><rPr><b/><sz val="11"/></rPr><t xml:space="preserve"> 华通 </t></r>)"
+        R"(<r><t>汽配</t></r><rPh sb="0" eb="1"><t>ホ</t></rPh></is></c></row>)",
+        true);
+    row("formulas and a comment",
+        R"(<row r="1" spans="1:3"><!-- note --><c r="A1"><f>1+1</f><v>2</v></c><c r="B1" t="str"><f t="shared" si="0"/><v>x_x000D_y</v></c><c r="C1" s="1"/></row>)",
+        true);
+    row("a namespace prefix",
+        R"(<x:row r="1" xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:c r="A1"><x:v>5</x:v></x:c></x:row>)",
+        false);
+    row("a CDATA section", R"(<row r="1"><c r="A1" t="inlineStr"><is><t><![CDATA[a<b]]></t></is></c></row>)", false);
+    row("a carriage return", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb</t></is></c></row>", false);
+    row("a tag left open", R"(<row r="1"><c r="A1"><v>1</v></row>)", false);
+    row("an undeclared entity", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a&nbsp;b</t></is></c></row>)", false);
+    row("a cell out of its row", R"(<row r="2"><c r="A3"><v>1</v></c></row>)", false);
+}
+
+void SpreadsheetReaderTest::scannerReadsAsTheXmlReader() {
+    QFETCH(QByteArray, rows);
+    QFETCH(bool, scanned);
+    const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') + QStringLiteral(".xlsx");
+    const QString path = files_.xlsx(name, workbookParts(false, rows));
+    const auto fast = spreadsheet::read(path);
+    spreadsheet::setScanning(false);
+    const auto plain = spreadsheet::read(path);
+    spreadsheet::setScanning(true);
+    QCOMPARE(fast.scanned, scanned);
+    QVERIFY(!plain.scanned);
+    QCOMPARE(fast.error, plain.error);
+    QCOMPARE(bool(fast.sheet), bool(plain.sheet));
+    if (!plain.sheet)
+        return;
+    QCOMPARE(fast.sheet->rowCount(), plain.sheet->rowCount());
+    QCOMPARE(fast.sheet->columnCount(), plain.sheet->columnCount());
+    for (int r = 1; r <= plain.sheet->rowCount(); ++r)
+        for (int c = 1; c <= plain.sheet->columnCount(); ++c) {
+            QCOMPARE(fast.sheet->cell(r, c).text, plain.sheet->cell(r, c).text);
+            QCOMPARE(int(fast.sheet->cell(r, c).kind), int(plain.sheet->cell(r, c).kind));
+        }
 }
 
 QTEST_GUILESS_MAIN(SpreadsheetReaderTest)
