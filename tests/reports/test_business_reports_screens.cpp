@@ -7,6 +7,8 @@
 #include "app/ui/screen_registry.h"
 #include "reports/ui/business_report_screens.h"
 #include "reports/ui/cost_check_report.h"
+#include "reports/ui/document_printer.h"
+#include "reports/ui/print_preview_dialog.h"
 #include "reports/ui/reconciliation_report.h"
 #include "sales/ui/sale_viewer.h"
 #include "support/test_support.h"
@@ -17,7 +19,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -91,6 +95,8 @@ class BusinessReportScreensTest : public QObject {
 private slots:
     void initTestCase() { registerReportScreens(); }
     void partProfitScreen();
+    void printedReport_data();
+    void printedReport();
     void mechanicsScreen();
     void categoryScreen();
     void costCheckScreen();
@@ -135,6 +141,64 @@ void BusinessReportScreensTest::partProfitScreen() {
     world.files.answers << world.file(QStringLiteral("利润表.xls"));
     click(screen.get(), QStringLiteral("ToolButton6"));
     QVERIFY(QFileInfo(world.file(QStringLiteral("利润表.xls"))).size() > 0);
+}
+
+void BusinessReportScreensTest::printedReport_data() {
+    QTest::addColumn<bool>("chartShown");
+    QTest::newRow("chart shown") << true;
+    QTest::newRow("chart hidden") << false;
+}
+
+// 打印报表 hands the print preview the report's grid and, while the chart is
+// shown, the chart's picture below it; painted, the pages carry that picture.
+void BusinessReportScreensTest::printedReport() {
+    QFETCH(bool, chartShown);
+    TestWorld world;
+    Db& db = world.db();
+    addDepot(db, 1, QStringLiteral("总库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
+    QVERIFY(screen);
+
+    // Nothing queried yet: nothing to print, no preview opens.
+    click(screen.get(), QStringLiteral("tbPrint"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("没有可打印的记录，请先查询。"));
+
+    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
+    child<QComboBox>(screen.get(), QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    screen->showCharts(chartShown);
+    QString html;
+    world.dialogs.expect<printing::PrintPreviewDialog>(
+        QStringLiteral("PrintPreviewDialog"),
+        [&html](printing::PrintPreviewDialog& preview) { html = preview.prepared().html; });
+    click(screen.get(), QStringLiteral("tbPrint"));
+    world.dialogs.verifyFinished();
+
+    // The grid: title, the choices it was made with, the rows and the totals row.
+    for (const char* text : {"配件销售利润分析", "仓库：总库", "方式：销售", "配件A", "合计", "12.33", "-13"})
+        QVERIFY2(html.contains(QString::fromUtf8(text)), text);
+    const QRegularExpression picture(QStringLiteral("src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\""));
+    const QRegularExpressionMatch match = picture.match(html);
+    QCOMPARE(match.hasMatch(), chartShown);
+    if (chartShown) {
+        // A drawn chart, not an empty picture: the bars' colour fills part of it.
+        const QImage image = QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()), "PNG");
+        QVERIFY(!image.isNull());
+        QHash<QRgb, int> colours;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                ++colours[image.pixel(x, y)];
+        QVERIFY(colours.size() > 10);
+    }
+    // Painted as the printer gets it: the picture is on the pages only with the chart.
+    const QString pdf = world.file(QStringLiteral("report.pdf"));
+    QVERIFY(printing::writePdf(html, false, pdf));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString bytes = QString::fromLatin1(file.readAll());
+    QCOMPARE(bytes.contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), chartShown);
 }
 
 void BusinessReportScreensTest::mechanicsScreen() {
