@@ -161,6 +161,35 @@ const QString requisitionsPerOrder =
         .arg(rangeCondition(QStringLiteral("s.ll_date"), {}));
 const QString openOrder = QStringLiteral("a.wxjd<>'已结' and a.wxjd<>'作废'");
 
+// An order's business category; one without (null or empty) counts as "".
+const QString businessCategory = QStringLiteral("coalesce(a.ywflmc,'')");
+
+// The charges of the orders settled in the range (a = wx_receive, b = wx_expense).
+const QString settledCharges =
+    QStringLiteral("sum(b.gsf) as gsf,sum(b.llf) as llf,sum(b.wjgf) as wjgf,sum(b.qtfy) as qtfy,sum(b.she) as she,"
+                   "sum(b.yhjine) as yhjine,sum(b.sum_jine) as ysjine,sum(b.cbe) as cbe,sum(b.sjjine) as ssjine");
+
+// Settled orders per value of `group` (named `name` in the result): the
+// count lc and the charges, then the totals row.
+SqlTable settledGroups(const Db& db, const QString& group, const QString& name, const QDate& from, const QDate& to) {
+    const QString sql = QStringLiteral("select %1 as %2,count(a.wx_no) as lc,%3 from wx_receive a join wx_expense b"
+                                       " on a.wx_no=b.wx_no where %4 group by %1 order by %1")
+                            .arg(group, name, settledCharges, settledInRange);
+    SqlTable t = db.select(sql, rangeParams(from, to));
+    return withSums(t, t.columns.mid(1));
+}
+
+// The orders settled in the range whose `group` is `value`, with their charges.
+SqlTable settledOrdersOf(const Db& db, const QString& group, const QString& value, const QDate& from, const QDate& to) {
+    return rowsBehind(db,
+                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
+                                     "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
+                                     " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
+                                     " where %1=:fl and %2 order by a.wx_no")
+                          .arg(group, settledInRange),
+                      QStringLiteral("fl"), value, from, to);
+}
+
 // Appends lr (the amounts less the costs, each group's cost rounded to
 // cents) and lrl to every row, then the totals row: the caption in the first
 // column, the sums of the costs, amounts and `alsoSummed`, and the rate of
@@ -300,14 +329,11 @@ SqlTable mechanicItems(const Db& db, const QString& mechanic, const QDate& from,
 }
 
 SqlTable settledCategories(const Db& db, const QDate& from, const QDate& to) {
-    const QString sql =
-        QStringLiteral("select a.flmc,count(a.wx_no) as lc,sum(b.gsf) as gsf,sum(b.llf) as llf,sum(b.wjgf) as wjgf,"
-                       "sum(b.qtfy) as qtfy,sum(b.she) as she,sum(b.yhjine) as yhjine,sum(b.sum_jine) as ysjine,"
-                       "sum(b.cbe) as cbe,sum(b.sjjine) as ssjine from wx_receive a join wx_expense b"
-                       " on a.wx_no=b.wx_no where %1 group by a.flmc order by a.flmc")
-            .arg(settledInRange);
-    SqlTable t = db.select(sql, rangeParams(from, to));
-    return withSums(t, t.columns.mid(1));
+    return settledGroups(db, QStringLiteral("a.flmc"), QStringLiteral("flmc"), from, to);
+}
+
+SqlTable settledBusinessCategories(const Db& db, const QDate& from, const QDate& to) {
+    return settledGroups(db, businessCategory, QStringLiteral("ywflmc"), from, to);
 }
 
 SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
@@ -320,13 +346,12 @@ SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
 }
 
 SqlTable settledCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
-    return rowsBehind(db,
-                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
-                                     "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
-                                     " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
-                                     " where a.flmc=:flmc and %1 order by a.wx_no")
-                          .arg(settledInRange),
-                      QStringLiteral("flmc"), category, from, to);
+    return settledOrdersOf(db, QStringLiteral("a.flmc"), category, from, to);
+}
+
+SqlTable settledBusinessCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
+    const SqlTable orders = settledOrdersOf(db, businessCategory, category, from, to);
+    return withSums(orders, orders.columns.mid(orders.columnIndex(QStringLiteral("gsf"))));
 }
 
 SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {

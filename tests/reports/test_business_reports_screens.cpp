@@ -99,6 +99,7 @@ private slots:
     void printedReport();
     void mechanicsScreen();
     void categoryScreen();
+    void businessCategoryDetail();
     void costCheckScreen();
     void reconciliationScreen();
     void salesmanScreen();
@@ -257,6 +258,65 @@ void BusinessReportScreensTest::categoryScreen() {
     });
     click(screen.get(), QStringLiteral("ToolButton1"));
     world.dialogs.verifyFinished();
+}
+
+// The business category page: Enter or a double click on a category's row
+// opens "维修业务分类明细" with that category's settled orders, whose totals
+// row equals the category's row; orders without a category form a row of
+// their own that opens too.
+void BusinessReportScreensTest::businessCategoryDetail() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addSettledOrder(db, QStringLiteral("W2"), QStringLiteral("事故"), 50.5);
+    addSettledOrder(db, QStringLiteral("W3"), QStringLiteral("保养"), 900);
+    addSettledOrder(db, QStringLiteral("W4"), QStringLiteral("保养"), 70);  // settled before the range
+    db.exec(QStringLiteral("update wx_receive set ywflmc='保险' where wx_no in ('W1','W2','W4')"));
+    db.exec(QStringLiteral("update wx_expense set gsf=sjjine/2,llf=sjjine/4,cbe=sjjine/8,sum_jine=sjjine"));
+    db.exec(QStringLiteral("update wx_expense set js_date='2024-06-20 10:00:00' where wx_no='W4'"));
+    auto screen = open<CategoryReport>(QStringLiteral("wxywflbb"));
+    QVERIFY(screen);
+    screen->pages()->setCurrentIndex(2);
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(pane->grid()->objectName(), QStringLiteral("DBGrid3"));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(firstColumn(*pane), (QStringList{"", "保险", "合计"}));
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+
+    const QStringList figures = {"lc", "gsf", "llf", "wjgf", "qtfy", "she", "yhjine", "ysjine", "cbe", "ssjine"};
+    struct Case {
+        int row;
+        bool byKey;
+        QStringList orders;
+    };
+    for (const Case& c : {Case{1, true, {"W1", "W2", "合计"}}, Case{0, false, {"W3", "合计"}}}) {
+        pane->grid()->setCurrentIndex(pane->grid()->model()->index(c.row, 0));
+        const SqlTable& category = pane->rows();
+        world.dialogs.expect<CategoryDetailDialog>(QStringLiteral("TBB_ywflmxFrm"), [&](CategoryDetailDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("维修业务分类明细"));
+            const SqlTable& orders = dialog.pane()->rows();
+            QCOMPARE(firstColumn(*dialog.pane()), c.orders);
+            const int totals = orders.rowCount() - 1;
+            QCOMPARE(category.decimal(c.row, QStringLiteral("lc")), Decimal::fromInt(totals));
+            for (const QString& figure : figures.mid(1))
+                QVERIFY2(orders.decimal(totals, figure) == category.decimal(c.row, figure), qPrintable(figure));
+            // 导出 writes the orders.
+            const QString file = world.file(QStringLiteral("明细%1.xls").arg(c.row));
+            world.files.answers << file;
+            click(&dialog, QStringLiteral("BitBtn1"));
+            QVERIFY(QFileInfo(file).size() > 0);
+        });
+        if (c.byKey) {
+            pane->grid()->setFocus();
+            QTest::keyClick(pane->grid(), Qt::Key_Return);
+        } else {
+            emit pane->grid()->doubleClicked(pane->grid()->currentIndex());
+        }
+        world.dialogs.verifyFinished();
+    }
+    // The totals row details nothing.
+    pane->grid()->setCurrentIndex(pane->grid()->model()->index(2, 0));
+    click(screen.get(), QStringLiteral("ToolButton1"));
 }
 
 void BusinessReportScreensTest::costCheckScreen() {
