@@ -63,6 +63,20 @@ void addItem(Db& db, const QString& order, const QString& mechanic, double fee) 
                {QStringLiteral("wxgsjine"), fee}});
 }
 
+// The warehouse 总库 with part A sold 2 at cost 75 for 200 and B 1 at 113 for 100.
+void addTwoPartsSold(Db& db) {
+    addDepot(db, 1, QStringLiteral("总库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+}
+
+// Queries the profit report for the sales of 总库 over the default dates.
+void querySalesOfMainDepot(PartProfitReport& screen) {
+    child<QComboBox>(&screen, QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
+    child<QComboBox>(&screen, QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
+    click(&screen, QStringLiteral("ToolButton3"));
+}
+
 // The label and value of each grid row but the totals row, as the chart must draw them.
 QList<QPair<QString, double>> gridPoints(const ReportPane& pane) {
     const ReportChart::Setup& setup = pane.chart()->setup();
@@ -109,9 +123,7 @@ private slots:
 void BusinessReportScreensTest::partProfitScreen() {
     TestWorld world;
     Db& db = world.db();
-    addDepot(db, 1, QStringLiteral("总库"));
-    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
-    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    addTwoPartsSold(db);
     auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
     QVERIFY(screen);
     QCOMPARE(screen->objectName(), QStringLiteral("TBB_xslrFrm"));
@@ -122,9 +134,7 @@ void BusinessReportScreensTest::partProfitScreen() {
     QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库和日期段。"));
     QCOMPARE(pane->rows().rowCount(), 0);
 
-    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
-    child<QComboBox>(screen.get(), QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
-    click(screen.get(), QStringLiteral("ToolButton3"));
+    querySalesOfMainDepot(*screen);
     QCOMPARE(firstColumn(*pane), (QStringList{"A", "B", "合计"}));
     QCOMPARE(pane->rows().decimal(1, QStringLiteral("lrl")), d("-13"));
     QCOMPARE(pane->rows().decimal(2, QStringLiteral("lrl")), d("12.33"));
@@ -156,9 +166,7 @@ void BusinessReportScreensTest::printedReport() {
     QFETCH(bool, chartShown);
     TestWorld world;
     Db& db = world.db();
-    addDepot(db, 1, QStringLiteral("总库"));
-    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
-    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    addTwoPartsSold(db);
     auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
     QVERIFY(screen);
 
@@ -166,9 +174,7 @@ void BusinessReportScreensTest::printedReport() {
     click(screen.get(), QStringLiteral("tbPrint"));
     QCOMPARE(world.prompter.lastText(), QStringLiteral("没有可打印的记录，请先查询。"));
 
-    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
-    child<QComboBox>(screen.get(), QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
-    click(screen.get(), QStringLiteral("ToolButton3"));
+    querySalesOfMainDepot(*screen);
     screen->showCharts(chartShown);
     QString html;
     world.dialogs.expect<printing::PrintPreviewDialog>(
