@@ -47,9 +47,12 @@ QString tableHtml(const ReportPrint& report) {
 PreparedPrint reportPrint(const ReportPrint& report) {
     QString html = QStringLiteral("<html><body><p align=\"center\" style=\"font-size:15pt;font-weight:bold\">%1</p>")
                        .arg(htmlEscape(report.title));
-    QStringList head = report.conditions;
+    QStringList head;
+    for (const QString& condition : report.conditions)
+        head << htmlEscape(condition);
     head << QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    html += QStringLiteral("<p style=\"font-size:9pt\">%1</p>").arg(htmlEscape(head.join(QStringLiteral("　　"))));
+    html +=
+        QStringLiteral("<p style=\"font-size:9pt\">%1</p>").arg(head.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
     html += tableHtml(report);
     // The picture is as wide as the page's text (186 mm at 96 dots per inch).
     if (!report.chartPng.isEmpty())

@@ -79,8 +79,10 @@ QStringList describe(const QList<ListFilter>& filters, const ListFilterValues& v
     return out;
 }
 
-// The printed chart's size in pixels: the page's text width at a good resolution.
-const QSize chartPrintSize(1000, 560);
+// The printed chart's size in pixels, drawn across the page's text width
+// (700 pixels at the print layout's 96 dots per inch): a little finer than
+// the page, its labels still readable.
+const QSize chartPrintSize(840, 470);
 
 }  // namespace
 
