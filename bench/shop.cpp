@@ -347,6 +347,15 @@ bool fillAndIndex(Database& db, const Shop& shop) {
         const QStringList failures = schema::upgrade(db);
         std::fprintf(stderr, "  upgrade (indexes) %6.1f s%s\n", double(t.elapsed()) / 1000,
                      failures.isEmpty() ? "" : qPrintable(QStringLiteral(", failures: ") + failures.join(u"; ")));
+        // The server's statistics and visibility map as a shop in use has
+        // them (its background vacuum sets them some minutes after a bulk
+        // load): measured straight after the load, the report screens took
+        // twice as long as on the settled shop.
+        if (db.engine() == Engine::PostgreSQL) {
+            t.restart();
+            db.exec(QStringLiteral("vacuum analyze"));
+            std::fprintf(stderr, "  vacuum analyze    %6.1f s\n", double(t.elapsed()) / 1000);
+        }
         db.exec(QStringLiteral("create table bench_shop(first_day text)"));
         db.exec(QStringLiteral("insert into bench_shop(first_day) values(:d)"),
                 {{QStringLiteral("d"), shop.firstDay.toString(Qt::ISODate)}});

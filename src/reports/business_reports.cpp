@@ -1,5 +1,7 @@
 #include "reports/business_reports.h"
 
+#include "data/sql_functions.h"
+
 namespace bizreports {
 
 namespace {
@@ -52,11 +54,11 @@ QString rangeCondition(const QString& column, const QString& suffix) {
 }
 
 // The grouped figures of one side: `groups` (columns of a = lines, b =
-// header), sl, cb and je. Parameters are suffixed by the side's number so
-// the two sides of a union never share one.
+// header), sl, cb (unrounded) and je. Parameters are suffixed by the side's
+// number so the two sides of a union never share one.
 QString sideSelect(const Side& s, const QString& groups, const ProfitFilter& f, int n, SqlParams& params) {
     const QString sfx = QString::number(n);
-    QString sql = QStringLiteral("select %1,sum(a.%2) as sl,round(sum(a.%2*a.costprice),2) as cb,sum(a.%3) as je"
+    QString sql = QStringLiteral("select %1,sum(a.%2) as sl,sum(a.%2*a.costprice) as cb,sum(a.%3) as je"
                                  " from %4 a join %5 b on a.%6=b.%6 where a.kfcode=:kfid%7")
                       .arg(groups, QLatin1String(s.qty), QLatin1String(s.amount), QLatin1String(s.lines),
                            QLatin1String(s.header), QLatin1String(s.key), sfx);
@@ -71,18 +73,46 @@ QString sideSelect(const Side& s, const QString& groups, const ProfitFilter& f, 
     return sql + QStringLiteral(" group by ") + groups;
 }
 
+// Two sums added as the statement's sum() adds them: a null counts as nothing.
+QVariant summed(const QVariant& a, const QVariant& b) {
+    if (a.isNull())
+        return b;
+    return b.isNull() ? a : QVariant(a.toDouble() + b.toDouble());
+}
+
 // The groups of every side added up per group key (`keys` as the sides name
-// them, `outer` the same columns in the union's result).
+// them, `outer` the same columns in the union's result). Each side's cost
+// is rounded to cents (halves to even) before the sides are added. The
+// rounding is done here rather than in the statement: the server's round
+// is a function of the program's that runs once per group and keeps the
+// server from reading the lines in parallel.
 SqlTable profitGroups(const Db& db, const ProfitFilter& f, const QString& keys, const QString& outer) {
     SqlParams params;
     QStringList parts;
     const QList<Side> sides = sidesOf(f.source);
     for (int i = 0; i < sides.size(); ++i)
         parts << sideSelect(sides[i], keys, f, i, params);
-    const QString sql = QStringLiteral("select %1,sum(e.sl) as sl,sum(e.cb) as cb,sum(e.je) as je from (%2) e"
-                                       " group by %1 order by %1")
-                            .arg(outer, parts.join(QStringLiteral(" union all ")));
-    return db.select(sql, params);
+    // The sides' groups in key order, so a key's groups of both sides are neighbours.
+    const SqlTable sided = db.select(
+        QStringLiteral("select * from (%2) e order by %1").arg(outer, parts.join(QStringLiteral(" union all "))),
+        params);
+    const int keyCount = int(sided.columns.size()) - 3;
+    const int sl = keyCount, cb = keyCount + 1, je = keyCount + 2;
+    SqlTable groups;
+    groups.columns = sided.columns;
+    for (const QVariantList& row : sided.rows) {
+        QVariantList side = row;
+        if (!row[cb].isNull())
+            side[cb] = roundDecimal(row[cb].toDouble(), 2, Halves::ToEven);
+        if (!groups.rows.isEmpty() && groups.rows.last().mid(0, keyCount) == row.mid(0, keyCount)) {
+            QVariantList& group = groups.rows.last();
+            for (int c : {sl, cb, je})
+                group[c] = summed(group[c], side[c]);
+        } else {
+            groups.rows << side;
+        }
+    }
+    return groups;
 }
 
 struct ProfitSums {
@@ -161,6 +191,35 @@ const QString requisitionsPerOrder =
         .arg(rangeCondition(QStringLiteral("s.ll_date"), {}));
 const QString openOrder = QStringLiteral("a.wxjd<>'已结' and a.wxjd<>'作废'");
 
+// An order's business category; one without (null or empty) counts as "".
+const QString businessCategory = QStringLiteral("coalesce(a.ywflmc,'')");
+
+// The charges of the orders settled in the range (a = wx_receive, b = wx_expense).
+const QString settledCharges =
+    QStringLiteral("sum(b.gsf) as gsf,sum(b.llf) as llf,sum(b.wjgf) as wjgf,sum(b.qtfy) as qtfy,sum(b.she) as she,"
+                   "sum(b.yhjine) as yhjine,sum(b.sum_jine) as ysjine,sum(b.cbe) as cbe,sum(b.sjjine) as ssjine");
+
+// Settled orders per value of `group` (named `name` in the result): the
+// count lc and the charges, then the totals row.
+SqlTable settledGroups(const Db& db, const QString& group, const QString& name, const QDate& from, const QDate& to) {
+    const QString sql = QStringLiteral("select %1 as %2,count(a.wx_no) as lc,%3 from wx_receive a join wx_expense b"
+                                       " on a.wx_no=b.wx_no where %4 group by %1 order by %1")
+                            .arg(group, name, settledCharges, settledInRange);
+    SqlTable t = db.select(sql, rangeParams(from, to));
+    return withSums(t, t.columns.mid(1));
+}
+
+// The orders settled in the range whose `group` is `value`, with their charges.
+SqlTable settledOrdersOf(const Db& db, const QString& group, const QString& value, const QDate& from, const QDate& to) {
+    return rowsBehind(db,
+                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
+                                     "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
+                                     " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
+                                     " where %1=:fl and %2 order by a.wx_no")
+                          .arg(group, settledInRange),
+                      QStringLiteral("fl"), value, from, to);
+}
+
 // Appends lr (the amounts less the costs, each group's cost rounded to
 // cents) and lrl to every row, then the totals row: the caption in the first
 // column, the sums of the costs, amounts and `alsoSummed`, and the rate of
@@ -208,24 +267,46 @@ QString vehicleColumn(Vehicle by) {
 const QString salesInRange = QStringLiteral(" from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no where 1=1") +
                              rangeCondition(QStringLiteral("b.xs_date"), {});
 
-// Every movement of the range as one row each: the warehouse, series and
-// model with the stock-in amount, sale cost and amount, requisition cost
-// and amount (the others 0). Stock-ins count when posted (rkjd 0). Each
-// branch binds the range under its own names (ksrq0 ... jsrq2).
-QString movements(const QDate& from, const QDate& to, SqlParams& params) {
-    for (int i = 0; i < 3; ++i)
-        bindRange(params, QString::number(i), from, to);
-    return QStringLiteral(
-               "with m as ("
-               "select b.kfcode,a.chexi,a.chexing,a.rkjine as rkcb,0.0 as xscb,0.0 as xsje,0.0 as llcb,0.0 as llje"
-               " from rkmx a join rkmxsum b on a.rk_no=b.rk_no where b.rkjd=0%1"
-               " union all select a.kfcode,a.chexi,a.chexing,0.0,a.xsqty*a.costprice,a.xsjine,0.0,0.0"
-               " from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no where 1=1%2"
-               " union all select a.kfcode,a.chexi,a.chexing,0.0,0.0,0.0,a.llqty*a.costprice,a.lljine"
-               " from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no where 1=1%3) ")
-        .arg(rangeCondition(QStringLiteral("b.rk_date"), QStringLiteral("0")),
-             rangeCondition(QStringLiteral("b.xs_date"), QStringLiteral("1")),
-             rangeCondition(QStringLiteral("b.ll_date"), QStringLiteral("2")));
+// The movement figures of the range summed per key, one row per key and
+// kind of document: the stock-in amount, sale cost and amount, requisition
+// cost and amount (the others 0). Stock-ins count when posted (rkjd 0).
+// Each kind is summed before the three are put together, so the lines are
+// grouped where they are read. `key` names the key column of the lines
+// (a.chexi) or, for the warehouse, is empty: a stock-in's warehouse is its
+// header's, an issue's its line's. With `warehouse` only that warehouse's
+// movements count. Each branch binds its parameters under its own names
+// (ksrq0 ... jsrq2, kfh0 ... kfh2).
+QString movements(const QString& key, const QString& keyName, std::optional<int> warehouse, const QDate& from,
+                  const QDate& to, SqlParams& params) {
+    struct Branch {
+        const char *lines, *header, *number, *date, *figures, *posted, *warehouse;
+    };
+    static const Branch branches[] = {
+        {"rkmx", "rkmxsum", "rk_no", "rk_date", "sum(a.rkjine),0.0,0.0,0.0,0.0", " and b.rkjd=0", "b.kfcode"},
+        {"pjxsmx", "pjxsmxsum", "xs_no", "xs_date", "0.0,sum(a.xsqty*a.costprice),sum(a.xsjine),0.0,0.0", "",
+         "a.kfcode"},
+        {"pjllmx", "pjllmxsum", "ll_no", "ll_date", "0.0,0.0,0.0,sum(a.llqty*a.costprice),sum(a.lljine)", "",
+         "a.kfcode"}};
+    QStringList selects;
+    for (int i = 0; i < 3; ++i) {
+        const Branch& b = branches[i];
+        const QString n = QString::number(i);
+        const QString keyColumn = key.isEmpty() ? QLatin1String(b.warehouse) : key;
+        QString sql = QStringLiteral("select %1 as %2,%3 from %4 a join %5 b on a.%6=b.%6 where 1=1%7%8")
+                          .arg(keyColumn, keyName, QLatin1String(b.figures), QLatin1String(b.lines),
+                               QLatin1String(b.header), QLatin1String(b.number), QLatin1String(b.posted),
+                               rangeCondition(QStringLiteral("b.") + QLatin1String(b.date), n));
+        bindRange(params, n, from, to);
+        if (warehouse) {
+            sql += QStringLiteral(" and %1=:kfh%2").arg(QLatin1String(b.warehouse), n);
+            params.insert(QStringLiteral("kfh") + n, *warehouse);
+        }
+        selects << sql + QStringLiteral(" group by ") + keyColumn;
+    }
+    // The first branch names the columns of the union.
+    selects[0].replace(QStringLiteral("sum(a.rkjine),0.0,0.0,0.0,0.0"),
+                       QStringLiteral("sum(a.rkjine) as rkcb,0.0 as xscb,0.0 as xsje,0.0 as llcb,0.0 as llje"));
+    return QStringLiteral("with m as (%1) ").arg(selects.join(QStringLiteral(" union all ")));
 }
 const QString movementSums =
     QStringLiteral("sum(m.rkcb) as rkcb,sum(m.xscb) as xscb,sum(m.xsje) as xsje,sum(m.llcb) as llcb,"
@@ -300,14 +381,11 @@ SqlTable mechanicItems(const Db& db, const QString& mechanic, const QDate& from,
 }
 
 SqlTable settledCategories(const Db& db, const QDate& from, const QDate& to) {
-    const QString sql =
-        QStringLiteral("select a.flmc,count(a.wx_no) as lc,sum(b.gsf) as gsf,sum(b.llf) as llf,sum(b.wjgf) as wjgf,"
-                       "sum(b.qtfy) as qtfy,sum(b.she) as she,sum(b.yhjine) as yhjine,sum(b.sum_jine) as ysjine,"
-                       "sum(b.cbe) as cbe,sum(b.sjjine) as ssjine from wx_receive a join wx_expense b"
-                       " on a.wx_no=b.wx_no where %1 group by a.flmc order by a.flmc")
-            .arg(settledInRange);
-    SqlTable t = db.select(sql, rangeParams(from, to));
-    return withSums(t, t.columns.mid(1));
+    return settledGroups(db, QStringLiteral("a.flmc"), QStringLiteral("flmc"), from, to);
+}
+
+SqlTable settledBusinessCategories(const Db& db, const QDate& from, const QDate& to) {
+    return settledGroups(db, businessCategory, QStringLiteral("ywflmc"), from, to);
 }
 
 SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
@@ -320,13 +398,12 @@ SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
 }
 
 SqlTable settledCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
-    return rowsBehind(db,
-                      QStringLiteral("select a.wx_no,a.khmc,a.cpcode,a.wx_date,b.js_date,b.gsf,b.llf,b.wjgf,b.qtfy,"
-                                     "b.she,b.yhjine,b.sum_jine as ysjine,b.cbe,b.sjjine as ssjine"
-                                     " from wx_receive a join wx_expense b on a.wx_no=b.wx_no"
-                                     " where a.flmc=:flmc and %1 order by a.wx_no")
-                          .arg(settledInRange),
-                      QStringLiteral("flmc"), category, from, to);
+    return settledOrdersOf(db, QStringLiteral("a.flmc"), category, from, to);
+}
+
+SqlTable settledBusinessCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
+    const SqlTable orders = settledOrdersOf(db, businessCategory, category, from, to);
+    return withSums(orders, orders.columns.mid(orders.columnIndex(QStringLiteral("gsf"))));
 }
 
 SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to) {
@@ -358,7 +435,7 @@ SqlTable salesmanByVehicle(const Db& db, const QString& salesman, Vehicle by, co
 
 SqlTable partsSummary(const Db& db, const QDate& from, const QDate& to) {
     SqlParams params;
-    const QString sql = movements(from, to, params) +
+    const QString sql = movements({}, QStringLiteral("kfcode"), std::nullopt, from, to, params) +
                         QStringLiteral("select c.kfname as ckmc,m.kfcode,%1 from m left join (select kfcode,"
                                        "min(kfname) as kfname from depot group by kfcode) c on m.kfcode=c.kfcode"
                                        " group by m.kfcode,c.kfname order by m.kfcode")
@@ -367,13 +444,10 @@ SqlTable partsSummary(const Db& db, const QDate& from, const QDate& to) {
 }
 
 SqlTable partsSummaryByVehicle(const Db& db, int warehouse, Vehicle by, const QDate& from, const QDate& to) {
-    const QString column = vehicleColumn(by);
     const QString name = by == Vehicle::Series ? QStringLiteral("cx") : QStringLiteral("cxing");
     SqlParams params;
-    const QString sql = movements(from, to, params) +
-                        QStringLiteral("select m.%1 as %2,%3 from m where m.kfcode=:kfh group by m.%1 order by m.%1")
-                            .arg(column, name, movementSums);
-    params.insert(QStringLiteral("kfh"), warehouse);
+    const QString sql = movements(QStringLiteral("a.") + vehicleColumn(by), name, warehouse, from, to, params) +
+                        QStringLiteral("select m.%1,%2 from m group by m.%1 order by m.%1").arg(name, movementSums);
     return withMovementProfit(db.select(sql, params));
 }
 

@@ -62,6 +62,15 @@ SqlTable openCategories(const Db& db, const QDate& from, const QDate& to);
 SqlTable settledCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to);
 SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to);
 
+// Settled orders per business category (ywflmc, "" for orders without one;
+// lc and the charges as settledCategories), settled in the range, then the
+// totals row.
+SqlTable settledBusinessCategories(const Db& db, const QDate& from, const QDate& to);
+// The orders behind one business category row (wx_no, khmc, cpcode,
+// wx_date, js_date and the charges gsf ... ssjine), then their totals row,
+// which equals the category's row.
+SqlTable settledBusinessCategoryOrders(const Db& db, const QString& category, const QDate& from, const QDate& to);
+
 // Sales per salesman (jbr of the sale; jbr, xscb, xsje, lr, lrl) of every
 // warehouse in the range, returns included; `salesman` a fragment (empty:
 // all). A salesman whose amount is 0 is listed with rate 0. Then the totals row.

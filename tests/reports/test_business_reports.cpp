@@ -160,6 +160,11 @@ void BusinessReportsTest::partProfitBySource_data() {
     QTest::newRow("mixed, both sides added")
         << QList<Line>{{true, "X1", "甲", "A", 1, 30, 50}, {false, "L1", "乙", "A", 2, 30, 150}} << int(Source::Both)
         << QStringList{"A 110 55", "合计 110 55"};
+    // Each side's cost is rounded to cents, halves to even, before the sides
+    // are added: 0.12 + 0.12, not round(0.25) or 0.13 + 0.13.
+    QTest::newRow("mixed, each side's cost rounded")
+        << QList<Line>{{true, "X1", "甲", "A", 1, 0.125, 1}, {false, "L1", "乙", "A", 1, 0.125, 1}} << int(Source::Both)
+        << QStringList{"A 1.76 88", "合计 1.76 88"};
     // A sale and a requisition return that cancel: left out, no error.
     QTest::newRow("mixed, amounts cancel") << QList<Line>{{true, "X1", "甲", "A", 1, 30, 50},
                                                           {false, "L1", "乙", "A", -1, 30, -50},

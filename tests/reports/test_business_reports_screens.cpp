@@ -7,6 +7,8 @@
 #include "app/ui/screen_registry.h"
 #include "reports/ui/business_report_screens.h"
 #include "reports/ui/cost_check_report.h"
+#include "reports/ui/document_printer.h"
+#include "reports/ui/print_preview_dialog.h"
 #include "reports/ui/reconciliation_report.h"
 #include "sales/ui/sale_viewer.h"
 #include "support/test_support.h"
@@ -17,7 +19,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -59,6 +63,20 @@ void addItem(Db& db, const QString& order, const QString& mechanic, double fee) 
                {QStringLiteral("wxgsjine"), fee}});
 }
 
+// The warehouse 总库 with part A sold 2 at cost 75 for 200 and B 1 at 113 for 100.
+void addTwoPartsSold(Db& db) {
+    addDepot(db, 1, QStringLiteral("总库"));
+    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
+    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+}
+
+// Queries the profit report for the sales of 总库 over the default dates.
+void querySalesOfMainDepot(PartProfitReport& screen) {
+    child<QComboBox>(&screen, QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
+    child<QComboBox>(&screen, QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
+    click(&screen, QStringLiteral("ToolButton3"));
+}
+
 // The label and value of each grid row but the totals row, as the chart must draw them.
 QList<QPair<QString, double>> gridPoints(const ReportPane& pane) {
     const ReportChart::Setup& setup = pane.chart()->setup();
@@ -91,8 +109,11 @@ class BusinessReportScreensTest : public QObject {
 private slots:
     void initTestCase() { registerReportScreens(); }
     void partProfitScreen();
+    void printedReport_data();
+    void printedReport();
     void mechanicsScreen();
     void categoryScreen();
+    void businessCategoryDetail();
     void costCheckScreen();
     void reconciliationScreen();
     void salesmanScreen();
@@ -102,9 +123,7 @@ private slots:
 void BusinessReportScreensTest::partProfitScreen() {
     TestWorld world;
     Db& db = world.db();
-    addDepot(db, 1, QStringLiteral("总库"));
-    addSale(db, QStringLiteral("X1"), QStringLiteral("A"), 2, 75, 200);
-    addSale(db, QStringLiteral("X2"), QStringLiteral("B"), 1, 113, 100);
+    addTwoPartsSold(db);
     auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
     QVERIFY(screen);
     QCOMPARE(screen->objectName(), QStringLiteral("TBB_xslrFrm"));
@@ -115,9 +134,7 @@ void BusinessReportScreensTest::partProfitScreen() {
     QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库和日期段。"));
     QCOMPARE(pane->rows().rowCount(), 0);
 
-    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
-    child<QComboBox>(screen.get(), QStringLiteral("cbfs"))->setCurrentText(QStringLiteral("销售"));
-    click(screen.get(), QStringLiteral("ToolButton3"));
+    querySalesOfMainDepot(*screen);
     QCOMPARE(firstColumn(*pane), (QStringList{"A", "B", "合计"}));
     QCOMPARE(pane->rows().decimal(1, QStringLiteral("lrl")), d("-13"));
     QCOMPARE(pane->rows().decimal(2, QStringLiteral("lrl")), d("12.33"));
@@ -135,6 +152,60 @@ void BusinessReportScreensTest::partProfitScreen() {
     world.files.answers << world.file(QStringLiteral("利润表.xls"));
     click(screen.get(), QStringLiteral("ToolButton6"));
     QVERIFY(QFileInfo(world.file(QStringLiteral("利润表.xls"))).size() > 0);
+}
+
+void BusinessReportScreensTest::printedReport_data() {
+    QTest::addColumn<bool>("chartShown");
+    QTest::newRow("chart shown") << true;
+    QTest::newRow("chart hidden") << false;
+}
+
+// 打印报表 hands the print preview the report's grid and, while the chart is
+// shown, the chart's picture below it; painted, the pages carry that picture.
+void BusinessReportScreensTest::printedReport() {
+    QFETCH(bool, chartShown);
+    TestWorld world;
+    Db& db = world.db();
+    addTwoPartsSold(db);
+    auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
+    QVERIFY(screen);
+
+    // Nothing queried yet: nothing to print, no preview opens.
+    click(screen.get(), QStringLiteral("tbPrint"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("没有可打印的记录，请先查询。"));
+
+    querySalesOfMainDepot(*screen);
+    screen->showCharts(chartShown);
+    QString html;
+    world.dialogs.expect<printing::PrintPreviewDialog>(
+        QStringLiteral("PrintPreviewDialog"),
+        [&html](printing::PrintPreviewDialog& preview) { html = preview.prepared().html; });
+    click(screen.get(), QStringLiteral("tbPrint"));
+    world.dialogs.verifyFinished();
+
+    // The grid: title, the choices it was made with, the rows and the totals row.
+    for (const char* text : {"配件销售利润分析", "仓库：总库", "方式：销售", "配件A", "合计", "12.33", "-13"})
+        QVERIFY2(html.contains(QString::fromUtf8(text)), text);
+    const QRegularExpression picture(QStringLiteral("src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\""));
+    const QRegularExpressionMatch match = picture.match(html);
+    QCOMPARE(match.hasMatch(), chartShown);
+    if (chartShown) {
+        // A drawn chart, not an empty picture: the bars' colour fills part of it.
+        const QImage image = QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()), "PNG");
+        QVERIFY(!image.isNull());
+        QHash<QRgb, int> colours;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                ++colours[image.pixel(x, y)];
+        QVERIFY(colours.size() > 10);
+    }
+    // Painted as the printer gets it: the picture is on the pages only with the chart.
+    const QString pdf = world.file(QStringLiteral("report.pdf"));
+    QVERIFY(printing::writePdf(html, false, pdf));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString bytes = QString::fromLatin1(file.readAll());
+    QCOMPARE(bytes.contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), chartShown);
 }
 
 void BusinessReportScreensTest::mechanicsScreen() {
@@ -193,6 +264,65 @@ void BusinessReportScreensTest::categoryScreen() {
     });
     click(screen.get(), QStringLiteral("ToolButton1"));
     world.dialogs.verifyFinished();
+}
+
+// The business category page: Enter or a double click on a category's row
+// opens "维修业务分类明细" with that category's settled orders, whose totals
+// row equals the category's row; orders without a category form a row of
+// their own that opens too.
+void BusinessReportScreensTest::businessCategoryDetail() {
+    TestWorld world;
+    Db& db = world.db();
+    addSettledOrder(db, QStringLiteral("W1"), QStringLiteral("保养"), 100);
+    addSettledOrder(db, QStringLiteral("W2"), QStringLiteral("事故"), 50.5);
+    addSettledOrder(db, QStringLiteral("W3"), QStringLiteral("保养"), 900);
+    addSettledOrder(db, QStringLiteral("W4"), QStringLiteral("保养"), 70);  // settled before the range
+    db.exec(QStringLiteral("update wx_receive set ywflmc='保险' where wx_no in ('W1','W2','W4')"));
+    db.exec(QStringLiteral("update wx_expense set gsf=sjjine/2,llf=sjjine/4,cbe=sjjine/8,sum_jine=sjjine"));
+    db.exec(QStringLiteral("update wx_expense set js_date='2024-06-20 10:00:00' where wx_no='W4'"));
+    auto screen = open<CategoryReport>(QStringLiteral("wxywflbb"));
+    QVERIFY(screen);
+    screen->pages()->setCurrentIndex(2);
+    ReportPane* pane = screen->currentPane();
+    QCOMPARE(pane->grid()->objectName(), QStringLiteral("DBGrid3"));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(firstColumn(*pane), (QStringList{"", "保险", "合计"}));
+    QCOMPARE(pane->chart()->points(), gridPoints(*pane));
+
+    const QStringList figures = {"lc", "gsf", "llf", "wjgf", "qtfy", "she", "yhjine", "ysjine", "cbe", "ssjine"};
+    struct Case {
+        int row;
+        bool byKey;
+        QStringList orders;
+    };
+    for (const Case& c : {Case{1, true, {"W1", "W2", "合计"}}, Case{0, false, {"W3", "合计"}}}) {
+        pane->grid()->setCurrentIndex(pane->grid()->model()->index(c.row, 0));
+        const SqlTable& category = pane->rows();
+        world.dialogs.expect<CategoryDetailDialog>(QStringLiteral("TBB_ywflmxFrm"), [&](CategoryDetailDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("维修业务分类明细"));
+            const SqlTable& orders = dialog.pane()->rows();
+            QCOMPARE(firstColumn(*dialog.pane()), c.orders);
+            const int totals = orders.rowCount() - 1;
+            QCOMPARE(category.decimal(c.row, QStringLiteral("lc")), Decimal::fromInt(totals));
+            for (const QString& figure : figures.mid(1))
+                QVERIFY2(orders.decimal(totals, figure) == category.decimal(c.row, figure), qPrintable(figure));
+            // 导出 writes the orders.
+            const QString file = world.file(QStringLiteral("明细%1.xls").arg(c.row));
+            world.files.answers << file;
+            click(&dialog, QStringLiteral("BitBtn1"));
+            QVERIFY(QFileInfo(file).size() > 0);
+        });
+        if (c.byKey) {
+            pane->grid()->setFocus();
+            QTest::keyClick(pane->grid(), Qt::Key_Return);
+        } else {
+            emit pane->grid()->doubleClicked(pane->grid()->currentIndex());
+        }
+        world.dialogs.verifyFinished();
+    }
+    // The totals row details nothing.
+    pane->grid()->setCurrentIndex(pane->grid()->model()->index(2, 0));
+    click(screen.get(), QStringLiteral("ToolButton1"));
 }
 
 void BusinessReportScreensTest::costCheckScreen() {

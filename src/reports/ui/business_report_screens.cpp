@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace bizreports;
 
@@ -67,6 +68,15 @@ const QList<ReportColumn> profitColumns = {{QStringLiteral("cb"), QStringLiteral
                                            {QStringLiteral("je"), QStringLiteral("出库金额")},
                                            {QStringLiteral("lr"), QStringLiteral("利润")},
                                            {QStringLiteral("lrl"), QStringLiteral("利润率%")}};
+
+// The row chosen in a report grid, unless it is none or the totals row.
+std::optional<int> chosenRow(const ReportPane* pane) {
+    const int row = pane->grid()->currentIndex().row();
+    const SqlTable& rows = pane->rows();
+    if (row < 0 || row >= rows.rowCount() || rows.text(row, rows.columns.value(0)) == totalsCaption)
+        return std::nullopt;
+    return row;
+}
 
 ReportScreen::StandardTools queryTools() {
     return {QStringLiteral("ToolButton3"), QStringLiteral("ToolButton6"), QStringLiteral("ToolButton2"),
@@ -166,22 +176,30 @@ void MechanicReport::showItems(int row) {
     m_items->setRows(mechanicItems(dm(), rows.value(row, QStringLiteral("xm")).toString(), m_from, m_to));
 }
 
+namespace {
+
+// The charges of a settled order or of a category of them.
+const QList<ReportColumn> settledChargeColumns = {
+    {QStringLiteral("gsf"), QStringLiteral("工时费")},      {QStringLiteral("llf"), QStringLiteral("材料费")},
+    {QStringLiteral("wjgf"), QStringLiteral("外加工费")},   {QStringLiteral("qtfy"), QStringLiteral("其他费用")},
+    {QStringLiteral("she"), QStringLiteral("税额")},        {QStringLiteral("yhjine"), QStringLiteral("优惠金额")},
+    {QStringLiteral("ysjine"), QStringLiteral("应收金额")}, {QStringLiteral("cbe"), QStringLiteral("成本额")},
+    {QStringLiteral("ssjine"), QStringLiteral("实收金额")}};
+
+QList<ReportColumn> settledCategoryColumns(const QString& key, const QString& caption) {
+    QList<ReportColumn> columns = {{key, caption}, {QStringLiteral("lc"), QStringLiteral("辆次")}};
+    return columns + settledChargeColumns;
+}
+
+}  // namespace
+
 CategoryReport::CategoryReport(QWidget* parent) : ReportScreen(parent) {
     setObjectName(QStringLiteral("TBB_wxflFrm"));
     setWindowTitle(QStringLiteral("维修派单分类报表"));
-    auto* settled = addPane(new ReportPane(this, QStringLiteral("DBGrid1"),
-                                           {{QStringLiteral("flmc"), QStringLiteral("维修单分类")},
-                                            {QStringLiteral("lc"), QStringLiteral("辆次")},
-                                            {QStringLiteral("gsf"), QStringLiteral("工时费")},
-                                            {QStringLiteral("llf"), QStringLiteral("材料费")},
-                                            {QStringLiteral("wjgf"), QStringLiteral("外加工费")},
-                                            {QStringLiteral("qtfy"), QStringLiteral("其他费用")},
-                                            {QStringLiteral("she"), QStringLiteral("税额")},
-                                            {QStringLiteral("yhjine"), QStringLiteral("优惠金额")},
-                                            {QStringLiteral("ysjine"), QStringLiteral("应收金额")},
-                                            {QStringLiteral("cbe"), QStringLiteral("成本额")},
-                                            {QStringLiteral("ssjine"), QStringLiteral("实收金额")}}),
-                            QStringLiteral("已结维修单查询"));
+    auto* settled =
+        addPane(new ReportPane(this, QStringLiteral("DBGrid1"),
+                               settledCategoryColumns(QStringLiteral("flmc"), QStringLiteral("维修单分类"))),
+                QStringLiteral("已结维修单查询"));
     settled->addFilter(dates("wxdate1", "结算日期：", "wxdate2", "至"));
     settled->setChart(
         {QStringLiteral("各分类实收金额"), QStringLiteral("flmc"), QStringLiteral("ssjine"), ReportChart::Kind::Pie});
@@ -193,15 +211,27 @@ CategoryReport::CategoryReport(QWidget* parent) : ReportScreen(parent) {
                          QStringLiteral("未结维修单查询"));
     open->addFilter(dates("wjdate1", "领料日期：", "wjdate2", "至"));
     open->setChart({QStringLiteral("各分类材料费"), QStringLiteral("flmc"), QStringLiteral("llf")});
-    const std::pair<ReportPane*, const char*> pages[] = {{settled, "wxdate1"}, {open, "wjdate1"}};
-    for (int i = 0; i < 2; ++i) {
-        pages[i].first->setMaker(rangedMaker(QLatin1String(pages[i].second), [this, i](const ReportRange& range,
-                                                                                       const ListFilterValues&) {
-            m_from[i] = range.from;
-            m_to[i] = range.to;
-            return i == 0 ? settledCategories(dm(), range.from, range.to) : openCategories(dm(), range.from, range.to);
-        }));
-        ui::on(pages[i].first->grid(), &QTableView::doubleClicked, this, [this] { showDetails(); });
+    auto* business =
+        addPane(new ReportPane(this, QStringLiteral("DBGrid3"),
+                               settledCategoryColumns(QStringLiteral("ywflmc"), QStringLiteral("业务分类"))),
+                QStringLiteral("业务分类查询"));
+    business->addFilter(dates("ywdate1", "结算日期：", "ywdate2", "至"));
+    business->setChart({QStringLiteral("各业务分类实收金额"), QStringLiteral("ywflmc"), QStringLiteral("ssjine"),
+                        ReportChart::Kind::Pie});
+    using Rows = SqlTable (*)(const Db&, const QDate&, const QDate&);
+    const std::tuple<ReportPane*, const char*, Rows> pages[] = {{settled, "wxdate1", &settledCategories},
+                                                                {open, "wjdate1", &openCategories},
+                                                                {business, "ywdate1", &settledBusinessCategories}};
+    for (int i = 0; i < 3; ++i) {
+        ReportPane* pane = std::get<0>(pages[i]);
+        const Rows rows = std::get<2>(pages[i]);
+        pane->setMaker(rangedMaker(QLatin1String(std::get<1>(pages[i])),
+                                   [this, i, rows](const ReportRange& range, const ListFilterValues&) {
+                                       m_from[i] = range.from;
+                                       m_to[i] = range.to;
+                                       return rows(dm(), range.from, range.to);
+                                   }));
+        ui::on(pane->grid(), &QTableView::doubleClicked, this, [this] { showDetails(); });
     }
     addStandardTools(queryTools());
     addTool(QStringLiteral("ToolButton1"), QStringLiteral("查看明细"), [this] { showDetails(); });
@@ -211,47 +241,41 @@ CategoryReport::CategoryReport(QWidget* parent) : ReportScreen(parent) {
 }
 
 void CategoryReport::showDetails() {
-    ReportPane* pane = currentPane();
-    const int page = panes().indexOf(pane);
-    const int row = pane->grid()->currentIndex().row();
-    const SqlTable& rows = pane->rows();
-    if (row < 0 || row >= rows.rowCount() || rows.text(row, QStringLiteral("flmc")) == totalsCaption)
+    const ReportPane* pane = currentPane();
+    const std::optional<int> row = chosenRow(pane);
+    if (!row)
         return;
-    const QString category = rows.value(row, QStringLiteral("flmc")).toString();
-    const SqlTable orders = page == 0 ? settledCategoryOrders(dm(), category, m_from[0], m_to[0])
-                                      : openCategoryOrders(dm(), category, m_from[1], m_to[1]);
+    const int page = int(panes().indexOf(pane));
+    const auto kind = CategoryDetailDialog::Kind(page);
+    const QString category = pane->rows().value(*row, pane->rows().columns.first()).toString();
+    const auto rowsOf = kind == CategoryDetailDialog::Kind::Settled ? &settledCategoryOrders
+                        : kind == CategoryDetailDialog::Kind::Open  ? &openCategoryOrders
+                                                                    : &settledBusinessCategoryOrders;
+    const SqlTable orders = rowsOf(dm(), category, m_from[page], m_to[page]);
     if (orders.isEmpty())
         return;
-    CategoryDetailDialog dialog(this, category, orders, page == 0);
+    CategoryDetailDialog dialog(this, category, orders, kind);
     modal::run(dialog);
 }
 
-CategoryDetailDialog::CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders,
-                                           bool settled)
+CategoryDetailDialog::CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders, Kind kind)
     : QDialog(parent) {
-    setObjectName(QStringLiteral("TBB_wxflmxFrm"));
-    setWindowTitle(QStringLiteral("维修分类明细"));
+    const bool business = kind == Kind::Business;
+    setObjectName(business ? QStringLiteral("TBB_ywflmxFrm") : QStringLiteral("TBB_wxflmxFrm"));
+    setWindowTitle(business ? QStringLiteral("维修业务分类明细") : QStringLiteral("维修分类明细"));
     QList<ReportColumn> columns = {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                                    {QStringLiteral("khmc"), QStringLiteral("客户名称")},
                                    {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
                                    {QStringLiteral("wx_date"), QStringLiteral("接车日期")}};
-    if (settled)
-        columns << ReportColumn{QStringLiteral("js_date"), QStringLiteral("结算日期")}
-                << ReportColumn{QStringLiteral("gsf"), QStringLiteral("工时费")}
-                << ReportColumn{QStringLiteral("llf"), QStringLiteral("材料费")}
-                << ReportColumn{QStringLiteral("wjgf"), QStringLiteral("外加工费")}
-                << ReportColumn{QStringLiteral("qtfy"), QStringLiteral("其他费用")}
-                << ReportColumn{QStringLiteral("she"), QStringLiteral("税额")}
-                << ReportColumn{QStringLiteral("yhjine"), QStringLiteral("优惠金额")}
-                << ReportColumn{QStringLiteral("ysjine"), QStringLiteral("应收金额")}
-                << ReportColumn{QStringLiteral("cbe"), QStringLiteral("成本额")}
-                << ReportColumn{QStringLiteral("ssjine"), QStringLiteral("实收金额")};
-    else
+    if (kind == Kind::Open)
         columns << ReportColumn{QStringLiteral("wxjd"), QStringLiteral("维修进度")}
                 << ReportColumn{QStringLiteral("llf"), QStringLiteral("日期段内材料费")}
                 << ReportColumn{QStringLiteral("cbe"), QStringLiteral("日期段内材料成本")};
+    else
+        columns << ReportColumn{QStringLiteral("js_date"), QStringLiteral("结算日期")} << settledChargeColumns;
     auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel(QStringLiteral("维修单分类：") + category, this);
+    auto* caption =
+        new QLabel((business ? QStringLiteral("业务分类：") : QStringLiteral("维修单分类：")) + category, this);
     caption->setObjectName(QStringLiteral("labfl"));
     layout->addWidget(caption);
     m_pane = new ReportPane(this, QStringLiteral("DBGrid1"), columns);
@@ -283,15 +307,6 @@ const QList<ReportColumn> summaryColumns = {
 QList<ReportColumn> keyed(const QString& name, const QString& caption, const QList<ReportColumn>& figures) {
     QList<ReportColumn> columns = {{name, caption}};
     return columns + figures;
-}
-
-// The row chosen in a report grid, unless it is none or the totals row.
-std::optional<int> chosenRow(const ReportPane* pane) {
-    const int row = pane->grid()->currentIndex().row();
-    const SqlTable& rows = pane->rows();
-    if (row < 0 || row >= rows.rowCount() || rows.text(row, rows.columns.value(0)) == totalsCaption)
-        return std::nullopt;
-    return row;
 }
 
 }  // namespace

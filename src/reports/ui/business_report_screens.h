@@ -2,7 +2,8 @@
 // The business report tabs: profit by part "配件销售利润分析", business by
 // customer "配件经营报表", the mechanics "维修工统计" (a row's item lines
 // below it) and the repair categories "维修派单分类报表" (settled and open
-// orders, a category's orders in a detail window), the salesmen
+// orders by dispatch category, settled orders by business category; a
+// category's orders in a detail window), the salesmen
 // "配件业务员销售报表" (a salesman's sales by series or model in a detail
 // window) and the parts summary "配件汇总分析报表" (by warehouse, then one
 // warehouse by series or model). Each shows its grid with
@@ -45,14 +46,18 @@ public:
     void showDetails();
 
 private:
-    QDate m_from[2], m_to[2];  // the range of each page's rows
+    QDate m_from[3], m_to[3];  // the range of each page's rows
 };
 
-// "维修分类明细": the orders behind one category row.
+// The orders behind one category row: "维修分类明细" of a settled or an
+// open orders' category, "维修业务分类明细" of a business category (its
+// totals row last).
 class CategoryDetailDialog : public QDialog {
     Q_OBJECT
 public:
-    CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders, bool settled);
+    // In the order of the category report's pages.
+    enum class Kind { Settled, Open, Business };
+    CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders, Kind kind);
     ReportPane* pane() const { return m_pane; }
 
 private:

@@ -18,6 +18,8 @@ public:
     explicit PrintPreviewDialog(const PreparedPrint& prepared, QWidget* parent = nullptr);
     ~PrintPreviewDialog() override;
     QPrintPreviewWidget* previewWidget() const { return m_preview; }
+    // The document the window shows and prints.
+    const PreparedPrint& prepared() const { return m_prepared; }
 
 private:
     PreparedPrint m_prepared;

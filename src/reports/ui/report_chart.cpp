@@ -4,6 +4,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QHorizontalBarSeries>
@@ -65,7 +66,7 @@ void ReportChart::showRows(const SqlTable& rows) {
     draw();
 }
 
-void ReportChart::draw() {
+QChart* ReportChart::buildChart() const {
     auto* chart = new QChart();
     chart->setTitle(m_setup.title);
     chart->legend()->setVisible(m_setup.kind == Kind::Pie);
@@ -102,9 +103,27 @@ void ReportChart::draw() {
         chart->addAxis(values, Qt::AlignBottom);
         series->attachAxis(values);
     }
+    return chart;
+}
+
+void ReportChart::draw() {
     QChart* old = m_view->chart();
-    m_view->setChart(chart);
+    m_view->setChart(buildChart());
     delete old;
+}
+
+QByteArray ReportChart::picturePng(const QSize& size) const {
+    // A view of its own at the asked size, off screen, so the picture does
+    // not depend on how large the chart is shown (or whether it is).
+    QChartView view(buildChart());
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(size);
+    view.chart()->resize(size);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    view.grab().save(&buffer, "PNG");
+    return png;
 }
 
 QList<QPair<QString, double>> ReportChart::points() const {

@@ -7,11 +7,14 @@
 
 #include "data/sql.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
+class QChart;
 class QChartView;
 
 class ReportChart : public QWidget {
@@ -36,12 +39,15 @@ public:
     QList<QPair<QString, double>> points() const;
     const Setup& setup() const { return m_setup; }
 
+    // The chart drawn afresh at `size` pixels as PNG bytes (for a printed report).
+    QByteArray picturePng(const QSize& size) const;
     // Writes the chart as it is shown to a PNG file; false when it could not.
     bool savePng(const QString& fileName) const;
     // Asks for a file name (".png" appended when missing) and saves.
     bool saveWithDialog(const QString& suggestedName) const;
 
 private:
+    QChart* buildChart() const;
     void draw();
 
     Setup m_setup;

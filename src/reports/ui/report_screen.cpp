@@ -4,15 +4,18 @@
 #include "app/ui/filter_fields.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/grid_export.h"
+#include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
 #include "data/seams.h"
 #include "data/table_model.h"
+#include "reports/ui/print_preview_dialog.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSize>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -57,6 +60,29 @@ SqlTable shown(const SqlTable& rows, const QList<ReportColumn>& columns) {
     }
     return out;
 }
+
+// The choices of the filters as a report's head prints them.
+QStringList describe(const QList<ListFilter>& filters, const ListFilterValues& values) {
+    QStringList out;
+    for (const ListFilter& f : filters) {
+        const QVariant value = values.value(f.name);
+        if (f.kind == ListFilter::Kind::DateRange) {
+            const QVariantList range = value.toList();
+            if (range.size() == 2)
+                out << QStringLiteral("%1%2 %3 %4")
+                           .arg(f.caption, range[0].toDate().toString(QStringLiteral("yyyy-MM-dd")), f.endCaption,
+                                range[1].toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        } else if (f.kind != ListFilter::Kind::Check && !value.toString().trimmed().isEmpty()) {
+            out << f.caption + value.toString().trimmed();
+        }
+    }
+    return out;
+}
+
+// The printed chart's size in pixels, drawn across the page's text width
+// (700 pixels at the print layout's 96 dots per inch): a little finer than
+// the page, its labels still readable.
+const QSize chartPrintSize(840, 470);
 
 }  // namespace
 
@@ -111,15 +137,18 @@ void ReportPane::run() {
     if (!m_maker)
         return;
     QString refusal;
-    const std::optional<SqlTable> rows = m_maker(values(), &refusal);
+    const ListFilterValues chosen = values();
+    const std::optional<SqlTable> rows = m_maker(chosen, &refusal);
     if (!rows) {
         seams::inform(refusal);
         return;
     }
     setRows(*rows);
+    m_conditions = describe(m_filters, chosen);
 }
 
 void ReportPane::setRows(const SqlTable& rows) {
+    m_conditions.clear();
     m_model->setTable(shown(rows, m_columns));
     fitColumns(m_grid, 240);
     if (m_chart)
@@ -127,6 +156,18 @@ void ReportPane::setRows(const SqlTable& rows) {
 }
 
 const SqlTable& ReportPane::rows() const { return m_model->table(); }
+
+printing::ReportPrint ReportPane::printable(const QString& title, bool withChart) const {
+    printing::ReportPrint report;
+    report.title = title;
+    report.conditions = m_conditions;
+    for (const ReportColumn& c : m_columns)
+        report.columns << std::pair{c.name, c.caption};
+    report.rows = rows();
+    if (withChart && m_chart)
+        report.chartPng = m_chart->picturePng(chartPrintSize);
+    return report;
+}
 
 void ReportPane::showChart(bool shown) {
     if (m_chart)
@@ -189,6 +230,7 @@ void ReportScreen::addStandardTools(const StandardTools& tools) {
     if (!tools.query.isEmpty())
         addTool(tools.query, QStringLiteral("开始查询"), [this] { query(); });
     addTool(tools.exportGrid, QStringLiteral("数据导出"), [this] { exportGrid(); });
+    addTool(tools.print, QStringLiteral("打印报表"), [this] { printReport(); });
     if (std::none_of(m_panes.cbegin(), m_panes.cend(), [](const ReportPane* p) { return p->chart() != nullptr; })) {
         addTool(tools.exit, tools.exitCaption, [this] { closeScreen(); });
         return;
@@ -216,6 +258,17 @@ bool ReportScreen::exportGrid() {
     if (grid->model()->rowCount() == 0)
         return false;
     return exportGridWithDialog(grid, windowTitle());
+}
+
+bool ReportScreen::printReport() {
+    const ReportPane* pane = currentPane();
+    if (pane->rows().rowCount() == 0) {
+        seams::inform(QStringLiteral("没有可打印的记录，请先查询。"));
+        return false;
+    }
+    printing::PrintPreviewDialog preview(printing::reportPrint(pane->printable(windowTitle(), m_chartsShown)), this);
+    modal::run(preview);
+    return true;
 }
 
 void ReportScreen::showCharts(bool shown) {

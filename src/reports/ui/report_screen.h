@@ -20,6 +20,7 @@
 
 #include "app/list_query.h"
 #include "data/sql.h"
+#include "reports/report_print.h"
 #include "reports/ui/report_chart.h"
 
 #include <QDate>
@@ -65,6 +66,12 @@ public:
     void run();
     void setRows(const SqlTable& rows);
     const SqlTable& rows() const;
+    // The choices the rows shown were made with ("出库日期：2024-07-01 至
+    // 2024-07-31"), empty filters left out; none for rows set from outside.
+    const QStringList& conditions() const { return m_conditions; }
+    // The rows shown as a printed report under `title`, with the chart's
+    // picture when asked and the pane has a chart.
+    printing::ReportPrint printable(const QString& title, bool withChart) const;
     QTableView* grid() const { return m_grid; }
     ReportChart* chart() const { return m_chart; }
     void showChart(bool shown);
@@ -79,6 +86,7 @@ private:
     QTableView* m_grid;
     QSplitter* m_split;
     ReportChart* m_chart = nullptr;
+    QStringList m_conditions;
     Maker m_maker;
     std::function<void()> m_submitted;
 };
@@ -100,6 +108,7 @@ public:
 
     struct StandardTools {
         QString query, exportGrid, exit, exitCaption;
+        QString print = QStringLiteral("tbPrint");
     };
 
     // --- description ---
@@ -107,8 +116,8 @@ public:
     // first then too), captioned by `page`.
     ReportPane* addPane(ReportPane* pane, const QString& page = {});
     QToolButton* addTool(const QString& name, const QString& caption, std::function<void()> handler);
-    // 开始查询, 数据导出, 隐藏图表 / 导出图表 when a pane has a chart, and
-    // the exit button. Called after the panes are added.
+    // 开始查询, 数据导出, 打印报表, 隐藏图表 / 导出图表 when a pane has a
+    // chart, and the exit button. Called after the panes are added.
     void addStandardTools(const StandardTools& tools);
     // A widget under the panes (a detail grid).
     void addBelow(QWidget* widget);
@@ -120,6 +129,10 @@ public:
     QList<ReportPane*> panes() const { return m_panes; }
     void query() { currentPane()->run(); }
     bool exportGrid();
+    // Shows the current pane's report in the print preview (print or PDF
+    // from there), its chart below the grid while the charts are shown.
+    // Without rows says so and shows nothing.
+    bool printReport();
     bool chartsShown() const { return m_chartsShown; }
     void showCharts(bool shown);
     void closeScreen();
