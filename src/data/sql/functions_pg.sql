@@ -3,12 +3,14 @@
 -- server database is created and again by every start-up's upgrade, so a
 -- changed definition reaches existing databases. The connection puts the
 -- public schema before pg_catalog, so round() and format() here are found
--- before the built-in ones.
+-- before the built-in ones. Each is a pure function of its arguments and is
+-- declared parallel safe, so a statement calling one may still be read by
+-- several server workers.
 
 -- n rounded at d places (d below 0 counts as 0): halves to even, or away
 -- from zero. Exact decimal arithmetic on the value's own digits.
 CREATE OR REPLACE FUNCTION public.garage_round_decimal(n numeric, d integer, even boolean) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE
     WHEN n IS NULL OR d IS NULL THEN NULL
     WHEN n = 'Infinity'::numeric OR n = '-Infinity'::numeric OR n = 'NaN'::numeric THEN n
@@ -23,12 +25,12 @@ $$;
 
 -- A double read as the decimal number its shortest digits spell.
 CREATE OR REPLACE FUNCTION public.garage_decimal(v double precision) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN v IS NULL THEN NULL ELSE v::text::numeric END
 $$;
 
 CREATE OR REPLACE FUNCTION public.round(v double precision, d integer) RETURNS double precision
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE
     WHEN v IS NULL OR d IS NULL THEN NULL
     WHEN v = 'Infinity'::float8 OR v = '-Infinity'::float8 OR v = 'NaN'::float8 THEN v
@@ -37,22 +39,22 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION public.round(v double precision) RETURNS double precision
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT public.round(v, 0)
 $$;
 
 CREATE OR REPLACE FUNCTION public.round(n numeric, d integer) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT public.garage_round_decimal(n, d, true)
 $$;
 
 CREATE OR REPLACE FUNCTION public.round(n numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT public.garage_round_decimal(n, 0, true)
 $$;
 
 CREATE OR REPLACE FUNCTION public.round_away(v double precision, d integer) RETURNS double precision
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE
     WHEN v IS NULL OR d IS NULL THEN NULL
     WHEN v = 'Infinity'::float8 OR v = '-Infinity'::float8 OR v = 'NaN'::float8 THEN v
@@ -61,40 +63,40 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION public.round_away(v double precision) RETURNS double precision
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT public.round_away(v, 0)
 $$;
 
 CREATE OR REPLACE FUNCTION public.round_away(n numeric, d integer) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT public.garage_round_decimal(n, d, false)
 $$;
 
 -- -1 when the value is a number or a text holding one number, else 0.
 CREATE OR REPLACE FUNCTION public.isnumeric(v text) RETURNS integer
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN v ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$' THEN -1 ELSE 0 END
 $$;
 
 CREATE OR REPLACE FUNCTION public.isnumeric(v double precision) RETURNS integer
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN v IS NULL THEN 0 ELSE -1 END
 $$;
 
 CREATE OR REPLACE FUNCTION public.mid(s text, start integer, len integer) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT substr(s, greatest(start, 1), greatest(len, 0))
 $$;
 
 CREATE OR REPLACE FUNCTION public.mid(s text, start integer) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT substr(s, greatest(start, 1))
 $$;
 
 -- A number in the general format with 15 significant digits ("5.85", not
 -- "5.8500000000000005"); very large and very small ones with an exponent.
 CREATE OR REPLACE FUNCTION public.garage_number_text(v double precision) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
   magnitude integer;
   digits numeric;
@@ -120,7 +122,7 @@ END
 $$;
 
 CREATE OR REPLACE FUNCTION public.str(v double precision) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN v IS NULL THEN NULL
               WHEN v < 0 THEN public.garage_number_text(v)
               ELSE ' ' || public.garage_number_text(v) END
@@ -131,7 +133,7 @@ $$;
 -- rounded); a date pattern ("yyyy-mm-dd hh:nn:ss") the date's parts. A text
 -- that is no date comes back as it is.
 CREATE OR REPLACE FUNCTION public.garage_format_number(n numeric, pattern text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
   dot integer := position('.' IN pattern);
   places integer := CASE WHEN dot = 0 THEN 0 ELSE length(pattern) - dot END;
@@ -146,7 +148,7 @@ END
 $$;
 
 CREATE OR REPLACE FUNCTION public.garage_format_date(v text, pattern text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
   t timestamp;
   p text := lower(pattern);
@@ -176,12 +178,12 @@ END
 $$;
 
 CREATE OR REPLACE FUNCTION public.garage_is_number_pattern(pattern text) RETURNS boolean
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT position('0' IN lower(pattern)) > 0 AND position('y' IN lower(pattern)) = 0
 $$;
 
 CREATE OR REPLACE FUNCTION public.format(v text, pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE
     WHEN v IS NULL OR pattern IS NULL THEN NULL
     WHEN public.garage_is_number_pattern(pattern) THEN
@@ -191,7 +193,7 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION public.format(v double precision, pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE
     WHEN v IS NULL OR pattern IS NULL THEN NULL
     WHEN public.garage_is_number_pattern(pattern) THEN public.garage_format_number(public.garage_decimal(v), pattern)
@@ -200,6 +202,6 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 CREATE OR REPLACE FUNCTION public.format(v numeric, pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT public.format(v::double precision, pattern)
 $$;
