@@ -3,11 +3,15 @@
 // through names (never into its command entries), opens its editor and
 // picker by F2 / Ctrl+F and finds a name by a fragment or pinyin initials;
 // a sale of three lines and a stock-in of two lines typed from the first
-// field to completion without a mouse event, the pickers included.
+// field to completion without a mouse event, the pickers included; a
+// repair order of two items received, completed and paid at its bill with
+// a part added and a discount, by keys only.
 
 #include "app/ui/key_rules.h"
+#include "app/ui/operator_screens.h"
 #include "app/ui/party_field.h"
 #include "app/ui/read_only_grid.h"
+#include "masterdata/ui/warehouse_dialog.h"
 #include "purchase/ui/stock_in_line_editor.h"
 #include "purchase/ui/stock_in_screen.h"
 #include "purchase/ui/supplier_picker.h"
@@ -15,17 +19,24 @@
 #include "repair/ui/settlement_screens.h"
 #include "sales/ui/parts_sale_screen.h"
 #include "sales/ui/sale_line_editors.h"
+#include "shell/ui/login_window.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/workbench_screen.h"
 #include "support/test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,12 +123,31 @@ void setUpShop(TestWorld& world) {
     }
 }
 
+// The workshop of a repair order: the vehicle 粤A12345 of 张三 (last
+// mileage 5000), the order category 保养, the charge standard 标准 at 40 an
+// hour and the mechanic 李师傅; no tax.
+void setUpWorkshop(TestWorld& world) {
+    Db& db = world.db();
+    addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
+    addVehicle(db, QStringLiteral("粤A12345"), QStringLiteral("K1"), {{QStringLiteral("mileage"), 5000}});
+    insertRow(db, QStringLiteral("gssfbz"),
+              {{QStringLiteral("sfbzmc"), QStringLiteral("标准")}, {QStringLiteral("gsfl"), 40}});
+    insertRow(db, QStringLiteral("wxdfl"),
+              {{QStringLiteral("fldm"), 1}, {QStringLiteral("flmc"), QStringLiteral("保养")}});
+    addEmployee(db, 1, QStringLiteral("李师傅"));
+    QVERIFY_SQL(db.exec(QStringLiteral("update softsetup set xtsl=0")));
+}
+
+QList<Key> enters(int count) { return QList<Key>(count, Key{Qt::Key_Return}); }
+
 }  // namespace
 
 class KeyboardTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::installEnterPressesButtons(qApp); }
+
     // Tab and Shift+Tab leave a read-only grid; the arrows move the row;
     // Enter does what a double click does, once.
     void readOnlyGridLetsTabThrough() {
@@ -382,6 +412,142 @@ private slots:
         world.prompter.expect(QStringLiteral("stockin.print"), false);
         press(&screen, {{Qt::Key_F12}});
         QCOMPARE(countRows(world.db(), QStringLiteral("rkmx")), 2);
+    }
+
+    // The rule of a small add-a-row dialog: Enter moves on over the fields
+    // that cannot be filled now, and in the last fillable one presses the
+    // adding button, once.
+    void enterAddsFromTheLastField_data() {
+        QTest::addColumn<QString>("second");  // the second field: "", "readOnly", "hidden", "disabled"
+        QTest::addColumn<int>("count");       // Enter pressed from the first field
+        QTest::addColumn<int>("added");
+        QTest::newRow("fillable: the first Enter moves on") << "" << 1 << 0;
+        QTest::newRow("fillable: the second Enter adds") << "" << 2 << 1;
+        QTest::newRow("read-only: passed over, adds") << "readOnly" << 1 << 1;
+        QTest::newRow("hidden: passed over, adds") << "hidden" << 1 << 1;
+        QTest::newRow("disabled: passed over, adds") << "disabled" << 1 << 1;
+    }
+    void enterAddsFromTheLastField() {
+        QFETCH(QString, second);
+        QFETCH(int, count);
+        QFETCH(int, added);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        auto* last = new QLineEdit(&window);
+        auto* add = new QPushButton(QStringLiteral("增加"), &window);
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(last), static_cast<QWidget*>(add)})
+            layout->addWidget(w);
+        last->setReadOnly(second == QLatin1String("readOnly"));
+        last->setHidden(second == QLatin1String("hidden"));
+        last->setDisabled(second == QLatin1String("disabled"));
+        ui::enterAddsFromLastField({first, last}, add);
+        QSignalSpy pressed(add, &QPushButton::clicked);
+        window.show();
+        first->setFocus();
+        press(&window, enters(count));
+        QCOMPARE(pressed.size(), added);
+        if (!added)
+            QCOMPARE(QApplication::focusWidget(), last);
+    }
+
+    // A repair order of two items through to 收款 with a part and a
+    // discount. Keys pressed on the order (it opens on the plate):
+    //   A 1 2 3 Enter             the plate, looked up: one vehicle, its
+    //                             details taken; the focus on 本次里程
+    //   5 1 0 0 Enter Enter       this mileage; over the fuel level
+    //   W A N G Enter Enter       the driver; over his ID number
+    //   Down Enter Enter          the order category 保养; over the business
+    //   Down Enter                the charge standard 标准
+    //   Enter×4                   over the salesperson, the card and the two
+    //                             check boxes into the items grid
+    //   Down C H K Enter 2 Enter  a typed row: the item, its hours (the rate
+    //                             and the mechanic 李师傅 come with the row)
+    //   Down X Y Z Enter 1 Enter  the second item
+    //   F12                       完成制单 ("确定完成吗？" yes, "是否打印接待单?" no)
+    // and on its bill (it opens on 外加工费):
+    //   Insert                    配件编辑
+    //     P 9 Enter J Y L Enter B J Enter Enter Enter Enter
+    //                             code, name, origin; over series, model, unit
+    //     1 Enter 8 0 Enter       quantity, price: the part is added
+    //   Tab Tab 2 0               to 优惠金额, the discount
+    //   F12                       收款 ("确定收款吗？" yes, "是否打印?" no)
+    void repairOrderToPaymentByKeys() {
+        TestWorld world;
+        world.signIn();
+        setUpWorkshop(world);
+        RepairOrderScreen order;
+        order.setMode(RepairOrderScreen::Mode::New);
+        order.show();
+        press(&order, {});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtcp"));
+        type(&order, QStringLiteral("A123"));
+        press(&order, {{Qt::Key_Return}});
+        QCOMPARE(order.header().khmc, QStringLiteral("张三"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtbclc"));
+        type(&order, QStringLiteral("5100"));
+        press(&order, enters(2));
+        type(&order, QStringLiteral("WANG"));
+        press(&order, enters(2) + QList<Key>{{Qt::Key_Down}, {Qt::Key_Return}, {Qt::Key_Return}, {Qt::Key_Down}});
+        press(&order, enters(5));
+        QCOMPARE(QApplication::focusWidget(), order.itemGrid());
+        for (const auto& [name, hours] : {std::pair{"CHK", "2"}, std::pair{"XYZ", "1"}}) {
+            press(&order, {{Qt::Key_Down}});
+            type(&order, QLatin1String(name));
+            press(&order, {{Qt::Key_Return}});
+            QCoreApplication::processEvents();  // the cell's editor closes after the key
+            type(&order, QLatin1String(hours));
+            press(&order, {{Qt::Key_Return}});
+            QCoreApplication::processEvents();
+        }
+        const repairorder::Header h = order.header();
+        QCOMPARE(h.bclc, QStringLiteral("5100"));
+        QCOMPARE(h.motorman, QStringLiteral("WANG"));
+        QCOMPARE(h.flmc, QStringLiteral("保养"));
+        QCOMPARE(h.sfbzmc, QStringLiteral("标准"));
+        QCOMPARE(order.document()->lineCount(), 2);
+        world.prompter.expect(QStringLiteral("repairorder.complete"), true);
+        world.prompter.expect(QStringLiteral("repairorder.print"), false);
+        press(&order, {{Qt::Key_F12}});
+        QVERIFY(!order.isVisible());
+        Db& db = world.db();
+        const QString wxNo = db.scalar(QStringLiteral("select wx_no from wx_receive")).toString();
+        QCOMPARE(db.scalar(QStringLiteral("select sum(wxgsjine) from wx_xmtab where wx_man=:m"),
+                           {{QStringLiteral("m"), QStringLiteral("李师傅")}})
+                     .toDouble(),
+                 (2 + 1) * 40.0);
+
+        SettlementBill bill;
+        bill.setOrder(wxNo);
+        bill.show();
+        press(&bill, {});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtwjgf"));
+        world.dialogs.expect<SettlementPartDialog>(QStringLiteral("TWX_jsxzpjFrm"), [](SettlementPartDialog& d) {
+            press(&d, {});
+            for (const char* text : {"P9", "JYL", "BJ", "", "", "", "1"}) {
+                type(&d, QLatin1String(text));
+                press(&d, {{Qt::Key_Return}});
+            }
+            type(&d, QStringLiteral("80"));
+            press(&d, {{Qt::Key_Return}});
+        });
+        press(&bill, {{Qt::Key_Insert}});
+        QCOMPARE(world.dialogs.pending(), 0);
+        QCOMPARE(bill.partGrid()->rowCount(), 1);
+        press(&bill, {{Qt::Key_Tab}, {Qt::Key_Tab}});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtyhe"));
+        type(&bill, QStringLiteral("20"));
+        world.prompter.expect(QStringLiteral("settlement.pay"), true);
+        world.prompter.expect(QStringLiteral("settlement.print"), false);
+        press(&bill, {{Qt::Key_F12}});
+        QCOMPARE(db.scalar(QStringLiteral("select wxjd from wx_receive")).toString(), QStringLiteral("已结"));
+        const SqlTable paid = db.select(QStringLiteral("select gsf,llf,yhjine,sjjine from wx_expense"));
+        QCOMPARE(paid.rowCount(), 1);
+        QCOMPARE(paid.number(0, QStringLiteral("gsf")), 120.0);
+        QCOMPARE(paid.number(0, QStringLiteral("llf")), 80.0);
+        QCOMPARE(paid.number(0, QStringLiteral("yhjine")), 20.0);
+        QCOMPARE(paid.number(0, QStringLiteral("sjjine")), 180.0);
+        QCOMPARE(countRows(db, QStringLiteral("wx_pjmx"), QStringLiteral("pjcode='P9'")), 1);
     }
 };
 

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +41,9 @@ using repairorder::Item;
 namespace {
 
 // The items grid: Enter stores the cell being edited and moves on to the
-// next cell, so the next value typed goes into the next field.
+// next cell to fill, so the next value typed goes into the next field;
+// Enter on a cell not being edited moves on too (over the amount and the
+// times, which are only shown, and from a row's end to the next row).
 class ItemGrid : public QTableView {
 public:
     using QTableView::QTableView;
@@ -48,12 +51,41 @@ public:
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
         QTableView::closeEditor(editor, hint);
-        if (hint == QAbstractItemDelegate::SubmitModelCache) {
-            const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
-            if (next.isValid())
-                setCurrentIndex(next);
-        }
+        // Only an editor closed by its Enter moves on; one closed because
+        // the current cell changed (Down into a new row) stays put.
+        if (hint == QAbstractItemDelegate::SubmitModelCache && !m_changingCell)
+            moveOn();
     }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        m_changingCell = true;
+        QTableView::currentChanged(current, previous);
+        m_changingCell = false;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && state() != EditingState && currentIndex().isValid()) {
+            moveOn();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    void moveOn() {
+        const QModelIndex at = currentIndex();
+        if (!at.isValid())
+            return;
+        const int columns = model()->columnCount();
+        for (int row = at.row(), column = at.column() + 1; row < model()->rowCount(); ++row, column = 0)
+            for (; column < columns; ++column) {
+                const QModelIndex next = model()->index(row, column);
+                if (!isColumnHidden(column) && (next.flags() & Qt::ItemIsEditable)) {
+                    setCurrentIndex(next);
+                    return;
+                }
+            }
+    }
+    bool m_changingCell = false;
 };
 
 RepairOrderScreen::AfterSave& afterSave() {
@@ -171,6 +203,14 @@ QHBoxLayout* RepairOrderScreen::toolBar() {
     m_print = tool("toolprint", "打印接待单", &RepairOrderScreen::print);
     tool("tooltc", "退出制单", &RepairOrderScreen::reject);
     bar->addStretch(1);
+    // F12 completes the order (new or modified, whichever is shown); F3
+    // goes back to the plate, the order's search, its text selected.
+    ui::pressedByKey(QKeySequence(Qt::Key_F12), {m_completeNew, m_completeModify});
+    ui::onKey(this, QKeySequence(Qt::Key_F3), [this] {
+        QLineEdit* plate = edit("edtcp");
+        plate->setFocus(Qt::ShortcutFocusReason);
+        plate->selectAll();
+    });
     return bar;
 }
 
@@ -281,6 +321,8 @@ QGroupBox* RepairOrderScreen::otherBox() {
     m_modified->setObjectName(QStringLiteral("gzyz"));
     og->addWidget(m_rework, 2, 4);
     og->addWidget(m_modified, 2, 5);
+    ui::enterMovesOn(m_rework);
+    ui::enterMovesOn(m_modified);
     ui::on(m_standard, &QComboBox::activated, this, [this] { chooseStandard(); });
     ui::on(m_modified, &QCheckBox::toggled, this, [this](bool on) {
         if (on && edit("edtvin")->text().trimmed().isEmpty()) {
@@ -494,6 +536,7 @@ void RepairOrderScreen::takeVehicle(const QVariantMap& row) {
     showTexts(h, true);
     fillCards(h.khcode);
     m_lookedUpPlate = h.cpcode;
+    focusMileage();
 }
 
 void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
@@ -502,6 +545,15 @@ void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
     showTexts(h, true);
     fillCards(h.khcode);
     m_lookedUpPlate = h.cpcode;
+    focusMileage();
+}
+
+// With the vehicle known, this mileage is the next field to fill.
+void RepairOrderScreen::focusMileage() {
+    QLineEdit* mileage = edit("edtbclc");
+    mileage->setEnabled(true);
+    mileage->setFocus(Qt::OtherFocusReason);
+    mileage->selectAll();
 }
 
 void RepairOrderScreen::lookupVehicle() {
@@ -534,8 +586,6 @@ void RepairOrderScreen::lookupVehicle() {
         takeHandedOver(*query.addedVehicle());
     else
         takeVehicle(query.chosenVehicle());
-    edit("edtbclc")->setEnabled(true);
-    edit("edtbclc")->setFocus();
 }
 
 void RepairOrderScreen::newVehicle() {

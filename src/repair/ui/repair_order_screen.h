@@ -97,6 +97,7 @@ private:
     void chooseStandard();
     void takeVehicle(const QVariantMap& row);
     void takeHandedOver(const vehicles::RepairOrderVehicle& v);
+    void focusMileage();
     // Fills the header's text entries (only the vehicle's and owner's ones).
     void showTexts(const repairorder::Header& header, bool vehicleOnly);
     void complete(bool newOrder);

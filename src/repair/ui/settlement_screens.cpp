@@ -3,6 +3,7 @@
 #include "app/permissions.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
+#include "app/ui/key_rules.h"
 #include "app/ui/modal.h"
 #include "app/ui/order_changes.h"
 #include "app/ui/window_placement.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -219,11 +221,14 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
         field(QString::fromLatin1(name))->setReadOnly(true);
         field(QString::fromLatin1(name))->setFocusPolicy(Qt::ClickFocus);
     }
-    for (const char* name : {"edtwjgf", "edtqtfy", "edtyhe"})
+    for (const char* name : {"edtwjgf", "edtqtfy", "edtyhe"}) {
         connect(field(QString::fromLatin1(name)), &QLineEdit::editingFinished, this, [this] {
             if (!m_filling)
                 ui::guarded([this] { recalculate(); });
         });
+        ui::enterMovesOn(field(QString::fromLatin1(name)));
+    }
+    ui::enterMovesOn(m_reason);
     ui::on(again, &QToolButton::clicked, this, [this] { recalculate(); });
     ui::on(m_remarkFixed, &QCheckBox::clicked, this, [this](bool on) { rememberRemark(on); });
 
@@ -253,6 +258,9 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
         if (!m_filling)
             partCellChanged(r, c);
     });
+    // F12 takes the payment, Insert adds a part, from anywhere on the bill.
+    ui::pressedByKey(QKeySequence(Qt::Key_F12), {m_tools.value(QStringLiteral("ToolButton8"))});
+    ui::pressedByKey(QKeySequence(Qt::Key_Insert), {m_addPart});
     resize(900, 640);
 }
 
@@ -624,14 +632,20 @@ SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialo
                 edit->setText(QStringLiteral("0"));
         });
     }
-    connect(m_fields.value(QStringLiteral("edtsl")), &QLineEdit::returnPressed, this,
-            [this] { m_fields.value(QStringLiteral("edtdj"))->setFocus(); });
-    ui::on(m_fields.value(QStringLiteral("edtdj")), &QLineEdit::returnPressed, this, [this] { confirm(); });
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("btnok"), QStringLiteral("确定"),
                                                     QStringLiteral("btncancel"), QStringLiteral("取消"));
     layout->addLayout(buttons.row);
     ui::on(buttons.ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab and Enter walk the part's description, then the quantity and the
+    // price: Enter in the quantity moves to the price, Enter in the price
+    // presses "确定".
+    QList<QWidget*> order;
+    for (const char* name : {"edtpjh", "edtpjm", "edtcd", "edtcx", "edtcxing", "edtdw", "edtsl", "edtdj"})
+        order << m_fields.value(QString::fromLatin1(name));
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    ui::enterAddsFromLastField(order, buttons.ok);
 }
 
 bool SettlementPartDialog::eventFilter(QObject* watched, QEvent* event) {
