@@ -451,6 +451,63 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), last);
     }
 
+    // A wrong password at sign-in stays selected in its field, so the next
+    // keys type it anew. Keys: w r o n g Enter.
+    void wrongPasswordAtSignInIsSelected() {
+        TestWorld world;
+        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/jdt.gif"), world.file(QStringLiteral("jdt.gif"))));
+        LoginWindow window;
+        QVERIFY(window.prepare());
+        window.show();
+        auto* password = window.findChild<QLineEdit*>(QStringLiteral("edtmm"));
+        password->setFocus();
+        type(&window, QStringLiteral("wrong"));
+        press(&window, {{Qt::Key_Return}});
+        QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("密码错误。")});
+        QVERIFY(!window.loginSucceeded());
+        QCOMPARE(QApplication::focusWidget(), password);
+        QCOMPARE(password->selectedText(), QStringLiteral("wrong"));
+    }
+
+    // The password change opens on the old password; Enter walks the three
+    // and presses 确定; a refusal selects the password at fault.
+    void passwordChangeSelectsTheFault_data() {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("old password wrong") << "bad"
+                                            << "new"
+                                            << "原密码输入错误。"
+                                            << "edtjmm";
+        QTest::newRow("new password typed differently") << ""
+                                                        << "neu"
+                                                        << "新密码两次输入不一致。"
+                                                        << "edtxmm";
+    }
+    void passwordChangeSelectsTheFault() {
+        QFETCH(QString, old);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, message);
+        QFETCH(QString, selected);
+        TestWorld world;
+        world.signIn();
+        PasswordChangeDialog dialog;
+        dialog.show();
+        press(&dialog, {});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtjmm"));
+        for (const QString& text : {old, QStringLiteral("new"), confirmation}) {
+            type(&dialog, text);
+            press(&dialog, {{Qt::Key_Return}});
+        }
+        QCOMPARE(world.prompter.texts(), QStringList{message});
+        QVERIFY(dialog.isVisible());
+        auto* fault = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QCOMPARE(fault->objectName(), selected);
+        QVERIFY(!fault->text().isEmpty());
+        QCOMPARE(fault->selectedText(), fault->text());
+    }
+
     // A repair order of two items through to 收款 with a part and a
     // discount. Keys pressed on the order (it opens on the plate):
     //   A 1 2 3 Enter             the plate, looked up: one vehicle, its
