@@ -451,6 +451,48 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), last);
     }
 
+    // 仓库信息管理 opens on the warehouse's name; Enter walks the band and
+    // adds it from the last field, and the dialog is on the name again.
+    // Keys: Q K Enter 0 Enter Enter×5.
+    void warehouseOpensOnItsNameAndEnterAdds() {
+        TestWorld world;
+        world.signIn();
+        WarehouseDialog dialog;
+        dialog.show();
+        press(&dialog, {});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtckm"));
+        type(&dialog, QStringLiteral("QK"));
+        press(&dialog, {{Qt::Key_Return}});
+        type(&dialog, QStringLiteral("0"));
+        press(&dialog, enters(6));
+        QCOMPARE(world.prompter.texts(), QStringList());
+        QCOMPARE(countRows(world.db(), QStringLiteral("depot"), QStringLiteral("kfname='QK'")), 1);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtckm"));
+    }
+
+    // The workbench comes forward with 维修台账 focused (the first usable
+    // button without that right): Enter opens it.
+    void workbenchEnterOpensItsDefault_data() {
+        QTest::addColumn<QString>("withheld");  // a menu item the operator may not use
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("维修台账") << ""
+                                  << "D00";
+        QTest::newRow("without 维修台账: the first usable") << "D00"
+                                                            << "G01";
+    }
+    void workbenchEnterOpensItsDefault() {
+        QFETCH(QString, withheld);
+        QFETCH(QString, opened);
+        TestWorld world;
+        QStringList run;
+        // (without the reports' right: no dashboard to read)
+        WorkbenchScreen bench([withheld](const QString& item) { return item != withheld && item != "F00"; },
+                              [&run](const QString& item) { run << item; });
+        bench.show();
+        press(&bench, {{Qt::Key_Return}});
+        QCOMPARE(run, QStringList{opened});
+    }
+
     // A wrong password at sign-in stays selected in its field, so the next
     // keys type it anew. Keys: w r o n g Enter.
     void wrongPasswordAtSignInIsSelected() {
