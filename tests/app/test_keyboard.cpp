@@ -493,6 +493,51 @@ private slots:
         QCOMPARE(run, QStringList{opened});
     }
 
+    // Every menu of the main menu opens by Alt and a letter of its own.
+    void mainMenusHaveTheirOwnMnemonics() {
+        TestWorld world;
+        world.signIn();
+        MainWindow frame;
+        QSet<QString> letters;
+        for (QAction* menu : frame.menuBar()->actions()) {
+            if (menu->objectName() == QLatin1String("gxsm"))
+                continue;  // the release notes' link, not a menu
+            const QKeySequence mnemonic = QKeySequence::mnemonic(menu->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(menu->text()));
+            QVERIFY2(!letters.contains(mnemonic.toString()), qPrintable(menu->text()));
+            letters << mnemonic.toString();
+        }
+        QVERIFY(letters.size() >= 10);
+    }
+
+    // The keys a screen has are named where the mouse rests, and a button
+    // that shows only a symbol says what it does.
+    void keysAndSymbolsNamedInToolTips() {
+        TestWorld world;
+        world.signIn();
+        RepairOrderScreen order;
+        SettlementBill bill;
+        const QList<std::pair<QWidget*, const char*>> named{
+            {&order, "toolwczd"}, {&order, "toolwcxg"}, {&bill, "ToolButton8"}, {&bill, "SpeedButton1"}};
+        for (const auto& [screen, button] : named) {
+            const QString tip = screen->findChild<QToolButton*>(QLatin1String(button))->toolTip();
+            QVERIFY2(tip.contains(QLatin1String("F12")) || tip.contains(QLatin1String("Ins")), button);
+        }
+        ui::installSymbolButtonTips(qApp);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* symbol = new QPushButton(QStringLiteral("…"), &window);
+        auto* worded = new QPushButton(QStringLiteral("查询"), &window);
+        auto* own = new QPushButton(QStringLiteral("…"), &window);
+        own->setToolTip(QStringLiteral("选择客户"));
+        for (QWidget* w : {symbol, worded, own})
+            layout->addWidget(w);
+        window.show();
+        QCOMPARE(symbol->toolTip(), QStringLiteral("选择…"));
+        QCOMPARE(worded->toolTip(), QString());
+        QCOMPARE(own->toolTip(), QStringLiteral("选择客户"));
+    }
+
     // A wrong password at sign-in stays selected in its field, so the next
     // keys type it anew. Keys: w r o n g Enter.
     void wrongPasswordAtSignInIsSelected() {

@@ -60,6 +60,22 @@ protected:
     }
 };
 
+// Gives a symbol-only button its tool tip before it is first shown.
+class SymbolButtonTips : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish)
+            return false;
+        if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->toolTip().isEmpty())
+            if (const QString tip = ui::symbolButtonTip(button->text()); !tip.isEmpty())
+                button->setToolTip(tip);
+        return false;
+    }
+};
+
 // Enter in a field of a small dialog: on to the next field that can be
 // filled, or, from the last one, the dialog's button.
 class EnterAdds : public QObject {
@@ -92,6 +108,25 @@ private:
 };
 
 }  // namespace
+
+QString ui::symbolButtonTip(const QString& caption) {
+    static const QList<std::pair<QString, QString>> tips{
+        {QStringLiteral("…"), QStringLiteral("选择…")},     {QStringLiteral("..."), QStringLiteral("选择…")},
+        {QStringLiteral("+"), QStringLiteral("增加")},      {QStringLiteral("-"), QStringLiteral("删除")},
+        {QStringLiteral("×"), QStringLiteral("删除")},      {QStringLiteral(">"), QStringLiteral("移入")},
+        {QStringLiteral("<"), QStringLiteral("移出")},      {QStringLiteral(">>"), QStringLiteral("全部移入")},
+        {QStringLiteral("<<"), QStringLiteral("全部移出")}, {QStringLiteral("↑"), QStringLiteral("上移")},
+        {QStringLiteral("↓"), QStringLiteral("下移")},      {QStringLiteral("?"), QStringLiteral("说明")}};
+    const QString text = caption.trimmed();
+    for (const auto& [symbol, tip] : tips)
+        if (text == symbol)
+            return tip;
+    return {};
+}
+
+void ui::installSymbolButtonTips(QCoreApplication* application) {
+    application->installEventFilter(new SymbolButtonTips(application));
+}
 
 bool ui::isFillable(const QWidget* field) {
     if (!field->isEnabled() || !field->isVisibleTo(field->window()) || !(field->focusPolicy() & Qt::TabFocus))

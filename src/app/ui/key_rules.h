@@ -15,6 +15,14 @@ namespace ui {
 // workbench and in dialogs alike (Qt presses only a dialog's default button
 // on Enter). Installed once on the application object.
 void installEnterPressesButtons(QCoreApplication* application);
+// A push or tool button whose caption is only a symbol ("…", "+", "×")
+// and that has no tool tip of its own gets one saying what it does
+// ("选择…": it opens a list to choose from; "增加", "删除" ...), so the
+// person knows what the key or click will do. Installed once on the
+// application object.
+void installSymbolButtonTips(QCoreApplication* application);
+// The tool tip a symbol-only caption stands for; empty for a worded caption.
+QString symbolButtonTip(const QString& caption);
 // Enter in the field moves the focus on to the next field (Tab's order)
 // instead of going to the window (a dialog's default button).
 void enterMovesOn(QWidget* field);
