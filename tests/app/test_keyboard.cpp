@@ -11,10 +11,12 @@
 #include "app/ui/operator_screens.h"
 #include "app/ui/party_field.h"
 #include "app/ui/read_only_grid.h"
+#include "app/ui/record_editor.h"
 #include "masterdata/ui/warehouse_dialog.h"
 #include "purchase/ui/stock_in_line_editor.h"
 #include "purchase/ui/stock_in_screen.h"
 #include "purchase/ui/supplier_picker.h"
+#include "repair/ui/repair_order_dialogs.h"
 #include "repair/ui/repair_order_screen.h"
 #include "repair/ui/settlement_screens.h"
 #include "sales/ui/parts_sale_screen.h"
@@ -123,9 +125,27 @@ void setUpShop(TestWorld& world) {
     }
 }
 
+// A record editor of two fields that adds from the last one; its save
+// counts and keeps the editor open.
+class TwoFieldEditor : public RecordEditor {
+public:
+    int saves = 0;
+    TwoFieldEditor() {
+        addText(QStringLiteral("edta"), QStringLiteral("甲："), QStringLiteral("a"));
+        addText(QStringLiteral("edtb"), QStringLiteral("乙："), QStringLiteral("b"));
+        addButtons(QStringLiteral("btnok"), QStringLiteral("确定"), QStringLiteral("btncancel"),
+                   QStringLiteral("取消"));
+        enterAddsFromLastField();
+    }
+    bool save() override {
+        ++saves;
+        return false;
+    }
+};
+
 // The workshop of a repair order: the vehicle 粤A12345 of 张三 (last
 // mileage 5000), the order category 保养, the charge standard 标准 at 40 an
-// hour and the mechanic 李师傅; no tax.
+// hour, the mechanic 李师傅 and the catalogue item 换机油; no tax.
 void setUpWorkshop(TestWorld& world) {
     Db& db = world.db();
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
@@ -135,8 +155,24 @@ void setUpWorkshop(TestWorld& world) {
     insertRow(db, QStringLiteral("wxdfl"),
               {{QStringLiteral("fldm"), 1}, {QStringLiteral("flmc"), QStringLiteral("保养")}});
     addEmployee(db, 1, QStringLiteral("李师傅"));
+    insertRow(db, QStringLiteral("wxxm"),
+              {{QStringLiteral("xmdm"), QStringLiteral("XM01")},
+               {QStringLiteral("xmmc"), QStringLiteral("换机油")},
+               {QStringLiteral("man_haur"), 0.5}});
     QVERIFY_SQL(db.exec(QStringLiteral("update softsetup set xtsl=0")));
 }
+
+// A new repair order shown in that workshop.
+struct NewOrder {
+    TestWorld world;
+    RepairOrderScreen order;
+    NewOrder() {
+        world.signIn();
+        setUpWorkshop(world);
+        order.setMode(RepairOrderScreen::Mode::New);
+        order.show();
+    }
+};
 
 QList<Key> enters(int count) { return QList<Key>(count, Key{Qt::Key_Return}); }
 
@@ -451,6 +487,20 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), last);
     }
 
+    // The record editor's form of the rule: Enter in its first field moves
+    // on, in its last field saves.
+    void recordEditorAddsFromItsLastField() {
+        TestWorld world;
+        TwoFieldEditor editor;
+        editor.show();
+        editor.findChild<QLineEdit*>(QStringLiteral("edta"))->setFocus();
+        press(&editor, {{Qt::Key_Return}});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtb"));
+        QCOMPARE(editor.saves, 0);
+        press(&editor, {{Qt::Key_Return}});
+        QCOMPARE(editor.saves, 1);
+    }
+
     // 仓库信息管理 opens on the warehouse's name; Enter walks the band and
     // adds it from the last field, and the dialog is on the name again.
     // Keys: Q K Enter 0 Enter Enter×5.
@@ -617,12 +667,9 @@ private slots:
     //   Tab Tab 2 0               to 优惠金额, the discount
     //   F12                       收款 ("确定收款吗？" yes, "是否打印?" no)
     void repairOrderToPaymentByKeys() {
-        TestWorld world;
-        world.signIn();
-        setUpWorkshop(world);
-        RepairOrderScreen order;
-        order.setMode(RepairOrderScreen::Mode::New);
-        order.show();
+        NewOrder o;
+        TestWorld& world = o.world;
+        RepairOrderScreen& order = o.order;
         press(&order, {});
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtcp"));
         type(&order, QStringLiteral("A123"));
