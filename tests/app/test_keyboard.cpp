@@ -645,6 +645,43 @@ private slots:
         QCOMPARE(fault->selectedText(), fault->text());
     }
 
+    // An item picked from the catalogue comes with the order's mechanic, as
+    // a typed row does; an item without hours is refused before the
+    // completion question is asked. Keys: on the charge standard Down;
+    // Ctrl+F, in the catalogue Down Enter (taken) Esc; in the items grid
+    // Down C H K Enter (a typed row without hours); the rest of the header
+    // filled in directly; F12.
+    void catalogueItemHasTheMechanicAndCompletionChecksFirst() {
+        NewOrder o;
+        TestWorld& world = o.world;
+        RepairOrderScreen& order = o.order;
+        press(&order, {});
+        auto* standard = order.findChild<QComboBox*>(QStringLiteral("cbsfbz"));
+        standard->setFocus();
+        press(&order, {{Qt::Key_Down}});
+        world.dialogs.expect<RepairItemPicker>(QStringLiteral("TWX_wxxmlbFrm"), [](RepairItemPicker& p) {
+            press(&p, {{Qt::Key_Down}, {Qt::Key_Return}, {Qt::Key_Escape}});
+        });
+        press(&order, {{Qt::Key_F, Qt::ControlModifier}});
+        QCOMPARE(world.dialogs.pending(), 0);
+        QCOMPARE(order.document()->lineCount(), 1);
+        QCOMPARE(order.document()->lines().first().xmmc, QStringLiteral("换机油"));
+        QCOMPARE(order.document()->lines().first().mechanic, QStringLiteral("李师傅"));
+
+        order.itemGrid()->setFocus();
+        press(&order, {{Qt::Key_Down}});
+        type(&order, QStringLiteral("CHK"));
+        press(&order, {{Qt::Key_Return}});
+        for (const auto& [field, text] :
+             {std::pair{"edtcp", "A123"}, std::pair{"edtbclc", "5100"}, std::pair{"edtsj", "WANG"}})
+            order.findChild<QLineEdit*>(QLatin1String(field))->setText(QLatin1String(text));
+        order.findChild<QComboBox*>(QStringLiteral("cbwxfl"))->setCurrentIndex(0);
+        order.findChild<QLineEdit*>(QStringLiteral("edtkhmc"))->setText(QStringLiteral("张三"));
+        press(&order, {{Qt::Key_F12}});
+        QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("请输入工时，并指定维修人员。")});
+        QCOMPARE(countRows(world.db(), QStringLiteral("wx_receive")), 0);
+    }
+
     // A repair order of two items through to 收款 with a part and a
     // discount. Keys pressed on the order (it opens on the plate):
     //   A 1 2 3 Enter             the plate, looked up: one vehicle, its

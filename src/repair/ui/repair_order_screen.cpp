@@ -204,7 +204,8 @@ QHBoxLayout* RepairOrderScreen::toolBar() {
     tool("tooltc", "退出制单", &RepairOrderScreen::reject);
     bar->addStretch(1);
     // F12 completes the order (new or modified, whichever is shown); F3
-    // goes back to the plate, the order's search, its text selected.
+    // goes back to the plate, the order's search, its text selected;
+    // Ctrl+F opens the item catalogue (as it opens a party field's picker).
     ui::pressedByKey(QKeySequence(Qt::Key_F12), {m_completeNew, m_completeModify});
     ui::onKey(this, QKeySequence(Qt::Key_F3), [this] {
         QLineEdit* plate = edit("edtcp");
@@ -350,7 +351,9 @@ void RepairOrderScreen::addItemGrid(QVBoxLayout* layout) {
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
-    buttons->addWidget(addButton("SpeedButton6", "添加项目", &RepairOrderScreen::addItems));
+    QPushButton* catalogue = addButton("SpeedButton6", "添加项目", &RepairOrderScreen::addItems);
+    buttons->addWidget(catalogue);
+    ui::pressedByKey(QKeySequence(Qt::CTRL | Qt::Key_F), {catalogue});
     buttons->addWidget(addButton("SpeedButton4", "删除项目", &RepairOrderScreen::deleteItem));
     buttons->addWidget(addButton("SpeedButton5", "重置工时", &RepairOrderScreen::resetLabour));
     layout->addLayout(buttons);
@@ -616,8 +619,11 @@ void RepairOrderScreen::contact() {
     seams::shell().openDocument(link);
 }
 
-bool RepairOrderScreen::itemsReady(bool newOrder) {
-    const repairorder::CodeResult r = m_document->assignCodes(newOrder, m_nextItemCode);
+bool RepairOrderScreen::itemsReady(bool newOrder, bool assign) {
+    // Checked on a copy before the question, so a "no" leaves the codes as they were.
+    QList<Item> copy = m_document->lines();
+    const repairorder::CodeResult r = assign ? m_document->assignCodes(newOrder, m_nextItemCode)
+                                             : repairorder::assignItemCodes(copy, newOrder, m_nextItemCode);
     if (!r.ok) {
         seams::inform(r.message);
         m_grid->setCurrentIndex(m_lineModel->index(r.failingRow, m_lineModel->columnIndex(QStringLiteral("gsfl"))));
@@ -639,9 +645,13 @@ void RepairOrderScreen::complete(bool newOrder) {
         seams::inform(o.message);
         return;
     }
+    // Every item's hours and mechanic are checked before the question, so
+    // a "yes" is never followed by a refusal.
+    if (!itemsReady(newOrder, false))
+        return;
     if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
         return;
-    if (!itemsReady(newOrder))
+    if (!itemsReady(newOrder, true))
         return;
     const QDateTime now = seams::clock().now();
     Posted<QString> saved = Posted<QString>::success(m_orderNo);
@@ -715,7 +725,12 @@ void RepairOrderScreen::addItems() {
         rate,
         [this](const Item& item, bool andReturn) {
             using repairorder::CatalogueTake;
-            return m_document->takeFromCatalogue(item,
+            // A picked item comes with the order's mechanic (the last one
+            // named, at first the first employee), as a typed row does.
+            Item taken = item;
+            if (taken.mechanic.trimmed().isEmpty())
+                taken.mechanic = m_document->defaultMechanic();
+            return m_document->takeFromCatalogue(taken,
                                                  andReturn ? CatalogueTake::OnePerCode : CatalogueTake::OnePerName);
         },
         this);

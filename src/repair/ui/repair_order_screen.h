@@ -105,7 +105,9 @@ private:
     void setReadOnly(bool readOnly);
     void bindItems(bool editable);
     void addTypedRow();
-    bool itemsReady(bool newOrder);
+    // The items' hours and mechanics checked (the failing one shown); with
+    // `assign` the item codes are given as well.
+    bool itemsReady(bool newOrder, bool assign);
     void selectText(QComboBox* box, const QString& text);
     void notifySaved(const QString& wxNo);
 
