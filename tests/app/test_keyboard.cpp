@@ -682,6 +682,33 @@ private slots:
         QCOMPARE(countRows(world.db(), QStringLiteral("wx_receive")), 0);
     }
 
+    // 打开 on the bill (Ctrl+O) lists the orders a bill may be opened for,
+    // in the workshop or completed, and loads the chosen one's bill. Keys:
+    // Ctrl+O, in the list 0 0 0 2 Down Enter.
+    void billOpensAnotherOrderByKeys() {
+        TestWorld world;
+        world.signIn();
+        addCustomer(world.db(), QStringLiteral("K1"), QStringLiteral("张三"));
+        const QList<std::pair<const char*, const char*>> orders{
+            {"WX2024070001", "竣工"}, {"WX2024070002", "在修"}, {"WX2024070003", "已结"}};
+        for (const auto& [number, state] : orders)
+            addRepairOrder(world.db(), QLatin1String(number), QString::fromUtf8(state),
+                           {{QStringLiteral("khcode"), QStringLiteral("K1")}});
+        SettlementBill bill;
+        bill.setOrder(QStringLiteral("WX2024070001"));
+        bill.show();
+        QVERIFY(bill.findChild<QToolButton*>(QStringLiteral("ToolButton3"))->toolTip().contains(QLatin1String("Ctrl")));
+        world.dialogs.expect<OpenOrdersPicker>(QStringLiteral("TWX_dkwxdFrm"), [](OpenOrdersPicker& p) {
+            press(&p, {});
+            QCOMPARE(p.model()->rowCount(), 2);
+            type(&p, QStringLiteral("0002"));
+            press(&p, {{Qt::Key_Down}, {Qt::Key_Return}});
+        });
+        press(&bill, {{Qt::Key_O, Qt::ControlModifier}});
+        QCOMPARE(world.dialogs.pending(), 0);
+        QCOMPARE(bill.bill().wxNo, QStringLiteral("WX2024070002"));
+    }
+
     // A repair order of two items through to 收款 with a part and a
     // discount. Keys pressed on the order (it opens on the plate):
     //   A 1 2 3 Enter             the plate, looked up: one vehicle, its

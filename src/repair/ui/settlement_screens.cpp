@@ -10,6 +10,7 @@
 #include "data/seams.h"
 #include "repair/order_states.h"
 #include "repair/ui/repair_ledger_screen.h"
+#include "repair/ui/repair_order_dialogs.h"
 #include "reports/ui/document_printer.h"
 
 #include <QApplication>
@@ -196,14 +197,10 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
 
     auto* tools = new QHBoxLayout;
     const std::tuple<const char*, const char*, std::function<void()>> toolButtons[] = {
-        {"ToolButton3", "打开", {}},
-        {"ToolButton5", "取消", [this] { reload(); }},
-        {"ToolButton4", "收银", [this] { handToCashier(); }},
-        {"ToolButton6", "返修", [this] { sendBack(); }},
-        {"ToolButton2", "预览", [this] { print(true); }},
-        {"ToolButton1", "打印", [this] { print(false); }},
-        {"ToolButton8", "收款", [this] { settleAndPay(); }},
-        {"ToolButton7", "退出", [this] { reject(); }},
+        {"ToolButton3", "打开", [this] { openOther(); }},     {"ToolButton5", "取消", [this] { reload(); }},
+        {"ToolButton4", "收银", [this] { handToCashier(); }}, {"ToolButton6", "返修", [this] { sendBack(); }},
+        {"ToolButton2", "预览", [this] { print(true); }},     {"ToolButton1", "打印", [this] { print(false); }},
+        {"ToolButton8", "收款", [this] { settleAndPay(); }},  {"ToolButton7", "退出", [this] { reject(); }},
     };
     for (const auto& [name, caption, handler] : toolButtons) {
         QToolButton* b = makeToolButton(this, QString::fromLatin1(name), QString::fromUtf8(caption), handler);
@@ -258,8 +255,10 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
         if (!m_filling)
             partCellChanged(r, c);
     });
-    // F12 takes the payment, Insert adds a part, from anywhere on the bill.
+    // F12 takes the payment, Insert adds a part, Ctrl+O opens another
+    // order's bill, from anywhere on the bill.
     ui::pressedByKey(QKeySequence(Qt::Key_F12), {m_tools.value(QStringLiteral("ToolButton8"))});
+    ui::pressedByKey(QKeySequence(Qt::CTRL | Qt::Key_O), {m_tools.value(QStringLiteral("ToolButton3"))});
     ui::pressedByKey(QKeySequence(Qt::Key_Insert), {m_addPart});
     resize(900, 640);
 }
@@ -270,6 +269,17 @@ void SettlementBill::setOrder(const QString& wxNo) {
 }
 
 void SettlementBill::reload() { load(true); }
+
+// 打开: the bill of another order in the workshop or completed, chosen from
+// their list (the ledger's chosen order is the one the bill opens with).
+void SettlementBill::openOther() {
+    OpenOrdersPicker picker(settlement::ordersToSettleQuery(), this);
+    if (modal::run(picker) != QDialog::Accepted)
+        return;
+    const QString wxNo = picker.chosenRecord().value(QStringLiteral("wx_no")).toString().trimmed();
+    if (!wxNo.isEmpty())
+        setOrder(wxNo);
+}
 
 void SettlementBill::load(bool announceRefusal) {
     m_bill = settlement::Bill();
