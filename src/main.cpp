@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
     programfolder::initialise(QApplication::arguments());
     installRealSeams();
     ui::installEnterPressesButtons(&app);
+    ui::installSymbolButtonTips(&app);
     KeychainSecretStore keyring;
     datalink::installSecrets(&keyring);
     registerAllScreens();

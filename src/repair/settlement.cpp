@@ -4,6 +4,7 @@
 #include "data/costs.h"
 #include "data/posting.h"
 #include "repair/order_states.h"
+#include "repair/repair_orders.h"
 
 #include <QMap>
 #include <QSet>
@@ -499,6 +500,12 @@ printing::PrintRequest billPrintRequest(const Db& db, const Bill& bill) {
     r.data.dataSets[QStringLiteral("frxwxpj")] = parts;
     r.data.texts[QStringLiteral("Memo28")] = printing::amountInWordsText(t.due);
     return r;
+}
+
+ListQuery ordersToSettleQuery() {
+    ListQuery q = repairorder::openOrdersQuery();
+    q.from.replace(QStringLiteral("a.wxjd='在修'"), QStringLiteral("a.wxjd in ('在修','竣工')"));
+    return q;
 }
 
 }  // namespace settlement

@@ -7,6 +7,7 @@
 // (返修, 在修). Every posting re-reads the order's progress under the write
 // lock and asks the order's state table whether it may act.
 
+#include "app/list_query.h"
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
@@ -124,6 +125,10 @@ inline const QString staleBill =
 // Outsourced work, other charges and discount start at 0; the rate is
 // softsetup.xtsl; the settlement time is `now`.
 Bill load(const Db& db, const QString& wxNo, const QDateTime& now);
+
+// The orders a bill may be opened for (在修 and 竣工), searched as the open
+// orders' list is (number, plate, customer name or its pinyin initials).
+ListQuery ordersToSettleQuery();
 
 // The part line's price changed: only that line's amount is computed again.
 void repriceLine(Bill& bill, int index, Decimal price);

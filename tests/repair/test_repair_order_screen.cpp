@@ -127,7 +127,7 @@ private slots:
             child<QComboBox>(&s, QStringLiteral("cbwxfl"))->setCurrentIndex(0);
             child<QComboBox>(&s, QStringLiteral("cbsfbz"))->setCurrentIndex(0);
             click(&s, QStringLiteral("SpeedButton6"));  // the chooser, scripted below
-            // Picked items come without mechanic; the person names one.
+            // Picked items come with the order's mechanic; the person may name another.
             const int mechanic = s.itemModel()->columnIndex(QStringLiteral("wx_man"));
             for (int row = 0; row < 2; ++row)
                 QVERIFY(s.itemModel()->setData(s.itemModel()->index(row, mechanic), QStringLiteral("李师傅")));

@@ -66,6 +66,9 @@ QToolButton* DocumentScreen::addCompleteButton(const QString& objectName, const 
 void DocumentScreen::setSearchField(QLineEdit* field, QAbstractItemView* results) {
     m_searchField = field;
     m_searchResults = results;
+    // The key that comes back here, named where the mouse rests.
+    field->setToolTip(field->toolTip().isEmpty() ? QStringLiteral("查询（F3）")
+                                                 : QStringLiteral("%1（F3）").arg(field->toolTip()));
     field->installEventFilter(this);
 }
 

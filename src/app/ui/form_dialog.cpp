@@ -2,6 +2,7 @@
 
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
+#include "app/ui/key_rules.h"
 #include "data/seams.h"
 
 #include <QComboBox>
@@ -61,8 +62,20 @@ void FormDialog::addButtons(const QString& okName, const QString& okCaption, con
                             const QString& cancelCaption, std::function<void()> ok) {
     const DialogButtons buttons = makeDialogButtons(this, okName, okCaption, cancelName, cancelCaption);
     m_body->addLayout(buttons.row);
+    m_ok = buttons.ok;
     ui::on(buttons.ok, &QPushButton::clicked, this, std::move(ok));
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FormDialog::enterAddsFromLastField(std::function<void()> add) {
+    QList<QWidget*> widgets;
+    for (const FormField& f : std::as_const(m_fields))
+        if (QWidget* w = widgetOf(f.column))
+            widgets << w;
+    if (add)
+        ui::enterAddsFromLastField(widgets, std::move(add));
+    else
+        ui::enterAddsFromLastField(widgets, m_ok);
 }
 
 const FormField* FormDialog::fieldOf(const QString& column) const {

@@ -22,6 +22,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 struct FormSection {
@@ -51,6 +52,10 @@ protected:
     QGridLayout* addSection(const FormSection& section);
     void addButtons(const QString& okName, const QString& okCaption, const QString& cancelName,
                     const QString& cancelCaption, std::function<void()> ok);
+    // Enter in a field moves on to the next field that can be filled; in the
+    // last one it runs `add` (the dialog's adding or confirming action),
+    // or presses the OK button when `add` is empty.
+    void enterAddsFromLastField(std::function<void()> add = {});
     // Puts `extra` (a search button) beside a field's entry, in its cell.
     void addBeside(const QString& column, QWidget* extra);
     QVBoxLayout* body() const { return m_body; }
@@ -62,4 +67,5 @@ private:
     QVBoxLayout* m_body;
     FormFields m_fields;
     QList<QGridLayout*> m_grids;
+    QPushButton* m_ok = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
 #include "app/ui/input_rules.h"
+#include "app/ui/key_rules.h"
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
 #include "data/seams.h"
@@ -208,12 +209,26 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent) : QDialog(parent) {
 
     m_number->setText(session::current().xh);
     m_name->setText(session::current().czy);
+    // The number and name are only shown: the dialog opens on the old
+    // password, Enter walks the three passwords and presses "确定".
+    m_number->setFocusPolicy(Qt::ClickFocus);
+    m_name->setFocusPolicy(Qt::ClickFocus);
+    m_old->setFocus(Qt::OtherFocusReason);
+    ui::enterAddsFromLastField({m_old, m_new, m_confirmation}, buttons.ok);
 }
 
 void PasswordChangeDialog::save() {
     const Outcome outcome =
         operators::changePassword(dm(), m_number->text(), m_old->text(), m_new->text(), m_confirmation->text());
     seams::inform(outcome.message);
-    if (outcome)
+    if (outcome) {
         accept();
+        return;
+    }
+    // The password at fault is selected, so retyping replaces it: the new
+    // one when its two entries differ, else the old one.
+    const bool mismatch = outcome.message == QStringLiteral("新密码两次输入不一致。");
+    QLineEdit* fault = mismatch ? m_new : m_old;
+    fault->setFocus(Qt::OtherFocusReason);
+    fault->selectAll();
 }

@@ -3,6 +3,7 @@
 #include "app/ui/elided_combo_box.h"
 #include "app/ui/entry_limits.h"
 #include "app/ui/guard.h"
+#include "app/ui/key_rules.h"
 #include "app/ui/window_placement.h"
 
 #include <QAbstractSpinBox>
@@ -132,6 +133,13 @@ void RecordEditor::addButtons(const QString& okName, const QString& okCaption, c
     connect(m_ok, &QPushButton::clicked, this, &RecordEditor::okClicked);
     ui::on(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
     m_ok->setVisible(!detailsOnly());
+}
+
+void RecordEditor::enterAddsFromLastField() {
+    QList<QWidget*> widgets;
+    for (const Field& f : std::as_const(m_fields))
+        widgets << f.widget;
+    ui::enterAddsFromLastField(widgets, m_ok);
 }
 
 RecordEditor::Field* RecordEditor::fieldEntry(const QString& column) {

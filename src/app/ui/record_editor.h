@@ -150,6 +150,10 @@ protected:
     // than its limit; read-only and disabled fields are not checked.
     bool checkLengths();
     void setKeepOpenAfterSave(bool on) { m_keepOpen = on; }
+    // The rule of an editor that adds a row: Enter in its last field that
+    // can be filled presses the OK button (Enter in the others moves on).
+    // Called after addButtons().
+    void enterAddsFromLastField();
 
     // Called each time the dialog is shown, after the mode was set.
     virtual void prepare() {}

@@ -72,6 +72,9 @@ WarehouseDialog::WarehouseDialog(QWidget* parent) : FormDialog(parent) {
     m_name->installEventFilter(this);
     for (const char* column : numberColumns)
         inputrules::decimalOnly(entry(QLatin1String(column)));
+    // Enter walks the band's fields; in the last one it adds the band, or
+    // confirms it while a row is being modified.
+    enterAddsFromLastField([this] { m_modifying ? confirmClicked() : addClicked(); });
 
     auto* bottom = new QHBoxLayout;
     auto* explain = new QPushButton(QStringLiteral("仓库设置说明"), this);
@@ -128,6 +131,8 @@ void WarehouseDialog::reload() {
     m_lookedUp = false;
     m_modifying = false;
     m_confirm->hide();
+    // The dialog opens, and starts again after each change, on the name.
+    m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void WarehouseDialog::nameLeft() {

@@ -120,10 +120,12 @@ void PlateDialog::confirm() {
 
 // --- open orders ---
 
-OpenOrdersPicker::OpenOrdersPicker(QWidget* parent) : PickerDialog(parent) {
+OpenOrdersPicker::OpenOrdersPicker(QWidget* parent) : OpenOrdersPicker(repairorder::openOrdersQuery(), parent) {}
+
+OpenOrdersPicker::OpenOrdersPicker(const ListQuery& orders, QWidget* parent) : PickerDialog(parent) {
     setObjectName(QStringLiteral("TWX_dkwxdFrm"));
     setWindowTitle(QStringLiteral("维修单列表"));
-    setQuery(repairorder::openOrdersQuery());
+    setQuery(orders);
     setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                                         {QStringLiteral("khmc"), QStringLiteral("客户名称")},
                                         {QStringLiteral("cpcode"), QStringLiteral("车牌号")},

@@ -51,11 +51,13 @@ private:
     QLineEdit* m_plate;
 };
 
-// 维修单列表: the orders in 在修; the chosen order's number is read back.
+// 维修单列表: the orders in 在修 (or those of another list of orders, e.g.
+// the ones a bill may be opened for); the chosen order's number is read back.
 class OpenOrdersPicker : public PickerDialog {
     Q_OBJECT
 public:
     explicit OpenOrdersPicker(QWidget* parent = nullptr);
+    OpenOrdersPicker(const ListQuery& orders, QWidget* parent);
 };
 
 // 维修项目选择: the repair-item catalogue. The caller hands in how a chosen

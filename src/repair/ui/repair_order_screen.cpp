@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +41,9 @@ using repairorder::Item;
 namespace {
 
 // The items grid: Enter stores the cell being edited and moves on to the
-// next cell, so the next value typed goes into the next field.
+// next cell to fill, so the next value typed goes into the next field;
+// Enter on a cell not being edited moves on too (over the amount and the
+// times, which are only shown, and from a row's end to the next row).
 class ItemGrid : public QTableView {
 public:
     using QTableView::QTableView;
@@ -48,12 +51,41 @@ public:
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
         QTableView::closeEditor(editor, hint);
-        if (hint == QAbstractItemDelegate::SubmitModelCache) {
-            const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
-            if (next.isValid())
-                setCurrentIndex(next);
-        }
+        // Only an editor closed by its Enter moves on; one closed because
+        // the current cell changed (Down into a new row) stays put.
+        if (hint == QAbstractItemDelegate::SubmitModelCache && !m_changingCell)
+            moveOn();
     }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        m_changingCell = true;
+        QTableView::currentChanged(current, previous);
+        m_changingCell = false;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && state() != EditingState && currentIndex().isValid()) {
+            moveOn();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    void moveOn() {
+        const QModelIndex at = currentIndex();
+        if (!at.isValid())
+            return;
+        const int columns = model()->columnCount();
+        for (int row = at.row(), column = at.column() + 1; row < model()->rowCount(); ++row, column = 0)
+            for (; column < columns; ++column) {
+                const QModelIndex next = model()->index(row, column);
+                if (!isColumnHidden(column) && (next.flags() & Qt::ItemIsEditable)) {
+                    setCurrentIndex(next);
+                    return;
+                }
+            }
+    }
+    bool m_changingCell = false;
 };
 
 RepairOrderScreen::AfterSave& afterSave() {
@@ -171,6 +203,15 @@ QHBoxLayout* RepairOrderScreen::toolBar() {
     m_print = tool("toolprint", "打印接待单", &RepairOrderScreen::print);
     tool("tooltc", "退出制单", &RepairOrderScreen::reject);
     bar->addStretch(1);
+    // F12 completes the order (new or modified, whichever is shown); F3
+    // goes back to the plate, the order's search, its text selected;
+    // Ctrl+F opens the item catalogue (as it opens a party field's picker).
+    ui::pressedByKey(QKeySequence(Qt::Key_F12), {m_completeNew, m_completeModify});
+    ui::onKey(this, QKeySequence(Qt::Key_F3), [this] {
+        QLineEdit* plate = edit("edtcp");
+        plate->setFocus(Qt::ShortcutFocusReason);
+        plate->selectAll();
+    });
     return bar;
 }
 
@@ -281,6 +322,8 @@ QGroupBox* RepairOrderScreen::otherBox() {
     m_modified->setObjectName(QStringLiteral("gzyz"));
     og->addWidget(m_rework, 2, 4);
     og->addWidget(m_modified, 2, 5);
+    ui::enterMovesOn(m_rework);
+    ui::enterMovesOn(m_modified);
     ui::on(m_standard, &QComboBox::activated, this, [this] { chooseStandard(); });
     ui::on(m_modified, &QCheckBox::toggled, this, [this](bool on) {
         if (on && edit("edtvin")->text().trimmed().isEmpty()) {
@@ -308,7 +351,9 @@ void RepairOrderScreen::addItemGrid(QVBoxLayout* layout) {
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(QStringLiteral("说明：工时费（金额）=工时×收费标准"), this), 1);
-    buttons->addWidget(addButton("SpeedButton6", "添加项目", &RepairOrderScreen::addItems));
+    QPushButton* catalogue = addButton("SpeedButton6", "添加项目", &RepairOrderScreen::addItems);
+    buttons->addWidget(catalogue);
+    ui::pressedByKey(QKeySequence(Qt::CTRL | Qt::Key_F), {catalogue});
     buttons->addWidget(addButton("SpeedButton4", "删除项目", &RepairOrderScreen::deleteItem));
     buttons->addWidget(addButton("SpeedButton5", "重置工时", &RepairOrderScreen::resetLabour));
     layout->addLayout(buttons);
@@ -494,6 +539,7 @@ void RepairOrderScreen::takeVehicle(const QVariantMap& row) {
     showTexts(h, true);
     fillCards(h.khcode);
     m_lookedUpPlate = h.cpcode;
+    focusMileage();
 }
 
 void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
@@ -502,6 +548,15 @@ void RepairOrderScreen::takeHandedOver(const vehicles::RepairOrderVehicle& v) {
     showTexts(h, true);
     fillCards(h.khcode);
     m_lookedUpPlate = h.cpcode;
+    focusMileage();
+}
+
+// With the vehicle known, this mileage is the next field to fill.
+void RepairOrderScreen::focusMileage() {
+    QLineEdit* mileage = edit("edtbclc");
+    mileage->setEnabled(true);
+    mileage->setFocus(Qt::OtherFocusReason);
+    mileage->selectAll();
 }
 
 void RepairOrderScreen::lookupVehicle() {
@@ -534,8 +589,6 @@ void RepairOrderScreen::lookupVehicle() {
         takeHandedOver(*query.addedVehicle());
     else
         takeVehicle(query.chosenVehicle());
-    edit("edtbclc")->setEnabled(true);
-    edit("edtbclc")->setFocus();
 }
 
 void RepairOrderScreen::newVehicle() {
@@ -566,8 +619,11 @@ void RepairOrderScreen::contact() {
     seams::shell().openDocument(link);
 }
 
-bool RepairOrderScreen::itemsReady(bool newOrder) {
-    const repairorder::CodeResult r = m_document->assignCodes(newOrder, m_nextItemCode);
+bool RepairOrderScreen::itemsReady(bool newOrder, bool assign) {
+    // Checked on a copy before the question, so a "no" leaves the codes as they were.
+    QList<Item> copy = m_document->lines();
+    const repairorder::CodeResult r = assign ? m_document->assignCodes(newOrder, m_nextItemCode)
+                                             : repairorder::assignItemCodes(copy, newOrder, m_nextItemCode);
     if (!r.ok) {
         seams::inform(r.message);
         m_grid->setCurrentIndex(m_lineModel->index(r.failingRow, m_lineModel->columnIndex(QStringLiteral("gsfl"))));
@@ -589,9 +645,13 @@ void RepairOrderScreen::complete(bool newOrder) {
         seams::inform(o.message);
         return;
     }
+    // Every item's hours and mechanic are checked before the question, so
+    // a "yes" is never followed by a refusal.
+    if (!itemsReady(newOrder, false))
+        return;
     if (!seams::confirm(QStringLiteral("repairorder.complete"), QStringLiteral("确定完成吗？")))
         return;
-    if (!itemsReady(newOrder))
+    if (!itemsReady(newOrder, true))
         return;
     const QDateTime now = seams::clock().now();
     Posted<QString> saved = Posted<QString>::success(m_orderNo);
@@ -665,7 +725,12 @@ void RepairOrderScreen::addItems() {
         rate,
         [this](const Item& item, bool andReturn) {
             using repairorder::CatalogueTake;
-            return m_document->takeFromCatalogue(item,
+            // A picked item comes with the order's mechanic (the last one
+            // named, at first the first employee), as a typed row does.
+            Item taken = item;
+            if (taken.mechanic.trimmed().isEmpty())
+                taken.mechanic = m_document->defaultMechanic();
+            return m_document->takeFromCatalogue(taken,
                                                  andReturn ? CatalogueTake::OnePerCode : CatalogueTake::OnePerName);
         },
         this);

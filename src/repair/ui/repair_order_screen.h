@@ -97,6 +97,7 @@ private:
     void chooseStandard();
     void takeVehicle(const QVariantMap& row);
     void takeHandedOver(const vehicles::RepairOrderVehicle& v);
+    void focusMileage();
     // Fills the header's text entries (only the vehicle's and owner's ones).
     void showTexts(const repairorder::Header& header, bool vehicleOnly);
     void complete(bool newOrder);
@@ -104,7 +105,9 @@ private:
     void setReadOnly(bool readOnly);
     void bindItems(bool editable);
     void addTypedRow();
-    bool itemsReady(bool newOrder);
+    // The items' hours and mechanics checked (the failing one shown); with
+    // `assign` the item codes are given as well.
+    bool itemsReady(bool newOrder, bool assign);
     void selectText(QComboBox* box, const QString& text);
     void notifySaved(const QString& wxNo);
 

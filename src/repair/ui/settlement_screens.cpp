@@ -3,12 +3,14 @@
 #include "app/permissions.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
+#include "app/ui/key_rules.h"
 #include "app/ui/modal.h"
 #include "app/ui/order_changes.h"
 #include "app/ui/window_placement.h"
 #include "data/seams.h"
 #include "repair/order_states.h"
 #include "repair/ui/repair_ledger_screen.h"
+#include "repair/ui/repair_order_dialogs.h"
 #include "reports/ui/document_printer.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -194,14 +197,10 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
 
     auto* tools = new QHBoxLayout;
     const std::tuple<const char*, const char*, std::function<void()>> toolButtons[] = {
-        {"ToolButton3", "打开", {}},
-        {"ToolButton5", "取消", [this] { reload(); }},
-        {"ToolButton4", "收银", [this] { handToCashier(); }},
-        {"ToolButton6", "返修", [this] { sendBack(); }},
-        {"ToolButton2", "预览", [this] { print(true); }},
-        {"ToolButton1", "打印", [this] { print(false); }},
-        {"ToolButton8", "收款", [this] { settleAndPay(); }},
-        {"ToolButton7", "退出", [this] { reject(); }},
+        {"ToolButton3", "打开", [this] { openOther(); }},     {"ToolButton5", "取消", [this] { reload(); }},
+        {"ToolButton4", "收银", [this] { handToCashier(); }}, {"ToolButton6", "返修", [this] { sendBack(); }},
+        {"ToolButton2", "预览", [this] { print(true); }},     {"ToolButton1", "打印", [this] { print(false); }},
+        {"ToolButton8", "收款", [this] { settleAndPay(); }},  {"ToolButton7", "退出", [this] { reject(); }},
     };
     for (const auto& [name, caption, handler] : toolButtons) {
         QToolButton* b = makeToolButton(this, QString::fromLatin1(name), QString::fromUtf8(caption), handler);
@@ -219,11 +218,14 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
         field(QString::fromLatin1(name))->setReadOnly(true);
         field(QString::fromLatin1(name))->setFocusPolicy(Qt::ClickFocus);
     }
-    for (const char* name : {"edtwjgf", "edtqtfy", "edtyhe"})
+    for (const char* name : {"edtwjgf", "edtqtfy", "edtyhe"}) {
         connect(field(QString::fromLatin1(name)), &QLineEdit::editingFinished, this, [this] {
             if (!m_filling)
                 ui::guarded([this] { recalculate(); });
         });
+        ui::enterMovesOn(field(QString::fromLatin1(name)));
+    }
+    ui::enterMovesOn(m_reason);
     ui::on(again, &QToolButton::clicked, this, [this] { recalculate(); });
     ui::on(m_remarkFixed, &QCheckBox::clicked, this, [this](bool on) { rememberRemark(on); });
 
@@ -253,6 +255,11 @@ SettlementBill::SettlementBill(QWidget* parent) : QDialog(parent) {
         if (!m_filling)
             partCellChanged(r, c);
     });
+    // F12 takes the payment, Insert adds a part, Ctrl+O opens another
+    // order's bill, from anywhere on the bill.
+    ui::pressedByKey(QKeySequence(Qt::Key_F12), {m_tools.value(QStringLiteral("ToolButton8"))});
+    ui::pressedByKey(QKeySequence(Qt::CTRL | Qt::Key_O), {m_tools.value(QStringLiteral("ToolButton3"))});
+    ui::pressedByKey(QKeySequence(Qt::Key_Insert), {m_addPart});
     resize(900, 640);
 }
 
@@ -262,6 +269,17 @@ void SettlementBill::setOrder(const QString& wxNo) {
 }
 
 void SettlementBill::reload() { load(true); }
+
+// 打开: the bill of another order in the workshop or completed, chosen from
+// their list (the ledger's chosen order is the one the bill opens with).
+void SettlementBill::openOther() {
+    OpenOrdersPicker picker(settlement::ordersToSettleQuery(), this);
+    if (modal::run(picker) != QDialog::Accepted)
+        return;
+    const QString wxNo = picker.chosenRecord().value(QStringLiteral("wx_no")).toString().trimmed();
+    if (!wxNo.isEmpty())
+        setOrder(wxNo);
+}
 
 void SettlementBill::load(bool announceRefusal) {
     m_bill = settlement::Bill();
@@ -624,14 +642,20 @@ SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialo
                 edit->setText(QStringLiteral("0"));
         });
     }
-    connect(m_fields.value(QStringLiteral("edtsl")), &QLineEdit::returnPressed, this,
-            [this] { m_fields.value(QStringLiteral("edtdj"))->setFocus(); });
-    ui::on(m_fields.value(QStringLiteral("edtdj")), &QLineEdit::returnPressed, this, [this] { confirm(); });
     const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("btnok"), QStringLiteral("确定"),
                                                     QStringLiteral("btncancel"), QStringLiteral("取消"));
     layout->addLayout(buttons.row);
     ui::on(buttons.ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab and Enter walk the part's description, then the quantity and the
+    // price: Enter in the quantity moves to the price, Enter in the price
+    // presses "确定".
+    QList<QWidget*> order;
+    for (const char* name : {"edtpjh", "edtpjm", "edtcd", "edtcx", "edtcxing", "edtdw", "edtsl", "edtdj"})
+        order << m_fields.value(QString::fromLatin1(name));
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    ui::enterAddsFromLastField(order, buttons.ok);
 }
 
 bool SettlementPartDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,8 @@ public:
     void setOrder(const QString& wxNo);
     // 取消: the bill loaded again, edits discarded.
     void reload();
+    // 打开: another order's bill, chosen from the orders in 在修 or 竣工.
+    void openOther();
     const settlement::Bill& bill() const { return m_bill; }
     QTableWidget* itemGrid() const { return m_itemGrid; }
     QTableWidget* partGrid() const { return m_partGrid; }

@@ -97,6 +97,9 @@ void LoginWindow::login() {
     const operators::SignIn result = operators::signIn(dm(), m_operators->currentData().toString(), m_password->text());
     if (!result.outcome) {
         seams::inform(result.outcome.message);
+        // The wrong password stays selected: the next key types it anew.
+        m_password->setFocus(Qt::OtherFocusReason);
+        m_password->selectAll();
         return;
     }
     session::signIn(result.op);

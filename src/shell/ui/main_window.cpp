@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -285,9 +286,18 @@ void MainWindow::buildMenu() {
         }
     };
 
+    // Alt+letter opens a menu: the pinyin initial of its title, another
+    // letter of it where two titles share one; 帮助 keeps the usual H.
+    static const QHash<QString, QChar> mnemonics{
+        {QStringLiteral("A00"), u'J'}, {QStringLiteral("B00"), u'X'}, {QStringLiteral("C00"), u'K'},
+        {QStringLiteral("D00"), u'W'}, {QStringLiteral("L00"), u'G'}, {QStringLiteral("K00"), u'C'},
+        {QStringLiteral("F00"), u'B'}, {QStringLiteral("G00"), u'I'}, {QStringLiteral("J00"), u'D'},
+        {QStringLiteral("H00"), u'S'}, {QStringLiteral("Y01"), u'H'}};
     for (const TopMenu& top : mainMenu()) {
         const QString name = QString::fromLatin1(top.name);
-        const QString caption = QString::fromUtf8(top.caption);
+        QString caption = QString::fromUtf8(top.caption);
+        if (mnemonics.contains(name))
+            caption += QStringLiteral("(&%1)").arg(mnemonics.value(name));
         if (top.items.isEmpty()) {
             QAction* item = menuBar()->addAction(caption);
             item->setObjectName(name);

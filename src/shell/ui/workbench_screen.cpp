@@ -119,6 +119,23 @@ void WorkbenchScreen::showEvent(QShowEvent* event) {
     if (dashboardShown && m_dashboard->isVisibleTo(this))
         m_dashboard->load();
     QWidget::showEvent(event);
+    focusDefaultButton();
+}
+
+// The workbench's default button is 维修台账, the workshop's daily start
+// (or, without that right, the first button the operator may use): it
+// takes the focus whenever the workbench comes forward with nothing of it
+// focused, so Enter opens it straight away.
+void WorkbenchScreen::focusDefaultButton() {
+    if (QWidget* focused = focusWidget(); focused && focused->isEnabled() && focused->isVisible())
+        return;
+    QToolButton* chosen = nullptr;
+    for (const WorkbenchButton& b : workbench::buttons())
+        if (auto* button = findChild<QToolButton*>(b.name); button && button->isEnabled())
+            if (!chosen || b.name == QLatin1String(defaultButton))
+                chosen = button;
+    if (chosen)
+        chosen->setFocus(Qt::OtherFocusReason);
 }
 
 void WorkbenchScreen::closeEvent(QCloseEvent* event) {

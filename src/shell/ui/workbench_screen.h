@@ -26,6 +26,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static constexpr const char* defaultButton = "tobwxywcx";  // 维修台账
+    void focusDefaultButton();
     ItemTest m_available;
     ItemRun m_run;
     QFrame* m_notes;
