@@ -11,7 +11,6 @@
 #include "data/table_model.h"
 
 #include <QDateTimeEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
