@@ -1,6 +1,7 @@
 #include "raw_engine.h"
 
 #include "data/database.h"
+#include "data/sql_functions.h"
 
 #include <QDate>
 #include <QHash>
@@ -29,6 +30,9 @@ class RawSqlite : public RawEngine {
 public:
     explicit RawSqlite(const QString& path) {
         sqlite3_open(path.toUtf8().constData(), &m_db);
+        // The program's own SQL functions (isnumeric, round, ...), as on its
+        // connections, so the raw side runs the same statements.
+        registerSqlFunctions(m_db);
         run(QStringLiteral("pragma journal_mode=wal"));
         run(QStringLiteral("pragma synchronous=normal"));
         run(QStringLiteral("pragma temp_store=memory"));

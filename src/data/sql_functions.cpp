@@ -183,7 +183,10 @@ void registerSqlFunctions(QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
-    sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+    registerSqlFunctions(*static_cast<sqlite3* const*>(handle.constData()));
+}
+
+void registerSqlFunctions(sqlite3* raw) {
     if (!raw)
         return;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

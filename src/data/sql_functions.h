@@ -16,7 +16,12 @@
 #include <QString>
 #include <QVariant>
 
+struct sqlite3;
+
 void registerSqlFunctions(QSqlDatabase& db);
+// The same functions on an SQLite handle opened without Qt (the bench's raw
+// side, which runs the program's statements beside it).
+void registerSqlFunctions(sqlite3* handle);
 
 // The same rules for use outside SQL.
 enum class Halves { ToEven, AwayFromZero };

@@ -20,7 +20,7 @@ QString lineLabel(int index, const QString& pjcode) {
     return QStringLiteral("第%1行（%2）：").arg(index + 1).arg(pjcode.trimmed());
 }
 
-const QString supplierGone = QStringLiteral("供应商已不存在，可能已被其他操作员删除，请重新选择。");
+using stockin::supplierGone;
 const QString orderGone = QStringLiteral("此采购单已不存在，可能已被删除。");
 
 bool supplierExists(const Db& db, const QString& gcode) {
@@ -380,30 +380,24 @@ Posted<SqlTable> pendingLines(const Db& db, const QString& number) {
     if (lines.isEmpty())
         return Posted<SqlTable>::failure(QStringLiteral("入库单：%1 没有配件，不能执行入库。").arg(number));
     for (int r = 0; r < lines.rowCount(); ++r) {
-        const QString code = lines.text(r, QStringLiteral("pjcode"));
-        if (lines.decimal(r, QStringLiteral("rkqty")) <= Decimal())
-            return Posted<SqlTable>::failure(lineLabel(r, code) + QStringLiteral("入库数量必须大于0。"));
-        if (lines.decimal(r, QStringLiteral("rkdj")) < Decimal())
-            return Posted<SqlTable>::failure(lineLabel(r, code) + QStringLiteral("入库单价不能小于0。"));
+        if (Outcome o = stockin::checkQuantityAndPrice(lines.decimal(r, QStringLiteral("rkqty")),
+                                                       lines.decimal(r, QStringLiteral("rkdj")));
+            !o)
+            return Posted<SqlTable>::failure(lineLabel(r, lines.text(r, QStringLiteral("pjcode"))) + o.message);
     }
     return Posted<SqlTable>::success(lines);
 }
 
-Outcome postPayable(const Db& db, const SqlTable& h) {
-    const QString gcode = h.text(0, QStringLiteral("gcode")).trimmed();
-    const QVariant amount = dec(h.decimal(0, QStringLiteral("hjjine")));
-    if (db.exec(QStringLiteral("update gysinfo set gysyfk=coalesce(gysyfk,0)+:je where gcode=:dm"),
-                {{QStringLiteral("je"), amount}, {QStringLiteral("dm"), gcode}}) != 1)
-        return Outcome::failure(supplierGone);
-    db.exec(QStringLiteral("insert into cw_yfkmx(yf_no,gcode,gname,qk_date,qkjine,jqbj)\n"
-                           " values(:dh,:gh,:gm,:rq,:je,:jq)"),
-            {{QStringLiteral("dh"), h.text(0, QStringLiteral("rk_no")).trimmed()},
-             {QStringLiteral("gh"), gcode},
-             {QStringLiteral("gm"), h.text(0, QStringLiteral("gname")).trimmed()},
-             {QStringLiteral("rq"), h.value(0, QStringLiteral("rk_date"))},
-             {QStringLiteral("je"), amount},
-             {QStringLiteral("jq"), 1}});
-    return Outcome::success();
+// The pending stock-in `rk` read under the lock: refused when it was
+// executed or deleted meanwhile, or when `op` did not write it.
+Posted<SqlTable> pendingOfAuthor(const Db& db, const QString& rk, const QString& op) {
+    const SqlTable h =
+        db.select(QStringLiteral("select * from rkmxsum where rk_no=:rkh"), {{QStringLiteral("rkh"), rk}});
+    if (h.isEmpty() || h.number(0, QStringLiteral("rkjd")) != 1)
+        return Posted<SqlTable>::failure(alreadyExecuted(rk));
+    if (h.text(0, QStringLiteral("czy")).trimmed() != op.trimmed())
+        return Posted<SqlTable>::failure(notDocumentAuthor);
+    return Posted<SqlTable>::success(h);
 }
 
 // The requisition price an existing stock row keeps (the receipt sets the
@@ -447,12 +441,10 @@ Outcome receiveLines(const Db& db, const SqlTable& lines, const QString& number,
 Outcome executePending(Database& db, const QString& number, const QString& op) {
     const QString rk = number.trimmed();
     return posting::run(db, executeFailed, [&]() -> Outcome {
-        const SqlTable h =
-            db.select(QStringLiteral("select * from rkmxsum where rk_no=:rkh"), {{QStringLiteral("rkh"), rk}});
-        if (h.isEmpty() || h.number(0, QStringLiteral("rkjd")) != 1)
-            return Outcome::failure(alreadyExecuted(rk));
-        if (h.text(0, QStringLiteral("czy")).trimmed() != op.trimmed())
-            return Outcome::failure(notDocumentAuthor);
+        const Posted<SqlTable> pending = pendingOfAuthor(db, rk, op);
+        if (!pending)
+            return Outcome::failure(pending.message);
+        const SqlTable& h = pending.value;
         const Posted<SqlTable> lines = pendingLines(db, rk);
         if (!lines)
             return Outcome::failure(lines.message);
@@ -461,7 +453,11 @@ Outcome executePending(Database& db, const QString& number, const QString& op) {
                     {{QStringLiteral("rkh"), rk}}) != 1)
             return Outcome::failure(alreadyExecuted(rk));
         if (h.number(0, QStringLiteral("yfbj")) == 1)
-            if (Outcome o = postPayable(db, h); !o)
+            if (Outcome o = stockin::enterPayable(
+                    db, {h.text(0, QStringLiteral("rk_no")).trimmed(), h.text(0, QStringLiteral("gcode")).trimmed(),
+                         h.text(0, QStringLiteral("gname")), h.value(0, QStringLiteral("rk_date")),
+                         h.decimal(0, QStringLiteral("hjjine"))});
+                !o)
                 return o;
         return receiveLines(db, lines.value, rk, int(h.number(0, QStringLiteral("kfcode"))));
     });
@@ -470,12 +466,8 @@ Outcome executePending(Database& db, const QString& number, const QString& op) {
 Outcome deletePending(Database& db, const QString& number, const QString& op) {
     const QString rk = number.trimmed();
     return posting::run(db, QStringLiteral("删除失败。"), [&]() -> Outcome {
-        const SqlTable h =
-            db.select(QStringLiteral("select czy,rkjd from rkmxsum where rk_no=:rkh"), {{QStringLiteral("rkh"), rk}});
-        if (h.isEmpty() || h.number(0, QStringLiteral("rkjd")) != 1)
-            return Outcome::failure(alreadyExecuted(rk));
-        if (h.text(0, QStringLiteral("czy")).trimmed() != op.trimmed())
-            return Outcome::failure(notDocumentAuthor);
+        if (const Posted<SqlTable> pending = pendingOfAuthor(db, rk, op); !pending)
+            return Outcome::failure(pending.message);
         const SqlParams p{{QStringLiteral("rkh"), rk}};
         db.exec(QStringLiteral("delete from rkmx where rk_no=:rkh"), p);
         db.exec(QStringLiteral("delete from rkmxsum where rk_no=:rkh"), p);

@@ -189,6 +189,20 @@ ListQuery supplierPickerQuery() {
     return q;
 }
 
+Outcome checkQuantityAndPrice(Decimal qty, Decimal price, const QString& kind) {
+    if (qty <= Decimal())
+        return Outcome::failure(kind + QStringLiteral("数量必须大于0。"));
+    if (price < Decimal())
+        return Outcome::failure(kind + QStringLiteral("单价不能小于0。"));
+    return Outcome::success();
+}
+
+Outcome checkLineEntry(const QString& pjcode, const QString& parea, Decimal qty, Decimal price, const QString& kind) {
+    if (pjcode.trimmed().isEmpty() || parea.trimmed().isEmpty())
+        return Outcome::failure(QStringLiteral("配件编号、产地不能为空。"));
+    return checkQuantityAndPrice(qty, price, kind);
+}
+
 Outcome checkDocument(const Header& h, const QList<Line>& lines) {
     if (lines.isEmpty())
         return Outcome::failure(QStringLiteral("请输入配件信息。"));
@@ -201,12 +215,8 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
         return o;
     for (int i = 0; i < lines.size(); ++i) {
         const Line& l = lines.at(i);
-        if (l.pjcode.trimmed().isEmpty() || l.parea.trimmed().isEmpty())
-            return Outcome::failure(lineLabel(i, l) + QStringLiteral("配件编号、产地不能为空。"));
-        if (l.rkqty <= Decimal())
-            return Outcome::failure(lineLabel(i, l) + QStringLiteral("入库数量必须大于0。"));
-        if (l.rkdj < Decimal())
-            return Outcome::failure(lineLabel(i, l) + QStringLiteral("入库单价不能小于0。"));
+        if (Outcome o = checkLineEntry(l.pjcode, l.parea, l.rkqty, l.rkdj); !o)
+            return Outcome::failure(lineLabel(i, l) + o.message);
         const stock::Prices& p = l.prices;
         if (p.xsprice < Decimal() || p.pfprice < Decimal() || p.llprice < Decimal() || p.dlprice < Decimal())
             return Outcome::failure(lineLabel(i, l) + QStringLiteral("零售价、批发价、领料价、索赔价不能小于0。"));
@@ -326,6 +336,21 @@ void storeDocument(const Db& db, const Header& h, const QList<Line>& lines, cons
     insertHeader(db, h, totals(h, lines), number, operatorName, filing);
     for (const Line& l : lines)
         insertLine(db, l, number, *h.taxRate);
+}
+
+Outcome enterPayable(const Db& db, const PayableEntry& e) {
+    if (db.exec(QStringLiteral("update gysinfo set gysyfk=coalesce(gysyfk,0)+:je where gcode=:dm"),
+                {{QStringLiteral("je"), dec(e.amount)}, {QStringLiteral("dm"), e.gcode}}) != 1)
+        return Outcome::failure(supplierGone);
+    db.exec(QStringLiteral("insert into cw_yfkmx(yf_no,gcode,gname,qk_date,qkjine,jqbj)\n"
+                           " values(:dh,:gh,:gm,:rq,:je,:jq)"),
+            {{QStringLiteral("dh"), e.number},
+             {QStringLiteral("gh"), e.gcode},
+             {QStringLiteral("gm"), e.gname.trimmed()},
+             {QStringLiteral("rq"), e.date},
+             {QStringLiteral("je"), dec(e.amount)},
+             {QStringLiteral("jq"), 1}});
+    return Outcome::success();
 }
 
 Stored load(const Db& db, const QString& number) {

@@ -151,6 +151,13 @@ bool inPendingStockIn(const Db& db, const QString& pjcode, const QString& parea)
 // warehouse, a line without key, a quantity not above 0, a price below 0,
 // the same part twice.
 Outcome checkDocument(const Header& header, const QList<Line>& lines);
+// The line checks every document received into or returned from stock
+// makes, with the document's word for its quantity and price ("入库", a
+// return's "退库"): a quantity above 0 and a price not below 0; with the
+// part's code and origin, both given first.
+Outcome checkQuantityAndPrice(Decimal qty, Decimal price, const QString& kind = QStringLiteral("入库"));
+Outcome checkLineEntry(const QString& pjcode, const QString& parea, Decimal qty, Decimal price,
+                       const QString& kind = QStringLiteral("入库"));
 
 // Writes the document: checks the header ("供应商、发票类型、入库单号、入库日期、需入库
 // 仓库不能为空。") and every line, then under the write lock the supplier and
@@ -175,6 +182,21 @@ void insertLine(const Db& db, const Line& line, const QString& number, Decimal r
 // inside the caller's posting; the stock is moved by the caller.
 void storeDocument(const Db& db, const Header& header, const QList<Line>& lines, const QString& number,
                    const QString& operatorName, const Filing& filing = {});
+
+inline const QString supplierGone = QStringLiteral("供应商已不存在，可能已被其他操作员删除，请重新选择。");
+// What a stock-in or a return to supplier owes the supplier, as a payable
+// entry under the document's number; a return's amount is negative.
+struct PayableEntry {
+    QString number;
+    QString gcode;
+    QString gname;
+    QVariant date;   // the document's date as it is stored
+    Decimal amount;  // without tax
+};
+// Inside the caller's posting: the supplier's running payable moved by the
+// amount, and the entry recorded (settled, jqbj 1). Refused with
+// supplierGone, writing nothing, when no supplier has the code.
+Outcome enterPayable(const Db& db, const PayableEntry& entry);
 
 // --- a stored document ---
 

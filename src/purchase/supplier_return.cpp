@@ -87,12 +87,8 @@ Outcome checkDocument(const Header& h, const QList<Line>& lines) {
         return Outcome::failure(headerMissing);
     for (int i = 0; i < lines.size(); ++i) {
         const Line& l = lines.at(i);
-        if (l.pjcode.trimmed().isEmpty() || l.parea.trimmed().isEmpty())
-            return Outcome::failure(lineLabel(i, l) + QStringLiteral("配件编号、产地不能为空。"));
-        if (l.rkqty <= Decimal())
-            return Outcome::failure(lineLabel(i, l) + QStringLiteral("退库数量必须大于0。"));
-        if (l.rkdj < Decimal())
-            return Outcome::failure(lineLabel(i, l) + QStringLiteral("退库单价不能小于0。"));
+        if (Outcome o = stockin::checkLineEntry(l.pjcode, l.parea, l.rkqty, l.rkdj, QStringLiteral("退库")); !o)
+            return Outcome::failure(lineLabel(i, l) + o.message);
         if (Outcome o =
                 fieldrules::checkLineLimits(QStringLiteral("退库数量"), l.rkqty, QStringLiteral("退库单价"), l.rkdj);
             !o)
@@ -115,8 +111,7 @@ Posted<stockin::Supplier> supplierOnFile(const Db& db, const Header& h) {
         db.select(QStringLiteral("select gcode,gname,glxr,ghandset,qqcode from gysinfo where gcode=:g"),
                   {{QStringLiteral("g"), h.gcode.trimmed()}});
     if (rows.isEmpty())
-        return Posted<stockin::Supplier>::failure(
-            QStringLiteral("供应商已不存在，可能已被其他操作员删除，请重新选择。"));
+        return Posted<stockin::Supplier>::failure(stockin::supplierGone);
     return Posted<stockin::Supplier>::success(stockin::supplierFromRow(rows.rowMap(0)));
 }
 
@@ -151,21 +146,6 @@ Outcome lowerStock(const Db& db, const QList<Line>& lines, int kfcode) {
 
 bool payablesFollow(const Db& db) { return db.scalar(QStringLiteral("select jhyfbj from softsetup")).toInt() == 1; }
 
-// The supplier owes less by the amount without tax; the entry records it.
-void lowerPayables(const Db& db, const Header& h, const QString& number, Decimal amount) {
-    const QString update = QStringLiteral("update gysinfo set gysyfk=coalesce(gysyfk,0)+:je where gcode=:dm");
-    if (db.exec(update, {{QStringLiteral("je"), dec(-amount)}, {QStringLiteral("dm"), h.gcode}}) != 1)
-        throw SqlError(update, QStringLiteral("supplier not found for the payable"));
-    db.exec(QStringLiteral("insert into cw_yfkmx(yf_no,gcode,gname,qk_date,qkjine,jqbj)\n"
-                           " values(:dh,:gh,:gm,:rq,:je,:jq)"),
-            {{QStringLiteral("dh"), number},
-             {QStringLiteral("gh"), h.gcode},
-             {QStringLiteral("gm"), h.gname.trimmed()},
-             {QStringLiteral("rq"), sqltext::dateText(h.date)},
-             {QStringLiteral("je"), dec(-amount)},
-             {QStringLiteral("jq"), 1}});
-}
-
 // A return line as the stock-in stores a line: quantity negative, the
 // selling prices left at 0.
 stockin::Line storedLine(const Line& l) {
@@ -197,8 +177,12 @@ Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines
             return Posted<QString>::failure(o.message);
         const Totals t = totals(h, lines);
         stockin::insertHeader(db, stored, {t.lines, -t.amount, -t.tax, -t.total}, number, operatorName);
+        // The supplier is owed less by the amount without tax.
         if (payablesFollow(db))
-            lowerPayables(db, stored, number, t.amount);
+            if (const Outcome o = stockin::enterPayable(
+                    db, {number, stored.gcode, stored.gname, sqltext::dateText(h.date), -t.amount});
+                !o)
+                return Posted<QString>::failure(o.message);
         for (const Line& l : lines)
             stockin::insertLine(db, storedLine(l), number, *h.taxRate);
         return Posted<QString>::success(number);

@@ -36,6 +36,32 @@ SqlTable countsOf(const Db& db, const ListQuery& q, const ListFilterValues& valu
 
 QString text(const SqlTable& t, const char* column) { return t.text(0, QLatin1String(column)); }
 
+// The settled order a follow-up or a complaint copies, read under the lock;
+// `condition` narrows it further (empty when the order only has to exist).
+SqlTable settledOrder(const Db& db, const QString& wxNo, const QString& condition = {}) {
+    return db.select(QStringLiteral("select a.*,b.js_date,b.sjjine from wx_receive a join wx_expense b "
+                                    "on b.wx_no=a.wx_no where a.wx_no=:wxh") +
+                         condition,
+                     {{QStringLiteral("wxh"), wxNo}});
+}
+
+// The order's vehicle, customer and settlement as a follow-up and a
+// complaint store them, bound as :cph, :cx, :vin, :fdj, :khm, :lxr, :dh,
+// :wxrq, :jsrq and :je; `number` under `numberParam`.
+SqlParams copiedOrder(const SqlTable& o, const QString& numberParam, const QString& number) {
+    return {{numberParam, number},
+            {QStringLiteral("cph"), text(o, "cpcode")},
+            {QStringLiteral("cx"), text(o, "model")},
+            {QStringLiteral("vin"), text(o, "vincode")},
+            {QStringLiteral("fdj"), text(o, "fdjcode")},
+            {QStringLiteral("khm"), text(o, "khmc")},
+            {QStringLiteral("lxr"), text(o, "lxr1")},
+            {QStringLiteral("dh"), text(o, "lxphone1")},
+            {QStringLiteral("wxrq"), o.value(0, QStringLiteral("wx_date"))},
+            {QStringLiteral("jsrq"), o.value(0, QStringLiteral("js_date"))},
+            {QStringLiteral("je"), QVariant::fromValue(o.decimal(0, QStringLiteral("sjjine")))}};
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ follow-ups
@@ -101,37 +127,26 @@ Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
     return posting::run(db, msg::followUpFailed(), [&]() -> Posted<QString> {
         // The order's own row is the source, read under the lock: a second
         // workstation that followed it up first leaves nothing to do.
-        const SqlTable o = db.select(QStringLiteral("select a.*,b.js_date,b.sjjine from wx_receive a join wx_expense b "
-                                                    "on b.wx_no=a.wx_no where a.wx_no=:wxh and a.hfbj=1"),
-                                     {{QStringLiteral("wxh"), d.wxNo}});
+        const SqlTable o = settledOrder(db, d.wxNo, QStringLiteral(" and a.hfbj=1"));
         if (o.isEmpty())
             return Posted<QString>::failure(msg::orderGone());
         const QString number = takeDocumentNumber(db, QStringLiteral("HF"));
+        SqlParams p = copiedOrder(o, QStringLiteral("hfh"), number);
+        p.insert({{QStringLiteral("wxh"), d.wxNo},
+                  {QStringLiteral("hfrq"), sqltext::dateTimeText(d.openedAt)},
+                  {QStringLiteral("khh"), text(o, "khcode")},
+                  {QStringLiteral("hfry"), d.visitor},
+                  {QStringLiteral("yj"), d.opinion},
+                  {QStringLiteral("nr"), d.content},
+                  {QStringLiteral("jg"), d.result},
+                  {QStringLiteral("jdy"), text(o, "recname")},
+                  {QStringLiteral("my"), happy ? msg::satisfied() : msg::dissatisfied()},
+                  {QStringLiteral("bj"), happy ? 0 : 1}});
         db.exec(QStringLiteral("insert into ureturn(hf_no,hf_date,wx_no,cpcode,model,khcode,khmc,lxr1,"
                                "lxphone1,hfr,khyj,hfnr,hfjg,wx_date,js_date,sjjine,recname,myd,vincode,"
                                "fdjcode,hfbj) values(:hfh,:hfrq,:wxh,:cph,:cx,:khh,:khm,:lxr,:dh,:hfry,"
                                ":yj,:nr,:jg,:wxrq,:jsrq,:je,:jdy,:my,:vin,:fdj,:bj)"),
-                {{QStringLiteral("hfh"), number},
-                 {QStringLiteral("hfrq"), sqltext::dateTimeText(d.openedAt)},
-                 {QStringLiteral("wxh"), d.wxNo},
-                 {QStringLiteral("cph"), text(o, "cpcode")},
-                 {QStringLiteral("cx"), text(o, "model")},
-                 {QStringLiteral("khh"), text(o, "khcode")},
-                 {QStringLiteral("khm"), text(o, "khmc")},
-                 {QStringLiteral("lxr"), text(o, "lxr1")},
-                 {QStringLiteral("dh"), text(o, "lxphone1")},
-                 {QStringLiteral("hfry"), d.visitor},
-                 {QStringLiteral("yj"), d.opinion},
-                 {QStringLiteral("nr"), d.content},
-                 {QStringLiteral("jg"), d.result},
-                 {QStringLiteral("wxrq"), o.value(0, QStringLiteral("wx_date"))},
-                 {QStringLiteral("jsrq"), o.value(0, QStringLiteral("js_date"))},
-                 {QStringLiteral("je"), QVariant::fromValue(o.decimal(0, QStringLiteral("sjjine")))},
-                 {QStringLiteral("jdy"), text(o, "recname")},
-                 {QStringLiteral("my"), happy ? msg::satisfied() : msg::dissatisfied()},
-                 {QStringLiteral("vin"), text(o, "vincode")},
-                 {QStringLiteral("fdj"), text(o, "fdjcode")},
-                 {QStringLiteral("bj"), happy ? 0 : 1}});
+                p);
         db.exec(QStringLiteral("update wx_receive set hfbj=0 where wx_no=:wxh"), {{QStringLiteral("wxh"), d.wxNo}});
         return Posted<QString>::success(number);
     });
@@ -232,31 +247,20 @@ Posted<QString> enterComplaint(Database& db, const ComplaintDraft& d) {
     if (d.khcode.trimmed().isEmpty())
         return Posted<QString>::failure(msg::pickVehicle());
     return posting::run(db, msg::complaintFailed(), [&]() -> Posted<QString> {
-        const SqlTable o = db.select(QStringLiteral("select a.*,b.js_date,b.sjjine from wx_receive a join wx_expense b "
-                                                    "on b.wx_no=a.wx_no where a.wx_no=:wxh"),
-                                     {{QStringLiteral("wxh"), d.wxNo}});
+        const SqlTable o = settledOrder(db, d.wxNo);
         if (o.isEmpty())
             return Posted<QString>::failure(msg::complaintRequired());
         const QString number = takeDocumentNumber(db, QStringLiteral("TS"));
+        SqlParams p = copiedOrder(o, QStringLiteral("tsh"), number);
+        p.insert({{QStringLiteral("wxh"), d.wxNo},
+                  {QStringLiteral("nr"), d.content},
+                  {QStringLiteral("tsrq"), d.complainedAt.trimmed()},
+                  {QStringLiteral("khh"), d.khcode.trimmed()},
+                  {QStringLiteral("bj"), 1}});
         db.exec(QStringLiteral("insert into userts(ts_no,cpcode,model,vincode,fdjcode,khmc,lxr1,lxphone1,"
                                "wx_no,wx_date,js_date,sjjine,tsnr,ts_date,khcode,tsbj) values(:tsh,:cph,"
-                               ":cx,:vin,:fdj,:khm,:lxr,:dh,:wxh,:jdrq,:jsrq,:je,:nr,:tsrq,:khh,:bj)"),
-                {{QStringLiteral("tsh"), number},
-                 {QStringLiteral("cph"), text(o, "cpcode")},
-                 {QStringLiteral("cx"), text(o, "model")},
-                 {QStringLiteral("vin"), text(o, "vincode")},
-                 {QStringLiteral("fdj"), text(o, "fdjcode")},
-                 {QStringLiteral("khm"), text(o, "khmc")},
-                 {QStringLiteral("lxr"), text(o, "lxr1")},
-                 {QStringLiteral("dh"), text(o, "lxphone1")},
-                 {QStringLiteral("wxh"), d.wxNo},
-                 {QStringLiteral("jdrq"), o.value(0, QStringLiteral("wx_date"))},
-                 {QStringLiteral("jsrq"), o.value(0, QStringLiteral("js_date"))},
-                 {QStringLiteral("je"), QVariant::fromValue(o.decimal(0, QStringLiteral("sjjine")))},
-                 {QStringLiteral("nr"), d.content},
-                 {QStringLiteral("tsrq"), d.complainedAt.trimmed()},
-                 {QStringLiteral("khh"), d.khcode.trimmed()},
-                 {QStringLiteral("bj"), 1}});
+                               ":cx,:vin,:fdj,:khm,:lxr,:dh,:wxh,:wxrq,:jsrq,:je,:nr,:tsrq,:khh,:bj)"),
+                p);
         return Posted<QString>::success(number);
     });
 }

@@ -93,6 +93,7 @@ private slots:
     void typedPlateDropsThePickedCustomer();
     void appointmentNeedsItsFields();
     void complaintsNumberedAndHandledOnce();
+    void complaintViewerShowsTheRow();
 };
 
 void CustomerCareTest::satisfiedFollowUpLeavesTheList() {
@@ -391,6 +392,42 @@ void CustomerCareTest::complaintsNumberedAndHandledOnce() {
     QVERIFY(!again.ok);
     QCOMPARE(valueOf(db, QStringLiteral("select tscl from userts where ts_no='TS2024070001'")).toString(),
              QStringLiteral("免费复检"));
+}
+
+// "单据查看" shows a handled complaint read-only as its list row holds it:
+// dates as short dates, the settled amount with two decimals, the handling,
+// and the order's labour items below.
+void CustomerCareTest::complaintViewerShowsTheRow() {
+    TestWorld world;
+    Database& db = world.db();
+    settledOrder(db, QStringLiteral("WX2024070001"), QStringLiteral("12000"));
+    const Posted<QString> ts = care::enterComplaint(db, {.khcode = QStringLiteral("K1"),
+                                                         .wxNo = QStringLiteral("WX2024070001"),
+                                                         .content = QStringLiteral("异响未解决"),
+                                                         .complainedAt = QStringLiteral("2024-07-15 09:30:00")});
+    QVERIFY2(ts.ok, qPrintable(ts.message));
+    QVERIFY(care::handleComplaint(db, {.tsNo = ts.value,
+                                       .plan = QStringLiteral("免费复检"),
+                                       .remark = QStringLiteral("已复检"),
+                                       .handledOn = QDate(2024, 7, 18)})
+                .ok);
+
+    ComplaintScreen screen;
+    screen.show();
+    QVERIFY(screen.locate(QStringLiteral("ts_no"), ts.value));
+    world.dialogs.expect(QStringLiteral("TWX_tsmxFrm"), [](QDialog& d) {
+        QCOMPARE(fieldText(&d, "edttsrq"), QStringLiteral("2024-07-15"));
+        QCOMPARE(fieldText(&d, "edtjsrq"), QStringLiteral("2024-07-15"));
+        QCOMPARE(fieldText(&d, "edtjsje"), QStringLiteral("100.00"));
+        QCOMPARE(fieldText(&d, "edtclfa"), QStringLiteral("免费复检"));
+        QCOMPARE(fieldText(&d, "edtbz"), QStringLiteral("已复检"));
+        QCOMPARE(fieldText(&d, "edtclrq"), QStringLiteral("2024-07-18"));
+        QCOMPARE(fieldText(&d, "memnr"), QStringLiteral("异响未解决"));
+        QCOMPARE(child<QTableView>(&d, "DBGridItems")->model()->rowCount(), 1);
+        click(&d, "SpeedButton2");
+    });
+    click(&screen, "ToolButton2");
+    world.dialogs.verifyFinished();
 }
 
 int main(int argc, char* argv[]) { return runOnScreen<CustomerCareTest>(argc, argv, 1280, 720); }

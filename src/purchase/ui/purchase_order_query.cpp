@@ -86,28 +86,30 @@ void PurchaseOrderQueryScreen::makePendingStockIn() {
 
 // ---------------------------------------------------------------- viewer
 
-namespace {
-StoredDocumentViewer::Setup viewerSetup() {
-    StoredDocumentViewer::Setup s;
-    s.objectName = QStringLiteral("TJH_cgylFrm");
-    s.title = QStringLiteral("采 购 单");
-    s.fields = {{"edtcgdh", "采购单号：", 0, 0}, {"derq", "采购日期：", 0, 2}, {"edtgys", "供应商：", 1, 0},
-                {"edtlxr", "联系人：", 1, 2},    {"edtdh", "手  机：", 1, 4},  {"edtcgy", "采 购 员：", 2, 0},
-                {"edtbz", "备  注：", 3, 0}};
-    s.gridName = QStringLiteral("DBGrid1");
-    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"pinpai", "品牌"}, {"parea", "产地"},
-                     {"cgdj", "单价"},       {"units", "单位"},      {"cgqty", "数量"},  {"cgjine", "金额"},
-                     {"chexi", "车系"},      {"chexing", "车型"}};
-    s.columnCharacters = 12;
-    return s;
-}
-}  // namespace
-
-PurchaseOrderViewer::PurchaseOrderViewer(QWidget* parent) : StoredDocumentViewer(viewerSetup(), parent) {
-    setWindowTitle(QStringLiteral("采购单预览"));
-    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtcgdh")), placement::Content::DocumentNumber);
-    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("derq")), placement::Content::DateTime);
-}
+PurchaseOrderViewer::PurchaseOrderViewer(QWidget* parent)
+    : DocumentPreview({.objectName = "TJH_cgylFrm",
+                       .title = "采 购 单",
+                       .windowTitle = "采购单预览",
+                       .fields = {{"edtcgdh", "采购单号：", 0, 0},
+                                  {"derq", "采购日期：", 0, 2},
+                                  {"edtgys", "供应商：", 1, 0},
+                                  {"edtlxr", "联系人：", 1, 2},
+                                  {"edtdh", "手  机：", 1, 4},
+                                  {"edtcgy", "采 购 员：", 2, 0},
+                                  {"edtbz", "备  注：", 3, 0}},
+                       .numberField = "edtcgdh",
+                       .dateField = "derq",
+                       .lineColumns = {{"pjcode", "配件编号"},
+                                       {"pjname", "配件名称"},
+                                       {"pinpai", "品牌"},
+                                       {"parea", "产地"},
+                                       {"cgdj", "单价"},
+                                       {"units", "单位"},
+                                       {"cgqty", "数量"},
+                                       {"cgjine", "金额"},
+                                       {"chexi", "车系"},
+                                       {"chexing", "车型"}}},
+                      parent) {}
 
 bool PurchaseOrderViewer::load(const QString& number) {
     return showLoaded(purchaseorder::load(dm(), number), QStringLiteral("采购单"), number,

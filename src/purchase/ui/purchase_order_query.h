@@ -18,10 +18,10 @@
 // "执行入库" receives the current one into stock (only its author, once),
 // "单据查看" shows it, "单据删除" deletes it, "刷新数据" lists again.
 
+#include "app/ui/document_preview.h"
 #include "app/ui/form_dialog.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/query_screen.h"
-#include "app/ui/stored_document_viewer.h"
 #include "purchase/purchase_orders.h"
 
 class PurchaseOrderQueryScreen : public QueryScreen {
@@ -34,13 +34,12 @@ public:
     void makePendingStockIn();  // "生成入库单"
 };
 
-class PurchaseOrderViewer : public StoredDocumentViewer {
+class PurchaseOrderViewer : public DocumentPreview {
     Q_OBJECT
 public:
     explicit PurchaseOrderViewer(QWidget* parent = nullptr);
     // Reads the order; false (after a message) when it is not stored.
     bool load(const QString& number);
-    QString totalsText() const { return statusText(); }
     bool print() override;
 
 private:

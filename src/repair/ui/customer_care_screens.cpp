@@ -11,36 +11,199 @@
 #include "data/table_model.h"
 
 #include <QDateTimeEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 QString now(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-// A stored date or date-time as the short date the dialogs show.
-QString shortDate(const QVariant& v) { return v.toString().trimmed().left(10); }
-QString numberText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
 
-QPushButton* pickerButton(QWidget* parent, const char* name) {
-    auto* b = new QPushButton(QStringLiteral("…"), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedWidth(28);
-    return b;
+// The titles of every column the customer-care grids show, each given once;
+// the last twelve are the order's labour items and settled parts.
+QString careTitle(const QString& column) {
+    struct Title {
+        const char* column;
+        const char* title;
+    };
+    // clang-format off
+    static const Title all[]{
+        {"cpcode", "车牌号"}, {"model", "车型"}, {"khmc", "客户名称"}, {"lxr1", "联系人"}, {"lxphone1", "联系电话"},
+        {"vincode", "VIN码"}, {"fdjcode", "发动机号"}, {"bclc", "里程"}, {"wx_no", "维修单号"}, {"wx_date", "接待日期"},
+        {"js_date", "结算日期"}, {"sjjine", "结算金额"}, {"recname", "接待员"}, {"hf_no", "回访单号"}, {"yy_no", "预约单号"},
+        {"yynr", "预约内容"}, {"yy_date", "预约日期"}, {"dz_date", "预约到站日期"}, {"sjdz_date", "实际到站日期"},
+        {"mileage", "当前里程"}, {"last_lc", "上次保养里程"}, {"next_lc", "应保养里程"}, {"last_date", "上次结算日期"},
+        {"reason", "提醒原因"}, {"ts_no", "投诉单号"}, {"ts_date", "投诉日期"}, {"tsnr", "投诉内容"}, {"tscl", "处理方案"},
+        {"cl_date", "处理日期"}, {"tsremark", "备注"}, {"xmdm", "项目代码"}, {"xmmc", "维修项目名称"}, {"man_haur", "收费工时"},
+        {"wxgsjine", "金额"}, {"wx_man", "维修人"}, {"wxremark", "备注"}, {"pjcode", "配件编号"}, {"pjname", "配件名称"},
+        {"sl", "数量"}, {"units", "单位"}, {"wxpjdj", "单价"}, {"wxpjjine", "金额"},
+    };
+    // clang-format on
+    for (const Title& t : all)
+        if (column == QLatin1String(t.column))
+            return QString::fromUtf8(t.title);
+    Q_ASSERT_X(false, "careTitle", "a column no care grid shows");
+    return {};
 }
 
-void addListButtons(QueryScreen* s, const char* addName, const char* addCaption, std::function<void()> add,
-                    const char* exitCaption) {
+QHash<QString, QString> careTitles(const QStringList& columns) {
+    QHash<QString, QString> out;
+    for (const QString& c : columns)
+        out.insert(c, careTitle(c));
+    return out;
+}
+
+// A grid's columns: `visible` in order with their titles, then the
+// `hidden` ones the screen reads from its rows.
+QList<ListColumn> careGrid(const QStringList& visible, const QStringList& hidden = {}) {
+    QList<ListColumn> out;
+    for (const QString& c : visible)
+        out.append({c, careTitle(c)});
+    for (const QString& c : hidden)
+        out.append({c, QString(), true});
+    return out;
+}
+
+// How a stored value stands in a form taken from a list row.
+enum class Shown {
+    Text,    // trimmed
+    Date,    // a date or date-time as its short date
+    Amount,  // two decimals, nothing for none
+};
+
+// Every column a customer-care form shows, described once: the entry's
+// object name, its caption and how a row's value stands there. A form words
+// a caption or names an entry otherwise only where it says so (Use).
+struct CareEntry {
+    const char* column;
+    const char* entry;
+    const char* caption;
+    Shown shown;
+};
+
+const CareEntry& careEntry(const QString& column) {
+    static const QList<CareEntry> all{
+        {"cpcode", "edtcph", "车 牌 号：", Shown::Text},    {"model", "edtcx", "车    型：", Shown::Text},
+        {"khmc", "edtkhmc", "客户名称：", Shown::Text},     {"lxr1", "edtlxr", "联 系 人：", Shown::Text},
+        {"lxphone1", "edtdh", "联系电话：", Shown::Text},   {"vincode", "edtvin", "VIN   码：", Shown::Text},
+        {"fdjcode", "edtfdj", "发动机号：", Shown::Text},   {"bclc", "edtlc", "里程：", Shown::Text},
+        {"wx_no", "edtwxdh", "维修单号：", Shown::Text},    {"wx_date", "edtjdrq", "接待日期：", Shown::Date},
+        {"js_date", "edtjsrq", "结算日期：", Shown::Date},  {"sjjine", "edtjsje", "结算金额：", Shown::Amount},
+        {"hf_no", "edthfdh", "回访单号：", Shown::Text},    {"hf_date", "edthfrq", "回访日期：", Shown::Text},
+        {"khyj", "memyj", "客户意见及建议：", Shown::Text}, {"myd", "cbmyd", "满意度：", Shown::Text},
+        {"hfr", "edthfr", "回访人：", Shown::Text},         {"hfnr", "memhfnr", "回访内容：", Shown::Text},
+        {"hfjg", "memjg", "回访结果：", Shown::Text},       {"yy_no", "edtyydh", "预约单号：", Shown::Text},
+        {"yy_date", "edtyyrq", "预约日期：", Shown::Text},  {"yynr", "edtnr", "预约内容：", Shown::Text},
+        {"dz_date", "derq", "预约来站日期：", Shown::Text}, {"yyr", "edtyyr", "预约人：", Shown::Text},
+        {"ts_no", "edttsdh", "投诉单号：", Shown::Text},    {"ts_date", "edttsrq", "投诉日期：", Shown::Date},
+        {"tsnr", "memnr", "投诉内容：", Shown::Text},       {"tscl", "edtclfa", "处理方案：", Shown::Text},
+        {"cl_date", "edtclrq", "处理日期：", Shown::Date},  {"tsremark", "edtbz", "处理备注：", Shown::Text}};
+    for (const CareEntry& e : all)
+        if (column == QLatin1String(e.column))
+            return e;
+    Q_ASSERT_X(false, "careEntry", "a column no care form shows");
+    return all.first();
+}
+
+QString shown(const QString& column, const QVariant& v) {
+    switch (careEntry(column).shown) {
+    case Shown::Date: return v.toString().trimmed().left(10);
+    case Shown::Amount: return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2);
+    case Shown::Text: break;
+    }
+    return v.toString().trimmed();
+}
+
+// A care column as one form shows it: shown only, unless typed; with the
+// form's own caption or entry name where it words them otherwise.
+struct Use {
+    Use(const char* column, FieldRule rule = FieldRule::ReadOnly) : column(column), rule(rule) {}
+    const char* column;
+    FieldRule rule;
+    const char* caption = nullptr;
+    const char* entry = nullptr;
+    const char* entries = nullptr;  // a list's, separated by "|"
+};
+
+Use typed(const char* column, FieldRule rule = FieldRule::Text) { return {column, rule}; }
+
+Use worded(const char* column, const char* caption, FieldRule rule = FieldRule::ReadOnly) {
+    Use u{column, rule};
+    u.caption = caption;
+    return u;
+}
+
+Use named(const char* column, const char* entry, FieldRule rule = FieldRule::ReadOnly) {
+    Use u{column, rule};
+    u.entry = entry;
+    return u;
+}
+
+Use listed(const char* column, const char* entries) {
+    Use u{column, FieldRule::Choice};
+    u.entries = entries;
+    return u;
+}
+
+FormSection section(const char* caption, std::initializer_list<Use> uses, int columns = 2) {
+    FormSection s{.caption = caption ? QString::fromUtf8(caption) : QString(), .columns = columns};
+    for (const Use& u : uses) {
+        const CareEntry& e = careEntry(QLatin1String(u.column));
+        s.fields.append({QLatin1String(e.column), QLatin1String(u.entry ? u.entry : e.entry),
+                         QString::fromUtf8(u.caption ? u.caption : e.caption), u.rule, QString::fromUtf8(u.entries)});
+    }
+    return s;
+}
+
+// Shows the first message whose condition holds; true when one did.
+bool refused(std::initializer_list<std::pair<bool, QString>> checks) {
+    for (const auto& [fails, message] : checks)
+        if (fails) {
+            seams::inform(message);
+            return true;
+        }
+    return false;
+}
+
+// A care picker: searched by plate, chosen with 确定.
+void describePicker(PickerDialog* p, const char* name, const char* title, const ListQuery& query,
+                    const QStringList& columns) {
+    p->setObjectName(QLatin1String(name));
+    p->setWindowTitle(QString::fromUtf8(title));
+    p->setQuery(query);
+    p->setGrid(QStringLiteral("DBGrid1"), careGrid(columns));
+    p->addChooseButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
+                        QStringLiteral("取消"));
+}
+
+// A care list's own action on its toolbar.
+struct Tool {
+    const char* name;
+    const char* caption;
+    std::function<void()> run;
+};
+
+// A care list's toolbar: 开始查询, the list's own actions, 数据刷新 where
+// the list has it, 数据导出 and the exit button.
+void describeList(QueryScreen* s, const char* name, const char* title, const QList<Tool>& tools, bool refresh,
+                  const char* exitCaption) {
+    s->setObjectName(QLatin1String(name));
+    s->setWindowTitle(QString::fromUtf8(title));
     s->addStandardButton(ListButton::Query, QStringLiteral("tooldkdj"), QStringLiteral("开始查询"));
-    s->addButton(QLatin1String(addName), QString::fromUtf8(addCaption), std::move(add));
-    s->addButton(QStringLiteral("tooldjzf"), QStringLiteral("数据刷新"), [s] { s->requery(); });
+    for (const Tool& t : tools)
+        s->addButton(QLatin1String(t.name), QString::fromUtf8(t.caption), t.run);
+    if (refresh)
+        s->addButton(QStringLiteral("tooldjzf"), QStringLiteral("数据刷新"), [s] { s->requery(); });
     s->addStandardButton(ListButton::Export, QStringLiteral("toolwczd"), QStringLiteral("数据导出"));
     s->addStandardButton(ListButton::Exit, QStringLiteral("tooltc"), QString::fromUtf8(exitCaption));
+}
+
+// A list of the last thirty days' settlements or complaints.
+void openOnLastMonth(QueryScreen* s) {
+    const QDate today = seams::clock().now().date();
+    s->setFilterDates(QStringLiteral("derq1"), today.addDays(-30), today);
 }
 
 }  // namespace
@@ -48,25 +211,11 @@ void addListButtons(QueryScreen* s, const char* addName, const char* addCaption,
 // ------------------------------------------------------------ follow-ups
 
 FollowUpScreen::FollowUpScreen(QWidget* parent) : QueryScreen(parent) {
-    setObjectName(QStringLiteral("TWX_hfFrm"));
-    setWindowTitle(QStringLiteral("维修客户回访"));
-    addListButtons(
-        this, "tooldjqx", "开始回访", [this] { startFollowUp(); }, "退出回访");
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                                        {QStringLiteral("model"), QStringLiteral("车型")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("lxr1"), QStringLiteral("联系人")},
-                                        {QStringLiteral("lxphone1"), QStringLiteral("联系电话")},
-                                        {QStringLiteral("bclc"), QStringLiteral("里程")},
-                                        {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                                        {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                                        {QStringLiteral("js_date"), QStringLiteral("结算日期")},
-                                        {QStringLiteral("sjjine"), QStringLiteral("结算金额")},
-                                        {QStringLiteral("recname"), QStringLiteral("接待员")},
-                                        {QStringLiteral("vincode"), QStringLiteral("VIN码")},
-                                        {QStringLiteral("fdjcode"), QStringLiteral("发动机号")},
-                                        {QStringLiteral("khcode"), QString(), true},
-                                        {QStringLiteral("lcs"), QString(), true}});
+    describeList(this, "TWX_hfFrm", "维修客户回访", {{"tooldjqx", "开始回访", [this] { startFollowUp(); }}}, true,
+                 "退出回访");
+    setGrid(QStringLiteral("DBGrid1"), careGrid({"cpcode", "model", "khmc", "lxr1", "lxphone1", "bclc", "wx_date",
+                                                 "wx_no", "js_date", "sjjine", "recname", "vincode", "fdjcode"},
+                                                {"khcode", "lcs"}));
     const int interval = care::serviceInterval(dm());
     setQuery(care::followUpQuery(interval));
     setTotals(care::followUpTotals(interval));
@@ -81,8 +230,7 @@ FollowUpScreen::FollowUpScreen(QWidget* parent) : QueryScreen(parent) {
 
 void FollowUpScreen::firstShow() {
     QueryScreen::firstShow();
-    const QDate today = seams::clock().now().date();
-    setFilterDates(QStringLiteral("derq1"), today.addDays(-30), today);
+    openOnLastMonth(this);
 }
 
 void FollowUpScreen::startFollowUp() {
@@ -93,74 +241,109 @@ void FollowUpScreen::startFollowUp() {
     requery();
 }
 
-OrderFormDialog::OrderFormDialog(QWidget* parent) : FormDialog(parent) {}
+CareFormDialog::CareFormDialog(QWidget* parent) : FormDialog(parent) {}
 
-void OrderFormDialog::addOrderGrids() {
-    auto grid = [this](const char* caption, const char* name, QHash<QString, QString> captions) {
-        auto* model = new SqlTableModel(this);
-        model->setCaptions(captions);
-        body()->addWidget(new QLabel(QString::fromUtf8(caption), this));
-        QTableView* view = makeReadOnlyGrid(this, model, QLatin1String(name));
-        view->setMinimumHeight(90);
-        body()->addWidget(view, 1);
-        return model;
-    };
-    m_items = grid("维修项目", "DBGridItems",
-                   {{"xmdm", "项目代码"},
-                    {"xmmc", "维修项目名称"},
-                    {"man_haur", "收费工时"},
-                    {"wxgsjine", "金额"},
-                    {"wx_man", "维修人"},
-                    {"wxremark", "备注"}});
-    m_parts = grid("领料明细", "DBGridParts",
-                   {{"pjcode", "配件编号"},
-                    {"pjname", "配件名称"},
-                    {"sl", "数量"},
-                    {"units", "单位"},
-                    {"wxpjdj", "单价"},
-                    {"wxpjjine", "金额"}});
+void CareFormDialog::describe(const CareForm& form, std::function<void()> finish) {
+    setObjectName(QLatin1String(form.objectName));
+    setWindowTitle(QString::fromUtf8(form.title));
+    for (const FormSection& s : form.sections)
+        addSection(s);
+    if (form.orderGrids) {
+        auto grid = [this](const char* caption, const char* name, const QStringList& columns) {
+            auto* model = new SqlTableModel(this);
+            model->setCaptions(careTitles(columns));
+            body()->addWidget(new QLabel(QString::fromUtf8(caption), this));
+            QTableView* view = makeReadOnlyGrid(this, model, QLatin1String(name));
+            view->setMinimumHeight(90);
+            body()->addWidget(view, 1);
+            return model;
+        };
+        m_items = grid("维修项目", "DBGridItems", {"xmdm", "xmmc", "man_haur", "wxgsjine", "wx_man", "wxremark"});
+        m_parts = grid("领料明细", "DBGridParts", {"pjcode", "pjname", "sl", "units", "wxpjdj", "wxpjjine"});
+    }
+    if (form.ok) {
+        addButtons(QStringLiteral("SpeedButton1"), QString::fromUtf8(form.ok), QStringLiteral("SpeedButton2"),
+                   QString::fromUtf8(form.cancel), std::move(finish));
+    } else {
+        auto* close = new QPushButton(QStringLiteral("关闭"), this);
+        close->setObjectName(QStringLiteral("SpeedButton2"));
+        body()->addWidget(close, 0, Qt::AlignRight);
+        ui::on(close, &QPushButton::clicked, this, [this] { reject(); });
+    }
+    if (form.number)
+        setText(QLatin1String(form.number), nextDocumentNumber(dm(), QLatin1String(form.prefix)));
+    if (form.opened)
+        setText(QLatin1String(form.opened), now(seams::clock().now()));
+    if (form.focus)
+        entry(QLatin1String(form.focus))->setFocus();
 }
 
-void OrderFormDialog::showOrder(const QString& wxNo) {
+void CareFormDialog::showOrder(const QString& wxNo) {
     if (!m_items)
         return;
     m_items->setTable(wxNo.isEmpty() ? SqlTable() : care::orderItems(dm(), wxNo));
     m_parts->setTable(wxNo.isEmpty() ? SqlTable() : care::orderParts(dm(), wxNo));
 }
 
+void CareFormDialog::showRow(const QVariantMap& row, const QStringList& columns) {
+    for (const QString& c : columns)
+        setText(c, shown(c, row.value(c)));
+}
+
+void CareFormDialog::clear(const QStringList& columns) {
+    for (const QString& c : columns)
+        setText(c, QString());
+}
+
+void CareFormDialog::addPlatePicker(std::function<void()> pick, std::function<void()> typed) {
+    auto* button = new QPushButton(QStringLiteral("…"), this);
+    button->setObjectName(QStringLiteral("btncph"));
+    button->setFixedWidth(28);
+    addBeside(QStringLiteral("cpcode"), button);
+    ui::on(button, &QPushButton::clicked, this, std::move(pick));
+    ui::on(entry(QStringLiteral("cpcode")), &QLineEdit::textEdited, this, std::move(typed));
+}
+
+QVariantMap CareFormDialog::pickByPlate(PickerDialog& picker) {
+    picker.setSearchText(text(QStringLiteral("cpcode")).trimmed());
+    return modal::run(picker) == QDialog::Accepted ? picker.chosenRecord() : QVariantMap();
+}
+
+bool CareFormDialog::confirmAndPost(const char* id, const char* question, const char* numberColumn,
+                                    const std::function<Posted<QString>()>& post) {
+    if (!seams::confirm(QLatin1String(id), QString::fromUtf8(question)))
+        return false;
+    const Posted<QString> p = post();
+    if (!p) {
+        seams::inform(p.message);
+        return false;
+    }
+    if (numberColumn)
+        setText(QLatin1String(numberColumn), p.value);
+    return true;
+}
+
 FollowUpDialog::FollowUpDialog(const QVariantMap& row, QWidget* parent)
-    : OrderFormDialog(parent), m_row(row), m_openedAt(seams::clock().now()) {
-    setObjectName(QStringLiteral("TWX_kshfFrm"));
-    setWindowTitle(QStringLiteral("客户回访"));
-    addSection({.fields = {{"hf_no", "edthfdh", "回访单号：", FieldRule::ReadOnly},
-                           {"hf_date", "edthfrq", "回访日期：", FieldRule::ReadOnly}}});
-    addSection({.caption = QStringLiteral("客户信息"),
-                .fields = {{"wx_no", "edtwxdh", "维修单号：", FieldRule::ReadOnly},
-                           {"khmc", "edtkhmc", "客户名称：", FieldRule::ReadOnly},
-                           {"cpcode", "edtcph", "车牌号码：", FieldRule::ReadOnly},
-                           {"lxr1", "edtlxr", "联 系 人：", FieldRule::ReadOnly},
-                           {"model", "edtcx", "车    型：", FieldRule::ReadOnly},
-                           {"lxphone1", "edtdh", "联系电话：", FieldRule::ReadOnly},
-                           {"sjjine", "edtje", "结算金额：", FieldRule::ReadOnly},
-                           {"bclc", "edtlc", "里程：", FieldRule::ReadOnly}}});
-    addSection({.caption = QStringLiteral("回访信息"),
-                .fields = {{"khyj", "memyj", "客户意见及建议：", FieldRule::Text},
-                           {"myd", "cbmyd", "满意度：", FieldRule::Choice, "满意|不满意"},
-                           {"hfr", "edthfr", "回访人：", FieldRule::Text},
-                           {"hfnr", "memhfnr", "回访内容：", FieldRule::Text},
-                           {"hfjg", "memjg", "回访结果：", FieldRule::Text}}});
-    addOrderGrids();
-    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("完成回访"), QStringLiteral("SpeedButton2"),
-               QStringLiteral("取消回访"), [this] { finish(); });
-    for (const char* c : {"wx_no", "khmc", "cpcode", "lxr1", "model", "lxphone1"})
-        setText(QLatin1String(c), row.value(QLatin1String(c)).toString().trimmed());
-    setText(QStringLiteral("sjjine"), numberText(row.value(QStringLiteral("sjjine"))));
+    : CareFormDialog(parent), m_row(row), m_openedAt(seams::clock().now()) {
+    describe({.objectName = "TWX_kshfFrm",
+              .title = "客户回访",
+              .sections = {section(nullptr, {"hf_no", "hf_date"}),
+                           section("客户信息", {"wx_no", "khmc", worded("cpcode", "车牌号码："), "lxr1", "model",
+                                                "lxphone1", named("sjjine", "edtje"), "bclc"}),
+                           section("回访信息", {typed("khyj"), listed("myd", "满意|不满意"), typed("hfr"),
+                                                typed("hfnr"), typed("hfjg")})},
+              .ok = "完成回访",
+              .cancel = "取消回访",
+              .number = "hf_no",
+              .prefix = "HF",
+              .focus = "hfnr",
+              .orderGrids = true},
+             [this] { finish(); });
+    showRow(row, {"wx_no", "khmc", "cpcode", "lxr1", "model", "lxphone1", "sjjine"});
     setText(QStringLiteral("bclc"), QString::number(row.value(QStringLiteral("lcs")).toLongLong()));
-    setText(QStringLiteral("hf_no"), nextDocumentNumber(dm(), QStringLiteral("HF")));
     setText(QStringLiteral("hf_date"), now(m_openedAt));
     setText(QStringLiteral("hfr"), session::isSignedIn() ? session::current().czy : QString());
     showOrder(row.value(QStringLiteral("wx_no")).toString().trimmed());
-    entry(QStringLiteral("hfnr"))->setFocus();
 }
 
 void FollowUpDialog::finish() {
@@ -171,24 +354,16 @@ void FollowUpDialog::finish() {
                           .result = text(QStringLiteral("hfjg")).trimmed(),
                           .satisfaction = text(QStringLiteral("myd")),
                           .openedAt = m_openedAt};
-    if (d.visitor.isEmpty()) {
-        seams::inform(care::msg::visitorRequired());
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("care.followUp"), QStringLiteral("确定完成吗？")))
+    if (refused({{d.visitor.isEmpty(), care::msg::visitorRequired()}}))
         return;
     d.visitor = d.visitor.trimmed();
-    const Posted<QString> p = care::completeFollowUp(dm(), d);
-    if (!p) {
-        seams::inform(p.message);
+    if (!confirmAndPost("care.followUp", "确定完成吗？", "hf_no", [&] { return care::completeFollowUp(dm(), d); }))
         return;
-    }
-    setText(QStringLiteral("hf_no"), p.value);
     if (d.satisfaction == care::msg::dissatisfied() &&
         seams::confirm(QStringLiteral("care.appointAfterFollowUp"), QStringLiteral("回访客户不满意，是否同时预约？"))) {
         AppointmentDialog appointment(this);
         appointment.setVehicle(m_row);
-        appointment.setFollowUp(p.value, d.wxNo, d.visitor);
+        appointment.setFollowUp(text(QStringLiteral("hf_no")), d.wxNo, d.visitor);
         modal::run(appointment);
     }
     accept();
@@ -196,36 +371,26 @@ void FollowUpDialog::finish() {
 
 // ---------------------------------------------------------- appointments
 
-AppointmentDialog::AppointmentDialog(QWidget* parent) : FormDialog(parent), m_openedAt(seams::clock().now()) {
-    setObjectName(QStringLiteral("TWX_ksyyFrm"));
-    setWindowTitle(QStringLiteral("维修客户预约"));
-    addSection({.fields = {{"yy_no", "edtyydh", "预约单号：", FieldRule::ReadOnly},
-                           {"yy_date", "edtyyrq", "预约日期：", FieldRule::ReadOnly}}});
-    addSection({.caption = QStringLiteral("客户信息"),
-                .fields = {{"cpcode", "edtcph", "车牌号：", FieldRule::Text},
-                           {"khmc", "edtkhmc", "客户名称：", FieldRule::ReadOnly},
-                           {"model", "edtcx", "车  型：", FieldRule::ReadOnly},
-                           {"lxr1", "edtlxr", "联 系 人：", FieldRule::ReadOnly},
-                           {"lxphone1", "edtdh", "电话：", FieldRule::ReadOnly}}});
-    addSection({.caption = QStringLiteral("预约信息"),
-                .fields = {{"yynr", "edtnr", "预约内容：", FieldRule::Text},
-                           {"dz_date", "derq", "预约来站日期：", FieldRule::Text},
-                           {"yyr", "edtyyr", "预约人：", FieldRule::Text}}});
-    entry(QStringLiteral("dz_date"))->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
-    QPushButton* pick = pickerButton(this, "btncph");
-    addBeside(QStringLiteral("cpcode"), pick);
-    ui::on(pick, &QPushButton::clicked, this, [this] { pickVehicle(); });
-    ui::on(entry(QStringLiteral("cpcode")), &QLineEdit::textEdited, this, [this] { plateTyped(); });
-    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("完成预约"), QStringLiteral("SpeedButton2"),
-               QStringLiteral("取消预约"), [this] { finish(); });
-    setText(QStringLiteral("yy_no"), nextDocumentNumber(dm(), QStringLiteral("YY")));
+AppointmentDialog::AppointmentDialog(QWidget* parent) : CareFormDialog(parent), m_openedAt(seams::clock().now()) {
+    describe({.objectName = "TWX_ksyyFrm",
+              .title = "维修客户预约",
+              .sections = {section(nullptr, {"yy_no", "yy_date"}),
+                           section("客户信息", {worded("cpcode", "车牌号：", FieldRule::Text), "khmc",
+                                                worded("model", "车  型："), "lxr1", worded("lxphone1", "电话：")}),
+                           section("预约信息", {typed("yynr"), typed("dz_date"), typed("yyr")})},
+              .ok = "完成预约",
+              .cancel = "取消预约",
+              .number = "yy_no",
+              .prefix = "YY",
+              .focus = "yynr"},
+             [this] { finish(); });
     setText(QStringLiteral("yy_date"), now(m_openedAt));
-    entry(QStringLiteral("yynr"))->setFocus();
+    entry(QStringLiteral("dz_date"))->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+    addPlatePicker([this] { pickVehicle(); }, [this] { plateTyped(); });
 }
 
 void AppointmentDialog::setVehicle(const QVariantMap& row) {
-    for (const char* c : {"cpcode", "model", "khmc", "lxr1", "lxphone1"})
-        setText(QLatin1String(c), row.value(QLatin1String(c)).toString().trimmed());
+    showRow(row, {"cpcode", "model", "khmc", "lxr1", "lxphone1"});
     m_khcode = row.value(QStringLiteral("khcode")).toString().trimmed();
 }
 
@@ -241,15 +406,13 @@ void AppointmentDialog::setFollowUp(const QString& hfNo, const QString& wxNo, co
 // previous plate is cleared, and posting asks for a pick.
 void AppointmentDialog::plateTyped() {
     m_khcode.clear();
-    for (const char* c : {"model", "khmc", "lxr1", "lxphone1"})
-        setText(QLatin1String(c), QString());
+    clear({"model", "khmc", "lxr1", "lxphone1"});
 }
 
 void AppointmentDialog::pickVehicle() {
     VehiclePicker picker(this);
-    picker.setSearchText(text(QStringLiteral("cpcode")).trimmed());
-    if (modal::run(picker) == QDialog::Accepted && !picker.chosenRecord().isEmpty())
-        setVehicle(picker.chosenRecord());
+    if (const QVariantMap row = pickByPlate(picker); !row.isEmpty())
+        setVehicle(row);
 }
 
 void AppointmentDialog::finish() {
@@ -266,60 +429,27 @@ void AppointmentDialog::finish() {
                              .openedAt = m_openedAt,
                              .followUpNo = m_hfNo,
                              .wxNo = m_wxNo};
-    if (d.content.isEmpty() || d.booker.isEmpty() || !d.arrival.isValid()) {
-        seams::inform(care::msg::appointmentRequired());
+    if (refused({{d.content.isEmpty() || d.booker.isEmpty() || !d.arrival.isValid(), care::msg::appointmentRequired()},
+                 {d.khcode.isEmpty(), care::msg::pickVehicle()}}))
         return;
-    }
-    if (d.khcode.isEmpty()) {
-        seams::inform(care::msg::pickVehicle());
+    if (!confirmAndPost("care.appointment", "确定预约此客户吗？", "yy_no",
+                        [&] { return care::makeAppointment(dm(), d); }))
         return;
-    }
-    if (!seams::confirm(QStringLiteral("care.appointment"), QStringLiteral("确定预约此客户吗？")))
-        return;
-    const Posted<QString> p = care::makeAppointment(dm(), d);
-    if (!p) {
-        seams::inform(p.message);
-        return;
-    }
-    m_posted = p.value;
-    setText(QStringLiteral("yy_no"), p.value);
+    m_posted = text(QStringLiteral("yy_no"));
     accept();
 }
 
 VehiclePicker::VehiclePicker(QWidget* parent) : PickerDialog(parent) {
-    setObjectName(QStringLiteral("TWX_yykhcxFrm"));
-    setWindowTitle(QStringLiteral("维修预约客户查询"));
-    setQuery(care::vehiclePickerQuery());
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("lxr1"), QStringLiteral("联系人")},
-                                        {QStringLiteral("lxphone1"), QStringLiteral("联系电话")},
-                                        {QStringLiteral("model"), QStringLiteral("车型")},
-                                        {QStringLiteral("vincode"), QStringLiteral("VIN码")},
-                                        {QStringLiteral("fdjcode"), QStringLiteral("发动机号")}});
-    addChooseButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
-                     QStringLiteral("取消"));
+    describePicker(this, "TWX_yykhcxFrm", "维修预约客户查询", care::vehiclePickerQuery(),
+                   {"cpcode", "khmc", "lxr1", "lxphone1", "model", "vincode", "fdjcode"});
 }
 
 AppointmentScreen::AppointmentScreen(QWidget* parent) : QueryScreen(parent) {
-    setObjectName(QStringLiteral("TWX_khyyFrm"));
-    setWindowTitle(QStringLiteral("维修客户预约管理"));
-    addListButtons(
-        this, "tooldjqx", "新增预约", [this] { addAppointment(); }, "退出预约");
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("yy_no"), QStringLiteral("预约单号")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("lxr1"), QStringLiteral("联系人")},
-                                        {QStringLiteral("lxphone1"), QStringLiteral("联系电话")},
-                                        {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                                        {QStringLiteral("model"), QStringLiteral("车型")},
-                                        {QStringLiteral("yynr"), QStringLiteral("预约内容")},
-                                        {QStringLiteral("yy_date"), QStringLiteral("预约日期")},
-                                        {QStringLiteral("dz_date"), QStringLiteral("预约到站日期")},
-                                        {QStringLiteral("sjdz_date"), QStringLiteral("实际到站日期")},
-                                        {QStringLiteral("hf_no"), QStringLiteral("回访单号")},
-                                        {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                                        {QStringLiteral("khcode"), QString(), true},
-                                        {QStringLiteral("yybj"), QString(), true}});
+    describeList(this, "TWX_khyyFrm", "维修客户预约管理", {{"tooldjqx", "新增预约", [this] { addAppointment(); }}},
+                 true, "退出预约");
+    setGrid(QStringLiteral("DBGrid1"), careGrid({"yy_no", "khmc", "lxr1", "lxphone1", "cpcode", "model", "yynr",
+                                                 "yy_date", "dz_date", "sjdz_date", "hf_no", "wx_no"},
+                                                {"khcode", "yybj"}));
     setQuery(care::appointmentQuery());
     setTotals(care::appointmentTotals());
 }
@@ -331,24 +461,11 @@ void AppointmentScreen::addAppointment() {
 }
 
 ServiceReminderScreen::ServiceReminderScreen(QWidget* parent) : QueryScreen(parent) {
-    setObjectName(QStringLiteral("TWX_hfcxFrm"));
-    setWindowTitle(QStringLiteral("维修客户回访查询及预约"));
-    addStandardButton(ListButton::Query, QStringLiteral("tooldkdj"), QStringLiteral("开始查询"));
-    addButton(QStringLiteral("tooldjqx"), QStringLiteral("开始预约"), [this] { book(); });
-    addStandardButton(ListButton::Export, QStringLiteral("toolwczd"), QStringLiteral("数据导出"));
-    addStandardButton(ListButton::Exit, QStringLiteral("tooltc"), QStringLiteral("退出查询"));
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                                        {QStringLiteral("model"), QStringLiteral("车型")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("lxr1"), QStringLiteral("联系人")},
-                                        {QStringLiteral("lxphone1"), QStringLiteral("联系电话")},
-                                        {QStringLiteral("mileage"), QStringLiteral("当前里程")},
-                                        {QStringLiteral("last_lc"), QStringLiteral("上次保养里程")},
-                                        {QStringLiteral("next_lc"), QStringLiteral("应保养里程")},
-                                        {QStringLiteral("last_date"), QStringLiteral("上次结算日期")},
-                                        {QStringLiteral("reason"), QStringLiteral("提醒原因")},
-                                        {QStringLiteral("vincode"), QStringLiteral("VIN码")},
-                                        {QStringLiteral("khcode"), QString(), true}});
+    describeList(this, "TWX_hfcxFrm", "维修客户回访查询及预约", {{"tooldjqx", "开始预约", [this] { book(); }}}, false,
+                 "退出查询");
+    setGrid(QStringLiteral("DBGrid1"), careGrid({"cpcode", "model", "khmc", "lxr1", "lxphone1", "mileage", "last_lc",
+                                                 "next_lc", "last_date", "reason", "vincode"},
+                                                {"khcode"}));
     // A vehicle is due by time half a year after its last settled service.
     setQuery(care::serviceDueQuery(care::serviceInterval(dm()), seams::clock().now().date().addMonths(-6)));
     setCountText(QStringLiteral("需保养车辆："), QStringLiteral(" 辆。"));
@@ -365,35 +482,15 @@ void ServiceReminderScreen::book() {
 // ------------------------------------------------------------ complaints
 
 ComplaintScreen::ComplaintScreen(QWidget* parent) : QueryScreen(parent) {
-    setObjectName(QStringLiteral("TWX_khtsFrm"));
-    setWindowTitle(QStringLiteral("维修客户投诉管理"));
-    addStandardButton(ListButton::Query, QStringLiteral("tooldkdj"), QStringLiteral("开始查询"));
-    addButton(QStringLiteral("ToolButton2"), QStringLiteral("单据查看"), [this] { view(); });
-    addButton(QStringLiteral("tooldjqx"), QStringLiteral("新增投诉"), [this] { addComplaint(); });
-    addButton(QStringLiteral("ToolButton1"), QStringLiteral("投诉处理"), [this] { handle(); });
-    addButton(QStringLiteral("tooldjzf"), QStringLiteral("数据刷新"), [this] { requery(); });
-    addStandardButton(ListButton::Export, QStringLiteral("toolwczd"), QStringLiteral("数据导出"));
-    addStandardButton(ListButton::Exit, QStringLiteral("tooltc"), QStringLiteral("退出投诉"));
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                                        {QStringLiteral("model"), QStringLiteral("车型")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("lxr1"), QStringLiteral("联系人")},
-                                        {QStringLiteral("lxphone1"), QStringLiteral("联系电话")},
-                                        {QStringLiteral("vincode"), QStringLiteral("VIN码")},
-                                        {QStringLiteral("fdjcode"), QStringLiteral("发动机号")},
-                                        {QStringLiteral("ts_no"), QStringLiteral("投诉单号")},
-                                        {QStringLiteral("ts_date"), QStringLiteral("投诉日期")},
-                                        {QStringLiteral("tsnr"), QStringLiteral("投诉内容")},
-                                        {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                                        {QStringLiteral("wx_date"), QStringLiteral("接待日期")},
-                                        {QStringLiteral("recname"), QStringLiteral("接待员")},
-                                        {QStringLiteral("js_date"), QStringLiteral("结算日期")},
-                                        {QStringLiteral("sjjine"), QStringLiteral("结算金额")},
-                                        {QStringLiteral("tscl"), QStringLiteral("处理方案")},
-                                        {QStringLiteral("cl_date"), QStringLiteral("处理日期")},
-                                        {QStringLiteral("tsremark"), QStringLiteral("备注")},
-                                        {QStringLiteral("khcode"), QString(), true},
-                                        {QStringLiteral("tsbj"), QString(), true}});
+    describeList(this, "TWX_khtsFrm", "维修客户投诉管理",
+                 {{"ToolButton2", "单据查看", [this] { view(); }},
+                  {"tooldjqx", "新增投诉", [this] { addComplaint(); }},
+                  {"ToolButton1", "投诉处理", [this] { handle(); }}},
+                 true, "退出投诉");
+    setGrid(QStringLiteral("DBGrid1"),
+            careGrid({"cpcode", "model", "khmc", "lxr1", "lxphone1", "vincode", "fdjcode", "ts_no", "ts_date", "tsnr",
+                      "wx_no", "wx_date", "recname", "js_date", "sjjine", "tscl", "cl_date", "tsremark"},
+                     {"khcode", "tsbj"}));
     setQuery(care::complaintQuery());
     setTotals(care::complaintTotals());
     ui::on(grid(), &QTableView::doubleClicked, this, [this] { view(); });
@@ -401,8 +498,7 @@ ComplaintScreen::ComplaintScreen(QWidget* parent) : QueryScreen(parent) {
 
 void ComplaintScreen::firstShow() {
     QueryScreen::firstShow();
-    const QDate today = seams::clock().now().date();
-    setFilterDates(QStringLiteral("derq1"), today.addDays(-30), today);
+    openOnLastMonth(this);
     requery();
 }
 
@@ -430,57 +526,45 @@ void ComplaintScreen::view() {
     modal::run(viewer);
 }
 
-ComplaintDialog::ComplaintDialog(QWidget* parent) : OrderFormDialog(parent) {
-    setObjectName(QStringLiteral("TWX_kstsFrm"));
-    setWindowTitle(QStringLiteral("维修客户投诉"));
-    addSection({.fields = {{"ts_no", "edttsdh", "投诉单号：", FieldRule::ReadOnly},
-                           {"ts_date", "edttsrq", "投诉日期：", FieldRule::Text}}});
-    addSection({.caption = QStringLiteral("客户信息"),
-                .fields = {{"cpcode", "edtcph", "车 牌 号：", FieldRule::Text},
-                           {"model", "edtcx", "车    型：", FieldRule::ReadOnly},
-                           {"vincode", "edtvin", "VIN   码：", FieldRule::ReadOnly},
-                           {"fdjcode", "edtfdj", "发动机号：", FieldRule::ReadOnly},
-                           {"khmc", "edtkhmc", "客户名称：", FieldRule::ReadOnly},
-                           {"lxr1", "edtlxr", "联 系 人：", FieldRule::ReadOnly},
-                           {"lxphone1", "edtdh", "联系电话：", FieldRule::ReadOnly},
-                           {"wx_no", "edtwxdh", "维修单号：", FieldRule::ReadOnly},
-                           {"wx_date", "edtjdrq", "接待日期：", FieldRule::ReadOnly},
-                           {"js_date", "edtjsrq", "结算日期：", FieldRule::ReadOnly},
-                           {"sjjine", "edtjsje", "结算金额：", FieldRule::ReadOnly}},
-                .columns = 3});
-    addSection({.fields = {{"tsnr", "memnr", "投诉内容：", FieldRule::Text}}, .columns = 1});
-    QPushButton* pick = pickerButton(this, "btncph");
-    addBeside(QStringLiteral("cpcode"), pick);
-    ui::on(pick, &QPushButton::clicked, this, [this] { pickOrder(); });
-    ui::on(entry(QStringLiteral("cpcode")), &QLineEdit::textEdited, this, [this] { plateTyped(); });
-    addOrderGrids();
-    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("完成投诉"), QStringLiteral("SpeedButton2"),
-               QStringLiteral("取消投诉"), [this] { finish(); });
-    setText(QStringLiteral("ts_no"), nextDocumentNumber(dm(), QStringLiteral("TS")));
-    setText(QStringLiteral("ts_date"), now(seams::clock().now()));
+namespace {
+// What a complaint shows of the order it is about.
+const QStringList complaintOrderColumns{"model",    "vincode", "fdjcode", "khmc",    "lxr1",
+                                        "lxphone1", "wx_no",   "wx_date", "js_date", "sjjine"};
+}  // namespace
+
+ComplaintDialog::ComplaintDialog(QWidget* parent) : CareFormDialog(parent) {
+    describe({.objectName = "TWX_kstsFrm",
+              .title = "维修客户投诉",
+              .sections = {section(nullptr, {"ts_no", typed("ts_date")}),
+                           section("客户信息",
+                                   {typed("cpcode"), "model", "vincode", "fdjcode", "khmc", "lxr1", "lxphone1", "wx_no",
+                                    "wx_date", "js_date", "sjjine"},
+                                   3),
+                           section(nullptr, {typed("tsnr")}, 1)},
+              .ok = "完成投诉",
+              .cancel = "取消投诉",
+              .number = "ts_no",
+              .prefix = "TS",
+              .opened = "ts_date",
+              .orderGrids = true},
+             [this] { finish(); });
+    addPlatePicker([this] { pickOrder(); }, [this] { plateTyped(); });
 }
 
 // A plate typed by hand names no order yet: everything shown for the
 // previous pick is cleared, and posting asks for a pick.
 void ComplaintDialog::plateTyped() {
     m_khcode.clear();
-    for (const char* c :
-         {"model", "vincode", "fdjcode", "khmc", "lxr1", "lxphone1", "wx_no", "wx_date", "js_date", "sjjine"})
-        setText(QLatin1String(c), QString());
+    clear(complaintOrderColumns);
     showOrder(QString());
 }
 
 void ComplaintDialog::pickOrder() {
     ComplaintOrderPicker picker(this);
-    picker.setSearchText(text(QStringLiteral("cpcode")).trimmed());
-    if (modal::run(picker) != QDialog::Accepted || picker.chosenRecord().isEmpty())
+    const QVariantMap row = pickByPlate(picker);
+    if (row.isEmpty())
         return;
-    const QVariantMap row = picker.chosenRecord();
-    for (const char* c : {"cpcode", "model", "vincode", "fdjcode", "khmc", "lxr1", "lxphone1", "wx_no"})
-        setText(QLatin1String(c), row.value(QLatin1String(c)).toString().trimmed());
-    setText(QStringLiteral("wx_date"), shortDate(row.value(QStringLiteral("wx_date"))));
-    setText(QStringLiteral("js_date"), shortDate(row.value(QStringLiteral("js_date"))));
-    setText(QStringLiteral("sjjine"), numberText(row.value(QStringLiteral("sjjine"))));
+    showRow(row, QStringList{"cpcode"} + complaintOrderColumns);
     m_khcode = row.value(QStringLiteral("khcode")).toString().trimmed();
     showOrder(text(QStringLiteral("wx_no")));
 }
@@ -490,62 +574,32 @@ void ComplaintDialog::finish() {
                                  .wxNo = text(QStringLiteral("wx_no")).trimmed(),
                                  .content = text(QStringLiteral("tsnr")),
                                  .complainedAt = text(QStringLiteral("ts_date"))};
-    if (text(QStringLiteral("cpcode")).isEmpty() || d.content.isEmpty()) {
-        seams::inform(care::msg::complaintRequired());
+    if (refused({{text(QStringLiteral("cpcode")).isEmpty() || d.content.isEmpty(), care::msg::complaintRequired()},
+                 {d.khcode.isEmpty(), care::msg::pickVehicle()}}))
         return;
-    }
-    if (d.khcode.isEmpty()) {
-        seams::inform(care::msg::pickVehicle());
-        return;
-    }
-    if (!seams::confirm(QStringLiteral("care.complaint"), QStringLiteral("确定完成投诉吗？")))
-        return;
-    const Posted<QString> p = care::enterComplaint(dm(), d);
-    if (!p) {
-        seams::inform(p.message);
-        return;
-    }
-    setText(QStringLiteral("ts_no"), p.value);
-    if (afterPosting)
+    if (confirmAndPost("care.complaint", "确定完成投诉吗？", "ts_no", [&] { return care::enterComplaint(dm(), d); }) &&
+        afterPosting)
         afterPosting();
 }
 
 ComplaintOrderPicker::ComplaintOrderPicker(QWidget* parent) : PickerDialog(parent) {
-    setObjectName(QStringLiteral("TWX_tsclcxFrm"));
-    setWindowTitle(QStringLiteral("车辆查询"));
-    setQuery(care::complaintOrderQuery());
-    setGrid(QStringLiteral("DBGrid1"), {{QStringLiteral("cpcode"), QStringLiteral("车牌号")},
-                                        {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                        {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
-                                        {QStringLiteral("recname"), QStringLiteral("接待员")},
-                                        {QStringLiteral("js_date"), QStringLiteral("结算日期")},
-                                        {QStringLiteral("sjjine"), QStringLiteral("结算金额")}});
-    addChooseButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
-                     QStringLiteral("取消"));
+    describePicker(this, "TWX_tsclcxFrm", "车辆查询", care::complaintOrderQuery(),
+                   {"cpcode", "khmc", "wx_no", "recname", "js_date", "sjjine"});
 }
 
 HandlingDialog::HandlingDialog(const QVariantMap& row, QWidget* parent)
-    : FormDialog(parent), m_tsNo(row.value(QStringLiteral("ts_no")).toString().trimmed()) {
-    setObjectName(QStringLiteral("TWX_tsclFrm"));
-    setWindowTitle(QStringLiteral("投诉处理"));
-    addSection({.caption = QStringLiteral("客户信息"),
-                .fields = {{"khmc", "edtkhmc", "客户名称：", FieldRule::ReadOnly},
-                           {"lxr1", "edtlxr", "联 系 人：", FieldRule::ReadOnly},
-                           {"lxphone1", "edtdh", "联系电话：", FieldRule::ReadOnly},
-                           {"ts_date", "edttsrq", "投诉日期：", FieldRule::ReadOnly},
-                           {"tsnr", "memnr", "投诉内容：", FieldRule::ReadOnly},
-                           {"cpcode", "edtcph", "车 牌 号：", FieldRule::ReadOnly}}});
-    addSection({.caption = QStringLiteral("处理信息"),
-                .fields = {{"tscl", "edtclfa", "处理方案：", FieldRule::Text},
-                           {"tsremark", "edtbz", "处理备注：", FieldRule::Text},
-                           {"cl_date", "derq", "处理日期：", FieldRule::DateTime}},
-                .columns = 1});
-    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("完成处理"), QStringLiteral("SpeedButton2"),
-               QStringLiteral("取消处理"), [this] { finish(); });
-    for (const char* c : {"khmc", "lxr1", "lxphone1", "tsnr", "cpcode"})
-        setText(QLatin1String(c), row.value(QLatin1String(c)).toString().trimmed());
-    setText(QStringLiteral("ts_date"), shortDate(row.value(QStringLiteral("ts_date"))));
-    entry(QStringLiteral("tscl"))->setFocus();
+    : CareFormDialog(parent), m_tsNo(row.value(QStringLiteral("ts_no")).toString().trimmed()) {
+    describe(
+        {.objectName = "TWX_tsclFrm",
+         .title = "投诉处理",
+         .sections = {section("客户信息", {"khmc", "lxr1", "lxphone1", "ts_date", "tsnr", "cpcode"}),
+                      section("处理信息",
+                              {typed("tscl"), typed("tsremark"), named("cl_date", "derq", FieldRule::DateTime)}, 1)},
+         .ok = "完成处理",
+         .cancel = "取消处理",
+         .focus = "tscl"},
+        [this] { finish(); });
+    showRow(row, {"khmc", "lxr1", "lxphone1", "tsnr", "cpcode", "ts_date"});
 }
 
 void HandlingDialog::finish() {
@@ -553,52 +607,29 @@ void HandlingDialog::finish() {
                                 .plan = text(QStringLiteral("tscl")),
                                 .remark = text(QStringLiteral("tsremark")).trimmed(),
                                 .handledOn = dateTime(QStringLiteral("cl_date"))->date()};
-    if (d.plan.isEmpty()) {
-        seams::inform(care::msg::planRequired());
+    if (refused({{d.plan.isEmpty(), care::msg::planRequired()}}))
         return;
-    }
-    if (!seams::confirm(QStringLiteral("care.handle"), QStringLiteral("确定处理吗？")))
-        return;
-    if (const Outcome o = care::handleComplaint(dm(), d); !o) {
-        seams::inform(o.message);
-        return;
-    }
-    accept();
+    const auto handle = [&] {
+        const Outcome o = care::handleComplaint(dm(), d);
+        return o ? Posted<QString>::success(QString()) : Posted<QString>::failure(o.message);
+    };
+    if (confirmAndPost("care.handle", "确定处理吗？", nullptr, handle))
+        accept();
 }
 
-ComplaintViewer::ComplaintViewer(const QVariantMap& row, QWidget* parent) : OrderFormDialog(parent) {
-    setObjectName(QStringLiteral("TWX_tsmxFrm"));
-    setWindowTitle(QStringLiteral("单据明细"));
-    addSection({.caption = QStringLiteral("投诉信息"),
-                .fields = {{"ts_no", "edttsdh", "投诉单号：", FieldRule::ReadOnly},
-                           {"ts_date", "edttsrq", "投诉日期：", FieldRule::ReadOnly},
-                           {"cpcode", "edtcph", "车 牌 号：", FieldRule::ReadOnly},
-                           {"model", "edtcx", "车    型：", FieldRule::ReadOnly},
-                           {"vincode", "edtvin", "VIN   码：", FieldRule::ReadOnly},
-                           {"fdjcode", "edtfdj", "发动机号：", FieldRule::ReadOnly},
-                           {"khmc", "edtkhmc", "客户名称：", FieldRule::ReadOnly},
-                           {"lxr1", "edtlxr", "联 系 人：", FieldRule::ReadOnly},
-                           {"lxphone1", "edtdh", "联系电话：", FieldRule::ReadOnly},
-                           {"wx_no", "edtwxdh", "维修单号：", FieldRule::ReadOnly},
-                           {"js_date", "edtjsrq", "结算日期：", FieldRule::ReadOnly},
-                           {"sjjine", "edtjsje", "结算金额：", FieldRule::ReadOnly},
-                           {"tsnr", "memnr", "投诉内容：", FieldRule::ReadOnly}},
-                .columns = 3});
-    addSection({.caption = QStringLiteral("处理信息"),
-                .fields = {{"tscl", "edtclfa", "处理方案：", FieldRule::ReadOnly},
-                           {"tsremark", "edtbz", "处理备注：", FieldRule::ReadOnly},
-                           {"cl_date", "edtclrq", "处理日期：", FieldRule::ReadOnly}},
-                .columns = 3});
-    addOrderGrids();
-    for (const char* c : {"ts_no", "cpcode", "model", "vincode", "fdjcode", "khmc", "lxr1", "lxphone1", "wx_no", "tsnr",
-                          "tscl", "tsremark"})
-        setText(QLatin1String(c), row.value(QLatin1String(c)).toString().trimmed());
-    for (const char* c : {"ts_date", "js_date", "cl_date"})
-        setText(QLatin1String(c), shortDate(row.value(QLatin1String(c))));
-    setText(QStringLiteral("sjjine"), numberText(row.value(QStringLiteral("sjjine"))));
+ComplaintViewer::ComplaintViewer(const QVariantMap& row, QWidget* parent) : CareFormDialog(parent) {
+    const QStringList shownColumns{"ts_no", "ts_date", "cpcode",   "model",  "vincode", "fdjcode",
+                                   "khmc",  "lxr1",    "lxphone1", "wx_no",  "js_date", "sjjine",
+                                   "tsnr",  "tscl",    "tsremark", "cl_date"};
+    describe({.objectName = "TWX_tsmxFrm",
+              .title = "单据明细",
+              .sections = {section("投诉信息",
+                                   {"ts_no", "ts_date", "cpcode", "model", "vincode", "fdjcode", "khmc", "lxr1",
+                                    "lxphone1", "wx_no", "js_date", "sjjine", "tsnr"},
+                                   3),
+                           section("处理信息", {"tscl", "tsremark", "cl_date"}, 3)},
+              .orderGrids = true},
+             {});
+    showRow(row, shownColumns);
     showOrder(row.value(QStringLiteral("wx_no")).toString().trimmed());
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("SpeedButton2"));
-    body()->addWidget(close, 0, Qt::AlignRight);
-    ui::on(close, &QPushButton::clicked, this, [this] { reject(); });
 }

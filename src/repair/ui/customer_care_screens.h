@@ -39,23 +39,55 @@ protected:
     void firstShow() override;
 };
 
-// A form over one order with its labour items and settled parts below.
-class OrderFormDialog : public FormDialog {
+// What a customer-care form is: its names, its sections as lists of the
+// care columns, and what it draws and shows on opening.
+struct CareForm {
+    const char* objectName;
+    const char* title;
+    QList<FormSection> sections;
+    const char* ok = nullptr;      // SpeedButton1's caption; none: a viewer with only "关闭"
+    const char* cancel = nullptr;  // SpeedButton2's caption
+    const char* number = nullptr;  // the column showing the document number drawn on opening
+    const char* prefix = nullptr;  // its prefix
+    const char* opened = nullptr;  // the column showing when the form opened
+    const char* focus = nullptr;   // the column the form opens in
+    bool orderGrids = false;       // the order's labour items and settled parts below
+};
+
+// A customer-care form built from its CareForm, over one order whose items
+// and parts may stand below; it shows list rows in its entries and runs its
+// posting after the question.
+class CareFormDialog : public FormDialog {
     Q_OBJECT
 public:
-    explicit OrderFormDialog(QWidget* parent = nullptr);
+    explicit CareFormDialog(QWidget* parent = nullptr);
     // Shows the items and parts of an order (none for an empty number).
     void showOrder(const QString& wxNo);
 
 protected:
-    void addOrderGrids();
+    // Lays the form out; `finish` runs on SpeedButton1.
+    void describe(const CareForm& form, std::function<void()> finish);
+    // Each column's value of `row` in its entry, shown as the care columns
+    // show it (a date short, an amount with two decimals, text trimmed).
+    void showRow(const QVariantMap& row, const QStringList& columns);
+    void clear(const QStringList& columns);
+    // A picker button beside the plate: `pick` on a click, `typed` when the
+    // plate is edited by hand.
+    void addPlatePicker(std::function<void()> pick, std::function<void()> typed);
+    // The row chosen in `picker`, opened on the plate typed so far; empty
+    // when nothing was chosen.
+    QVariantMap pickByPlate(PickerDialog& picker);
+    // Asks `question` (under `id`) and runs `post`; a refusal is shown. The
+    // posted number is shown in `numberColumn`. True when it was stored.
+    bool confirmAndPost(const char* id, const char* question, const char* numberColumn,
+                        const std::function<Posted<QString>()>& post);
 
 private:
     SqlTableModel* m_items = nullptr;
     SqlTableModel* m_parts = nullptr;
 };
 
-class FollowUpDialog : public OrderFormDialog {
+class FollowUpDialog : public CareFormDialog {
     Q_OBJECT
 public:
     // `row`: the follow-up list's row of the order.
@@ -69,7 +101,7 @@ private:
 
 // ---------------------------------------------------------- appointments
 
-class AppointmentDialog : public FormDialog {
+class AppointmentDialog : public CareFormDialog {
     Q_OBJECT
 public:
     explicit AppointmentDialog(QWidget* parent = nullptr);
@@ -126,7 +158,7 @@ protected:
     void firstShow() override;
 };
 
-class ComplaintDialog : public OrderFormDialog {
+class ComplaintDialog : public CareFormDialog {
     Q_OBJECT
 public:
     explicit ComplaintDialog(QWidget* parent = nullptr);
@@ -147,7 +179,7 @@ public:
     explicit ComplaintOrderPicker(QWidget* parent = nullptr);
 };
 
-class HandlingDialog : public FormDialog {
+class HandlingDialog : public CareFormDialog {
     Q_OBJECT
 public:
     // `row`: the complaint list's row.
@@ -158,7 +190,7 @@ private:
     QString m_tsNo;
 };
 
-class ComplaintViewer : public OrderFormDialog {
+class ComplaintViewer : public CareFormDialog {
     Q_OBJECT
 public:
     explicit ComplaintViewer(const QVariantMap& row, QWidget* parent = nullptr);

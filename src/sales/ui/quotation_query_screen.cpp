@@ -51,47 +51,41 @@ void QuotationQueryScreen::removeCurrent() {
 
 // ---------------------------------------------------------------- viewer
 
-namespace {
-StoredDocumentViewer::Setup viewerSetup() {
-    StoredDocumentViewer::Setup s;
-    s.objectName = QStringLiteral("TXH_bjdylFrm");
-    s.title = QStringLiteral("报 价 单");
-    s.fields = {{"edtbjdh", "报价单号：", 0, 0}, {"edtrq", "报价日期：", 0, 2}, {"edtkh", "客户名称：", 1, 0},
-                {"edtlxr", "联系人：", 1, 2},    {"edtdh", "电  话：", 1, 4},   {"edtfp", "发票类型：", 2, 0},
-                {"edtsl", "税    率：", 2, 2},   {"edtywy", "业务员：", 2, 4},  {"edtbz", "备注信息：", 3, 0}};
-    s.gridName = QStringLiteral("DBGrid1");
-    s.lineColumns = quotation_ui::lineColumnNames();
-    s.columnCharacters = 12;
-    return s;
-}
-}  // namespace
-
-QuotationViewer::QuotationViewer(QWidget* parent) : StoredDocumentViewer(viewerSetup(), parent) {
-    setWindowTitle(QStringLiteral("报价单预览"));
-    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtbjdh")), placement::Content::DocumentNumber);
-    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtrq")), placement::Content::DateTime);
-}
+QuotationViewer::QuotationViewer(QWidget* parent)
+    : DocumentPreview({.objectName = "TXH_bjdylFrm",
+                       .title = "报 价 单",
+                       .windowTitle = "报价单预览",
+                       .fields = {{"edtbjdh", "报价单号：", 0, 0},
+                                  {"edtrq", "报价日期：", 0, 2},
+                                  {"edtkh", "客户名称：", 1, 0},
+                                  {"edtlxr", "联系人：", 1, 2},
+                                  {"edtdh", "电  话：", 1, 4},
+                                  {"edtfp", "发票类型：", 2, 0},
+                                  {"edtsl", "税    率：", 2, 2},
+                                  {"edtywy", "业务员：", 2, 4},
+                                  {"edtbz", "备注信息：", 3, 0}},
+                       .numberField = "edtbjdh",
+                       .dateField = "edtrq",
+                       .lineColumns = quotation_ui::lineColumnNames()},
+                      parent) {}
 
 bool QuotationViewer::load(const QString& number) {
     m_stored = quotation::load(dm(), number);
-    if (m_stored.isEmpty()) {
-        seams::warn(QStringLiteral("此报价单已不存在，可能已被删除。"));
-        return false;
-    }
-    setFields(m_stored.header, {{"edtbjdh", "bj_no"},
-                                {"edtkh", "khmc"},
-                                {"edtlxr", "lxr1"},
-                                {"edtdh", "lxphone1"},
-                                {"edtfp", "fplx"},
-                                {"edtsl", "shl"},
-                                {"edtywy", "jbr"},
-                                {"edtbz", "bjremark"}});
-    setField("edtrq", m_stored.header.text(0, QStringLiteral("bj_date")));
-    showLines(m_stored.lines, quotation::storedTotalsText(m_stored));
-    // The first line is current, as in the other quotation grids.
-    if (auto* grid = findChild<QTableView*>(QStringLiteral("DBGrid1")); grid && grid->model()->rowCount() > 0)
-        grid->selectRow(0);
-    return true;
+    return showFound(!m_stored.isEmpty(), QStringLiteral("此报价单已不存在，可能已被删除。"), [this] {
+        setFields(m_stored.header, {{"edtbjdh", "bj_no"},
+                                    {"edtkh", "khmc"},
+                                    {"edtlxr", "lxr1"},
+                                    {"edtdh", "lxphone1"},
+                                    {"edtfp", "fplx"},
+                                    {"edtsl", "shl"},
+                                    {"edtywy", "jbr"},
+                                    {"edtbz", "bjremark"}});
+        setField("edtrq", m_stored.header.text(0, QStringLiteral("bj_date")));
+        showLines(m_stored.lines, quotation::storedTotalsText(m_stored));
+        // The first line is current, as in the other quotation grids.
+        if (auto* grid = findChild<QTableView*>(QStringLiteral("DBGrid1")); grid && grid->model()->rowCount() > 0)
+            grid->selectRow(0);
+    });
 }
 
 bool QuotationViewer::print() {

@@ -10,8 +10,8 @@
 // read-only with its lines and totals; "打印" prints it on the quotation
 // template.
 
+#include "app/ui/document_preview.h"
 #include "app/ui/query_screen.h"
-#include "app/ui/stored_document_viewer.h"
 #include "sales/quotations.h"
 
 class QuotationQueryScreen : public QueryScreen {
@@ -23,13 +23,12 @@ public:
     void removeCurrent();  // "单据删除"
 };
 
-class QuotationViewer : public StoredDocumentViewer {
+class QuotationViewer : public DocumentPreview {
     Q_OBJECT
 public:
     explicit QuotationViewer(QWidget* parent = nullptr);
     // Reads the quotation; false (after a message) when it is not stored.
     bool load(const QString& number);
-    QString totalsText() const { return statusText(); }
     // "打印": true when it was printed (or saved as PDF).
     bool print() override;
 

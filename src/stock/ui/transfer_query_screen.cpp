@@ -44,43 +44,40 @@ void TransferQueryScreen::viewCurrent() { ui::viewDocument<TransferViewer>(this,
 
 // ---------------------------------------------------------------- viewer
 
-namespace {
-StoredDocumentViewer::Setup viewerSetup() {
-    StoredDocumentViewer::Setup s;
-    s.objectName = QStringLiteral("TKC_dbdylFrm");
-    s.title = QStringLiteral("调 拨 单");
-    s.fields = {{"edtdbdh", "调拨单号：", 0, 0},
-                {"edtrq", "调拨日期：", 0, 2},
-                {"edtyck", "源仓库：", 1, 0},
-                {"edtmbk", "目标库：", 1, 2},
-                {"edtbz", "备注信息：", 2, 0}};
-    s.gridName = QStringLiteral("DBGrid1");
-    s.lineColumns = {{"pjcode", "配件编号"}, {"pjname", "配件名称"}, {"parea", "产地"},    {"dbjg", "调拨价"},
-                     {"dbqty", "数量"},      {"units", "单位"},      {"dbhj", "调拨金额"}, {"xsprice", "销售价"},
-                     {"pfprice", "批发价"},  {"llprice", "领料价"},  {"chexi", "车系"},    {"chexing", "车型"},
-                     {"hplace", "货位"}};
-    s.columnCharacters = 12;
-    return s;
-}
-}  // namespace
-
-TransferViewer::TransferViewer(QWidget* parent) : StoredDocumentViewer(viewerSetup(), parent) {
-    setWindowTitle(QStringLiteral("调拨单"));
-    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtdbdh")), placement::Content::DocumentNumber);
-    placement::showWhole(findChild<QLineEdit*>(QStringLiteral("edtrq")), placement::Content::DateTime);
-}
+TransferViewer::TransferViewer(QWidget* parent)
+    : DocumentPreview({.objectName = "TKC_dbdylFrm",
+                       .title = "调 拨 单",
+                       .windowTitle = "调拨单",
+                       .fields = {{"edtdbdh", "调拨单号：", 0, 0},
+                                  {"edtrq", "调拨日期：", 0, 2},
+                                  {"edtyck", "源仓库：", 1, 0},
+                                  {"edtmbk", "目标库：", 1, 2},
+                                  {"edtbz", "备注信息：", 2, 0}},
+                       .numberField = "edtdbdh",
+                       .dateField = "edtrq",
+                       .lineColumns = {{"pjcode", "配件编号"},
+                                       {"pjname", "配件名称"},
+                                       {"parea", "产地"},
+                                       {"dbjg", "调拨价"},
+                                       {"dbqty", "数量"},
+                                       {"units", "单位"},
+                                       {"dbhj", "调拨金额"},
+                                       {"xsprice", "销售价"},
+                                       {"pfprice", "批发价"},
+                                       {"llprice", "领料价"},
+                                       {"chexi", "车系"},
+                                       {"chexing", "车型"},
+                                       {"hplace", "货位"}}},
+                      parent) {}
 
 bool TransferViewer::load(const QString& number) {
     m_stored = transfer::load(dm(), number);
-    if (m_stored.isEmpty()) {
-        seams::warn(QStringLiteral("调拨单“%1”不存在。").arg(number.trimmed()));
-        return false;
-    }
-    setFields(m_stored.lines, {{"edtdbdh", "db_no"}, {"edtrq", "db_date"}, {"edtbz", "dbremark"}});
-    setField("edtyck", m_stored.ykfname);
-    setField("edtmbk", m_stored.xkfname);
-    showLines(m_stored.lines, transfer::storedTotalsText(m_stored));
-    return true;
+    return showFound(!m_stored.isEmpty(), QStringLiteral("调拨单“%1”不存在。").arg(number.trimmed()), [this] {
+        setFields(m_stored.lines, {{"edtdbdh", "db_no"}, {"edtrq", "db_date"}, {"edtbz", "dbremark"}});
+        setField("edtyck", m_stored.ykfname);
+        setField("edtmbk", m_stored.xkfname);
+        showLines(m_stored.lines, transfer::storedTotalsText(m_stored));
+    });
 }
 
 bool TransferViewer::print() {

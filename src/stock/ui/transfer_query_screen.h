@@ -8,8 +8,8 @@
 // TransferViewer (`TKC_dbdylFrm`, "调拨单"): a stored transfer read-only
 // with its lines and totals; "打印" prints it on the transfer template.
 
+#include "app/ui/document_preview.h"
 #include "app/ui/query_screen.h"
-#include "app/ui/stored_document_viewer.h"
 #include "stock/transfers.h"
 
 class TransferQueryScreen : public QueryScreen {
@@ -20,7 +20,7 @@ public:
     void viewCurrent();  // "单据查看"
 };
 
-class TransferViewer : public StoredDocumentViewer {
+class TransferViewer : public DocumentPreview {
     Q_OBJECT
 public:
     explicit TransferViewer(QWidget* parent = nullptr);
