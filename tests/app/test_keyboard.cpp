@@ -24,6 +24,7 @@
 #include "shell/ui/login_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/workbench_screen.h"
+#include "support/repair_workshop.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -150,15 +151,7 @@ void setUpWorkshop(TestWorld& world) {
     Db& db = world.db();
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
     addVehicle(db, QStringLiteral("粤A12345"), QStringLiteral("K1"), {{QStringLiteral("mileage"), 5000}});
-    insertRow(db, QStringLiteral("gssfbz"),
-              {{QStringLiteral("sfbzmc"), QStringLiteral("标准")}, {QStringLiteral("gsfl"), 40}});
-    insertRow(db, QStringLiteral("wxdfl"),
-              {{QStringLiteral("fldm"), 1}, {QStringLiteral("flmc"), QStringLiteral("保养")}});
-    addEmployee(db, 1, QStringLiteral("李师傅"));
-    insertRow(db, QStringLiteral("wxxm"),
-              {{QStringLiteral("xmdm"), QStringLiteral("XM01")},
-               {QStringLiteral("xmmc"), QStringLiteral("换机油")},
-               {QStringLiteral("man_haur"), 0.5}});
+    addRepairWorkshop(db);
     QVERIFY_SQL(db.exec(QStringLiteral("update softsetup set xtsl=0")));
 }
 

@@ -20,6 +20,7 @@
 #include "repair/repair_orders.h"
 #include "repair/ui/repair_order_screen.h"
 #include "shell/ui/main_window.h"
+#include "support/repair_workshop.h"
 #include "support/test_support.h"
 
 #include <QComboBox>
@@ -68,11 +69,7 @@ void receptionWorkshop(Database& db) {
     addCustomer(db, QStringLiteral("K1"), QStringLiteral("张三"));
     addCustomer(db, QStringLiteral("K2"), QStringLiteral("李四"));
     addVehicle(db, QStringLiteral("粤A12345"), QStringLiteral("K1"), {{QStringLiteral("mileage"), 5000}});
-    insertRow(db, QStringLiteral("gssfbz"),
-              {{QStringLiteral("sfbzmc"), QStringLiteral("标准")}, {QStringLiteral("gsfl"), 40}});
-    insertRow(db, QStringLiteral("wxdfl"),
-              {{QStringLiteral("fldm"), 1}, {QStringLiteral("flmc"), QStringLiteral("保养")}});
-    addEmployee(db, 1, QStringLiteral("李师傅"));
+    addRepairWorkshop(db);
     for (const auto& [card, owner] : {std::pair{"C1", "K1"}, {"C2", "K1"}, {"C3", "K2"}})
         QVERIFY(cards::issue(db, {.hyNo = QLatin1String(card), .khcode = QLatin1String(owner)}, now, {}).ok);
     QVERIFY(cards::setBlocked(db, QStringLiteral("C2"), true).ok);

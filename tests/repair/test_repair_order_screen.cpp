@@ -11,6 +11,7 @@
 #include "repair/ui/repair_order_dialogs.h"
 #include "repair/ui/repair_order_screen.h"
 #include "shell/ui/main_window.h"
+#include "support/repair_workshop.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -32,15 +33,7 @@ void workshop(Db& db) {
                  {QStringLiteral("qqcode"), QStringLiteral("12345")}});
     addVehicle(db, QStringLiteral("粤A12345"), QStringLiteral("K1"),
                {{QStringLiteral("mileage"), 5000}, {QStringLiteral("vincode"), QStringLiteral("VIN1")}});
-    insertRow(db, QStringLiteral("gssfbz"),
-              {{QStringLiteral("sfbzmc"), QStringLiteral("标准")}, {QStringLiteral("gsfl"), 40}});
-    insertRow(db, QStringLiteral("wxdfl"),
-              {{QStringLiteral("fldm"), 1}, {QStringLiteral("flmc"), QStringLiteral("保养")}});
-    addEmployee(db, 1, QStringLiteral("李师傅"));
-    insertRow(db, QStringLiteral("wxxm"),
-              {{QStringLiteral("xmdm"), QStringLiteral("XM01")},
-               {QStringLiteral("xmmc"), QStringLiteral("换机油")},
-               {QStringLiteral("man_haur"), 0.5}});
+    addRepairWorkshop(db);
     insertRow(db, QStringLiteral("wxxm"),
               {{QStringLiteral("xmdm"), QStringLiteral("XM02")},
                {QStringLiteral("xmmc"), QStringLiteral("换刹车片")},
