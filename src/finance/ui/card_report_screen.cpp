@@ -22,7 +22,7 @@ CardSummaryReport::CardSummaryReport(QWidget* parent) : ReportScreen(parent) {
                                          {QStringLiteral("qcye"), QStringLiteral("期初余额")},
                                          {QStringLiteral("czje"), QStringLiteral("充值金额")},
                                          {QStringLiteral("kfje"), QStringLiteral("卡付金额")},
-                                         {QStringLiteral("bkje"), QStringLiteral("补卡转入（转出为负）")},
+                                         {QStringLiteral("bkje"), QStringLiteral("补卡转入/出")},
                                          {QStringLiteral("qmye"), QStringLiteral("期末余额")},
                                          {QStringLiteral("xfje"), QStringLiteral("消费金额")},
                                          {QStringLiteral("bqjf"), QStringLiteral("本期积分")},
