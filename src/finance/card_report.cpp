@@ -1,5 +1,7 @@
 #include "finance/card_report.h"
 
+#include "data/sql_functions.h"
+
 namespace cardreport {
 
 namespace {
@@ -27,9 +29,9 @@ const QString perCard =
 
 const QString summarySelect =
     QStringLiteral("select a.hy_no,a.hylx,b.khmc,case when coalesce(a.hybj,0)=0 then '正常' else '停用' end as hyzt,"
-                   "round(coalesce(a.hykje,0)+coalesce(m.kje_from,0),2) as qcye,round(coalesce(m.czje,0),2) as czje,"
-                   "round(coalesce(m.kfje,0),2) as kfje,round(coalesce(m.bkje,0),2) as bkje,"
-                   "round(coalesce(a.hykje,0)+coalesce(m.kje_after,0),2) as qmye,round(coalesce(m.xfje,0),2) as xfje,"
+                   "coalesce(a.hykje,0)+coalesce(m.kje_from,0) as qcye,coalesce(m.czje,0) as czje,"
+                   "coalesce(m.kfje,0) as kfje,coalesce(m.bkje,0) as bkje,"
+                   "coalesce(a.hykje,0)+coalesce(m.kje_after,0) as qmye,coalesce(m.xfje,0) as xfje,"
                    "coalesce(m.bqjf,0) as bqjf,coalesce(a.hyljjf,0)-coalesce(m.jf_after,0) as qmjf "
                    "from hykjl a left join khinfo b on a.khcode=b.khcode left join ") +
     perCard + QStringLiteral(" on m.hy_no=a.hy_no where (a.fk_date is null or a.fk_date<:jsrq2)");
@@ -55,6 +57,17 @@ QString cardConditions(const Filter& f, SqlParams& params) {
     else if (f.state == State::Blocked)
         sql += QStringLiteral(" and coalesce(a.hybj,0)<>0");
     return sql;
+}
+
+// The amounts to the cent, halves to even, as the engines' round() gives
+// them; rounded here rather than in the statement, where the server would
+// call its own rounding function for every card and amount.
+void roundAmounts(SqlTable& t) {
+    for (const char* column : {"qcye", "czje", "kfje", "bkje", "qmye", "xfje"}) {
+        const int c = t.columnIndex(QLatin1String(column));
+        for (QVariantList& row : t.rows)
+            row[c] = roundDecimal(row[c].toDouble(), 2, Halves::ToEven);
+    }
 }
 
 void appendTotals(SqlTable& t) {
@@ -89,6 +102,7 @@ SqlTable summary(const Db& db, const Filter& f) {
                      {QStringLiteral("jsrq2"), dayAfter}};
     const QString sql = summarySelect + cardConditions(f, params) + QStringLiteral(" order by a.hy_no");
     SqlTable t = db.select(sql, params);
+    roundAmounts(t);
     appendTotals(t);
     return t;
 }

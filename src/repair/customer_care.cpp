@@ -218,22 +218,25 @@ ListQuery vehiclePickerQuery() {
 }
 
 ListQuery serviceDueQuery(int interval, const QDate& lastBefore) {
+    // Each vehicle's last settled service is looked up for that vehicle
+    // alone (through the orders' plate index), so a page of vehicles in
+    // plate order is read without first grouping every order of the shop.
+    const QString lastOf = QStringLiteral("(select max(%1) from wx_receive a join wx_expense b on b.wx_no=a.wx_no "
+                                          "where a.cpcode=c.cpcode and a.wxjd=:%2)");
     ListQuery q;
     q.from =
-        QStringLiteral("select c.cpcode,c.model,c.vincode,c.fdjcode,c.mileage,k.khcode,k.khmc,k.lxr1,k.lxphone1,"
-                       "v.last_date,coalesce(v.last_lc,0) as last_lc,coalesce(v.last_lc,0)+:jg as next_lc,"
-                       "case when c.mileage>=coalesce(v.last_lc,0)+:jg2 then '里程到期' else '时间到期' end as reason "
-                       "from carinfo c join khinfo k on k.khcode=c.khcode left join "
-                       "(select a.cpcode,max(b.js_date) as last_date,max(%1) as last_lc from wx_receive a "
-                       "join wx_expense b on b.wx_no=a.wx_no where a.wxjd=:yj group by a.cpcode) v "
-                       "on v.cpcode=c.cpcode "
-                       "where c.mileage>=coalesce(v.last_lc,0)+:jg3 or v.last_date<:before")
-            .arg(mileageOf("a.bclc"));
-    q.fixedParams = {{QStringLiteral("jg"), interval},
-                     {QStringLiteral("jg2"), interval},
-                     {QStringLiteral("jg3"), interval},
-                     {QStringLiteral("yj"), settled()},
-                     {QStringLiteral("before"), sqltext::dateText(lastBefore)}};
+        QStringLiteral("select s.cpcode,s.model,s.vincode,s.fdjcode,s.mileage,s.khcode,s.khmc,s.lxr1,s.lxphone1,"
+                       "s.last_date,coalesce(s.last_lc,0) as last_lc,coalesce(s.last_lc,0)+:jg as next_lc,"
+                       "case when s.mileage>=coalesce(s.last_lc,0)+:jg2 then '里程到期' else '时间到期' end as reason "
+                       "from (select c.cpcode,c.model,c.vincode,c.fdjcode,c.mileage,k.khcode,k.khmc,k.lxr1,"
+                       "k.lxphone1,%1 as last_date,%2 as last_lc "
+                       "from carinfo c join khinfo k on k.khcode=c.khcode) s "
+                       "where s.mileage>=coalesce(s.last_lc,0)+:jg3 or s.last_date<:before")
+            .arg(lastOf.arg(QStringLiteral("b.js_date"), QStringLiteral("yj")),
+                 lastOf.arg(mileageOf("a.bclc"), QStringLiteral("yj2")));
+    q.fixedParams = {{QStringLiteral("jg"), interval},   {QStringLiteral("jg2"), interval},
+                     {QStringLiteral("jg3"), interval},  {QStringLiteral("yj"), settled()},
+                     {QStringLiteral("yj2"), settled()}, {QStringLiteral("before"), sqltext::dateText(lastBefore)}};
     q.filters = {like("edtcph", "车牌号：", "cpcode", "cph"), like("edtkhmc", "客户名称：", "khmc", "khm")};
     q.keyColumns = {QStringLiteral("cpcode")};
     return q;
