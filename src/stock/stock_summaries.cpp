@@ -1,5 +1,7 @@
 #include "stock/stock_summaries.h"
 
+#include "data/sql_functions.h"
+
 namespace stocksummary {
 
 namespace {
@@ -51,12 +53,11 @@ const QString summaryStatement = QStringLiteral(
     " from pjkctabx k %2 where k.kfcode=:kfh\n"
     " group by k.pjcode,k.parea)\n"
     // The opening figures: the stock now less what came in plus what went
-    // out. A part stays when any of its amounts is not zero.
+    // out (rounded by keptRows). A part stays when any of its amounts is
+    // not zero.
     "select pjcode,pjname,parea,\n"
-    " round(coalesce(jcs,0)-coalesce(drs,0)+coalesce(dcs,0)+coalesce(cks,0)-coalesce(rks,0)-coalesce(xzs,0),4) as "
-    "qcs,\n"
-    " round(coalesce(jcje,0)-coalesce(drje,0)+coalesce(dcje,0)+coalesce(ckje,0)-coalesce(rkje,0)-coalesce(xzje,0),2)"
-    " as qcje,\n"
+    " coalesce(jcs,0)-coalesce(drs,0)+coalesce(dcs,0)+coalesce(cks,0)-coalesce(rks,0)-coalesce(xzs,0) as qcs,\n"
+    " coalesce(jcje,0)-coalesce(drje,0)+coalesce(dcje,0)+coalesce(ckje,0)-coalesce(rkje,0)-coalesce(xzje,0) as qcje,\n"
     " rks,rkje,cks,ckje,dcs,dcje,drs,drje,xzs,xzje,jcs,jcje,\n"
     " case when coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
     "  or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0 then 1 else 0 end as keep from (\n"
@@ -73,10 +74,15 @@ const QString summaryStatement = QStringLiteral(
     " left join pjdata n on n.pjcode=p.pjcode and n.parea=p.parea) s\n"
     "order by pjcode,parea");
 
-// The rows of the statement, page or whole, without the rows whose amounts
-// are all zero and without the column "keep".
+// The rows of the statement, first rows or whole, without the rows whose
+// amounts are all zero and without the column "keep"; the opening figures
+// rounded here as the engines' round() does (quantities to 4 places, amounts
+// to the cent), since the server would call its rounding function for every
+// part on an expression of this size.
 SqlTable keptRows(SqlTable rows) {
     const int keep = rows.columnIndex(QStringLiteral("keep"));
+    const int qcs = rows.columnIndex(QStringLiteral("qcs"));
+    const int qcje = rows.columnIndex(QStringLiteral("qcje"));
     SqlTable out;
     out.columns = rows.columns;
     out.columns.removeAt(keep);
@@ -84,6 +90,8 @@ SqlTable keptRows(SqlTable rows) {
         if (row.at(keep).toInt() == 0)
             continue;
         row.removeAt(keep);
+        row[qcs] = roundDecimal(row.at(qcs).toDouble(), 4, Halves::ToEven);
+        row[qcje] = roundDecimal(row.at(qcje).toDouble(), 2, Halves::ToEven);
         out.rows << std::move(row);
     }
     return out;

@@ -7,19 +7,27 @@
 -- declared parallel safe, so a statement calling one may still be read by
 -- several server workers.
 
+-- x = n * p (p a power of ten) rounded to a whole number and divided by p
+-- again: halves to even, or away from zero.
+CREATE OR REPLACE FUNCTION public.garage_round_scaled(x numeric, p numeric, even boolean) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE
+    WHEN abs(x - trunc(x)) > 0.5 OR (abs(x - trunc(x)) = 0.5 AND (NOT even OR mod(trunc(x), 2) <> 0))
+      THEN (trunc(x) + sign(x)) / p
+    ELSE trunc(x) / p
+  END
+$$;
+
 -- n rounded at d places (d below 0 counts as 0): halves to even, or away
--- from zero. Exact decimal arithmetic on the value's own digits.
+-- from zero. Exact decimal arithmetic on the value's own digits. Each of
+-- these functions is one expression without a FROM, so the server writes
+-- it into the calling statement instead of calling it for every row.
 CREATE OR REPLACE FUNCTION public.garage_round_decimal(n numeric, d integer, even boolean) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE
     WHEN n IS NULL OR d IS NULL THEN NULL
     WHEN n = 'Infinity'::numeric OR n = '-Infinity'::numeric OR n = 'NaN'::numeric THEN n
-    ELSE (SELECT CASE
-                   WHEN frac > 0.5 OR (frac = 0.5 AND (NOT even OR mod(fl, 2) <> 0)) THEN (fl + sign(n)) / p
-                   ELSE fl / p
-                 END
-            FROM (SELECT trunc(n * p) AS fl, abs(n * p - trunc(n * p)) AS frac, p
-                    FROM (SELECT power(10::numeric, greatest(d, 0)) AS p) powers) parts)
+    ELSE public.garage_round_scaled(n * power(10::numeric, greatest(d, 0)), power(10::numeric, greatest(d, 0)), even)
   END
 $$;
 
