@@ -141,6 +141,7 @@ public:
         if (PQstatus(m_pg) != CONNECTION_OK)
             lastError = QString::fromUtf8(PQerrorMessage(m_pg));
         run(QStringLiteral("set search_path to public, pg_catalog"));
+        run(QStringLiteral("set jit = off"));  // as the program's connections
     }
     ~RawServer() override { PQfinish(m_pg); }
     QList<QStringList> run(const QString& sql, const SqlParams& params = {}, int limit = INT_MAX) override {

@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "data/connection_loss.h"
+#include "data/log.h"
 #include "data/sql_functions.h"
 
 #include <QDir>
@@ -58,6 +59,15 @@ bool applyServerSettings(const QSqlDatabase& connection, QString* error) {
         if (error)
             *error = e.driverText();
         return false;
+    }
+    // No compiling of statements to machine code: the program's statements
+    // read a page or a range and are done in milliseconds, while the server
+    // would spend half a second compiling any of them whose estimated cost is
+    // high (a lookup per row, say). A server without the setting runs on.
+    try {
+        Db(connection).exec(QStringLiteral("set jit = off"));
+    } catch (const SqlError& e) {
+        applog::sqlFailure(QStringLiteral("server setting"), e);
     }
     return true;
 }
