@@ -1,5 +1,7 @@
 #include "finance/cards.h"
 
+#include "app/list_filters.h"
+
 #include "data/posting.h"
 
 namespace cards {
@@ -145,10 +147,9 @@ ListQuery cardQuery() {
     q.from = QStringLiteral("select a.hy_no,a.hylx,a.hykje,a.hyljjf,a.hylje,a.fk_date,"
                             "case when coalesce(a.hybj,0)=0 then '正常' else '停用' end as hyzt,a.khcode,b.khmc,"
                             "b.lxr1,b.lxphone1 from hykjl a left join khinfo b on a.khcode=b.khcode");
-    q.filters = {ListFilter::text(QStringLiteral("edthyh"), QStringLiteral("会员卡号："),
-                                  QStringLiteral("hy_no like :hyh escape '\\'"), {QStringLiteral("hyh")}),
-                 ListFilter::text(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："),
-                                  QStringLiteral("khmc like :khm escape '\\'"), {QStringLiteral("khm")})};
+    q.filters = {
+        listfilters::fragment(QStringLiteral("edthyh"), QStringLiteral("会员卡号："), QStringLiteral("hy_no")),
+        listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), QStringLiteral("khmc"))};
     q.keyColumns = {QStringLiteral("hy_no")};
     return q;
 }
@@ -162,10 +163,9 @@ ListQuery movementQuery() {
                        "case when m.flmc in ('充值','补卡') then 0 else m.kje end as kfje,m.bcxfe,m.zfe,m.bcjf,m.czy,"
                        "a.hylx,a.khcode,b.khmc from hyxfmx m left join hykjl a on m.hy_no=a.hy_no "
                        "left join khinfo b on a.khcode=b.khcode");
-    q.filters = {ListFilter::text(QStringLiteral("edthyh"), QStringLiteral("会员卡号："),
-                                  QStringLiteral("hy_no like :hyh escape '\\'"), {QStringLiteral("hyh")}),
-                 ListFilter::text(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："),
-                                  QStringLiteral("coalesce(khmc,'') like :khm escape '\\'"), {QStringLiteral("khm")}),
+    q.filters = {listfilters::fragment(QStringLiteral("edthyh"), QStringLiteral("会员卡号："), QStringLiteral("hy_no")),
+                 listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："),
+                                       QStringLiteral("coalesce(khmc,'')")),
                  ListFilter::choice(
                      QStringLiteral("cbxflx"), QStringLiteral("类别："), QStringLiteral("xflx=:lx"),
                      {QStringLiteral("lx")},
