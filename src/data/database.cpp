@@ -44,8 +44,8 @@ bool openSqliteConnection(QSqlDatabase& db, const QString& path, QString* error)
 }
 
 bool applyServerSettings(const QSqlDatabase& connection, QString* error) {
+    const Db handle(connection);
     try {
-        Db handle(connection);
         // The program's round, format, mid ... stand in the public schema and
         // must be found before the built-in functions of the same name.
         handle.exec(QStringLiteral("set search_path to public, pg_catalog"));
@@ -65,7 +65,7 @@ bool applyServerSettings(const QSqlDatabase& connection, QString* error) {
     // would spend half a second compiling any of them whose estimated cost is
     // high (a lookup per row, say). A server without the setting runs on.
     try {
-        Db(connection).exec(QStringLiteral("set jit = off"));
+        handle.exec(QStringLiteral("set jit = off"));
     } catch (const SqlError& e) {
         applog::sqlFailure(QStringLiteral("server setting"), e);
     }

@@ -321,7 +321,6 @@ void bind(sqlite3_stmt* s, int at, const QVariant& given) {
 namespace {
 
 using sqlraw::sqliteHandle;
-void bindRaw(sqlite3_stmt* s, int at, const QVariant& given) { sqlraw::bind(s, at, given); }
 
 QVariant columnValue(sqlite3_stmt* s, int c) {
     switch (sqlite3_column_type(s, c)) {
@@ -360,7 +359,7 @@ void Db::forEach(const QString& statement, const SqlParams& params, const std::f
         const QString bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
         if (!params.contains(bare) && !params.contains(name))
             throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
-        bindRaw(s, i, params.contains(bare) ? params.value(bare) : params.value(name));
+        sqlraw::bind(s, i, params.contains(bare) ? params.value(bare) : params.value(name));
     }
     const int count = sqlite3_column_count(s);
     if (columns) {

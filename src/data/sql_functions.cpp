@@ -1,5 +1,6 @@
 #include "data/sql_functions.h"
 #include "data/money.h"
+#include "data/sql_raw.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -179,12 +180,7 @@ QString formatValue(const QVariant& value, const QString& pattern) {
     return out;
 }
 
-void registerSqlFunctions(QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    registerSqlFunctions(*static_cast<sqlite3* const*>(handle.constData()));
-}
+void registerSqlFunctions(QSqlDatabase& db) { registerSqlFunctions(sqlraw::sqliteHandle(db)); }
 
 void registerSqlFunctions(sqlite3* raw) {
     if (!raw)
