@@ -169,7 +169,7 @@ Outcome changePassword(Database& db, const QString& xh, const QString& oldPasswo
         }
         attempts::succeeded(xh);
         if (newPassword.trimmed() != confirmation.trimmed())
-            return Outcome::failure(QStringLiteral("新密码两次输入不一致。"));
+            return Outcome::failure(newPasswordsDiffer);
         // An empty digest (the hashing could not run) would lock the operator out.
         const QString newDigest = password::digest(newPassword.trimmed());
         if (newDigest.isEmpty())

@@ -33,6 +33,10 @@ Outcome remove(Database& db, const QString& xh);
 // Whether the administrator still has the empty password (the login's hint).
 bool administratorHasEmptyPassword(const Db& db);
 
+// The refusal of a new password whose two entries differ (the screen then
+// selects the new one for retyping).
+inline const QString newPasswordsDiffer = QStringLiteral("新密码两次输入不一致。");
+
 Outcome changePassword(Database& db, const QString& xh, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation);
 

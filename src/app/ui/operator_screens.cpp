@@ -227,7 +227,7 @@ void PasswordChangeDialog::save() {
     }
     // The password at fault is selected, so retyping replaces it: the new
     // one when its two entries differ, else the old one.
-    const bool mismatch = outcome.message == QStringLiteral("新密码两次输入不一致。");
+    const bool mismatch = outcome.message == operators::newPasswordsDiffer;
     QLineEdit* fault = mismatch ? m_new : m_old;
     fault->setFocus(Qt::OtherFocusReason);
     fault->selectAll();
