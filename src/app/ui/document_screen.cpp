@@ -1,6 +1,7 @@
 #include "app/ui/document_screen.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/guard.h"
+#include "app/ui/key_rules.h"
 #include "app/ui/read_only_grid.h"
 #include "app/ui/shell_helpers.h"
 #include "data/database.h"
@@ -45,13 +46,8 @@ DocumentScreen::DocumentScreen(QWidget* parent) : QWidget(parent) {
     linesLayout->addWidget(m_totals);
     outer->addWidget(m_linesBox, 1);
 
-    auto addKey = [this](const QKeySequence& key, std::function<void()> handler) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        ui::on(shortcut, &QShortcut::activated, this, std::move(handler));
-    };
-    addKey(QKeySequence(Qt::Key_F3), [this] { focusSearch(); });
-    addKey(QKeySequence(Qt::Key_F12), [this] {
+    ui::onKey(this, QKeySequence(Qt::Key_F3), [this] { focusSearch(); });
+    ui::onKey(this, QKeySequence(Qt::Key_F12), [this] {
         if (m_flows.post)
             complete();
     });
@@ -59,7 +55,7 @@ DocumentScreen::DocumentScreen(QWidget* parent) : QWidget(parent) {
 
 QToolButton* DocumentScreen::addCompleteButton(const QString& objectName, const QString& caption) {
     QToolButton* button = addToolButton(objectName, caption, [this] { complete(); });
-    button->setToolTip(QStringLiteral("%1（F12）").arg(caption));
+    button->setToolTip(QStringLiteral("%1（%2）").arg(caption, ui::keyText(QKeySequence(Qt::Key_F12))));
     return button;
 }
 
