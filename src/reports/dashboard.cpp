@@ -1,5 +1,7 @@
 #include "reports/dashboard.h"
 
+#include "stock/stock_alarm.h"
+
 namespace dashboard {
 
 namespace {
@@ -51,14 +53,7 @@ SqlTable workshopOrders(const Db& db) {
                                     " group by wxjd order by wxjd"));
 }
 
-int partsBelowSafetyStock(const Db& db) {
-    // The rows of the stock alarm's list, counted.
-    return db
-        .scalar(QStringLiteral("select count(*) from (select distinct a.pjcode,b.pjname,a.parea,a.qty,b.chexi,"
-                               "b.chexing,c.kfname from pjkctabx a join pjdata b on a.pjcode=b.pjcode"
-                               " and a.parea=b.parea join depot c on a.kfcode=c.kfcode where a.qty<b.sastock) q"))
-        .toInt();
-}
+int partsBelowSafetyStock(const Db& db) { return stockalarm::count(db); }
 
 Decimal receivablesDue(const Db& db) {
     return Decimal::fromVariant(db.scalar(QStringLiteral("select sum(khysk) from khinfo where khysk>0")));

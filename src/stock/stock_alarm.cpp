@@ -11,6 +11,10 @@ const QString statement =
 
 SqlTable rows(const Db& db) { return db.select(statement); }
 
+int count(const Db& db) {
+    return db.scalar(QStringLiteral("select count(*) from (") + statement + QStringLiteral(") q")).toInt();
+}
+
 bool anyBelowSafetyStock(const Db& db) {
     // Only whether one row exists: the first match ends the look, without
     // the distinct list the alarm window shows.

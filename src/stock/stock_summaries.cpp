@@ -21,8 +21,7 @@ SqlParams rangeParams(int kfcode, const QDate& from, const QDate& to) {
 // and the parts that moved, and %2 joins the stock to those parts, so only
 // their own stock rows are read; for the whole summary both are empty (a
 // join of every stock row with every part costs far more than reading the
-// warehouse's stock once). The column "keep" says whether any amount of the row is not
-// zero; the caller drops the rows without one.
+// warehouse's stock once).
 const QString summaryStatement = QStringLiteral(
     "with rk as (select a.pjcode,a.parea,sum(a.rkqty) as rks,round(sum(a.rkqty*a.rkdj),2) as rkje\n"
     " from rkmx a join rkmxsum b on a.rk_no=b.rk_no\n"
@@ -53,14 +52,12 @@ const QString summaryStatement = QStringLiteral(
     " from pjkctabx k %2 where k.kfcode=:kfh\n"
     " group by k.pjcode,k.parea)\n"
     // The opening figures: the stock now less what came in plus what went
-    // out (rounded by keptRows). A part stays when any of its amounts is
-    // not zero.
+    // out (rounded by roundedOpenings). A part stays when any of its amounts is
+    // not zero; the others never leave the engine.
     "select pjcode,pjname,parea,\n"
     " coalesce(jcs,0)-coalesce(drs,0)+coalesce(dcs,0)+coalesce(cks,0)-coalesce(rks,0)-coalesce(xzs,0) as qcs,\n"
     " coalesce(jcje,0)-coalesce(drje,0)+coalesce(dcje,0)+coalesce(ckje,0)-coalesce(rkje,0)-coalesce(xzje,0) as qcje,\n"
-    " rks,rkje,cks,ckje,dcs,dcje,drs,drje,xzs,xzje,jcs,jcje,\n"
-    " case when coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
-    "  or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0 then 1 else 0 end as keep from (\n"
+    " rks,rkje,cks,ckje,dcs,dcje,drs,drje,xzs,xzje,jcs,jcje from (\n"
     "select p.pjcode,n.pjname,p.parea,rk.rks,rk.rkje,ck.cks,ck.ckje,dc.dcs,dc.dcje,dr.drs,dr.drje,xz.xzs,\n"
     " round(xz.xzs*coalesce(kc.val/nullif(kc.jcs,0),kc.maxcost,0),2) as xzje,\n"
     " kc.jcs,round(kc.val,2) as jcje\n"
@@ -72,29 +69,22 @@ const QString summaryStatement = QStringLiteral(
     " left join xz on xz.pjcode=p.pjcode and xz.parea=p.parea\n"
     " left join kc on kc.pjcode=p.pjcode and kc.parea=p.parea\n"
     " left join pjdata n on n.pjcode=p.pjcode and n.parea=p.parea) s\n"
+    "where coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
+    " or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0\n"
     "order by pjcode,parea");
 
-// The rows of the statement, first rows or whole, without the rows whose
-// amounts are all zero and without the column "keep"; the opening figures
-// rounded here as the engines' round() does (quantities to 4 places, amounts
-// to the cent), since the server would call its rounding function for every
-// part on an expression of this size.
-SqlTable keptRows(SqlTable rows) {
-    const int keep = rows.columnIndex(QStringLiteral("keep"));
+// The rows of the statement, first rows or whole, with the opening figures
+// rounded as the engines' round() does (quantities to 4 places, amounts to
+// the cent): the server would call its rounding function for every part on
+// an expression of this size.
+SqlTable roundedOpenings(SqlTable rows) {
     const int qcs = rows.columnIndex(QStringLiteral("qcs"));
     const int qcje = rows.columnIndex(QStringLiteral("qcje"));
-    SqlTable out;
-    out.columns = rows.columns;
-    out.columns.removeAt(keep);
     for (QVariantList& row : rows.rows) {
-        if (row.at(keep).toInt() == 0)
-            continue;
-        row.removeAt(keep);
         row[qcs] = roundDecimal(row.at(qcs).toDouble(), 4, Halves::ToEven);
         row[qcje] = roundDecimal(row.at(qcje).toDouble(), 2, Halves::ToEven);
-        out.rows << std::move(row);
     }
-    return out;
+    return rows;
 }
 
 QVariant shown(const QVariant& value) { return value.isNull() ? QVariant() : QVariant(value.toDouble()); }
@@ -131,7 +121,8 @@ QVariantList totalRow(const SqlTable& rows) {
 }
 
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
-    SqlTable out = keptRows(db.select(summaryStatement.arg(QString(), QString()), rangeParams(kfcode, from, to)));
+    SqlTable out =
+        roundedOpenings(db.select(summaryStatement.arg(QString(), QString()), rangeParams(kfcode, from, to)));
     out.rows << totalRow(out);
     return out;
 }
@@ -139,7 +130,7 @@ SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
 SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to, int parts) {
     SqlParams params = rangeParams(kfcode, from, to);
     params.insert(QStringLiteral("ts"), parts);
-    return keptRows(
+    return roundedOpenings(
         db.select(summaryStatement.arg(QStringLiteral("limit :ts"),
                                        QStringLiteral("join parts p on p.pjcode=k.pjcode and p.parea=k.parea")),
                   params));
