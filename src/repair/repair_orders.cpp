@@ -517,10 +517,19 @@ Outcome assignPlate(Database& db, const QString& vincode, const QString& khcode,
     });
 }
 
-ListQuery openOrdersQuery() {
+ListQuery openOrdersQuery() { return ordersQuery({repair::OrderState::InRepair}); }
+
+ListQuery ordersQuery(const QList<repair::OrderState>& states) {
     ListQuery q;
+    QStringList places;
+    for (int i = 0; i < states.size(); ++i) {
+        const QString name = QStringLiteral("jd%1").arg(i);
+        places << QLatin1Char(':') + name;
+        q.fixedParams.insert(name, repair::orderStateText(states.at(i)));
+    }
     q.from = QStringLiteral("select a.*,b.qqcode,b.khpinyin from wx_receive a,khinfo b where a.khcode=b.khcode "
-                            "and a.wxjd='在修'");
+                            "and a.wxjd in (%1)")
+                 .arg(places.join(u','));
     const QString like = QStringLiteral(" like :t escape '\\'");
     q.filters = {ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
                                   QStringLiteral("(wx_no") + like + QStringLiteral(" or cpcode") + like +

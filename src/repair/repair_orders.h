@@ -177,6 +177,8 @@ Outcome assignPlate(Database& db, const QString& vincode, const QString& khcode,
 // Orders in 在修 to open for modify; filter edttj matches number, plate,
 // customer name or the customer's pinyin.
 ListQuery openOrdersQuery();
+// The same list for orders in any of `states`.
+ListQuery ordersQuery(const QList<repair::OrderState>& states);
 // Vehicles with their owners (the columns of lookupVehicles), one text
 // filter each for plate, engine number, customer code, customer name or
 // pinyin, VIN and contact, in plate and VIN order.

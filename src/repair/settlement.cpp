@@ -503,9 +503,7 @@ printing::PrintRequest billPrintRequest(const Db& db, const Bill& bill) {
 }
 
 ListQuery ordersToSettleQuery() {
-    ListQuery q = repairorder::openOrdersQuery();
-    q.from.replace(QStringLiteral("a.wxjd='在修'"), QStringLiteral("a.wxjd in ('在修','竣工')"));
-    return q;
+    return repairorder::ordersQuery({repair::OrderState::InRepair, repair::OrderState::Completed});
 }
 
 }  // namespace settlement
