@@ -89,6 +89,7 @@ private slots:
     void overdueRows();
     void dissatisfiedFollowUpBooksAnAppointment_data();
     void dissatisfiedFollowUpBooksAnAppointment();
+    void blankVisitorRefusedBeforeAsking();
     void serviceReminder();
     void typedPlateDropsThePickedCustomer();
     void appointmentNeedsItsFields();
@@ -177,6 +178,26 @@ void CustomerCareTest::overdueRows() {
 
 // Through the screens: "不满意" asks whether to book; the booking carries
 // the order, the follow-up and the customer and answers the follow-up.
+// A visitor of blanks only is refused on the dialog, before the question
+// "确定完成吗？" is asked, and nothing is stored.
+void CustomerCareTest::blankVisitorRefusedBeforeAsking() {
+    TestWorld world;
+    world.signIn();
+    Database& db = world.db();
+    settledOrder(db, QStringLiteral("WX2024070001"), QStringLiteral("12000"));
+    FollowUpScreen screen;
+    screen.show();
+    screen.requery();
+    world.dialogs.expect(QStringLiteral("TWX_kshfFrm"), [](QDialog& d) {
+        setText(&d, "edthfr", QStringLiteral("   "));
+        click(&d, "SpeedButton1");
+    });
+    click(&screen, "tooldjqx");
+    world.dialogs.verifyFinished();
+    QCOMPARE(world.prompter.lastText(), care::msg::visitorRequired());
+    QCOMPARE(db.select(QStringLiteral("select * from ureturn")).rowCount(), 0);
+}
+
 // Declined, the follow-up stays marked dissatisfied without appointment.
 void CustomerCareTest::dissatisfiedFollowUpBooksAnAppointment_data() {
     QTest::addColumn<bool>("book");

@@ -348,7 +348,7 @@ FollowUpDialog::FollowUpDialog(const QVariantMap& row, QWidget* parent)
 
 void FollowUpDialog::finish() {
     care::FollowUpDraft d{.wxNo = text(QStringLiteral("wx_no")),
-                          .visitor = entry(QStringLiteral("hfr"))->text(),
+                          .visitor = entry(QStringLiteral("hfr"))->text().trimmed(),
                           .opinion = text(QStringLiteral("khyj")).trimmed(),
                           .content = text(QStringLiteral("hfnr")).trimmed(),
                           .result = text(QStringLiteral("hfjg")).trimmed(),
@@ -356,7 +356,6 @@ void FollowUpDialog::finish() {
                           .openedAt = m_openedAt};
     if (refused({{d.visitor.isEmpty(), care::msg::visitorRequired()}}))
         return;
-    d.visitor = d.visitor.trimmed();
     if (!confirmAndPost("care.followUp", "确定完成吗？", "hf_no", [&] { return care::completeFollowUp(dm(), d); }))
         return;
     if (d.satisfaction == care::msg::dissatisfied() &&
