@@ -54,6 +54,7 @@
 #include <QSqlDriver>
 #include <QTabWidget>
 #include <QTimer>
+#include <memory>
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -364,6 +365,31 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
             });
 }
 
+// A window that reads its rows beside itself and says so (a loaded()
+// signal): the time until its rows are shown.
+void measureRowsReady(const Options& o, const Shop& shop, const ScreenPlan& plan) {
+    {
+        std::unique_ptr<QWidget> probe(plan.create());
+        if (probe->metaObject()->indexOfSignal("loaded()") < 0)
+            return;
+    }
+    measure(o, shop.engine, plan.title + QStringLiteral(": rows ready"),
+            [&] {
+                std::unique_ptr<QWidget> s(plan.create());
+                QEventLoop loop;
+                QObject::connect(s.get(), SIGNAL(loaded()), &loop, SLOT(quit()));
+                QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+                const double ms = timed([&] {
+                    s->show();
+                    loop.exec();
+                });
+                s.reset();
+                settle();
+                return ms;
+            },
+            {});
+}
+
 // The screens that are not lists: opened, and the query screens among them
 // queried with their default filters; their statements live in their logic
 // functions, which the raw side does not repeat.
@@ -386,6 +412,7 @@ void measureQueryScreen(const Options& o, const Shop& shop, const ScreenPlan& pl
                 return ms;
             },
             {});
+    measureRowsReady(o, shop, plan);
 }
 
 // A report queried as an owner would: the first warehouse where the report

@@ -63,4 +63,8 @@ QStringList paymentMethods(const Db& db) {
     return columnTexts(db, QStringLiteral("select jsfs from jsfsxx order by rowid"), QStringLiteral("jsfs"));
 }
 
+QString warehouseNameColumn(const QString& codeColumn) {
+    return QStringLiteral("(select min(kfname) from depot where depot.kfcode=%1)").arg(codeColumn);
+}
+
 }  // namespace lookups

@@ -38,4 +38,10 @@ QStringList employeeNames(const Db& db);
 // Payment methods (jsfsxx.jsfs) in their stored order.
 QStringList paymentMethods(const Db& db);
 
+// A statement's expression for the name of the warehouse whose number is the
+// column `codeColumn` (a program constant such as "a.kfcode"; null for -1).
+// A query lists it as a column instead of joining the depot table: a count
+// over the query then never reads the depot table at all.
+QString warehouseNameColumn(const QString& codeColumn);
+
 }  // namespace lookups

@@ -1,6 +1,7 @@
 #include "purchase/stock_in_queries.h"
 
 #include "app/list_filters.h"
+#include "masterdata/lookups.h"
 
 namespace stockin {
 
@@ -16,11 +17,10 @@ ListFilter fragment(const char* name, const char* caption, const char* column,
 ListQuery lineQuery() {
     ListQuery q;
     q.from = QStringLiteral(
-        "select a.rk_no,a.pjcode,a.pjname,a.parea,a.rkdj,a.rkqty,a.units,a.rkjine,b.gname,b.rk_date,a.chexi,"
-        "a.chexing,b.cg_name,b.czy,b.kfcode,b.hjjine,b.hjjine_hs,b.she,c.kfname from rkmx a "
-        "join rkmxsum b on a.rk_no=b.rk_no "
-        "left join (select kfcode,min(kfname) as kfname from depot group by kfcode) c on b.kfcode=c.kfcode "
-        "where b.rkjd=0");
+                 "select a.rk_no,a.pjcode,a.pjname,a.parea,a.rkdj,a.rkqty,a.units,a.rkjine,b.gname,b.rk_date,a.chexi,"
+                 "a.chexing,b.cg_name,b.czy,b.kfcode,b.hjjine,b.hjjine_hs,b.she,") +
+             lookups::warehouseNameColumn(QStringLiteral("b.kfcode")) +
+             QStringLiteral(" as kfname from rkmx a join rkmxsum b on a.rk_no=b.rk_no where b.rkjd=0");
     q.filters = {fragment("edtdh", "入库单号：", "rk_no"),
                  ListFilter::choice(QStringLiteral("cbck"), QStringLiteral("仓库："), QStringLiteral("kfname=:kfm"),
                                     {QStringLiteral("kfm")}, {}),

@@ -1,6 +1,7 @@
 #include "sales/sales_queries.h"
 
 #include "app/list_filters.h"
+#include "masterdata/lookups.h"
 
 namespace salesquery {
 
@@ -21,8 +22,7 @@ ListFilter dates(const char* column, const char* endCaption) {
 }
 
 // The warehouse's name beside each line (none for kfcode -1).
-const QString depotNames = QStringLiteral(
-    " left join (select kfcode,min(kfname) as kfname from depot group by kfcode) c on a.kfcode=c.kfcode");
+QString depotName() { return lookups::warehouseNameColumn(QStringLiteral("a.kfcode")) + QStringLiteral(" as kfname"); }
 
 }  // namespace
 
@@ -30,9 +30,8 @@ ListQuery salesQuery() {
     ListQuery q;
     q.from = QStringLiteral("select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,a.xsprice,a.xsqty,a.xsjine,"
                             "a.xs_no,b.khmc,b.xs_date,b.jbr,b.czy,b.lxr1,b.lxphone1,b.xsremark,b.khcode,b.shl,b.she,"
-                            "b.xsdjine_hs,b.xsdjine,b.fplx,a.kfcode,a.costprice,c.kfname from pjxsmx a "
-                            "join pjxsmxsum b on a.xs_no=b.xs_no") +
-             depotNames;
+                            "b.xsdjine_hs,b.xsdjine,b.fplx,a.kfcode,a.costprice,") +
+             depotName() + QStringLiteral(" from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no");
     q.filters = {warehouse(),
                  fragment("edtdh", "销售单号：", "xs_no"),
                  fragment("edtkh", "客户名称：", "khmc"),
@@ -61,8 +60,8 @@ ListQuery requisitionQuery() {
     ListQuery q;
     q.from = QStringLiteral("select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,a.llprice,a.llqty,a.lljine,"
                             "a.ll_no,b.khmc,b.ll_date,b.jbr,b.czy,b.cpcode,b.llremark,b.khcode,b.lldjine,b.wx_no,"
-                            "a.kfcode,a.costprice,c.kfname from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no") +
-             depotNames;
+                            "a.kfcode,a.costprice,") +
+             depotName() + QStringLiteral(" from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no");
     q.filters = {warehouse(),
                  fragment("edtlldh", "领料单号：", "ll_no"),
                  fragment("edtwxdh", "维修单号：", "wx_no"),

@@ -1,4 +1,5 @@
 #include "stock/ui/stock_alarm_window.h"
+#include "app/background_value.h"
 #include "app/ui/grid_export.h"
 #include "app/ui/guard.h"
 #include "app/ui/shell_helpers.h"
@@ -55,15 +56,18 @@ StockAlarmWindow::StockAlarmWindow(QWidget* parent) : QDialog(parent, noTitleBut
             exportGridWithDialog(m_grid);
     });
     ui::on(quit, &QPushButton::clicked, this, [this] { close(); });
+    m_run = new BackgroundValue(this);
+    // A failed statement shows an empty list, as a list without rows.
+    ui::on(m_run, &BackgroundValue::ready, this,
+           [this](const QVariant& rows, bool ok) { showRows(ok ? rows.value<SqlTable>() : SqlTable()); });
 }
 
 void StockAlarmWindow::reload() {
-    SqlTable rows;
-    try {
-        rows = stockalarm::rows(dm());
-    } catch (const SqlError&) {
-        rows = SqlTable();
-    }
+    m_summary->setText(QStringLiteral("正在查询库存报警记录……"));
+    m_run->start(dm(), [](const Db& db) { return QVariant::fromValue(stockalarm::rows(db)); });
+}
+
+void StockAlarmWindow::showRows(const SqlTable& rows) {
     // Column order of the list: code, name, origin, quantity, model, series, warehouse.
     SqlTable shown;
     shown.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"),  QStringLiteral("parea"),
@@ -78,6 +82,7 @@ void StockAlarmWindow::reload() {
     m_model->setTable(shown);
     m_grid->resizeColumnsToContents();
     m_summary->setText(stockalarm::summary(shown.rowCount()));
+    emit loaded();
 }
 
 int StockAlarmWindow::rowCount() const { return m_model->rowCount(); }
