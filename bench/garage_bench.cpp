@@ -702,9 +702,10 @@ void measureSpreadsheets(const Options& o, const Shop& shop) {
     auto raw = rawOf(shop);
     const QString folder = shop.engine == Engine::SQLite ? shop.folder : QDir::tempPath();
     const int rows = std::max(1000, shop.size.customers / 10);
-    const QString sheet = customerSheet(folder, rows);
     const QDateTime now = QDateTime::currentDateTime();
-    if (o.wanted(QStringLiteral("import")))
+    // The sheet is written only for the measurement that reads it.
+    const QString sheet = o.wanted(QStringLiteral("import")) ? customerSheet(folder, rows) : QString();
+    if (!sheet.isEmpty())
         measure(
             o, shop.engine, QStringLiteral("import: %1 customers from .xlsx (raw: the rows inserted)").arg(rows),
             [&] {

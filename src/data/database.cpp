@@ -170,7 +170,9 @@ void Database::close() {
     {
         QSqlDatabase db = connection();
         // The prepared statements go first, while the connection can still
-        // free them on the server.
+        // free them (on the server, and on the file, which closes only
+        // when none is left), even where a copy of this handle keeps the cache.
+        releaseStatements();
         static_cast<Db&>(*this) = Db();
         m_link = ServerLink();
         if (db.isOpen())

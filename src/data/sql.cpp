@@ -1,6 +1,7 @@
 #include "data/sql.h"
 #include "data/connection_loss.h"
 #include "data/sql_raw.h"
+#include "data/sqlite_statements.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -111,6 +112,8 @@ public:
     };
     std::unordered_map<QString, Entry> entries;
     static constexpr std::size_t limit = 256;
+    // The embedded engine's statements, run straight on its handle.
+    std::unique_ptr<SqliteStatements> sqlite;
 };
 
 // A query ready to run: the cached one of its statement, or one of its own.
@@ -245,7 +248,26 @@ PreparedQuery Db::prepare(const QString& statement, const SqlParams& params, boo
     return prepared;
 }
 
+SqliteStatements* Db::direct() const {
+    if (m_engine != Engine::SQLite || !m_cache)
+        return nullptr;
+    if (!m_cache->sqlite)
+        if (sqlite3* handle = sqlraw::sqliteHandle(m_connection); handle && m_connection.isOpen())
+            m_cache->sqlite = std::make_unique<SqliteStatements>(handle);
+    return m_cache->sqlite.get();
+}
+
+void Db::releaseStatements() {
+    if (!m_cache)
+        return;
+    if (m_cache->sqlite)
+        m_cache->sqlite->clear();
+    m_cache->entries.clear();
+}
+
 int Db::exec(const QString& statement, const SqlParams& params) const {
+    if (SqliteStatements* direct = this->direct())
+        return direct->run(statement, params, {}, {});
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
         QSqlQuery& query = *prepared.query;
@@ -258,6 +280,16 @@ int Db::exec(const QString& statement, const SqlParams& params) const {
 }
 
 SqlTable Db::select(const QString& statement, const SqlParams& params) const {
+    if (SqliteStatements* direct = this->direct()) {
+        SqlTable table;
+        direct->run(
+            statement, params, [&](const QStringList& names) { table.columns = names; },
+            [&](const QVariantList& row) {
+                table.rows << row;
+                return true;
+            });
+        return table;
+    }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
         QSqlQuery& query = *prepared.query;
@@ -318,68 +350,16 @@ void bind(sqlite3_stmt* s, int at, const QVariant& given) {
 
 }  // namespace sqlraw
 
-namespace {
-
-using sqlraw::sqliteHandle;
-
-QVariant columnValue(sqlite3_stmt* s, int c) {
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, c));
-    case SQLITE_NULL: return {};
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
-    }
-}
-
-}  // namespace
-
 // Many rows are read straight from SQLite as UTF-8: the driver's own path
 // turns every text into UTF-16 inside the engine first, which costs more
 // than the export that needs the rows.
 void Db::forEach(const QString& statement, const SqlParams& params, const std::function<bool(const QVariantList&)>& row,
                  const std::function<void(const QStringList&)>& columns) const {
-    sqlite3* raw = m_engine == Engine::SQLite ? sqliteHandle(m_connection) : nullptr;
-    if (!raw) {
-        forEachThroughDriver(statement, params, row, columns);
+    if (SqliteStatements* direct = this->direct()) {
+        direct->run(statement, params, columns, row, SqliteStatements::Keep::No);
         return;
     }
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = statement.toUtf8();
-    if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
-        throw SqlError(statement, QString::fromUtf8(sqlite3_errmsg(raw)));
-    struct Finalize {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{s};
-    for (int i = 1; i <= sqlite3_bind_parameter_count(s); ++i) {
-        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(s, i));
-        const QString bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-        if (!params.contains(bare) && !params.contains(name))
-            throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
-        sqlraw::bind(s, i, params.contains(bare) ? params.value(bare) : params.value(name));
-    }
-    const int count = sqlite3_column_count(s);
-    if (columns) {
-        QStringList names;
-        for (int c = 0; c < count; ++c)
-            names << QString::fromUtf8(sqlite3_column_name(s, c));
-        columns(names);
-    }
-    QVariantList values;
-    values.reserve(count);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        values.clear();
-        for (int c = 0; c < count; ++c)
-            values << columnValue(s, c);
-        if (!row(values))
-            return;
-    }
-    if (rc != SQLITE_DONE)
-        throw SqlError(statement, QString::fromUtf8(sqlite3_errmsg(raw)));
+    forEachThroughDriver(statement, params, row, columns);
 }
 
 void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
@@ -414,6 +394,14 @@ void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
 }
 
 QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
+    if (SqliteStatements* direct = this->direct()) {
+        QVariant value;
+        direct->run(statement, params, {}, [&](const QVariantList& row) {
+            value = row.value(0);
+            return false;
+        });
+        return value;
+    }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
         QSqlQuery& query = *prepared.query;
@@ -428,6 +416,14 @@ QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
 }
 
 bool Db::exists(const QString& statement, const SqlParams& params) const {
+    if (SqliteStatements* direct = this->direct()) {
+        bool found = false;
+        direct->run(statement, params, {}, [&](const QVariantList&) {
+            found = true;
+            return false;
+        });
+        return found;
+    }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
         QSqlQuery& query = *prepared.query;

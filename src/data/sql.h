@@ -53,6 +53,7 @@ public:
 // a Db handle.
 class StatementCache;
 struct PreparedQuery;
+class SqliteStatements;
 
 // The two engines the program runs on: the embedded SQLite file (the
 // default, one workstation or a few on one machine) and a PostgreSQL server
@@ -99,7 +100,13 @@ public:
     // an earlier one of the same name; the name must be a plain identifier.
     void makeWorkTable(const QString& table, const QString& selectStatement, const SqlParams& params = {}) const;
 
+protected:
+    // Frees the connection's prepared statements (before it closes).
+    void releaseStatements();
+
 private:
+    // The embedded engine's own statements of this connection, or null on the server.
+    SqliteStatements* direct() const;
     PreparedQuery prepare(const QString& statement, const SqlParams& params, bool reuse) const;
     void forEachThroughDriver(const QString& statement, const SqlParams& params,
                               const std::function<bool(const QVariantList&)>& row,
