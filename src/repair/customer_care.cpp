@@ -120,9 +120,13 @@ bool followUpOverdue(const QVariant& settledAt, const QDateTime& now) {
     return at.isValid() && at.addDays(3) < now;
 }
 
+Outcome checkFollowUp(const FollowUpDraft& d) {
+    return d.visitor.isEmpty() ? Outcome::failure(msg::visitorRequired()) : Outcome::success();
+}
+
 Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
-    if (d.visitor.isEmpty())
-        return Posted<QString>::failure(msg::visitorRequired());
+    if (Outcome o = checkFollowUp(d); !o)
+        return Posted<QString>::failure(o.message);
     const bool happy = d.satisfaction != msg::dissatisfied();
     return posting::run(db, msg::followUpFailed(), [&]() -> Posted<QString> {
         // The order's own row is the source, read under the lock: a second
@@ -154,11 +158,17 @@ Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
 
 // ---------------------------------------------------------- appointments
 
-Posted<QString> makeAppointment(Database& db, const AppointmentDraft& d) {
+Outcome checkAppointment(const AppointmentDraft& d) {
     if (d.content.isEmpty() || d.booker.isEmpty() || !d.arrival.isValid())
-        return Posted<QString>::failure(msg::appointmentRequired());
+        return Outcome::failure(msg::appointmentRequired());
     if (d.khcode.trimmed().isEmpty())
-        return Posted<QString>::failure(msg::pickVehicle());
+        return Outcome::failure(msg::pickVehicle());
+    return Outcome::success();
+}
+
+Posted<QString> makeAppointment(Database& db, const AppointmentDraft& d) {
+    if (Outcome o = checkAppointment(d); !o)
+        return Posted<QString>::failure(o.message);
     return posting::run(db, msg::followUpFailed(), [&]() -> Posted<QString> {
         const QString number = takeDocumentNumber(db, QStringLiteral("YY"));
         db.exec(QStringLiteral("insert into useryy(yy_no,yy_date,khmc,lxr1,lxphone1,cpcode,khcode,hf_no,yynr,"
@@ -244,11 +254,17 @@ ListQuery serviceDueQuery(int interval, const QDate& lastBefore) {
 
 // ------------------------------------------------------------ complaints
 
+Outcome checkComplaint(const ComplaintDraft& d) {
+    if (d.content.isEmpty() || (d.plate.isEmpty() && d.wxNo.isEmpty()))
+        return Outcome::failure(msg::complaintRequired());
+    if (d.wxNo.isEmpty() || d.khcode.trimmed().isEmpty())
+        return Outcome::failure(msg::pickVehicle());
+    return Outcome::success();
+}
+
 Posted<QString> enterComplaint(Database& db, const ComplaintDraft& d) {
-    if (d.wxNo.isEmpty() || d.content.isEmpty())
-        return Posted<QString>::failure(msg::complaintRequired());
-    if (d.khcode.trimmed().isEmpty())
-        return Posted<QString>::failure(msg::pickVehicle());
+    if (Outcome o = checkComplaint(d); !o)
+        return Posted<QString>::failure(o.message);
     return posting::run(db, msg::complaintFailed(), [&]() -> Posted<QString> {
         const SqlTable o = settledOrder(db, d.wxNo);
         if (o.isEmpty())
@@ -268,9 +284,13 @@ Posted<QString> enterComplaint(Database& db, const ComplaintDraft& d) {
     });
 }
 
+Outcome checkHandling(const HandlingDraft& d) {
+    return d.plan.isEmpty() ? Outcome::failure(msg::planRequired()) : Outcome::success();
+}
+
 Outcome handleComplaint(Database& db, const HandlingDraft& d) {
-    if (d.plan.isEmpty())
-        return Outcome::failure(msg::planRequired());
+    if (Outcome o = checkHandling(d); !o)
+        return o;
     return posting::run(db, msg::handlingFailed(), [&]() -> Outcome {
         const int n = db.exec(QStringLiteral("update userts set tscl=:cl,tsremark=:bz,cl_date=:rq,tsbj=0 "
                                              "where ts_no=:dh and tsbj=1"),
