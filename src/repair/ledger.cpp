@@ -113,4 +113,10 @@ QVariantMap order(const Db& db, const QString& wxNo) {
     return t.isEmpty() ? QVariantMap() : t.rowMap(0);
 }
 
+QString pickUpReminderSentAt(const Db& db, const QString& wxNo) {
+    return db.scalar(QStringLiteral("select dxdate from wx_receive where wx_no=:dh"), {{QStringLiteral("dh"), wxNo}})
+        .toString()
+        .trimmed();
+}
+
 }  // namespace ledger

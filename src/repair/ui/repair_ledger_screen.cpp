@@ -234,10 +234,7 @@ void RepairLedgerScreen::remindPickUp() {
         return;
     }
     const QString customer = currentText(QStringLiteral("khmc"));
-    const QString sentAt =
-        dm().scalar(QStringLiteral("select dxdate from wx_receive where wx_no=:dh"), {{QStringLiteral("dh"), wxNo}})
-            .toString()
-            .trimmed();
+    const QString sentAt = ledger::pickUpReminderSentAt(dm(), wxNo);
     if (!sentAt.isEmpty() &&
         !seams::confirm(QStringLiteral("ledger.smsAgain"), sentAt + QStringLiteral(" 已向客户 ") + customer +
                                                                QStringLiteral(" 发送过短信提醒，确定重新发送吗？")))
