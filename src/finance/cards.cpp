@@ -10,32 +10,52 @@ namespace {
 
 QVariant money(Decimal d) { return QVariant::fromValue(d.round2()); }
 
+// A new card's account, usable, issued `now`, with no consumption yet.
+struct Account {
+    QString hyNo, khcode, kind;
+    Decimal balance;
+    qint64 points = 0;
+    Decimal remainder;
+};
+
+void openAccount(Database& db, const Account& a, const QDateTime& now) {
+    db.exec(QStringLiteral("insert into hykjl(hy_no,hykje,hylje,hyljjf,hyye,khcode,hylx,fk_date,hybj) "
+                           "values(:hyh,:je,0,:jf,:ye,:khh,:lx,:rq,0)"),
+            {{QStringLiteral("hyh"), a.hyNo},
+             {QStringLiteral("je"), money(a.balance)},
+             {QStringLiteral("jf"), a.points},
+             {QStringLiteral("ye"), money(a.remainder)},
+             {QStringLiteral("khh"), a.khcode},
+             {QStringLiteral("lx"), a.kind},
+             {QStringLiteral("rq"), sqltext::dateTimeText(now)}});
+}
+
+QString movementNumber(const char* prefix, const QDateTime& now) {
+    return QLatin1String(prefix) + now.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
 void topUpMovement(Database& db, const QString& hyNo, Decimal amount, const QDateTime& now, const QString& czy) {
-    db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
-                           "values(:hyh,:ckh,:rq,0,:kje,:zfe,0,:fl,'',:cz,'')"),
-            {{QStringLiteral("hyh"), hyNo},
-             {QStringLiteral("ckh"), QStringLiteral("CZ") + now.toString(QStringLiteral("yyyyMMddHHmmss"))},
-             {QStringLiteral("rq"), sqltext::dateTimeText(now)},
-             {QStringLiteral("kje"), money(Decimal() - amount)},
-             {QStringLiteral("zfe"), money(amount)},
-             {QStringLiteral("fl"), QStringLiteral("充值")},
-             {QStringLiteral("cz"), czy}});
+    recordMovement(db, {.hyNo = hyNo,
+                        .ckNo = movementNumber("CZ", now),
+                        .at = sqltext::dateTimeText(now),
+                        .cardPart = (Decimal() - amount).round2(),
+                        .selfPaid = amount.round2(),
+                        .kind = QStringLiteral("充值"),
+                        .operatorName = czy});
 }
 
 // One side of a re-issue: `amount` leaves the card (negative: arrives) and
 // `points` arrive.
 void reissueMovement(Database& db, const QString& hyNo, Decimal amount, qint64 points, const QString& note,
                      const QDateTime& now, const QString& czy) {
-    db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
-                           "values(:hyh,:ckh,:rq,0,:kje,0,:jf,:fl,:bz,:cz,'')"),
-            {{QStringLiteral("hyh"), hyNo},
-             {QStringLiteral("ckh"), QStringLiteral("BK") + now.toString(QStringLiteral("yyyyMMddHHmmss"))},
-             {QStringLiteral("rq"), sqltext::dateTimeText(now)},
-             {QStringLiteral("kje"), money(amount)},
-             {QStringLiteral("jf"), points},
-             {QStringLiteral("fl"), QStringLiteral("补卡")},
-             {QStringLiteral("bz"), note},
-             {QStringLiteral("cz"), czy}});
+    recordMovement(db, {.hyNo = hyNo,
+                        .ckNo = movementNumber("BK", now),
+                        .at = sqltext::dateTimeText(now),
+                        .cardPart = amount.round2(),
+                        .points = points,
+                        .kind = QStringLiteral("补卡"),
+                        .note = note,
+                        .operatorName = czy});
 }
 
 // The number a card was re-issued under (from its transfer movement), or
@@ -50,6 +70,21 @@ QString reissuedTo(const Db& db, const QString& hyNo) {
 }
 
 }  // namespace
+
+void recordMovement(Database& db, const Movement& m) {
+    db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
+                           "values(:hyh,:ckh,:rq,:xfe,:kje,:zfe,:jf,:fl,:bz,:cz,'')"),
+            {{QStringLiteral("hyh"), m.hyNo},
+             {QStringLiteral("ckh"), m.ckNo},
+             {QStringLiteral("rq"), m.at},
+             {QStringLiteral("xfe"), QVariant::fromValue(m.consumed)},
+             {QStringLiteral("kje"), QVariant::fromValue(m.cardPart)},
+             {QStringLiteral("zfe"), QVariant::fromValue(m.selfPaid)},
+             {QStringLiteral("jf"), m.points},
+             {QStringLiteral("fl"), m.kind},
+             {QStringLiteral("bz"), m.note},
+             {QStringLiteral("cz"), m.operatorName}});
+}
 
 Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const QDateTime& now,
                 const QString& operatorName) {
@@ -74,15 +109,14 @@ Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const 
                 QStringLiteral("会员卡“%1”已补卡，余额已转入新卡“%2”，不能再次补卡。").arg(from, movedTo));
         const Decimal balance = card.decimal(0, QStringLiteral("hykje"));
         const qint64 points = card.value(0, QStringLiteral("hyljjf")).toLongLong();
-        db.exec(QStringLiteral("insert into hykjl(hy_no,hykje,hylje,hyljjf,hyye,khcode,hylx,fk_date,hybj) "
-                               "values(:hyh,:je,0,:jf,:ye,:khh,:lx,:rq,0)"),
-                {{QStringLiteral("hyh"), to},
-                 {QStringLiteral("je"), money(balance)},
-                 {QStringLiteral("jf"), points},
-                 {QStringLiteral("ye"), money(card.decimal(0, QStringLiteral("hyye")))},
-                 {QStringLiteral("khh"), card.text(0, QStringLiteral("khcode"))},
-                 {QStringLiteral("lx"), card.text(0, QStringLiteral("hylx"))},
-                 {QStringLiteral("rq"), sqltext::dateTimeText(now)}});
+        openAccount(db,
+                    {.hyNo = to,
+                     .khcode = card.text(0, QStringLiteral("khcode")),
+                     .kind = card.text(0, QStringLiteral("hylx")),
+                     .balance = balance,
+                     .points = points,
+                     .remainder = card.decimal(0, QStringLiteral("hyye"))},
+                    now);
         db.exec(QStringLiteral("update hykjl set hykje=0,hyljjf=0,hyye=0,hybj=1 where hy_no=:hyh"),
                 {{QStringLiteral("hyh"), from}});
         reissueMovement(db, from, balance, -points, QStringLiteral("转至") + to, now, operatorName);
@@ -103,13 +137,8 @@ Outcome issue(Database& db, const CardDraft& d, const QDateTime& now, const QStr
         if (!db.exists(QStringLiteral("select khcode from khinfo where khcode=:khh"),
                        {{QStringLiteral("khh"), d.khcode.trimmed()}}))
             return Outcome::failure(QStringLiteral("请选择客户。"));
-        db.exec(QStringLiteral("insert into hykjl(hy_no,hykje,hylje,hyljjf,hyye,khcode,hylx,fk_date,hybj) "
-                               "values(:hyh,:je,0,0,0,:khh,:lx,:rq,0)"),
-                {{QStringLiteral("hyh"), hyNo},
-                 {QStringLiteral("je"), money(d.opening)},
-                 {QStringLiteral("khh"), d.khcode.trimmed()},
-                 {QStringLiteral("lx"), d.kind.trimmed()},
-                 {QStringLiteral("rq"), sqltext::dateTimeText(now)}});
+        openAccount(db, {.hyNo = hyNo, .khcode = d.khcode.trimmed(), .kind = d.kind.trimmed(), .balance = d.opening},
+                    now);
         if (d.opening > Decimal())
             topUpMovement(db, hyNo, d.opening, now, operatorName);
         return Outcome::success(QStringLiteral("开卡成功。"));

@@ -41,6 +41,24 @@ Outcome reissue(Database& db, const QString& oldNo, const QString& newNo, const 
 // Blocks or unblocks a card.
 Outcome setBlocked(Database& db, const QString& hyNo, bool blocked);
 
+// One movement of a card, a row of hyxfmx, as every posting that moves a
+// card writes it: a charge by repair order, a top-up, a re-issue transfer.
+// Amounts are bound as given.
+struct Movement {
+    QString hyNo;
+    QString ckNo;       // the repair order charged, or the kind's prefix and the time
+    QString at;         // sk_date, as stored
+    Decimal consumed;   // bcxfe: the consumption it counts
+    Decimal cardPart;   // kje: taken off the card (negative: put on it)
+    Decimal selfPaid;   // zfe: paid besides the card
+    qint64 points = 0;  // bcjf: earned (negative: given away)
+    QString kind;       // flmc: the order category, 充值 or 补卡
+    QString note;       // bz
+    QString operatorName;
+};
+// Writes the movement; it runs inside the caller's posting.
+void recordMovement(Database& db, const Movement& m);
+
 // Cards with their owners; filters edthyh card number, edtkhmc customer.
 ListQuery cardQuery();
 // The movements of every card with the card's owner: filters edthyh card

@@ -5,6 +5,7 @@
 #include "data/posting.h"
 #include "data/seams.h"
 #include "data/stored_queries.h"
+#include "finance/cards.h"
 #include "repair/order_states.h"
 #include "repair/settlement.h"
 
@@ -514,17 +515,15 @@ void chargeCard(Database& db, const PaymentDraft& d, const StoredOrder& o, const
              {QStringLiteral("jf"), c.points.points},
              {QStringLiteral("ye"), money(c.points.remainder)},
              {QStringLiteral("hyh"), o.hyNo}});
-    db.exec(QStringLiteral("insert into hyxfmx(hy_no,ck_no,sk_date,bcxfe,kje,zfe,bcjf,flmc,bz,czy,xfdd) "
-                           "values(:hyh,:ckh,:rq,:xfe,:kje,:zfe,:jf,:fl,'',:cz,'')"),
-            {{QStringLiteral("hyh"), o.hyNo},
-             {QStringLiteral("ckh"), d.wxdh},
-             {QStringLiteral("rq"), result.syDate},
-             {QStringLiteral("xfe"), money(o.due)},
-             {QStringLiteral("kje"), money(c.split.cardPart)},
-             {QStringLiteral("zfe"), money(c.split.selfPaid)},
-             {QStringLiteral("jf"), c.points.points},
-             {QStringLiteral("fl"), o.flmc},
-             {QStringLiteral("cz"), d.czy}});
+    cards::recordMovement(db, {.hyNo = o.hyNo,
+                               .ckNo = d.wxdh,
+                               .at = result.syDate,
+                               .consumed = o.due,
+                               .cardPart = c.split.cardPart,
+                               .selfPaid = c.split.selfPaid,
+                               .points = c.points.points,
+                               .kind = o.flmc,
+                               .operatorName = d.czy});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "repair/customer_care.h"
 
+#include "app/list_filters.h"
 #include "data/numbering.h"
 #include "data/posting.h"
 #include "repair/order_states.h"
@@ -7,12 +8,6 @@
 namespace care {
 
 namespace {
-
-ListFilter like(const char* name, const char* caption, const char* column, const char* param) {
-    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption),
-                            QStringLiteral("%1 like :%2 escape '\\'").arg(QLatin1String(column), QLatin1String(param)),
-                            {QLatin1String(param)});
-}
 
 ListFilter dates(const char* caption, const char* column) {
     return ListFilter::dateRange(QStringLiteral("derq1"), QString::fromUtf8(caption), QStringLiteral("derq2"),
@@ -95,8 +90,10 @@ ListQuery followUpQuery(int interval) {
         ListFilter::choice(QStringLiteral("cblc"), QStringLiteral("里程段："),
                            QStringLiteral("lcs>cast(:lc1 as integer)-:lcjg and lcs<=cast(:lc2 as integer)"),
                            {QStringLiteral("lc1"), QStringLiteral("lc2")}, {msg::allMileages()});
-    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph"), like("edtkhmc", "客户名称：", "khmc", "khm"),
-                 like("edtdph", "底盘号：", "vincode", "vin"), dates("结算日期：", "js_date"), band};
+    q.filters = {listfilters::fragment(QStringLiteral("edtcph"), QStringLiteral("车牌号："), QStringLiteral("cpcode")),
+                 listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), QStringLiteral("khmc")),
+                 listfilters::fragment(QStringLiteral("edtdph"), QStringLiteral("底盘号："), QStringLiteral("vincode")),
+                 dates("结算日期：", "js_date"), band};
     q.keyColumns = {QStringLiteral("wx_no")};
     q.defaultSort = {QStringLiteral("js_date"), false};
     return q;
@@ -120,9 +117,13 @@ bool followUpOverdue(const QVariant& settledAt, const QDateTime& now) {
     return at.isValid() && at.addDays(3) < now;
 }
 
+Outcome checkFollowUp(const FollowUpDraft& d) {
+    return d.visitor.isEmpty() ? Outcome::failure(msg::visitorRequired()) : Outcome::success();
+}
+
 Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
-    if (d.visitor.isEmpty())
-        return Posted<QString>::failure(msg::visitorRequired());
+    if (Outcome o = checkFollowUp(d); !o)
+        return Posted<QString>::failure(o.message);
     const bool happy = d.satisfaction != msg::dissatisfied();
     return posting::run(db, msg::followUpFailed(), [&]() -> Posted<QString> {
         // The order's own row is the source, read under the lock: a second
@@ -154,11 +155,17 @@ Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
 
 // ---------------------------------------------------------- appointments
 
-Posted<QString> makeAppointment(Database& db, const AppointmentDraft& d) {
+Outcome checkAppointment(const AppointmentDraft& d) {
     if (d.content.isEmpty() || d.booker.isEmpty() || !d.arrival.isValid())
-        return Posted<QString>::failure(msg::appointmentRequired());
+        return Outcome::failure(msg::appointmentRequired());
     if (d.khcode.trimmed().isEmpty())
-        return Posted<QString>::failure(msg::pickVehicle());
+        return Outcome::failure(msg::pickVehicle());
+    return Outcome::success();
+}
+
+Posted<QString> makeAppointment(Database& db, const AppointmentDraft& d) {
+    if (Outcome o = checkAppointment(d); !o)
+        return Posted<QString>::failure(o.message);
     return posting::run(db, msg::followUpFailed(), [&]() -> Posted<QString> {
         const QString number = takeDocumentNumber(db, QStringLiteral("YY"));
         db.exec(QStringLiteral("insert into useryy(yy_no,yy_date,khmc,lxr1,lxphone1,cpcode,khcode,hf_no,yynr,"
@@ -189,8 +196,11 @@ ListQuery appointmentQuery() {
     ListQuery q;
     q.from = QStringLiteral("select y.*,(select min(r.wx_date) from wx_receive r where r.cpcode=y.cpcode "
                             "and r.cpcode<>'' and r.wx_date>=substr(y.yy_date,1,10)) as sjdz_date from useryy y");
-    q.filters = {like("edtyydh", "预约单号：", "yy_no", "yyh"), like("edtkhmc", "客户名称：", "khmc", "khm"),
-                 like("edtcph", "车 牌 号：", "cpcode", "cph"), dates("预约日期：", "yy_date")};
+    q.filters = {
+        listfilters::fragment(QStringLiteral("edtyydh"), QStringLiteral("预约单号："), QStringLiteral("yy_no")),
+        listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), QStringLiteral("khmc")),
+        listfilters::fragment(QStringLiteral("edtcph"), QStringLiteral("车 牌 号："), QStringLiteral("cpcode")),
+        dates("预约日期：", "yy_date")};
     q.keyColumns = {QStringLiteral("yy_no")};
     return q;
 }
@@ -212,7 +222,7 @@ ListQuery vehiclePickerQuery() {
     ListQuery q;
     q.from = QStringLiteral("select a.cpcode,a.model,a.vincode,a.fdjcode,a.mileage,b.khcode,b.khmc,b.lxr1,b.lxphone1 "
                             "from carinfo a join khinfo b on a.khcode=b.khcode");
-    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph")};
+    q.filters = {listfilters::fragment(QStringLiteral("edtcph"), QStringLiteral("车牌号："), QStringLiteral("cpcode"))};
     q.keyColumns = {QStringLiteral("cpcode")};
     return q;
 }
@@ -237,18 +247,26 @@ ListQuery serviceDueQuery(int interval, const QDate& lastBefore) {
     q.fixedParams = {{QStringLiteral("jg"), interval},   {QStringLiteral("jg2"), interval},
                      {QStringLiteral("jg3"), interval},  {QStringLiteral("yj"), settled()},
                      {QStringLiteral("yj2"), settled()}, {QStringLiteral("before"), sqltext::dateText(lastBefore)}};
-    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph"), like("edtkhmc", "客户名称：", "khmc", "khm")};
+    q.filters = {
+        listfilters::fragment(QStringLiteral("edtcph"), QStringLiteral("车牌号："), QStringLiteral("cpcode")),
+        listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), QStringLiteral("khmc"))};
     q.keyColumns = {QStringLiteral("cpcode")};
     return q;
 }
 
 // ------------------------------------------------------------ complaints
 
+Outcome checkComplaint(const ComplaintDraft& d) {
+    if (d.content.isEmpty() || (d.plate.isEmpty() && d.wxNo.isEmpty()))
+        return Outcome::failure(msg::complaintRequired());
+    if (d.wxNo.isEmpty() || d.khcode.trimmed().isEmpty())
+        return Outcome::failure(msg::pickVehicle());
+    return Outcome::success();
+}
+
 Posted<QString> enterComplaint(Database& db, const ComplaintDraft& d) {
-    if (d.wxNo.isEmpty() || d.content.isEmpty())
-        return Posted<QString>::failure(msg::complaintRequired());
-    if (d.khcode.trimmed().isEmpty())
-        return Posted<QString>::failure(msg::pickVehicle());
+    if (Outcome o = checkComplaint(d); !o)
+        return Posted<QString>::failure(o.message);
     return posting::run(db, msg::complaintFailed(), [&]() -> Posted<QString> {
         const SqlTable o = settledOrder(db, d.wxNo);
         if (o.isEmpty())
@@ -268,9 +286,13 @@ Posted<QString> enterComplaint(Database& db, const ComplaintDraft& d) {
     });
 }
 
+Outcome checkHandling(const HandlingDraft& d) {
+    return d.plan.isEmpty() ? Outcome::failure(msg::planRequired()) : Outcome::success();
+}
+
 Outcome handleComplaint(Database& db, const HandlingDraft& d) {
-    if (d.plan.isEmpty())
-        return Outcome::failure(msg::planRequired());
+    if (Outcome o = checkHandling(d); !o)
+        return o;
     return posting::run(db, msg::handlingFailed(), [&]() -> Outcome {
         const int n = db.exec(QStringLiteral("update userts set tscl=:cl,tsremark=:bz,cl_date=:rq,tsbj=0 "
                                              "where ts_no=:dh and tsbj=1"),
@@ -287,8 +309,10 @@ ListQuery complaintQuery() {
     q.from = QStringLiteral("select t.*,r.recname from userts t left join wx_receive r on r.wx_no=t.wx_no "
                             "and t.wx_no<>''");
     q.filters = {
-        like("edttsdh", "投诉单号：", "ts_no", "tsh"), like("edtcph", "车 牌 号：", "cpcode", "cph"),
-        like("edtkhmc", "客户名称：", "khmc", "khm"), dates("投诉日期：", "ts_date"),
+        listfilters::fragment(QStringLiteral("edttsdh"), QStringLiteral("投诉单号："), QStringLiteral("ts_no")),
+        listfilters::fragment(QStringLiteral("edtcph"), QStringLiteral("车 牌 号："), QStringLiteral("cpcode")),
+        listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), QStringLiteral("khmc")),
+        dates("投诉日期：", "ts_date"),
         ListFilter::check(QStringLiteral("chc"), QStringLiteral("只查询未处理的投诉"), QStringLiteral("tsbj=1"))};
     q.keyColumns = {QStringLiteral("ts_no")};
     return q;
@@ -311,7 +335,7 @@ ListQuery complaintOrderQuery() {
                             "a.lxr1,a.lxphone1,a.wx_date,a.khcode from wx_receive a join wx_expense b "
                             "on b.wx_no=a.wx_no where a.wxjd=:yj");
     q.fixedParams = {{QStringLiteral("yj"), settled()}};
-    q.filters = {like("edtcph", "车牌号：", "cpcode", "cph")};
+    q.filters = {listfilters::fragment(QStringLiteral("edtcph"), QStringLiteral("车牌号："), QStringLiteral("cpcode"))};
     q.keyColumns = {QStringLiteral("wx_no")};
     return q;
 }

@@ -72,6 +72,10 @@ struct FollowUpDraft {
     QDateTime openedAt;
 };
 
+// What a follow-up needs before it is stored: a visitor. The dialog asks it
+// before its question, the posting again.
+Outcome checkFollowUp(const FollowUpDraft& d);
+
 // Stores the follow-up of an order waiting for one and takes the order off
 // the follow-up list, in one posting; the vehicle and customer come from
 // the stored order. Returns the follow-up number.
@@ -89,6 +93,10 @@ struct AppointmentDraft {
     QString followUpNo;  // hf_no: an appointment made from a follow-up
     QString wxNo;        // its order
 };
+
+// What an appointment needs: its content, booker and a valid arrival date,
+// then a vehicle picked with its customer.
+Outcome checkAppointment(const AppointmentDraft& d);
 
 // Stores the appointment; made from a follow-up, it marks that follow-up
 // as answered (hfbj = 0, yy_no). Returns the appointment number.
@@ -118,7 +126,13 @@ struct ComplaintDraft {
     QString wxNo;    // the picked order
     QString content;
     QString complainedAt;  // ts_date as typed
+    QString plate;         // the plate shown; only the check reads it
 };
+
+// What a complaint needs: its content and a picked order. Without content,
+// or with neither a plate nor an order, it asks for both; a plate typed but
+// no order picked asks for the pick.
+Outcome checkComplaint(const ComplaintDraft& d);
 
 // Stores a complaint about a settled order, the vehicle, customer and
 // order details copied from the stored order. Returns the complaint number.
@@ -130,6 +144,8 @@ struct HandlingDraft {
     QString remark;
     QDate handledOn;
 };
+// What a handling needs: its plan.
+Outcome checkHandling(const HandlingDraft& d);
 // Closes an open complaint with its handling; a handled complaint stays as it is.
 Outcome handleComplaint(Database& db, const HandlingDraft& d);
 

@@ -1,18 +1,9 @@
 #include "repair/ledger.h"
 #include "app/color_text.h"
+#include "app/list_filters.h"
 #include "repair/order_states.h"
 
 namespace ledger {
-
-namespace {
-
-ListFilter like(const char* name, const char* caption, const char* column, const char* param) {
-    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption),
-                            QStringLiteral("%1 like :%2 escape '\\'").arg(QLatin1String(column), QLatin1String(param)),
-                            {QLatin1String(param)});
-}
-
-}  // namespace
 
 const QList<StateBox>& stateBoxes() {
     static const QList<StateBox> boxes = {
@@ -28,16 +19,16 @@ ListQuery listQuery() {
     // The customer's QQ number comes along for the list's contact menu.
     q.from = QStringLiteral("select a.*, b.qqcode from wx_receive a left join khinfo b on a.khcode=b.khcode");
     q.filters = {
-        like("edtwxdh", "维修单号：", "wx_no", "wxdh"),
-        like("edtcp", "车 牌 号：", "cpcode", "cph"),
+        listfilters::fragment(QStringLiteral("edtwxdh"), QStringLiteral("维修单号："), QStringLiteral("wx_no")),
+        listfilters::fragment(QStringLiteral("edtcp"), QStringLiteral("车 牌 号："), QStringLiteral("cpcode")),
         ListFilter::choice(QStringLiteral("cbwxfl"), QStringLiteral("维修分类："), QStringLiteral("flmc=:wxfl"),
                            {QStringLiteral("wxfl")}, {}),
         // The reception time is stored as "yyyy-mm-dd hh:mm:ss".
         ListFilter::dateRange(QStringLiteral("Date1"), QStringLiteral("接待日期："), QStringLiteral("Date2"),
                               QStringLiteral("至"), QStringLiteral("wx_date")),
-        like("edtcx", "车 型：", "model", "cx"),
-        like("edtvin", "VIN码：", "vincode", "vinm"),
-        like("edtkhmc", "客户名称：", "khmc", "khm"),
+        listfilters::fragment(QStringLiteral("edtcx"), QStringLiteral("车 型："), QStringLiteral("model")),
+        listfilters::fragment(QStringLiteral("edtvin"), QStringLiteral("VIN码："), QStringLiteral("vincode")),
+        listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), QStringLiteral("khmc")),
     };
     // A state box left unticked leaves its orders out; the state texts are
     // the program's own, bound like every other value.
@@ -120,6 +111,12 @@ SqlTable issuedParts(const Db& db, const QString& wxNo) {
 QVariantMap order(const Db& db, const QString& wxNo) {
     const SqlTable t = db.select(QStringLiteral("select * from wx_receive where wx_no=:wx"), {{"wx", wxNo}});
     return t.isEmpty() ? QVariantMap() : t.rowMap(0);
+}
+
+QString pickUpReminderSentAt(const Db& db, const QString& wxNo) {
+    return db.scalar(QStringLiteral("select dxdate from wx_receive where wx_no=:dh"), {{QStringLiteral("dh"), wxNo}})
+        .toString()
+        .trimmed();
 }
 
 }  // namespace ledger

@@ -65,4 +65,9 @@ SqlTable issuedParts(const Db& db, const QString& wxNo);
 // The stored row of an order (every wx_receive column); empty when gone.
 QVariantMap order(const Db& db, const QString& wxNo);
 
+// When the order's customer was last sent the pick-up reminder
+// (wx_receive.dxdate, as stored, trimmed); empty when never or when the
+// order is gone.
+QString pickUpReminderSentAt(const Db& db, const QString& wxNo);
+
 }  // namespace ledger

@@ -1,6 +1,7 @@
 #include "repair/repair_orders.h"
 
 #include "app/field_rules.h"
+#include "app/list_filters.h"
 #include "app/permissions.h"
 #include "data/log.h"
 #include "data/numbering.h"
@@ -530,12 +531,9 @@ ListQuery ordersQuery(const QList<repair::OrderState>& states) {
     q.from = QStringLiteral("select a.*,b.qqcode,b.khpinyin from wx_receive a,khinfo b where a.khcode=b.khcode "
                             "and a.wxjd in (%1)")
                  .arg(places.join(u','));
-    const QString like = QStringLiteral(" like :t escape '\\'");
-    q.filters = {ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
-                                  QStringLiteral("(wx_no") + like + QStringLiteral(" or cpcode") + like +
-                                      QStringLiteral(" or khmc") + like + QStringLiteral(" or khpinyin") + like +
-                                      QStringLiteral(")"),
-                                  {QStringLiteral("t")})};
+    q.filters = {listfilters::anyFragment(
+        QStringLiteral("edttj"), QStringLiteral("查询条件："),
+        {QStringLiteral("wx_no"), QStringLiteral("cpcode"), QStringLiteral("khmc"), QStringLiteral("khpinyin")})};
     q.filters.first().toolTip = QStringLiteral("可输入 维修单号、车牌号、客户名称、拼音码  查询");
     q.keyColumns = {QStringLiteral("wx_no")};
     q.defaultSort = {QStringLiteral("wx_no"), true};
@@ -548,18 +546,14 @@ ListQuery vehicleQuery() {
         "select a.cpcode,a.vincode,a.fdjcode,a.wxcolor,a.model,a.pinpai,a.khcode,b.khmc,b.kaddress,b.kpostalcode,"
         "b.lxr1,b.lxphone1,b.handset1,a.mileage,b.khysk,b.qqcode,b.khpinyin from carinfo a,khinfo b "
         "where a.khcode=b.khcode");
-    auto like = [](const char* name, const char* caption, const QString& condition) {
-        return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), condition, {QLatin1String(name)});
-    };
-    const QString e = QString::fromLatin1(sqltext::likeEscape);
-    q.filters = {like("edtcp", "车牌号码：", QStringLiteral("cpcode like :edtcp") + e),
-                 like("edtfdj", "发动机号：", QStringLiteral("fdjcode like :edtfdj") + e),
-                 like("edtkhdm", "客户代码：", QStringLiteral("khcode like :edtkhdm") + e),
-                 like("edtkhmc", "客户名称：",
-                      QStringLiteral("(khmc like :edtkhmc") + e + QStringLiteral(" or khpinyin like :edtkhmc") + e +
-                          QStringLiteral(")")),
-                 like("edtdp", "底盘号码：", QStringLiteral("vincode like :edtdp") + e),
-                 like("edtlxr", "联 系 人：", QStringLiteral("lxr1 like :edtlxr") + e)};
+    using listfilters::fragment;
+    q.filters = {fragment(QStringLiteral("edtcp"), QStringLiteral("车牌号码："), QStringLiteral("cpcode")),
+                 fragment(QStringLiteral("edtfdj"), QStringLiteral("发动机号："), QStringLiteral("fdjcode")),
+                 fragment(QStringLiteral("edtkhdm"), QStringLiteral("客户代码："), QStringLiteral("khcode")),
+                 listfilters::anyFragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："),
+                                          {QStringLiteral("khmc"), QStringLiteral("khpinyin")}),
+                 fragment(QStringLiteral("edtdp"), QStringLiteral("底盘号码："), QStringLiteral("vincode")),
+                 fragment(QStringLiteral("edtlxr"), QStringLiteral("联 系 人："), QStringLiteral("lxr1"))};
     q.keyColumns = {QStringLiteral("cpcode"), QStringLiteral("vincode")};
     return q;
 }
@@ -567,11 +561,8 @@ ListQuery vehicleQuery() {
 ListQuery catalogueQuery() {
     ListQuery q;
     q.from = QStringLiteral("select xmdm,xmmc,xmpy,man_haur from wxxm");
-    const QString like = QStringLiteral(" like :t escape '\\'");
-    q.filters = {ListFilter::text(QStringLiteral("edttj"), QStringLiteral("查询条件："),
-                                  QStringLiteral("(xmdm") + like + QStringLiteral(" or xmmc") + like +
-                                      QStringLiteral(" or xmpy") + like + QStringLiteral(")"),
-                                  {QStringLiteral("t")})};
+    q.filters = {listfilters::anyFragment(QStringLiteral("edttj"), QStringLiteral("查询条件："),
+                                          {QStringLiteral("xmdm"), QStringLiteral("xmmc"), QStringLiteral("xmpy")})};
     q.keyColumns = {QStringLiteral("xmdm")};
     return q;
 }

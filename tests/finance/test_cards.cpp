@@ -163,6 +163,7 @@ private slots:
     void summary();
     void summaryClosesOnTheStoredBalance();
     void summaryScreen();
+    void movementRowsAsWritten();
 };
 
 void CardsTest::issueTopUpAndChargeAtTheCashier() {
@@ -658,6 +659,39 @@ void CardsTest::summaryScreen() {
     world.files.answers << world.file(QStringLiteral("会员卡汇总.xlsx"));
     click(&screen, "ToolButton6");
     QVERIFY(QFileInfo::exists(world.file(QStringLiteral("会员卡汇总.xlsx"))));
+}
+
+// Every posting that moves a card writes its movement in the same shape:
+// the opening and top-ups, the cashier's charge, both sides of a re-issue.
+// Each row: card, number, time | consumption, card part, paid besides,
+// points | kind, note, operator, place; an empty text is stored empty, not NULL.
+void CardsTest::movementRowsAsWritten() {
+    TestWorld world;
+    summaryWorkshop(world);
+    const SqlTable t = world.db().select(QStringLiteral("select * from hyxfmx order by sk_date,hy_no"));
+    const QStringList amounts{"bcxfe", "kje", "zfe"};
+    QStringList rows;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QStringList cells;
+        for (const char* name :
+             {"hy_no", "ck_no", "sk_date", "bcxfe", "kje", "zfe", "bcjf", "flmc", "bz", "czy", "xfdd"}) {
+            const QString column = QLatin1String(name);
+            if (t.value(r, column).isNull())
+                cells << QStringLiteral("NULL");
+            else
+                cells << (amounts.contains(column) ? t.decimal(r, column).toString() : t.text(r, column));
+        }
+        rows << cells.join(u'|');
+    }
+    QCOMPARE(rows, (QStringList{
+                       "C1|CZ20240701100000|2024-07-01 10:00:00|0|-500|500|0|充值|||",
+                       "C3|CZ20240701100000|2024-07-01 10:00:00|0|-100|100|0|充值|||",
+                       "C1|CZ20240710100000|2024-07-10 10:00:00|0|-200|200|0|充值|||",
+                       "C1|WX2024070001|2024-07-15 10:00:00|500|500|0|50|保养||管理员|",
+                       "C1|BK20240720100000|2024-07-20 10:00:00|0|200|0|-50|补卡|转至C2||",
+                       "C2|BK20240720100000|2024-07-20 10:00:00|0|-200|0|50|补卡|由C1转入||",
+                       "C2|CZ20240725100000|2024-07-25 10:00:00|0|-100|100|0|充值|||",
+                   }));
 }
 
 QTEST_MAIN(CardsTest)

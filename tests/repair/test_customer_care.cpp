@@ -95,6 +95,9 @@ private slots:
     void appointmentNeedsItsFields();
     void complaintsNumberedAndHandledOnce();
     void complaintViewerShowsTheRow();
+    void postingsRefuseWhatTheirDialogsRefuse_data();
+    void postingsRefuseWhatTheirDialogsRefuse();
+    void typedPlateWithoutOrderAsksForThePick();
 };
 
 void CustomerCareTest::satisfiedFollowUpLeavesTheList() {
@@ -449,6 +452,92 @@ void CustomerCareTest::complaintViewerShowsTheRow() {
     });
     click(&screen, "ToolButton2");
     world.dialogs.verifyFinished();
+}
+
+// Each posting refuses a draft missing what it needs, with the message its
+// dialog shows before asking (the dialogs run the same checks); nothing is
+// written.
+using Post = std::function<Outcome(Database&)>;
+Q_DECLARE_METATYPE(Post)
+
+void CustomerCareTest::postingsRefuseWhatTheirDialogsRefuse_data() {
+    QTest::addColumn<Post>("post");
+    QTest::addColumn<QString>("refusal");
+    const auto appointment = [](care::AppointmentDraft d) -> Post {
+        return [d](Database& db) { return care::makeAppointment(db, d); };
+    };
+    const auto complaint = [](care::ComplaintDraft d) -> Post {
+        return [d](Database& db) { return care::enterComplaint(db, d); };
+    };
+    care::FollowUpDraft noVisitor = followUp(QStringLiteral("WX2024070001"), "满意");
+    noVisitor.visitor.clear();
+    QTest::newRow("follow-up without visitor")
+        << Post([noVisitor](Database& db) { return care::completeFollowUp(db, noVisitor); })
+        << QStringLiteral("回访人不能为空。");
+    const care::AppointmentDraft booked{.khcode = QStringLiteral("K1"),
+                                        .content = QStringLiteral("保养"),
+                                        .booker = QStringLiteral("王五"),
+                                        .arrival = QDate(2024, 7, 20),
+                                        .openedAt = now};
+    care::AppointmentDraft a = booked;
+    a.content.clear();
+    QTest::newRow("appointment without content")
+        << appointment(a) << QStringLiteral("预约内容、预约人、预约来站日期不能空。");
+    a = booked;
+    a.arrival = QDate();
+    QTest::newRow("appointment without a valid date")
+        << appointment(a) << QStringLiteral("预约内容、预约人、预约来站日期不能空。");
+    a = booked;
+    a.khcode = QStringLiteral("  ");
+    QTest::newRow("appointment without a picked vehicle")
+        << appointment(a) << QStringLiteral("请点击车牌号旁的按钮选择车辆。");
+    const care::ComplaintDraft picked{.khcode = QStringLiteral("K1"),
+                                      .wxNo = QStringLiteral("WX2024070001"),
+                                      .content = QStringLiteral("异响"),
+                                      .plate = QStringLiteral("京A12345")};
+    care::ComplaintDraft c = picked;
+    c.content.clear();
+    QTest::newRow("complaint without content") << complaint(c) << QStringLiteral("请选择车辆并输入投诉内容。");
+    c = picked;
+    c.plate.clear();
+    c.wxNo.clear();
+    c.khcode.clear();
+    QTest::newRow("complaint without plate or order") << complaint(c) << QStringLiteral("请选择车辆并输入投诉内容。");
+    c = picked;
+    c.wxNo.clear();
+    c.khcode.clear();
+    QTest::newRow("complaint of a typed plate, no order picked")
+        << complaint(c) << QStringLiteral("请点击车牌号旁的按钮选择车辆。");
+    QTest::newRow("handling without plan") << Post([](Database& db) {
+        return care::handleComplaint(db, {.tsNo = QStringLiteral("TS2024070001"), .handledOn = now.date()});
+    }) << QStringLiteral("请输入处理方案。");
+}
+
+void CustomerCareTest::postingsRefuseWhatTheirDialogsRefuse() {
+    QFETCH(Post, post);
+    QFETCH(QString, refusal);
+    TestWorld world;
+    Database& db = world.db();
+    settledOrder(db, QStringLiteral("WX2024070001"), QStringLiteral("12000"));
+    const Outcome o = post(db);
+    QVERIFY(!o.ok);
+    QCOMPARE(o.message, refusal);
+    for (const char* table : {"ureturn", "useryy", "userts"})
+        QCOMPARE(countRows(db, QLatin1String(table)), 0);
+}
+
+// A plate typed by hand without picking its order is refused on the dialog
+// with the request to pick, before the question, and nothing is stored.
+void CustomerCareTest::typedPlateWithoutOrderAsksForThePick() {
+    TestWorld world;
+    settledOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("12000"));
+    ComplaintDialog dialog;
+    dialog.show();
+    QTest::keyClicks(child<QLineEdit>(&dialog, "edtcph"), QStringLiteral("A12345"));
+    setText(&dialog, "memnr", QStringLiteral("异响未解决"));
+    click(&dialog, "SpeedButton1");
+    QCOMPARE(world.prompter.lastText(), care::msg::pickVehicle());
+    QCOMPARE(countRows(world.db(), QStringLiteral("userts")), 0);
 }
 
 int main(int argc, char* argv[]) { return runOnScreen<CustomerCareTest>(argc, argv, 1280, 720); }

@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -75,6 +76,8 @@ class DispatchLedgerScreensTest : public QObject {
 private slots:
     void ledgerBoxesAndDetails();
     void ledgerDispatchFromTheGrid();
+    void ledgerItemsTypedByKeys_data();
+    void ledgerItemsTypedByKeys();
     void dispatchScreenCompletesAnOrder();
     void completeAllAsksFirst();
     void mainWindowOpensTheLedgerFirst();
@@ -164,6 +167,52 @@ void DispatchLedgerScreensTest::ledgerDispatchFromTheGrid() {
     click(&ledger, QStringLiteral("tzxmsc"));
     QCOMPARE(countRows(db, QStringLiteral("wx_xmtab")), 1);
     QCOMPARE(countRows(db, QStringLiteral("wx_del")), 1);
+}
+
+// The ledger's items grid takes Enter as every items grid does: a value
+// typed and stored moves on to the next cell to fill (past the amount,
+// which is only shown); a refused value keeps its cell current; Enter on a
+// cell not being edited moves on too.
+void DispatchLedgerScreensTest::ledgerItemsTypedByKeys_data() {
+    QTest::addColumn<QString>("from");   // the cell's caption
+    QTest::addColumn<QString>("typed");  // nothing: Enter alone
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<double>("hours");       // stored afterwards
+    QTest::addColumn<QStringList>("shown");  // the messages shown
+    QTest::newRow("hours stored") << QStringLiteral("工时") << QStringLiteral("3") << QStringLiteral("收费标准") << 3.0
+                                  << QStringList();
+    QTest::newRow("hours refused") << QStringLiteral("工时") << QStringLiteral("-1") << QStringLiteral("工时") << 2.0
+                                   << QStringList{QStringLiteral("工时“-1”不能为负数。")};
+    QTest::newRow("Enter alone passes the amount")
+        << QStringLiteral("收费标准") << QString() << QStringLiteral("维修人") << 2.0 << QStringList();
+}
+
+void DispatchLedgerScreensTest::ledgerItemsTypedByKeys() {
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(QString, to);
+    QFETCH(double, hours);
+    QFETCH(QStringList, shown);
+    TestWorld world;
+    Db& db = world.db();
+    addOrder(db, QStringLiteral("WX2024070001"), QStringLiteral("在修"));
+    addItem(db, QStringLiteral("WX2024070001"), QStringLiteral("1001"), QString(), QStringLiteral("李四"));
+
+    RepairLedgerScreen ledger;
+    ledger.show();
+    ledger.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&ledger));
+    QVERIFY(ledger.showOrder(QStringLiteral("WX2024070001")));
+    RepairItemGrid* items = ledger.itemGrid();
+    items->setFocus();
+    items->setCurrentCell(0, columnOf(items, from));
+    for (const QChar c : typed)  // the first key opens the cell's editor, the rest go into it
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor closes after the key
+    QCOMPARE(items->horizontalHeaderItem(items->currentColumn())->text(), to);
+    QCOMPARE(db.scalar(QStringLiteral("select man_haur from wx_xmtab")).toDouble(), hours);
+    QCOMPARE(world.prompter.texts(), shown);
 }
 
 void DispatchLedgerScreensTest::dispatchScreenCompletesAnOrder() {

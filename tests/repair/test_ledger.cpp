@@ -58,6 +58,8 @@ private slots:
     void stateColours();
     void issuedParts();
     void categories();
+    void pickUpReminderSentAt_data();
+    void pickUpReminderSentAt();
 };
 
 void LedgerTest::filters_data() {
@@ -165,6 +167,30 @@ void LedgerTest::categories() {
                           {{QStringLiteral("fldm"), "01"}, {QStringLiteral("flmc"), QStringLiteral("事故")}}));
     QCOMPARE(ledger::categoryChoices(world.db()),
              (QStringList{QString(), QStringLiteral("事故"), QStringLiteral("保养")}));
+}
+
+// The time the pick-up reminder went out, which decides whether the ledger
+// asks before sending it again.
+void LedgerTest::pickUpReminderSentAt_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("sentAt");
+    QTest::newRow("never sent") << QVariant() << "WX2024070001" << QString();
+    QTest::newRow("sent") << QVariant(QStringLiteral("2024-07-15 10:30:00 ")) << "WX2024070001"
+                          << QStringLiteral("2024-07-15 10:30:00");
+    QTest::newRow("another order's") << QVariant(QStringLiteral("2024-07-15 10:30:00")) << "WX2024070002" << QString();
+    QTest::newRow("order gone") << QVariant(QStringLiteral("2024-07-15 10:30:00")) << "WX2024079999" << QString();
+}
+
+void LedgerTest::pickUpReminderSentAt() {
+    QFETCH(QVariant, stored);
+    QFETCH(QString, order);
+    QFETCH(QString, sentAt);
+    TestWorld world;
+    addOrder(world.db(), QStringLiteral("WX2024070001"), QStringLiteral("竣工"), QStringLiteral("2024-07-10"),
+             {{QStringLiteral("dxdate"), stored}});
+    addOrder(world.db(), QStringLiteral("WX2024070002"), QStringLiteral("竣工"), QStringLiteral("2024-07-10"));
+    QCOMPARE(ledger::pickUpReminderSentAt(world.db(), order), sentAt);
 }
 
 QTEST_MAIN(LedgerTest)

@@ -157,14 +157,12 @@ FormSection section(const char* caption, std::initializer_list<Use> uses, int co
     return s;
 }
 
-// Shows the first message whose condition holds; true when one did.
-bool refused(std::initializer_list<std::pair<bool, QString>> checks) {
-    for (const auto& [fails, message] : checks)
-        if (fails) {
-            seams::inform(message);
-            return true;
-        }
-    return false;
+// Shows the refusal of a posting's own check; true when it refused.
+bool refused(const Outcome& check) {
+    if (check)
+        return false;
+    seams::inform(check.message);
+    return true;
 }
 
 // A care picker: searched by plate, chosen with 确定.
@@ -354,7 +352,7 @@ void FollowUpDialog::finish() {
                           .result = text(QStringLiteral("hfjg")).trimmed(),
                           .satisfaction = text(QStringLiteral("myd")),
                           .openedAt = m_openedAt};
-    if (refused({{d.visitor.isEmpty(), care::msg::visitorRequired()}}))
+    if (refused(care::checkFollowUp(d)))
         return;
     if (!confirmAndPost("care.followUp", "确定完成吗？", "hf_no", [&] { return care::completeFollowUp(dm(), d); }))
         return;
@@ -428,8 +426,7 @@ void AppointmentDialog::finish() {
                              .openedAt = m_openedAt,
                              .followUpNo = m_hfNo,
                              .wxNo = m_wxNo};
-    if (refused({{d.content.isEmpty() || d.booker.isEmpty() || !d.arrival.isValid(), care::msg::appointmentRequired()},
-                 {d.khcode.isEmpty(), care::msg::pickVehicle()}}))
+    if (refused(care::checkAppointment(d)))
         return;
     if (!confirmAndPost("care.appointment", "确定预约此客户吗？", "yy_no",
                         [&] { return care::makeAppointment(dm(), d); }))
@@ -572,9 +569,9 @@ void ComplaintDialog::finish() {
     const care::ComplaintDraft d{.khcode = m_khcode,
                                  .wxNo = text(QStringLiteral("wx_no")).trimmed(),
                                  .content = text(QStringLiteral("tsnr")),
-                                 .complainedAt = text(QStringLiteral("ts_date"))};
-    if (refused({{text(QStringLiteral("cpcode")).isEmpty() || d.content.isEmpty(), care::msg::complaintRequired()},
-                 {d.khcode.isEmpty(), care::msg::pickVehicle()}}))
+                                 .complainedAt = text(QStringLiteral("ts_date")),
+                                 .plate = text(QStringLiteral("cpcode"))};
+    if (refused(care::checkComplaint(d)))
         return;
     if (confirmAndPost("care.complaint", "确定完成投诉吗？", "ts_no", [&] { return care::enterComplaint(dm(), d); }) &&
         afterPosting)
@@ -606,7 +603,7 @@ void HandlingDialog::finish() {
                                 .plan = text(QStringLiteral("tscl")),
                                 .remark = text(QStringLiteral("tsremark")).trimmed(),
                                 .handledOn = dateTime(QStringLiteral("cl_date"))->date()};
-    if (refused({{d.plan.isEmpty(), care::msg::planRequired()}}))
+    if (refused(care::checkHandling(d)))
         return;
     const auto handle = [&] {
         const Outcome o = care::handleComplaint(dm(), d);

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 namespace {
 
@@ -40,7 +39,7 @@ void MechanicDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
 }
 
 RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridColumn>& columns, QWidget* parent)
-    : QTableWidget(parent), m_columns(columns) {
+    : EnterMovesOnCells(parent), m_columns(columns) {
     setObjectName(objectName);
     setColumnCount(int(columns.size()));
     QStringList captions;
@@ -65,6 +64,7 @@ RepairItemGrid::RepairItemGrid(const QString& objectName, const QList<ItemGridCo
             return;
         const Posted<dispatch::ItemWork> typed = work(cell->row());
         if (!typed) {
+            holdCell();
             seams::inform(typed.message);
             setItems(SqlTable(m_items));
             return;
@@ -80,6 +80,7 @@ void RepairItemGrid::setMechanics(const QStringList& names) {
 
 void RepairItemGrid::setItems(const SqlTable& items) {
     const QString current = currentCode();
+    const int column = currentColumn();
     m_loading = true;
     m_items = items;
     clearContents();
@@ -100,6 +101,9 @@ void RepairItemGrid::setItems(const SqlTable& items) {
         selectCode(current);
     if (currentRow() < 0 && rowCount() > 0)
         selectRow(0);
+    // The cell worked in stays current, so Enter goes on from it.
+    if (column >= 0 && currentRow() >= 0)
+        setCurrentCell(currentRow(), column);
 }
 
 int RepairItemGrid::columnOf(const QString& name) const {
@@ -139,20 +143,4 @@ Posted<dispatch::ItemWork> RepairItemGrid::work(int row) const {
     auto text = [&](const char* column) { return cellText(row, QLatin1String(column)); };
     return dispatch::typedWork({text("xmmc"), text("man_haur"), text("gsfl"), text("wx_man"), text("wxremark")},
                                m_items.decimal(row, QStringLiteral("gsfl")));
-}
-
-void RepairItemGrid::keyPressEvent(QKeyEvent* event) {
-    // Enter moves on to the next cell, as typing down a paper form.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
-        const int next = currentColumn() + 1;
-        for (int c = next; c < columnCount(); ++c)
-            if (!isColumnHidden(c)) {
-                setCurrentCell(currentRow(), c);
-                return;
-            }
-        if (currentRow() + 1 < rowCount())
-            setCurrentCell(currentRow() + 1, 0);
-        return;
-    }
-    QTableWidget::keyPressEvent(event);
 }

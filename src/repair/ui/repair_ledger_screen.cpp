@@ -57,16 +57,16 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     QToolButton* reception =
         addButton(QStringLiteral("ToolButton1"), QStringLiteral("接待派工"), [this] { newOrder(); });
     auto* receptionMenu = new QMenu(reception);
-    receptionMenu->addAction(QStringLiteral("单据修改"), this, [this] { ui::guarded([this] { modifyOrder(); }); })
-        ->setObjectName(QStringLiteral("djxg"));
+    QAction* modify = receptionMenu->addAction(QStringLiteral("单据修改"));
+    modify->setObjectName(QStringLiteral("djxg"));
+    ui::on(modify, &QAction::triggered, this, [this] { modifyOrder(); });
     // The dispatch screen has no menu item of the main window: it is reached from here.
-    QAction* dispatchScreen = receptionMenu->addAction(QStringLiteral("维修派工"), this, [this] {
-        ui::guarded([this] {
-            openAction(QStringLiteral("wxdpg"));
-            search();
-        });
-    });
+    QAction* dispatchScreen = receptionMenu->addAction(QStringLiteral("维修派工"));
     dispatchScreen->setObjectName(QStringLiteral("wxpg"));
+    ui::on(dispatchScreen, &QAction::triggered, this, [this] {
+        openAction(QStringLiteral("wxdpg"));
+        search();
+    });
     reception->setMenu(receptionMenu);
     reception->setPopupMode(QToolButton::MenuButtonPopup);
     QToolButton* settleButton = addButton(QStringLiteral("tooljsd"), QStringLiteral("维修结算"), [this] { settle(); });
@@ -78,8 +78,9 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
             openAction(QStringLiteral("wxjsck"));
     });
     auto* viewMenu = new QMenu(view);
-    viewMenu->addAction(QStringLiteral("查看维修单"), this, [this] { ui::guarded([this] { viewOrder(); }); })
-        ->setObjectName(QStringLiteral("ckwxd"));
+    QAction* viewOrderAction = viewMenu->addAction(QStringLiteral("查看维修单"));
+    viewOrderAction->setObjectName(QStringLiteral("ckwxd"));
+    ui::on(viewOrderAction, &QAction::triggered, this, [this] { viewOrder(); });
     view->setMenu(viewMenu);
     view->setPopupMode(QToolButton::MenuButtonPopup);
     addStandardButton(ListButton::Export, QStringLiteral("toolsjdc"), QStringLiteral("数据导出"));
@@ -148,7 +149,7 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     auto button = [&](const char* name, const QString& caption, std::function<void()> handler) {
         auto* b = new QPushButton(caption, m_itemButtons);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, [handler] { ui::guarded(handler); });
+        ui::on(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b);
         return b;
     };
@@ -190,9 +191,9 @@ RepairLedgerScreen::RepairLedgerScreen(QWidget* parent) : ListScreen(parent) {
     ui::on(model(), &QAbstractItemModel::modelReset, this, [this] { showDetails(); });
     // A posting on another screen (the cashier, a reversal, the bill) changed
     // an order: the list shows it as it now stands, the same order chosen.
-    connect(&OrderChanges::instance(), &OrderChanges::changed, this, [this] {
+    ui::on(&OrderChanges::instance(), &OrderChanges::changed, this, [this] {
         if (m_listed)
-            ui::guarded([this] { requery(); });
+            requery();
     });
 }
 
@@ -234,10 +235,7 @@ void RepairLedgerScreen::remindPickUp() {
         return;
     }
     const QString customer = currentText(QStringLiteral("khmc"));
-    const QString sentAt =
-        dm().scalar(QStringLiteral("select dxdate from wx_receive where wx_no=:dh"), {{QStringLiteral("dh"), wxNo}})
-            .toString()
-            .trimmed();
+    const QString sentAt = ledger::pickUpReminderSentAt(dm(), wxNo);
     if (!sentAt.isEmpty() &&
         !seams::confirm(QStringLiteral("ledger.smsAgain"), sentAt + QStringLiteral(" 已向客户 ") + customer +
                                                                QStringLiteral(" 发送过短信提醒，确定重新发送吗？")))

@@ -40,54 +40,6 @@ using repairorder::Item;
 
 namespace {
 
-// The items grid: Enter stores the cell being edited and moves on to the
-// next cell to fill, so the next value typed goes into the next field;
-// Enter on a cell not being edited moves on too (over the amount and the
-// times, which are only shown, and from a row's end to the next row).
-class ItemGrid : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
-        QTableView::closeEditor(editor, hint);
-        // Only an editor closed by its Enter moves on; one closed because
-        // the current cell changed (Down into a new row) stays put.
-        if (hint == QAbstractItemDelegate::SubmitModelCache && !m_changingCell)
-            moveOn();
-    }
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-        m_changingCell = true;
-        QTableView::currentChanged(current, previous);
-        m_changingCell = false;
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && state() != EditingState && currentIndex().isValid()) {
-            moveOn();
-            return;
-        }
-        QTableView::keyPressEvent(event);
-    }
-
-private:
-    void moveOn() {
-        const QModelIndex at = currentIndex();
-        if (!at.isValid())
-            return;
-        const int columns = model()->columnCount();
-        for (int row = at.row(), column = at.column() + 1; row < model()->rowCount(); ++row, column = 0)
-            for (; column < columns; ++column) {
-                const QModelIndex next = model()->index(row, column);
-                if (!isColumnHidden(column) && (next.flags() & Qt::ItemIsEditable)) {
-                    setCurrentIndex(next);
-                    return;
-                }
-            }
-    }
-    bool m_changingCell = false;
-};
-
 RepairOrderScreen::AfterSave& afterSave() {
     static RepairOrderScreen::AfterSave f;
     return f;
@@ -339,7 +291,7 @@ QGroupBox* RepairOrderScreen::otherBox() {
 void RepairOrderScreen::addItemGrid(QVBoxLayout* layout) {
     m_document = new repairorder::OrderDocument(this);
     m_lineModel = new DocumentLineModel(this);
-    m_grid = new ItemGrid(this);
+    m_grid = new EnterMovesOnCells<QTableView>(this);
     m_grid->setObjectName(QStringLiteral("dbgwxxm"));
     m_grid->setModel(m_lineModel);
     bindItems(true);
