@@ -3,17 +3,22 @@
 // column (the key of the values read and of the draft), the entry's object
 // name on the screen, its caption, the rule its text follows and the rule's
 // parameter. Form dialogs and record editors lay their entries out from such
-// a table, and a typed draft is filled from the same rows, so a field is not
-// described again in the draft code under another name.
+// a table, a typed draft is filled from the same rows and the posting binds
+// the draft's texts to its statement's parameters through them, so a field
+// is not described again in the draft or the posting under another name.
+// The table of a record lives in the subsystem's logic, beside its posting:
 //
 //   const QList<DraftField<SupplierDraft>> fields{
-//       {{"gcode", "edtbh", "编号：", FieldRule::ReadOnly}, &SupplierDraft::gcode},
-//       {{"ywlx", "cbyw", "业务联系：", FieldRule::Choice, "存在|停止"}, &SupplierDraft::ywlx}};
+//       {{"gcode", "edtbh", "编号：", FieldRule::ReadOnly}, &SupplierDraft::gcode, "gysh"},
+//       {{"ywlx", "cbyw", "业务联系：", FieldRule::Choice, "存在|停止"}, &SupplierDraft::ywlx, "gyw"}};
 //   addFields(fields);                                     // a record editor
 //   SupplierDraft d = draftOf(fields, [&](const QString& c) { return value(c); });
+//   SqlParams p = paramsOf(fields, d);                     // the posting
+//   p.insert("py", pinyinInitials(d.gname.trimmed()));     // values that are no field's text
 
 #include "data/money.h"
 #include "data/outcome.h"
+#include "data/sql.h"
 
 #include <QList>
 #include <QString>
@@ -46,11 +51,14 @@ QStringList entries(const FormField& field);
 Posted<Decimal> amount(const FormField& field, const QString& text);
 }  // namespace formfields
 
-// A field of a typed draft: the row of the table and the draft's member it
-// fills.
+// A field of a typed draft: the row of the table, the draft's member it
+// fills and the name of the statement parameter the member's text is bound
+// to (empty: not bound; the posting binds a value it converts, or names
+// differently from one statement to the other, itself).
 template <class Draft>
 struct DraftField : FormField {
     QString Draft::*member = nullptr;
+    QString bind{};
 };
 
 // The draft filled from the fields' texts (`value` gives a column's text).
@@ -61,4 +69,16 @@ Draft draftOf(const QList<DraftField<Draft>>& fields, const std::function<QStrin
         if (f.member)
             draft.*(f.member) = value(f.column);
     return draft;
+}
+
+// The statement parameters of the bound fields: each bound member's text,
+// trimmed (a record stores no leading or trailing blanks), under the field's
+// parameter name.
+template <class Draft>
+SqlParams paramsOf(const QList<DraftField<Draft>>& fields, const Draft& draft) {
+    SqlParams params;
+    for (const DraftField<Draft>& f : fields)
+        if (f.member && !f.bind.isEmpty())
+            params.insert(f.bind, (draft.*(f.member)).trimmed());
+    return params;
 }

@@ -10,17 +10,12 @@ namespace {
 
 QString t(const QString& s) { return s.trimmed(); }
 
+// The fields' texts with the registration date and the name's mnemonic.
 SqlParams draftParams(const CustomerDraft& d, const QDate& today) {
-    return {
-        {QStringLiteral("khh"), t(d.khcode)},      {QStringLiteral("youb"), t(d.kpostalcode)},
-        {QStringLiteral("khm"), t(d.khmc)},        {QStringLiteral("dizh"), t(d.kaddress)},
-        {QStringLiteral("dw"), t(d.lxr1)},         {QStringLiteral("lxp1"), t(d.lxphone1)},
-        {QStringLiteral("hand1"), t(d.handset1)},  {QStringLiteral("yhh"), t(d.bankcode)},
-        {QStringLiteral("qqh"), t(d.qqcode)},      {QStringLiteral("khb"), t(d.khbank)},
-        {QStringLiteral("shh"), t(d.taxcode)},     {QStringLiteral("kpdzh"), t(d.kpaddress)},
-        {QStringLiteral("youj"), t(d.email)},      {QStringLiteral("beizhu"), t(d.khremark)},
-        {QStringLiteral("hy"), t(d.huiy)},         {QStringLiteral("rq"), today.toString(QStringLiteral("yyyy-MM-dd"))},
-        {QStringLiteral("py"), mnemonicOf(d.khmc)}};
+    SqlParams p = paramsOf(fields(), d);
+    p.insert(QStringLiteral("rq"), today.toString(QStringLiteral("yyyy-MM-dd")));
+    p.insert(QStringLiteral("py"), mnemonicOf(d.khmc));
+    return p;
 }
 
 Outcome checkDraft(const Db& db, const CustomerDraft& d, bool editing) {
@@ -46,6 +41,27 @@ const char* const documentTables[] = {"wx_receive", "pjxsmxsum", "pjllmxsum", "b
                                       "useryy",     "ureturn",   "userts",    "cw_yskmx"};
 
 }  // namespace
+
+const QList<DraftField<CustomerDraft>>& fields() {
+    using D = CustomerDraft;
+    static const QList<DraftField<D>> table{
+        {{"khcode", "edtbh", "客户编号：", FieldRule::ReadOnly}, &D::khcode, "khh"},
+        {{"khmc", "edtmc", "客户名称："}, &D::khmc, "khm"},
+        {{"handset1", "edtsj1", "客户手机："}, &D::handset1, "hand1"},
+        {{"kaddress", "edtdz", "客户地址："}, &D::kaddress, "dizh"},
+        {{"lxphone1", "edtdh1", "电话/传真："}, &D::lxphone1, "lxp1"},
+        {{"kpostalcode", "edtyb", "邮政编码："}, &D::kpostalcode, "youb"},
+        {{"lxr1", "edtdw", "单位/联系人："}, &D::lxr1, "dw"},
+        {{"bankcode", "edtyhh", "银行账号："}, &D::bankcode, "yhh"},
+        {{"khbank", "edtkhh", "开户银行："}, &D::khbank, "khb"},
+        {{"taxcode", "edtsh", "纳 税 号："}, &D::taxcode, "shh"},
+        {{"kpaddress", "edtkpdz", "开票地址："}, &D::kpaddress, "kpdzh"},
+        {{"email", "edtyx", "邮箱地址："}, &D::email, "youj"},
+        {{"qqcode", "edtqq", "QQ号："}, &D::qqcode, "qqh"},
+        {{"huiy", "cbhy", "是否会员：", FieldRule::Choice, "否|是"}, &D::huiy, "hy"},
+        {{"khremark", "edtbz", "备注信息："}, &D::khremark, "beizhu"}};
+    return table;
+}
 
 Outcome checkContactFields(const CustomerDraft& d) {
     using fieldrules::Kind;

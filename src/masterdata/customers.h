@@ -3,6 +3,7 @@
 // picker searches, creating, editing and deleting a customer. Screens gather
 // the fields into a CustomerDraft and show the Outcome's message.
 
+#include "app/form_fields.h"
 #include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
@@ -15,22 +16,15 @@ namespace customers {
 
 // Every text is trimmed before it is tested or stored.
 struct CustomerDraft {
-    QString khcode;                       // edtbh
-    QString khmc;                         // edtmc
-    QString handset1;                     // edtsj1
-    QString kaddress;                     // edtdz
-    QString lxphone1;                     // edtdh1
-    QString kpostalcode;                  // edtyb
-    QString lxr1;                         // edtdw
-    QString bankcode;                     // edtyhh
-    QString khbank;                       // edtkhh
-    QString taxcode;                      // edtsh
-    QString kpaddress;                    // edtkpdz
-    QString email;                        // edtyx
-    QString khremark;                     // edtbz
-    QString qqcode;                       // edtqq
-    QString huiy = QStringLiteral("否");  // cbhy
+    QString khcode, khmc, handset1, kaddress, lxphone1, kpostalcode, lxr1, bankcode, khbank, taxcode, kpaddress, email,
+        khremark, qqcode;
+    QString huiy = QStringLiteral("否");
 };
+
+// The customer's fields: the editor lays its entries out from them and fills
+// its draft from them, and create and update bind the draft's texts through
+// them.
+const QList<DraftField<CustomerDraft>>& fields();
 
 // Messages the customer screens show.
 namespace msg {

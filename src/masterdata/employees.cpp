@@ -8,8 +8,9 @@ using employees::EmployeeDraft;
 QString t(const QString& s) { return s.trimmed(); }
 
 SqlParams writeParams(const EmployeeDraft& d, int number) {
-    return {{"bh", number},    {"xm", t(d.ryname)}, {"xb", t(d.rysex)},  {"sf", t(d.idcard)}, {"dh", t(d.ryphone)},
-            {"bm", t(d.dept)}, {"bz", t(d.team)},   {"zw", t(d.ryduty)}, {"rm", t(d.remark)}};
+    SqlParams p = paramsOf(employees::fields(), d);
+    p.insert(QStringLiteral("bh"), number);
+    return p;
 }
 
 // Checks the filled fields and converts the number.
@@ -27,6 +28,23 @@ Outcome numberOf(const EmployeeDraft& d, int& number) {
 }  // namespace
 
 namespace employees {
+
+const QList<DraftField<EmployeeDraft>>& fields() {
+    using D = EmployeeDraft;
+    static const QList<DraftField<D>> table{
+        // The number comes from the numbering rule (largest + 1) and is shown
+        // whole: a length limit would cut 10000 to 1000, a number already taken.
+        {{"rycode", "edtbh", "编    号：", FieldRule::ReadOnly}, &D::rycode},
+        {{"ryname", "edtxm", "姓    名："}, &D::ryname, "xm"},
+        {{"rysex", "cbxb", "性    别：", FieldRule::Choice, "男|女"}, &D::rysex, "xb"},
+        {{"idcard", "edtsf", "身份证号："}, &D::idcard, "sf"},
+        {{"ryphone", "edtdh", "电话："}, &D::ryphone, "dh"},
+        {{"dept", "edtbm", "部门："}, &D::dept, "bm"},
+        {{"team", "edtbaz", "班组："}, &D::team, "bz"},
+        {{"ryduty", "edtzw", "职务："}, &D::ryduty, "zw"},
+        {{"remark", "edtbz", "备    注："}, &D::remark, "rm"}};
+    return table;
+}
 
 ListQuery listQuery() {
     ListQuery q;

@@ -3,6 +3,7 @@
 // receptionists and buyers. Numbers are integers; a new one is the largest
 // number plus one (1001 for the first employee).
 
+#include "app/form_fields.h"
 #include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
@@ -15,6 +16,11 @@ struct EmployeeDraft {
     QString rycode, ryname, idcard, ryphone, dept, team, ryduty, remark;
     QString rysex = QStringLiteral("男");
 };
+
+// The employee's fields: the editor lays its entries out from them and fills
+// its draft from them, and create and update bind the draft's texts through
+// them (the number is bound as the whole number it was checked to be).
+const QList<DraftField<EmployeeDraft>>& fields();
 
 // Every employee, in number order, for the list.
 ListQuery listQuery();

@@ -27,37 +27,59 @@ struct NumberField {
     double PartNumbers::*value;
     const char* caption;  // UTF-8
     fieldrules::Measure measure;
+    const char* param;  // the statements' parameter
 };
 
 using fieldrules::Measure;
 const NumberField numberFields[] = {
-    {&PartDraft::wdprice, &PartNumbers::wdprice, "参考价", Measure::Money},
-    {&PartDraft::costprice, &PartNumbers::costprice, "成本价", Measure::Money},
-    {&PartDraft::lsj, &PartNumbers::lsj, "零售价", Measure::Money},
-    {&PartDraft::pfj, &PartNumbers::pfj, "批发价", Measure::Money},
-    {&PartDraft::llj, &PartNumbers::llj, "领料价", Measure::Money},
-    {&PartDraft::spj, &PartNumbers::spj, "索赔价", Measure::Money},
-    {&PartDraft::sastock, &PartNumbers::sastock, "安全库存", Measure::Quantity},
-    {&PartDraft::mbzsl, &PartNumbers::mbzsl, "每包装数", Measure::Quantity},
-    {&PartDraft::weight, &PartNumbers::weight, "重量", Measure::Quantity},
+    {&PartDraft::wdprice, &PartNumbers::wdprice, "参考价", Measure::Money, "wdj"},
+    {&PartDraft::costprice, &PartNumbers::costprice, "成本价", Measure::Money, "cbj"},
+    {&PartDraft::lsj, &PartNumbers::lsj, "零售价", Measure::Money, "ls"},
+    {&PartDraft::pfj, &PartNumbers::pfj, "批发价", Measure::Money, "pf"},
+    {&PartDraft::llj, &PartNumbers::llj, "领料价", Measure::Money, "ll"},
+    {&PartDraft::spj, &PartNumbers::spj, "索赔价", Measure::Money, "sp"},
+    {&PartDraft::sastock, &PartNumbers::sastock, "安全库存", Measure::Quantity, "aqkc"},
+    {&PartDraft::mbzsl, &PartNumbers::mbzsl, "每包装数", Measure::Quantity, "bzsl"},
+    {&PartDraft::weight, &PartNumbers::weight, "重量", Measure::Quantity, "zhl"},
 };
 
+// The fields' texts, the parsed numbers and the name's mnemonic.
 SqlParams partParams(const PartDraft& d, const PartNumbers& n) {
-    return {{QStringLiteral("cxi"), t(d.chexi)},  {QStringLiteral("cx"), t(d.chexing)},
-            {QStringLiteral("pjh"), t(d.pjcode)}, {QStringLiteral("pjm"), t(d.pjname)},
-            {QStringLiteral("cd"), t(d.parea)},   {QStringLiteral("sfy"), t(d.useys)},
-            {QStringLiteral("pp"), t(d.pinpai)},  {QStringLiteral("dw"), t(d.units)},
-            {QStringLiteral("wdj"), n.wdprice},   {QStringLiteral("hw"), t(d.hplace)},
-            {QStringLiteral("aqkc"), n.sastock},  {QStringLiteral("tysm"), t(d.tongyong)},
-            {QStringLiteral("zhl"), n.weight},    {QStringLiteral("bzsl"), n.mbzsl},
-            {QStringLiteral("cbj"), n.costprice}, {QStringLiteral("pjpy"), codeFromName(d.pjname)},
-            {QStringLiteral("ls"), n.lsj},        {QStringLiteral("pf"), n.pfj},
-            {QStringLiteral("ll"), n.llj},        {QStringLiteral("sp"), n.spj}};
+    SqlParams p = paramsOf(fields(), d);
+    for (const NumberField& f : numberFields)
+        p.insert(QLatin1String(f.param), n.*(f.value));
+    p.insert(QStringLiteral("pjpy"), codeFromName(d.pjname));
+    return p;
 }
 
 QString settingsFile() { return programfolder::file(QStringLiteral("sset.ini")); }
 
 }  // namespace
+
+const QList<DraftField<PartDraft>>& fields() {
+    using D = PartDraft;
+    static const QList<DraftField<D>> table{
+        {{"pjcode", "edtbh", "配件编号："}, &D::pjcode, "pjh"},
+        {{"pjname", "edtmc", "配件名称："}, &D::pjname, "pjm"},
+        {{"parea", "cbcd", "配件产地：", FieldRule::Choice}, &D::parea, "cd"},
+        {{"chexi", "cbcx", "车系：", FieldRule::Choice}, &D::chexi, "cxi"},
+        {{"chexing", "cbcxing", "车型：", FieldRule::Choice}, &D::chexing, "cx"},
+        {{"useys", "cbsfy", "是否在用：", FieldRule::Choice, "是|否"}, &D::useys, "sfy"},
+        {{"pinpai", "cbpp", "配件品牌：", FieldRule::Choice}, &D::pinpai, "pp"},
+        {{"units", "edtdw", "计量单位："}, &D::units, "dw"},
+        {{"hplace", "edthw", "货位："}, &D::hplace, "hw"},
+        {{"sastock", "edtaqkc", "安全库存："}, &D::sastock},
+        {{"tongyong", "edtsm", "通用说明："}, &D::tongyong, "tysm"},
+        {{"mbzsl", "edtbzs", "每包装数："}, &D::mbzsl},
+        {{"weight", "edtzl", "重量："}, &D::weight},
+        {{"wdprice", "edtwdj", "参考价："}, &D::wdprice},
+        {{"costprice", "edtcbj", "成本价："}, &D::costprice},
+        {{"lsj", "edtlsj", "零售价："}, &D::lsj},
+        {{"pfj", "edtpfj", "批发价："}, &D::pfj},
+        {{"llj", "edtllj", "领料价："}, &D::llj},
+        {{"spj", "edtspj", "索赔价："}, &D::spj}};
+    return table;
+}
 
 std::optional<double> numberField(const QString& text) {
     const QString v = text.trimmed();

@@ -5,6 +5,7 @@
 // deleting a part nobody needs, the "拼音码" switch kept in sset.ini, and
 // the key change that renames a part's (code, origin) pair everywhere.
 
+#include "app/form_fields.h"
 #include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
@@ -18,26 +19,19 @@ namespace parts {
 // Field texts as typed; texts are trimmed, number fields must each hold one
 // well-formed number (an empty number field counts as 0).
 struct PartDraft {
-    QString pjcode;                           // edtbh
-    QString parea;                            // cbcd
-    QString pjname;                           // edtmc
-    QString chexi;                            // cbcx
-    QString chexing;                          // cbcxing
-    QString useys = QStringLiteral("是");     // cbsfy
-    QString pinpai;                           // cbpp
-    QString units;                            // edtdw
-    QString hplace;                           // edthw
-    QString tongyong;                         // edtsm
-    QString sastock = QStringLiteral("0");    // edtaqkc
-    QString mbzsl = QStringLiteral("0");      // edtbzs
-    QString weight = QStringLiteral("0");     // edtzl
-    QString wdprice = QStringLiteral("0");    // edtwdj
-    QString costprice = QStringLiteral("0");  // edtcbj
-    QString lsj = QStringLiteral("0");        // edtlsj
-    QString pfj = QStringLiteral("0");        // edtpfj
-    QString llj = QStringLiteral("0");        // edtllj
-    QString spj = QStringLiteral("0");        // edtspj
+    QString pjcode, parea, pjname, chexi, chexing;
+    QString useys = QStringLiteral("是");
+    QString pinpai, units, hplace, tongyong;
+    QString sastock = QStringLiteral("0"), mbzsl = QStringLiteral("0"), weight = QStringLiteral("0");
+    QString wdprice = QStringLiteral("0"), costprice = QStringLiteral("0"), lsj = QStringLiteral("0"),
+            pfj = QStringLiteral("0"), llj = QStringLiteral("0"), spj = QStringLiteral("0");
 };
+
+// The part's fields, in the editor's order (the price fields last): the
+// editor lays its entries out from them and fills its draft from them, and
+// create and update bind the draft's texts through them. The number fields
+// are bound by the postings as the numbers checkDraft parsed.
+const QList<DraftField<PartDraft>>& fields();
 
 inline constexpr int maxNameBytes = 50;  // GBK bytes of pjname
 inline constexpr int maxUnitChars = 2;

@@ -6,24 +6,12 @@
 namespace {
 QString t(const QString& s) { return s.trimmed(); }
 
+// The fields' texts with the mnemonic of the name; the QQ number is bound by
+// each statement under its own name.
 SqlParams writeParams(const suppliers::SupplierDraft& d) {
-    return {{"gysh", t(d.gcode)},
-            {"gchsh", t(d.gcity)},
-            {"gyoub", t(d.gpostalcode)},
-            {"gysm", t(d.gname)},
-            {"gdizh", t(d.gaddress)},
-            {"gchzh", t(d.gfax)},
-            {"glx", t(d.glxr)},
-            {"glxp", t(d.glxphone)},
-            {"ghand", t(d.ghandset)},
-            {"gyhh", t(d.gbankcode)},
-            {"gkhb", t(d.gkhbank)},
-            {"gshh", t(d.gtax)},
-            {"gyouj", t(d.gemail)},
-            {"gbeizhu", t(d.gremark)},
-            {"gwzh", t(d.gweb)},
-            {"gyw", t(d.ywlx)},
-            {"py", pinyinInitials(t(d.gname))}};
+    SqlParams p = paramsOf(suppliers::fields(), d);
+    p.insert(QStringLiteral("py"), pinyinInitials(t(d.gname)));
+    return p;
 }
 
 Outcome checkFilled(const suppliers::SupplierDraft& d) {
@@ -42,6 +30,29 @@ Outcome checkFilled(const suppliers::SupplierDraft& d) {
 }  // namespace
 
 namespace suppliers {
+
+const QList<DraftField<SupplierDraft>>& fields() {
+    using D = SupplierDraft;
+    static const QList<DraftField<D>> table{
+        {{"gcode", "edtbh", "编号：", FieldRule::ReadOnly}, &D::gcode, "gysh"},
+        {{"gname", "edtmc", "名称："}, &D::gname, "gysm"},
+        {{"gcity", "edtsq", "省/市/地区："}, &D::gcity, "gchsh"},
+        {{"gpostalcode", "edtyb", "邮编："}, &D::gpostalcode, "gyoub"},
+        {{"gaddress", "edtdz", "地址："}, &D::gaddress, "gdizh"},
+        {{"gfax", "edtcz", "传真："}, &D::gfax, "gchzh"},
+        {{"glxr", "edtlxr", "联系人："}, &D::glxr, "glx"},
+        {{"glxphone", "edtdh", "电话："}, &D::glxphone, "glxp"},
+        {{"ghandset", "edtsj", "手机："}, &D::ghandset, "ghand"},
+        {{"gbankcode", "edtyhh", "银行账号："}, &D::gbankcode, "gyhh"},
+        {{"qqcode", "edtqq", "QQ号："}, &D::qqcode},  // :qq on insert, :qqh on update
+        {{"gkhbank", "edtkhh", "开户银行："}, &D::gkhbank, "gkhb"},
+        {{"gtax", "edtsh", "税号："}, &D::gtax, "gshh"},
+        {{"gemail", "edtyx", "邮箱："}, &D::gemail, "gyouj"},
+        {{"gremark", "edtbz", "备注："}, &D::gremark, "gbeizhu"},
+        {{"gweb", "edtwz", "网址："}, &D::gweb, "gwzh"},
+        {{"ywlx", "cbyw", "业务联系：", FieldRule::Choice, "存在|停止"}, &D::ywlx, "gyw"}};
+    return table;
+}
 
 QString newCode(const QDateTime& now) {
     return QStringLiteral("GYS_") + now.toString(QStringLiteral("yyyyMMddhhmmss"));

@@ -3,6 +3,7 @@
 // update and delete rules the supplier list and editor use. The stock-in and
 // purchase-order screens create suppliers through the same functions.
 
+#include "app/form_fields.h"
 #include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
@@ -18,6 +19,11 @@ struct SupplierDraft {
         gtax, gemail, gremark, gweb;
     QString ywlx = QStringLiteral("存在");
 };
+
+// The supplier's fields: the editor lays its entries out from them and fills
+// its draft from them, and create and update bind the draft's texts through
+// them.
+const QList<DraftField<SupplierDraft>>& fields();
 
 // "GYS_" + local date and time "yyyyMMddhhmmss".
 QString newCode(const QDateTime& now);

@@ -1,7 +1,7 @@
 // The kit's form dialog on a tiny description of its own (a payment of two
-// sections), and the field table filling a typed draft: the entries made by
-// their rules and read by column, a money field refused by its name, and the
-// OK handler deciding whether the dialog closes.
+// sections), and the field table filling a typed draft and binding it: the
+// entries made by their rules and read by column, a money field refused by
+// its name, and the OK handler deciding whether the dialog closes.
 
 #include "app/ui/form_dialog.h"
 #include "app/ui/modal.h"
@@ -127,6 +127,21 @@ private slots:
         QCOMPARE(c.name, QStringLiteral("王五"));
         QCOMPARE(c.phone, QStringLiteral("123"));
         QCOMPARE(c.kind, QStringLiteral("客户"));
+    }
+
+    // The statement's parameters from the same table: each bound member's
+    // text trimmed under its parameter name; a field bound to nothing (the
+    // posting names its value itself) gives no parameter, not even an empty
+    // name.
+    void paramsFromTheTable() {
+        const QList<DraftField<Contact>> fields{
+            {{QStringLiteral("lxr"), QStringLiteral("edtlxr"), QStringLiteral("联系人：")},
+             &Contact::name,
+             QStringLiteral("xm")},
+            {{QStringLiteral("dh"), QStringLiteral("edtdh"), QStringLiteral("电话：")}, &Contact::phone},
+            {{QStringLiteral("lb"), QStringLiteral("edtlb"), QStringLiteral("类别：")}, nullptr, QStringLiteral("lb")}};
+        const Contact c{QStringLiteral(" 王五 "), QStringLiteral(" 123 ")};
+        QCOMPARE(paramsOf(fields, c), (SqlParams{{QStringLiteral("xm"), QStringLiteral("王五")}}));
     }
 };
 

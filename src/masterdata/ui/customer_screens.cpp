@@ -12,22 +12,7 @@
 CustomerEditor::CustomerEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_khbjFrm"));
     setWindowTitle(QStringLiteral("客户信息编辑"));
-    addText(QStringLiteral("edtbh"), QStringLiteral("客户编号："), QStringLiteral("khcode"))->setReadOnly(true);
-    addText(QStringLiteral("edtmc"), QStringLiteral("客户名称："), QStringLiteral("khmc"));
-    addText(QStringLiteral("edtsj1"), QStringLiteral("客户手机："), QStringLiteral("handset1"));
-    addText(QStringLiteral("edtdz"), QStringLiteral("客户地址："), QStringLiteral("kaddress"));
-    addText(QStringLiteral("edtdh1"), QStringLiteral("电话/传真："), QStringLiteral("lxphone1"));
-    addText(QStringLiteral("edtyb"), QStringLiteral("邮政编码："), QStringLiteral("kpostalcode"));
-    addText(QStringLiteral("edtdw"), QStringLiteral("单位/联系人："), QStringLiteral("lxr1"));
-    addText(QStringLiteral("edtyhh"), QStringLiteral("银行账号："), QStringLiteral("bankcode"));
-    addText(QStringLiteral("edtkhh"), QStringLiteral("开户银行："), QStringLiteral("khbank"));
-    addText(QStringLiteral("edtsh"), QStringLiteral("纳 税 号："), QStringLiteral("taxcode"));
-    addText(QStringLiteral("edtkpdz"), QStringLiteral("开票地址："), QStringLiteral("kpaddress"));
-    addText(QStringLiteral("edtyx"), QStringLiteral("邮箱地址："), QStringLiteral("email"));
-    addText(QStringLiteral("edtqq"), QStringLiteral("QQ号："), QStringLiteral("qqcode"));
-    addChoice(QStringLiteral("cbhy"), QStringLiteral("是否会员："), QStringLiteral("huiy"),
-              {QStringLiteral("否"), QStringLiteral("是")}, QStringLiteral("否"));
-    addText(QStringLiteral("edtbz"), QStringLiteral("备注信息："), QStringLiteral("khremark"));
+    addFields(customers::fields());
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
     for (const char* column : {"kaddress", "kpaddress"})
@@ -41,23 +26,7 @@ void CustomerEditor::setMode(Mode mode) {
 }
 
 customers::CustomerDraft CustomerEditor::draft() const {
-    customers::CustomerDraft d;
-    d.khcode = value(QStringLiteral("khcode"));
-    d.khmc = value(QStringLiteral("khmc"));
-    d.handset1 = value(QStringLiteral("handset1"));
-    d.kaddress = value(QStringLiteral("kaddress"));
-    d.lxphone1 = value(QStringLiteral("lxphone1"));
-    d.kpostalcode = value(QStringLiteral("kpostalcode"));
-    d.lxr1 = value(QStringLiteral("lxr1"));
-    d.bankcode = value(QStringLiteral("bankcode"));
-    d.khbank = value(QStringLiteral("khbank"));
-    d.taxcode = value(QStringLiteral("taxcode"));
-    d.kpaddress = value(QStringLiteral("kpaddress"));
-    d.email = value(QStringLiteral("email"));
-    d.khremark = value(QStringLiteral("khremark"));
-    d.qqcode = value(QStringLiteral("qqcode"));
-    d.huiy = value(QStringLiteral("huiy"));
-    return d;
+    return draftOf(customers::fields(), [this](const QString& column) { return value(column); });
 }
 
 void CustomerEditor::prepare() {

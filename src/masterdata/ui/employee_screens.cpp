@@ -8,19 +8,7 @@
 EmployeeEditor::EmployeeEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TJB_ygbjFrm"));
     setWindowTitle(QStringLiteral("员工编辑"));
-    QLineEdit* number = addText(QStringLiteral("edtbh"), QStringLiteral("编    号："), QStringLiteral("rycode"));
-    // The number comes from the numbering rule (largest + 1) and is shown
-    // whole: a length limit would cut 10000 to 1000, a number already taken.
-    number->setReadOnly(true);
-    addText(QStringLiteral("edtxm"), QStringLiteral("姓    名："), QStringLiteral("ryname"));
-    addChoice(QStringLiteral("cbxb"), QStringLiteral("性    别："), QStringLiteral("rysex"),
-              {QStringLiteral("男"), QStringLiteral("女")}, QStringLiteral("男"));
-    addText(QStringLiteral("edtsf"), QStringLiteral("身份证号："), QStringLiteral("idcard"));
-    addText(QStringLiteral("edtdh"), QStringLiteral("电话："), QStringLiteral("ryphone"));
-    addText(QStringLiteral("edtbm"), QStringLiteral("部门："), QStringLiteral("dept"));
-    addText(QStringLiteral("edtbaz"), QStringLiteral("班组："), QStringLiteral("team"));
-    addText(QStringLiteral("edtzw"), QStringLiteral("职务："), QStringLiteral("ryduty"));
-    addText(QStringLiteral("edtbz"), QStringLiteral("备    注："), QStringLiteral("remark"));
+    addFields(employees::fields());
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton3"),
                QStringLiteral("取消"));
     setLengthLimit(QStringLiteral("remark"), entrylimits::remark);
@@ -32,17 +20,7 @@ void EmployeeEditor::setMode(Mode mode) {
 }
 
 employees::EmployeeDraft EmployeeEditor::draft() const {
-    employees::EmployeeDraft d;
-    d.rycode = value(QStringLiteral("rycode"));
-    d.ryname = value(QStringLiteral("ryname"));
-    d.rysex = value(QStringLiteral("rysex"));
-    d.idcard = value(QStringLiteral("idcard"));
-    d.ryphone = value(QStringLiteral("ryphone"));
-    d.dept = value(QStringLiteral("dept"));
-    d.team = value(QStringLiteral("team"));
-    d.ryduty = value(QStringLiteral("ryduty"));
-    d.remark = value(QStringLiteral("remark"));
-    return d;
+    return draftOf(employees::fields(), [this](const QString& column) { return value(column); });
 }
 
 void EmployeeEditor::startNew() {

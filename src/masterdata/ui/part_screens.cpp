@@ -62,39 +62,27 @@ void attachQuickAdd(QComboBox* list, const QString& className) {
 PartEditor::PartEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_pjbjFrm"));
     setWindowTitle(QStringLiteral("配件编辑"));
-    addText(QStringLiteral("edtbh"), QStringLiteral("配件编号："), QStringLiteral("pjcode"));
-    QLineEdit* name = addText(QStringLiteral("edtmc"), QStringLiteral("配件名称："), QStringLiteral("pjname"));
-    m_origin = addChoice(QStringLiteral("cbcd"), QStringLiteral("配件产地："), QStringLiteral("parea"), {}, {});
-    m_origin->setEditable(true);
-    m_series = addChoice(QStringLiteral("cbcx"), QStringLiteral("车系："), QStringLiteral("chexi"), {}, {});
-    m_model = addChoice(QStringLiteral("cbcxing"), QStringLiteral("车型："), QStringLiteral("chexing"), {}, {});
-    addChoice(QStringLiteral("cbsfy"), QStringLiteral("是否在用："), QStringLiteral("useys"),
-              {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("是"));
-    m_brand = addChoice(QStringLiteral("cbpp"), QStringLiteral("配件品牌："), QStringLiteral("pinpai"), {}, {});
-    m_brand->setEditable(true);
-    addText(QStringLiteral("edtdw"), QStringLiteral("计量单位："), QStringLiteral("units"));
-    addText(QStringLiteral("edthw"), QStringLiteral("货位："), QStringLiteral("hplace"));
-    addText(QStringLiteral("edtaqkc"), QStringLiteral("安全库存："), QStringLiteral("sastock"));
-    addText(QStringLiteral("edtsm"), QStringLiteral("通用说明："), QStringLiteral("tongyong"));
-    setLengthLimit(QStringLiteral("tongyong"), entrylimits::address);
-    addText(QStringLiteral("edtbzs"), QStringLiteral("每包装数："), QStringLiteral("mbzsl"));
-    addText(QStringLiteral("edtzl"), QStringLiteral("重量："), QStringLiteral("weight"));
-
     // The price fields sit in their own group.
     auto* prices = new QGroupBox(QStringLiteral("配件价格设定"), this);
     auto* priceForm = new QFormLayout(prices);
-    const char* const priceFields[][3] = {{"edtwdj", "参考价：", "wdprice"}, {"edtcbj", "成本价：", "costprice"},
-                                          {"edtlsj", "零售价：", "lsj"},     {"edtpfj", "批发价：", "pfj"},
-                                          {"edtllj", "领料价：", "llj"},     {"edtspj", "索赔价：", "spj"}};
-    for (const auto& f : priceFields) {
-        QLineEdit* edit = addText(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]), QString::fromLatin1(f[2]));
-        const QFormLayout::TakeRowResult row = form()->takeRow(edit);
+    for (const FormField& f : parts::fields()) {
+        QWidget* entry = addField(f);
+        if (!priceColumns.contains(f.column))
+            continue;
+        const QFormLayout::TakeRowResult row = form()->takeRow(entry);
         delete row.labelItem->widget();
         delete row.labelItem;
         delete row.fieldItem;
-        priceForm->addRow(QString::fromUtf8(f[1]), edit);
+        priceForm->addRow(f.caption, entry);
     }
     static_cast<QVBoxLayout*>(layout())->addWidget(prices);
+    m_origin = qobject_cast<QComboBox*>(field(QStringLiteral("parea")));
+    m_series = qobject_cast<QComboBox*>(field(QStringLiteral("chexi")));
+    m_model = qobject_cast<QComboBox*>(field(QStringLiteral("chexing")));
+    m_brand = qobject_cast<QComboBox*>(field(QStringLiteral("pinpai")));
+    m_origin->setEditable(true);
+    m_brand->setEditable(true);
+    setLengthLimit(QStringLiteral("tongyong"), entrylimits::address);
     for (const QString& column : numberColumns)
         inputrules::decimalOnly(textField(column));
 
@@ -117,7 +105,8 @@ PartEditor::PartEditor(QWidget* parent) : RecordEditor(parent) {
     attachQuickAdd(m_origin, QStringLiteral("TJB_cdzjFrm"));
     attachQuickAdd(m_brand, QStringLiteral("TJB_ppzjFrm"));
 
-    connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { nameEdited(text); });
+    connect(textField(QStringLiteral("pjname")), &QLineEdit::textEdited, this,
+            [this](const QString& text) { nameEdited(text); });
     connect(m_pinyin, &QCheckBox::clicked, this, [this](bool on) {
         parts::setPinyinCodeSwitch(on);
         if (!on) {
@@ -218,32 +207,11 @@ void PartEditor::setRecord(const QVariantMap& row) {
 }
 
 parts::PartDraft PartEditor::draft() const {
-    parts::PartDraft d;
-    d.pjcode = value(QStringLiteral("pjcode"));
-    d.parea = value(QStringLiteral("parea"));
-    d.pjname = value(QStringLiteral("pjname"));
-    auto listText = [](const QComboBox* b) {
-        const QString t = b->currentText().trimmed();
-        return t == addEntryText() ? QString() : t;
-    };
-    d.parea = listText(m_origin);
-    d.chexi = listText(m_series);
-    d.chexing = listText(m_model);
-    d.pinpai = listText(m_brand);
-    d.useys = value(QStringLiteral("useys"));
-    d.units = value(QStringLiteral("units"));
-    d.hplace = value(QStringLiteral("hplace"));
-    d.tongyong = value(QStringLiteral("tongyong"));
-    d.sastock = value(QStringLiteral("sastock"));
-    d.mbzsl = value(QStringLiteral("mbzsl"));
-    d.weight = value(QStringLiteral("weight"));
-    d.wdprice = value(QStringLiteral("wdprice"));
-    d.costprice = value(QStringLiteral("costprice"));
-    d.lsj = value(QStringLiteral("lsj"));
-    d.pfj = value(QStringLiteral("pfj"));
-    d.llj = value(QStringLiteral("llj"));
-    d.spj = value(QStringLiteral("spj"));
-    return d;
+    // A list's first entry only opens the quick add: it is no value.
+    return draftOf(parts::fields(), [this](const QString& column) {
+        const QString text = value(column);
+        return qobject_cast<const QComboBox*>(field(column)) && text == addEntryText() ? QString() : text;
+    });
 }
 
 void PartEditor::nameEdited(const QString& text) {

@@ -6,45 +6,10 @@
 
 #include <QLineEdit>
 
-namespace {
-
-using suppliers::SupplierDraft;
-
-// The editor's fields, and the draft member each fills.
-const QList<DraftField<SupplierDraft>>& editorFields() {
-    auto text = [](const char* column, const char* name, const char* caption, QString SupplierDraft::*member,
-                   FieldRule rule = FieldRule::Text, const char* parameter = "") {
-        return DraftField<SupplierDraft>{{QLatin1String(column), QLatin1String(name), QString::fromUtf8(caption), rule,
-                                          QString::fromUtf8(parameter)},
-                                         member};
-    };
-    static const QList<DraftField<SupplierDraft>> fields{
-        text("gcode", "edtbh", "编号：", &SupplierDraft::gcode, FieldRule::ReadOnly),
-        text("gname", "edtmc", "名称：", &SupplierDraft::gname),
-        text("gcity", "edtsq", "省/市/地区：", &SupplierDraft::gcity),
-        text("gpostalcode", "edtyb", "邮编：", &SupplierDraft::gpostalcode),
-        text("gaddress", "edtdz", "地址：", &SupplierDraft::gaddress),
-        text("gfax", "edtcz", "传真：", &SupplierDraft::gfax),
-        text("glxr", "edtlxr", "联系人：", &SupplierDraft::glxr),
-        text("glxphone", "edtdh", "电话：", &SupplierDraft::glxphone),
-        text("ghandset", "edtsj", "手机：", &SupplierDraft::ghandset),
-        text("gbankcode", "edtyhh", "银行账号：", &SupplierDraft::gbankcode),
-        text("qqcode", "edtqq", "QQ号：", &SupplierDraft::qqcode),
-        text("gkhbank", "edtkhh", "开户银行：", &SupplierDraft::gkhbank),
-        text("gtax", "edtsh", "税号：", &SupplierDraft::gtax),
-        text("gemail", "edtyx", "邮箱：", &SupplierDraft::gemail),
-        text("gremark", "edtbz", "备注：", &SupplierDraft::gremark),
-        text("gweb", "edtwz", "网址：", &SupplierDraft::gweb),
-        text("ywlx", "cbyw", "业务联系：", &SupplierDraft::ywlx, FieldRule::Choice, "存在|停止")};
-    return fields;
-}
-
-}  // namespace
-
 SupplierEditor::SupplierEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_gysbjFrm"));
     setWindowTitle(QStringLiteral("供应商编辑"));
-    addFields(editorFields());
+    addFields(suppliers::fields());
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
     for (const char* column : {"gaddress", "gweb"})
@@ -67,7 +32,7 @@ void SupplierEditor::prepare() {
 }
 
 suppliers::SupplierDraft SupplierEditor::draft() const {
-    return draftOf(editorFields(), [this](const QString& column) { return value(column); });
+    return draftOf(suppliers::fields(), [this](const QString& column) { return value(column); });
 }
 
 bool SupplierEditor::save() {
