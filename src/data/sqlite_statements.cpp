@@ -99,6 +99,10 @@ int SqliteStatements::step(const QString& statement, const Prepared& p, const Sq
             throw SqlError(statement, QStringLiteral("a parameter of the statement has no value"));
         sqlraw::bind(s, i + 1, *value);
     }
+    // The columns are read after the first step: a statement prepared
+    // before the table changed is prepared again by that step, and "select *"
+    // then gives the table's columns of now.
+    int rc = sqlite3_step(s);
     const int count = sqlite3_column_count(s);
     if (columns) {
         QStringList names;
@@ -108,8 +112,7 @@ int SqliteStatements::step(const QString& statement, const Prepared& p, const Sq
     }
     QVariantList values;
     values.reserve(count);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
         if (!row)
             continue;
         values.clear();

@@ -118,7 +118,7 @@ bool followUpOverdue(const QVariant& settledAt, const QDateTime& now) {
 }
 
 Outcome checkFollowUp(const FollowUpDraft& d) {
-    return d.visitor.isEmpty() ? Outcome::failure(msg::visitorRequired()) : Outcome::success();
+    return d.visitor.trimmed().isEmpty() ? Outcome::failure(msg::visitorRequired()) : Outcome::success();
 }
 
 Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
@@ -136,7 +136,7 @@ Posted<QString> completeFollowUp(Database& db, const FollowUpDraft& d) {
         p.insert({{QStringLiteral("wxh"), d.wxNo},
                   {QStringLiteral("hfrq"), sqltext::dateTimeText(d.openedAt)},
                   {QStringLiteral("khh"), text(o, "khcode")},
-                  {QStringLiteral("hfry"), d.visitor},
+                  {QStringLiteral("hfry"), d.visitor.trimmed()},
                   {QStringLiteral("yj"), d.opinion},
                   {QStringLiteral("nr"), d.content},
                   {QStringLiteral("jg"), d.result},

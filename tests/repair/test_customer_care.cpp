@@ -474,6 +474,10 @@ void CustomerCareTest::postingsRefuseWhatTheirDialogsRefuse_data() {
     QTest::newRow("follow-up without visitor")
         << Post([noVisitor](Database& db) { return care::completeFollowUp(db, noVisitor); })
         << QStringLiteral("回访人不能为空。");
+    noVisitor.visitor = QStringLiteral("   ");
+    QTest::newRow("follow-up with a visitor of blanks")
+        << Post([noVisitor](Database& db) { return care::completeFollowUp(db, noVisitor); })
+        << QStringLiteral("回访人不能为空。");
     const care::AppointmentDraft booked{.khcode = QStringLiteral("K1"),
                                         .content = QStringLiteral("保养"),
                                         .booker = QStringLiteral("王五"),
