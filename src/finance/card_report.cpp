@@ -1,6 +1,7 @@
 #include "finance/card_report.h"
 
 #include "app/list_filters.h"
+#include "app/totals_row.h"
 #include "data/sql_functions.h"
 
 namespace cardreport {
@@ -63,16 +64,12 @@ void roundAmounts(SqlTable& t) {
     }
 }
 
+// The totals row with the number of cards beside the caption.
 void appendTotals(SqlTable& t) {
-    QVariantList totals(t.columns.size());
-    totals[0] = QStringLiteral("合计");
+    QVariantList totals = totalsrow::of(t, {QStringLiteral("qcye"), QStringLiteral("czje"), QStringLiteral("kfje"),
+                                            QStringLiteral("bkje"), QStringLiteral("qmye"), QStringLiteral("xfje"),
+                                            QStringLiteral("bqjf"), QStringLiteral("qmjf")});
     totals[1] = QStringLiteral("%1 张").arg(t.rowCount());
-    for (const char* column : {"qcye", "czje", "kfje", "bkje", "qmye", "xfje", "bqjf", "qmjf"}) {
-        Decimal sum;
-        for (int r = 0; r < t.rowCount(); ++r)
-            sum += t.decimal(r, QLatin1String(column));
-        totals[t.columnIndex(QLatin1String(column))] = sum.toDouble();
-    }
     t.rows << totals;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/business_reports.h"
 
 #include "app/list_filters.h"
+#include "app/totals_row.h"
 #include "data/sql_functions.h"
 
 namespace bizreports {
@@ -94,17 +95,12 @@ SqlTable profitGroups(const Db& db, const ProfitFilter& f, const QString& keys, 
     return groups;
 }
 
-struct ProfitSums {
-    Decimal cost, amount, profit;
-};
-
 // Adds lr and lrl to every group, leaves out zero amounts when asked, and
 // appends the totals row under the column `captionColumn`.
 SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& captionColumn) {
     SqlTable out;
     out.columns = groups.columns;
     out.columns << QStringLiteral("lr") << QStringLiteral("lrl");
-    ProfitSums sums;
     for (int r = 0; r < groups.rowCount(); ++r) {
         const Decimal cost = groups.decimal(r, QStringLiteral("cb")).round2();
         const Decimal amount = groups.decimal(r, QStringLiteral("je")).round2();
@@ -116,16 +112,13 @@ SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& 
         row[groups.columnIndex(QStringLiteral("je"))] = amount.toDouble();
         row << profit.toDouble() << rate(profit, amount).toDouble();
         out.rows << row;
-        sums.cost += cost;
-        sums.amount += amount;
-        sums.profit += profit;
     }
-    QVariantList totals(out.columns.size());
-    totals[out.columnIndex(captionColumn)] = totalsCaption;
-    totals[out.columnIndex(QStringLiteral("cb"))] = sums.cost.toDouble();
-    totals[out.columnIndex(QStringLiteral("je"))] = sums.amount.toDouble();
-    totals[out.columnIndex(QStringLiteral("lr"))] = sums.profit.toDouble();
-    totals[out.columnIndex(QStringLiteral("lrl"))] = rate(sums.profit, sums.amount).toDouble();
+    // The rows hold the figures to the cent, so their sums are exact.
+    QVariantList totals = totalsrow::of(out, {QStringLiteral("cb"), QStringLiteral("je"), QStringLiteral("lr")},
+                                        out.columnIndex(captionColumn));
+    const Decimal amount = Decimal::fromVariant(totals[out.columnIndex(QStringLiteral("je"))]);
+    const Decimal profit = Decimal::fromVariant(totals[out.columnIndex(QStringLiteral("lr"))]);
+    totals[out.columnIndex(QStringLiteral("lrl"))] = rate(profit, amount).toDouble();
     out.rows << totals;
     return out;
 }
@@ -133,15 +126,7 @@ SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& 
 // Appends the totals row: the caption in the first column and the sum of
 // each of `summed` (the other columns stay empty).
 SqlTable withSums(SqlTable table, const QStringList& summed) {
-    QVariantList totals(table.columns.size());
-    totals[0] = totalsCaption;
-    for (const QString& column : summed) {
-        Decimal sum;
-        for (int r = 0; r < table.rowCount(); ++r)
-            sum += table.decimal(r, column);
-        totals[table.columnIndex(column)] = sum.toDouble();
-    }
-    table.rows << totals;
+    totalsrow::append(table, summed);
     return table;
 }
 
@@ -203,15 +188,12 @@ SqlTable withProfitOf(const SqlTable& groups, const QStringList& costs, const QS
     out.columns = groups.columns;
     out.columns << QStringLiteral("lr") << QStringLiteral("lrl");
     const QStringList summed = costs + amounts + alsoSummed;
-    QList<Decimal> sums(summed.size());
-    Decimal profitSum, amountSum;
     for (int r = 0; r < groups.rowCount(); ++r) {
         QVariantList row = groups.rows[r];
         Decimal cost, amount;
         for (int i = 0; i < summed.size(); ++i) {
             const Decimal v = groups.decimal(r, summed[i]).round2();
             row[groups.columnIndex(summed[i])] = v.toDouble();
-            sums[i] += v;
             if (i < costs.size())
                 cost += v;
             else if (i < costs.size() + amounts.size())
@@ -219,14 +201,13 @@ SqlTable withProfitOf(const SqlTable& groups, const QStringList& costs, const QS
         }
         row << (amount - cost).toDouble() << rate(amount - cost, amount).toDouble();
         out.rows << row;
-        profitSum += amount - cost;
-        amountSum += amount;
     }
-    QVariantList totals(out.columns.size());
-    totals[0] = totalsCaption;
-    for (int i = 0; i < summed.size(); ++i)
-        totals[out.columnIndex(summed[i])] = sums[i].toDouble();
-    totals[out.columnIndex(QStringLiteral("lr"))] = profitSum.toDouble();
+    // The rows hold the figures to the cent, so their sums are exact.
+    QVariantList totals = totalsrow::of(out, summed + QStringList{QStringLiteral("lr")});
+    Decimal amountSum;
+    for (const QString& column : amounts)
+        amountSum += Decimal::fromVariant(totals[out.columnIndex(column)]);
+    const Decimal profitSum = Decimal::fromVariant(totals[out.columnIndex(QStringLiteral("lr"))]);
     totals[out.columnIndex(QStringLiteral("lrl"))] = rate(profitSum, amountSum).toDouble();
     out.rows << totals;
     return out;
@@ -461,8 +442,7 @@ const QString depotNames = QStringLiteral(
 // The totals row of a reconciliation: the caption, the count in the second
 // column and the given sums.
 void appendTotals(SqlTable& t, int count, const QList<std::pair<QString, Decimal>>& sums) {
-    QVariantList totals(t.columns.size());
-    totals[0] = bizreports::totalsCaption;
+    QVariantList totals = totalsrow::of(t, {});
     totals[1] = bizreports::countText(count);
     for (const auto& [column, sum] : sums)
         totals[t.columnIndex(column)] = sum.toDouble();

@@ -1,6 +1,7 @@
 #include "stock/stock_summaries.h"
 
 #include "app/list_filters.h"
+#include "app/totals_row.h"
 #include "data/sql_functions.h"
 
 namespace stocksummary {
@@ -108,17 +109,11 @@ const QList<QPair<QString, QString>>& summaryColumns() {
 
 QVariantList totalRow(const SqlTable& rows) {
     // The amounts summed (the opening amount too), no quantities.
-    QVariantList total(rows.columns.size());
-    total[0] = QStringLiteral("合计");
-    for (int c = 0; c < rows.columns.size(); ++c) {
-        if (!rows.columns.at(c).endsWith(QLatin1String("je")))
-            continue;
-        Decimal sum;
-        for (const QVariantList& row : rows.rows)
-            sum += Decimal::fromVariant(row.at(c));
-        total[c] = sum.toDouble();
-    }
-    return total;
+    QStringList amounts;
+    for (const QString& column : rows.columns)
+        if (column.endsWith(QLatin1String("je")))
+            amounts << column;
+    return totalsrow::of(rows, amounts);
 }
 
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {

@@ -1,5 +1,6 @@
 #include "reports/ui/business_report_screens.h"
 
+#include "app/totals_row.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/filter_fields.h"
 #include "app/ui/grid_export.h"
@@ -73,7 +74,7 @@ const QList<ReportColumn> profitColumns = {{QStringLiteral("cb"), QStringLiteral
 std::optional<int> chosenRow(const ReportPane* pane) {
     const int row = pane->grid()->currentIndex().row();
     const SqlTable& rows = pane->rows();
-    if (row < 0 || row >= rows.rowCount() || rows.text(row, rows.columns.value(0)) == totalsCaption)
+    if (row < 0 || row >= rows.rowCount() || totalsrow::is(rows, row))
         return std::nullopt;
     return row;
 }
@@ -169,7 +170,7 @@ MechanicReport::MechanicReport(QWidget* parent) : ReportScreen(parent) {
 
 void MechanicReport::showItems(int row) {
     const SqlTable& rows = panes().first()->rows();
-    if (row < 0 || row >= rows.rowCount() || rows.text(row, QStringLiteral("xm")) == totalsCaption) {
+    if (row < 0 || row >= rows.rowCount() || totalsrow::is(rows, row, QStringLiteral("xm"))) {
         m_items->setRows({});
         return;
     }

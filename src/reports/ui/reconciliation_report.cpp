@@ -1,5 +1,6 @@
 #include "reports/ui/reconciliation_report.h"
 
+#include "app/totals_row.h"
 #include "app/ui/filter_fields.h"
 #include "app/ui/modal.h"
 #include "data/database.h"
@@ -105,11 +106,9 @@ void ReconciliationReport::viewDocument() {
     ReportPane* pane = currentPane();
     const int row = pane->grid()->currentIndex().row();
     const SqlTable& rows = pane->rows();
-    if (row < 0 || row >= rows.rowCount())
+    if (row < 0 || row >= rows.rowCount() || totalsrow::is(rows, row))
         return;
     const QString number = rows.text(row, rows.columns.first());
-    if (number == bizreports::totalsCaption)
-        return;
     if (pane == panes().first()) {
         StockInViewer viewer(this);
         if (viewer.load(number))

@@ -1,5 +1,6 @@
 #include "reports/ui/report_screen.h"
 
+#include "app/totals_row.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/filter_fields.h"
 #include "app/ui/flow_layout.h"
@@ -34,7 +35,7 @@ public:
     QString signColumn;
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::ForegroundRole && index.isValid() && !table().columns.isEmpty()) {
-            if (table().text(index.row(), table().columns.first()) == QStringLiteral("合计"))
+            if (totalsrow::is(table(), index.row()))
                 return QBrush(QColor(128, 0, 0));
             if (!signColumn.isEmpty() && table().decimal(index.row(), signColumn) < Decimal())
                 return QBrush(Qt::red);
