@@ -175,6 +175,31 @@ void ReportPane::showChart(bool shown) {
         m_chart->setVisible(shown);
 }
 
+namespace reportfilters {
+
+ListFilter text(const char* name, const char* caption) {
+    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), {}, {});
+}
+
+ListFilter dates(const char* from, const char* caption, const char* to, const char* endCaption) {
+    return ListFilter::dateRange(QLatin1String(from), QString::fromUtf8(caption), QLatin1String(to),
+                                 QString::fromUtf8(endCaption), {});
+}
+
+ListFilter choice(const char* name, const char* caption, const QStringList& entries, bool editable) {
+    ListFilter f = ListFilter::choice(QLatin1String(name), QString::fromUtf8(caption), {}, {}, entries);
+    if (editable)
+        f.kind = ListFilter::Kind::TextChoice;
+    return f;
+}
+
+QStringList withNone(QStringList entries) {
+    entries.prepend(QString());
+    return entries;
+}
+
+}  // namespace reportfilters
+
 std::optional<ReportRange> reportRange(const ListFilterValues& values, const QString& startName) {
     const QVariantList range = values.value(startName).toList();
     if (range.size() != 2 || !range[0].toDate().isValid() || !(range[0].toDate() <= range[1].toDate()))
