@@ -1,5 +1,7 @@
 #include "finance/card_report.h"
 
+#include "app/list_filters.h"
+#include "app/totals_row.h"
 #include "data/sql_functions.h"
 
 namespace cardreport {
@@ -38,16 +40,8 @@ const QString summarySelect =
 
 // The filter's conditions on the card and its owner.
 QString cardConditions(const Filter& f, SqlParams& params) {
-    QString sql;
-    const std::pair<const char*, QString> fragments[] = {{"a.hy_no", f.card}, {"b.khmc", f.customer}};
-    int n = 0;
-    for (const auto& [column, text] : fragments) {
-        const QString p = QStringLiteral("f%1").arg(n++);
-        if (text.trimmed().isEmpty())
-            continue;
-        sql += QStringLiteral(" and %1 like :%2").arg(QLatin1String(column), p) + QLatin1String(sqltext::likeEscape);
-        params.insert(p, sqltext::likeContains(text.trimmed()));
-    }
+    QString sql = listfilters::fragmentConditions(
+        {{QStringLiteral("a.hy_no"), f.card}, {QStringLiteral("b.khmc"), f.customer}}, QStringLiteral("f"), params);
     if (!f.kind.trimmed().isEmpty()) {
         sql += QStringLiteral(" and a.hylx=:lx");
         params.insert(QStringLiteral("lx"), f.kind.trimmed());
@@ -70,16 +64,12 @@ void roundAmounts(SqlTable& t) {
     }
 }
 
+// The totals row with the number of cards beside the caption.
 void appendTotals(SqlTable& t) {
-    QVariantList totals(t.columns.size());
-    totals[0] = QStringLiteral("合计");
+    QVariantList totals = totalsrow::of(t, {QStringLiteral("qcye"), QStringLiteral("czje"), QStringLiteral("kfje"),
+                                            QStringLiteral("bkje"), QStringLiteral("qmye"), QStringLiteral("xfje"),
+                                            QStringLiteral("bqjf"), QStringLiteral("qmjf")});
     totals[1] = QStringLiteral("%1 张").arg(t.rowCount());
-    for (const char* column : {"qcye", "czje", "kfje", "bkje", "qmye", "xfje", "bqjf", "qmjf"}) {
-        Decimal sum;
-        for (int r = 0; r < t.rowCount(); ++r)
-            sum += t.decimal(r, QLatin1String(column));
-        totals[t.columnIndex(QLatin1String(column))] = sum.toDouble();
-    }
     t.rows << totals;
 }
 
@@ -96,10 +86,8 @@ State stateOf(const QString& name) {
 }
 
 SqlTable summary(const Db& db, const Filter& f) {
-    const QString dayAfter = sqltext::dateText(f.to.addDays(1));
-    SqlParams params{{QStringLiteral("ksrq"), sqltext::dateText(f.from)},
-                     {QStringLiteral("jsrq"), dayAfter},
-                     {QStringLiteral("jsrq2"), dayAfter}};
+    SqlParams params = listfilters::dateRange(f.from, f.to);
+    params.insert(QStringLiteral("jsrq2"), params.value(QStringLiteral("jsrq")));
     const QString sql = summarySelect + cardConditions(f, params) + QStringLiteral(" order by a.hy_no");
     SqlTable t = db.select(sql, params);
     roundAmounts(t);

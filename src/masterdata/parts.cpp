@@ -226,13 +226,17 @@ Outcome createPart(Database& db, const PartDraft& draft) {
     return posting::run(db, msg::addFailed(), [&]() -> Outcome {
         if (!byKey(db, draft.pjcode, draft.parea).isEmpty())
             return Outcome::failure(msg::duplicate());
-        db.exec(QStringLiteral("insert into pjdata(chexi,chexing,pjcode,pjname,parea,useys,\r\n"
-                               "pinpai,units,wdprice,hplace,sastock,tongyong,weight,mbzsl,costprice,\r\n"
-                               "pjnamepy,lsj,pfj,llj,spj) values(:cxi,:cx,:pjh,:pjm,:cd,:sfy,:pp,\r\n"
-                               ":dw,:wdj,:hw,:aqkc,:tysm,:zhl,:bzsl,:cbj,:pjpy,:ls,:pf,:ll,:sp)"),
-                partParams(draft, n));
+        insertPart(db, draft, n);
         return Outcome::success();
     });
+}
+
+void insertPart(const Db& db, const PartDraft& draft, const PartNumbers& numbers) {
+    db.exec(QStringLiteral("insert into pjdata(chexi,chexing,pjcode,pjname,parea,useys,\r\n"
+                           "pinpai,units,wdprice,hplace,sastock,tongyong,weight,mbzsl,costprice,\r\n"
+                           "pjnamepy,lsj,pfj,llj,spj) values(:cxi,:cx,:pjh,:pjm,:cd,:sfy,:pp,\r\n"
+                           ":dw,:wdj,:hw,:aqkc,:tysm,:zhl,:bzsl,:cbj,:pjpy,:ls,:pf,:ll,:sp)"),
+            partParams(draft, numbers));
 }
 
 Outcome updatePart(Database& db, const PartDraft& draft) {

@@ -87,6 +87,10 @@ bool nameFits(const QString& name);
 QString codeFromName(const QString& name);
 
 Outcome createPart(Database& db, const PartDraft& draft);
+// Writes a draft checkDraft passed, with the numbers it parsed, as a new
+// part, inside a posting the caller runs (createPart runs its own); the
+// caller has made sure the key is free.
+void insertPart(const Db& db, const PartDraft& draft, const PartNumbers& numbers);
 Outcome updatePart(Database& db, const PartDraft& draft);
 
 // Refused while a stock-in line or stock on hand still refers to the part.

@@ -20,6 +20,23 @@ QString lineLabel(int index, const Line& l) {
 
 Decimal Line::amount() const { return Decimal::productRound2(rkqty, rkdj); }
 
+parts::PartDraft newPartDraft(const Line& line) {
+    parts::PartDraft d;
+    d.pjcode = line.pjcode;
+    d.pjname = line.pjname;
+    d.parea = line.parea;
+    d.units = line.units;
+    d.chexi = line.chexi;
+    d.chexing = line.chexing;
+    d.costprice = line.rkdj.toString();
+    if (line.newPart) {
+        d.wdprice = line.newPart->wdprice.toString();
+        d.pinpai = line.newPart->pinpai;
+        d.hplace = line.newPart->hplace;
+    }
+    return d;
+}
+
 bool sameLine(const Line& a, const Line& b) {
     return a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed();
 }
@@ -283,27 +300,19 @@ void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate
 
 namespace {
 
-// An imported line's part, unless the catalogue holds it by now.
-void createMissingPart(const Db& db, const Line& l) {
+// An imported line's part, unless the catalogue holds it by now; refused
+// as the parts editor refuses it, naming the part.
+Outcome createMissingPart(const Db& db, const Line& l) {
     if (!l.newPart ||
         db.exists(QStringLiteral("select pjcode from pjdata where pjcode=:pjh and parea=:cd"),
                   {{QStringLiteral("pjh"), l.pjcode.trimmed()}, {QStringLiteral("cd"), l.parea.trimmed()}}))
-        return;
-    db.exec(QStringLiteral("insert into pjdata(chexi,chexing,pjcode,pjname,parea,useys,pinpai,units,wdprice,hplace,"
-                           "sastock,tongyong,weight,mbzsl,costprice,pjnamepy) values(:cxi,:cx,:pjh,:pjm,:cd,:sfy,:pp,"
-                           ":dw,:wdj,:hw,0,'',0,0,:cbj,:pjpy)"),
-            {{QStringLiteral("cxi"), l.chexi.trimmed()},
-             {QStringLiteral("cx"), l.chexing.trimmed()},
-             {QStringLiteral("pjh"), l.pjcode.trimmed()},
-             {QStringLiteral("pjm"), l.pjname.trimmed()},
-             {QStringLiteral("cd"), l.parea.trimmed()},
-             {QStringLiteral("sfy"), QStringLiteral("是")},
-             {QStringLiteral("pp"), l.newPart->pinpai.trimmed()},
-             {QStringLiteral("dw"), l.units.trimmed()},
-             {QStringLiteral("wdj"), dec(l.newPart->wdprice)},
-             {QStringLiteral("hw"), l.newPart->hplace.trimmed()},
-             {QStringLiteral("cbj"), dec(l.rkdj)},
-             {QStringLiteral("pjpy"), pinyinInitials(l.pjname.trimmed())}});
+        return Outcome::success();
+    const parts::PartDraft draft = newPartDraft(l);
+    parts::PartNumbers numbers;
+    if (const Outcome checked = parts::checkDraft(draft, &numbers); !checked)
+        return Outcome::failure(QStringLiteral("配件%1：%2").arg(l.pjcode.trimmed(), checked.message));
+    parts::insertPart(db, draft, numbers);
+    return Outcome::success();
 }
 
 }  // namespace
@@ -318,7 +327,8 @@ Posted<QString> complete(Database& db, const Header& h, const QList<Line>& lines
         const QString number = takeDocumentNumber(db, QStringLiteral("RK"));
         const bool layers = stock::costLayers(db);
         for (const Line& l : lines) {
-            createMissingPart(db, l);
+            if (const Outcome created = createMissingPart(db, l); !created)
+                return Posted<QString>::failure(created.message);
             if (const Outcome o = stock::checkStillExist(db, l.pjcode, l.parea, *h.kfcode); !o)
                 return Posted<QString>::failure(o.message);
             const Outcome received = stock::receive(db, {l.pjcode.trimmed(), l.parea.trimmed(), *h.kfcode, l.rkqty,

@@ -16,6 +16,7 @@
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
+#include "masterdata/parts.h"
 #include "reports/print_data.h"
 #include "stock/stock_service.h"
 
@@ -42,6 +43,13 @@ struct Line {
     // qty x price in cents, halves away from zero.
     Decimal amount() const;
 };
+
+// The catalogue draft of a line's new part: the line's code, name, origin,
+// unit, series and model, the reference price, brand and place it came
+// with, in use, the line's price as its cost. The catalogue's checks and
+// insert take it, so an imported part meets the same limits as one typed
+// into the parts editor.
+parts::PartDraft newPartDraft(const Line& line);
 
 struct Header {
     QString number;  // shown while editing; drawn again at completion

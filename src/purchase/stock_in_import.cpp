@@ -39,35 +39,48 @@ bool keyMissing(const Sheet& sheet, int row) {
     return sheet.text(row, Code).isEmpty() || sheet.text(row, Name).isEmpty() || sheet.text(row, Origin).isEmpty();
 }
 
-std::optional<Decimal> number(const Sheet& sheet, int row, int column) {
-    return Decimal::parse(sheet.text(row, column));
-}
-
-// The checks of every data row before anything is taken.
-Outcome checkRows(const Sheet& sheet) {
-    for (int row = 2; row <= sheet.rowCount(); ++row) {
-        if (keyMissing(sheet, row))
-            return Outcome::failure(rowRefusal(row, incomplete));
-        for (int column : {Qty, Reference, Cost, Retail, Requisition, Wholesale, Claim}) {
-            const auto value = number(sheet, row, column);
-            if (!value)
-                return Outcome::failure(rowRefusal(row, notNumbers));
-            if (column == Qty && *value <= Decimal())
-                return Outcome::failure(rowRefusal(row, QStringLiteral("数量必须大于0。")));
-            if (*value < Decimal())
-                return Outcome::failure(rowRefusal(row, QStringLiteral("价格不能为负数。")));
-        }
-    }
+bool titlesMatch(const Sheet& sheet) {
     if (sheet.columnCount() != Columns)
-        return Outcome::failure(wrongTitles);
+        return false;
     const QStringList titles = importTitles();
     for (int c = 1; c <= Columns; ++c)
         if (sheet.text(1, c) != titles[c - 1])
-            return Outcome::failure(wrongTitles);
-    return Outcome::success();
+            return false;
+    return true;
 }
 
-Line lineOf(const Db& db, const Sheet& sheet, int row) {
+// The number columns of a row, each read once.
+struct RowNumbers {
+    Decimal qty, reference, cost, retail, requisition, wholesale, claim;
+};
+
+Posted<RowNumbers> numbersOf(const Sheet& sheet, int row) {
+    const std::pair<int, Decimal RowNumbers::*> columns[] = {
+        {Qty, &RowNumbers::qty},       {Reference, &RowNumbers::reference},     {Cost, &RowNumbers::cost},
+        {Retail, &RowNumbers::retail}, {Requisition, &RowNumbers::requisition}, {Wholesale, &RowNumbers::wholesale},
+        {Claim, &RowNumbers::claim}};
+    RowNumbers n;
+    for (const auto& [column, field] : columns) {
+        const std::optional<Decimal> value = Decimal::parse(sheet.text(row, column));
+        if (!value)
+            return Posted<RowNumbers>::failure(rowRefusal(row, notNumbers));
+        if (column == Qty && *value <= Decimal())
+            return Posted<RowNumbers>::failure(rowRefusal(row, QStringLiteral("数量必须大于0。")));
+        if (*value < Decimal())
+            return Posted<RowNumbers>::failure(rowRefusal(row, QStringLiteral("价格不能为负数。")));
+        n.*field = *value;
+    }
+    return Posted<RowNumbers>::success(n);
+}
+
+// One data row as a line; a part the catalogue lacks must pass the
+// catalogue's own checks (lengths, number limits), named with the row.
+Posted<Line> lineOf(const Db& db, const Sheet& sheet, int row) {
+    if (keyMissing(sheet, row))
+        return Posted<Line>::failure(rowRefusal(row, incomplete));
+    const Posted<RowNumbers> n = numbersOf(sheet, row);
+    if (!n)
+        return Posted<Line>::failure(n.message);
     Line l;
     l.pjcode = sheet.text(row, Code);
     l.pjname = sheet.text(row, Name);
@@ -75,14 +88,16 @@ Line lineOf(const Db& db, const Sheet& sheet, int row) {
     l.units = sheet.text(row, Unit);
     l.chexi = sheet.text(row, Series);
     l.chexing = sheet.text(row, Model);
-    l.rkqty = *number(sheet, row, Qty);
-    l.rkdj = *number(sheet, row, Cost);
-    l.prices = {*number(sheet, row, Retail), *number(sheet, row, Wholesale), *number(sheet, row, Requisition),
-                *number(sheet, row, Claim)};
-    if (!db.exists(QStringLiteral("select pjcode from pjdata where pjcode=:pjh and parea=:cd"),
-                   {{QStringLiteral("pjh"), l.pjcode}, {QStringLiteral("cd"), l.parea}}))
-        l.newPart = NewPart{*number(sheet, row, Reference), sheet.text(row, Brand), sheet.text(row, Place)};
-    return l;
+    l.rkqty = n.value.qty;
+    l.rkdj = n.value.cost;
+    l.prices = {n.value.retail, n.value.wholesale, n.value.requisition, n.value.claim};
+    if (db.exists(QStringLiteral("select pjcode from pjdata where pjcode=:pjh and parea=:cd"),
+                  {{QStringLiteral("pjh"), l.pjcode}, {QStringLiteral("cd"), l.parea}}))
+        return Posted<Line>::success(l);
+    l.newPart = NewPart{n.value.reference, sheet.text(row, Brand), sheet.text(row, Place)};
+    if (const Outcome o = parts::checkDraft(newPartDraft(l)); !o)
+        return Posted<Line>::failure(rowRefusal(row, o.message));
+    return Posted<Line>::success(l);
 }
 
 bool samePart(const Line& a, const Line& b) {
@@ -109,12 +124,15 @@ bool writeImportSample(const QString& path, QString* error) {
 }
 
 Posted<QList<Line>> importLines(const Db& db, const Sheet& sheet, const ImportProgress& progress) {
-    if (const Outcome o = checkRows(sheet); !o)
-        return Posted<QList<Line>>::failure(o.message);
+    if (!titlesMatch(sheet))
+        return Posted<QList<Line>>::failure(wrongTitles);
     const int rows = std::max(0, sheet.rowCount() - 1);
     QList<Line> lines;
-    for (int row = 2; row <= sheet.rowCount() && !keyMissing(sheet, row); ++row) {
-        lines = mergeLines(lines, {lineOf(db, sheet, row)});
+    for (int row = 2; row <= sheet.rowCount(); ++row) {
+        const Posted<Line> line = lineOf(db, sheet, row);
+        if (!line)
+            return Posted<QList<Line>>::failure(line.message);
+        lines = mergeLines(lines, {line.value});
         if (progress)
             progress(row - 1, rows);
     }

@@ -1,9 +1,11 @@
 #pragma once
 // Stock-in lines from a spreadsheet: the first sheet, titles in row 1 (15
 // columns in the sample's order, compared trimmed), one line per data row.
-// Every data row must have its code, name and origin, a quantity above 0
-// and prices that are numbers of 0 or more; a refusal names the row and
-// nothing is taken. A part the catalogue lacks comes with what is needed to
+// The titles are checked first; then every data row must have its code,
+// name and origin, a quantity above 0 and prices that are numbers of 0 or
+// more, and a part the catalogue lacks must pass the parts editor's checks
+// (name and unit lengths, number limits); a refusal names the row (and the
+// field) and nothing is taken. A part the catalogue lacks comes with what is needed to
 // create it when the stock-in completes (never before: a discarded document
 // leaves no part behind). Rows of the same code and origin become one line:
 // quantities added, the first row's prices kept.

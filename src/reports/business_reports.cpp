@@ -1,5 +1,7 @@
 #include "reports/business_reports.h"
 
+#include "app/list_filters.h"
+#include "app/totals_row.h"
 #include "data/sql_functions.h"
 
 namespace bizreports {
@@ -27,28 +29,6 @@ QList<Side> sidesOf(Source source) {
     return {salesSide, requisitionSide};
 }
 
-// Binds a date range as the stored texts: from the first day's start to the
-// start of the day after the last, so an index on the date serves it.
-void bindRange(SqlParams& params, const QString& suffix, const QDate& from, const QDate& to) {
-    params.insert(QStringLiteral("ksrq") + suffix, sqltext::dateText(from));
-    params.insert(QStringLiteral("jsrq") + suffix, sqltext::dateText(to.addDays(1)));
-}
-
-// Adds " and column like :p" for every fragment that is set.
-QString fragmentConditions(const QList<std::pair<QString, QString>>& fragments, const QString& prefix,
-                           SqlParams& params) {
-    QString sql;
-    int i = 0;
-    for (const auto& [column, text] : fragments) {
-        const QString p = prefix + QString::number(i++);
-        if (text.trimmed().isEmpty())
-            continue;
-        sql += QStringLiteral(" and %1 like :%2").arg(column, p) + QLatin1String(sqltext::likeEscape);
-        params.insert(p, sqltext::likeContains(text.trimmed()));
-    }
-    return sql;
-}
-
 QString rangeCondition(const QString& column, const QString& suffix) {
     return QStringLiteral(" and %1>=:ksrq%2 and %1<:jsrq%2").arg(column, suffix);
 }
@@ -63,13 +43,13 @@ QString sideSelect(const Side& s, const QString& groups, const ProfitFilter& f, 
                       .arg(groups, QLatin1String(s.qty), QLatin1String(s.amount), QLatin1String(s.lines),
                            QLatin1String(s.header), QLatin1String(s.key), sfx);
     params.insert(QStringLiteral("kfid") + sfx, f.warehouse);
-    sql += fragmentConditions({{QStringLiteral("a.chexi"), f.series},
-                               {QStringLiteral("a.chexing"), f.model},
-                               {QStringLiteral("a.pjname"), f.part},
-                               {QStringLiteral("b.khmc"), f.customer}},
-                              QStringLiteral("f%1_").arg(sfx), params);
+    sql += listfilters::fragmentConditions({{QStringLiteral("a.chexi"), f.series},
+                                            {QStringLiteral("a.chexing"), f.model},
+                                            {QStringLiteral("a.pjname"), f.part},
+                                            {QStringLiteral("b.khmc"), f.customer}},
+                                           QStringLiteral("f%1_").arg(sfx), params);
     sql += rangeCondition(QStringLiteral("b.") + QLatin1String(s.date), sfx);
-    bindRange(params, sfx, f.from, f.to);
+    listfilters::bindDateRange(params, f.from, f.to, QStringLiteral("ksrq") + sfx, QStringLiteral("jsrq") + sfx);
     return sql + QStringLiteral(" group by ") + groups;
 }
 
@@ -115,17 +95,12 @@ SqlTable profitGroups(const Db& db, const ProfitFilter& f, const QString& keys, 
     return groups;
 }
 
-struct ProfitSums {
-    Decimal cost, amount, profit;
-};
-
 // Adds lr and lrl to every group, leaves out zero amounts when asked, and
 // appends the totals row under the column `captionColumn`.
 SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& captionColumn) {
     SqlTable out;
     out.columns = groups.columns;
     out.columns << QStringLiteral("lr") << QStringLiteral("lrl");
-    ProfitSums sums;
     for (int r = 0; r < groups.rowCount(); ++r) {
         const Decimal cost = groups.decimal(r, QStringLiteral("cb")).round2();
         const Decimal amount = groups.decimal(r, QStringLiteral("je")).round2();
@@ -137,16 +112,13 @@ SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& 
         row[groups.columnIndex(QStringLiteral("je"))] = amount.toDouble();
         row << profit.toDouble() << rate(profit, amount).toDouble();
         out.rows << row;
-        sums.cost += cost;
-        sums.amount += amount;
-        sums.profit += profit;
     }
-    QVariantList totals(out.columns.size());
-    totals[out.columnIndex(captionColumn)] = totalsCaption;
-    totals[out.columnIndex(QStringLiteral("cb"))] = sums.cost.toDouble();
-    totals[out.columnIndex(QStringLiteral("je"))] = sums.amount.toDouble();
-    totals[out.columnIndex(QStringLiteral("lr"))] = sums.profit.toDouble();
-    totals[out.columnIndex(QStringLiteral("lrl"))] = rate(sums.profit, sums.amount).toDouble();
+    // The rows hold the figures to the cent, so their sums are exact.
+    QVariantList totals = totalsrow::of(out, {QStringLiteral("cb"), QStringLiteral("je"), QStringLiteral("lr")},
+                                        out.columnIndex(captionColumn));
+    const Decimal amount = Decimal::fromVariant(totals[out.columnIndex(QStringLiteral("je"))]);
+    const Decimal profit = Decimal::fromVariant(totals[out.columnIndex(QStringLiteral("lr"))]);
+    totals[out.columnIndex(QStringLiteral("lrl"))] = rate(profit, amount).toDouble();
     out.rows << totals;
     return out;
 }
@@ -154,29 +126,15 @@ SqlTable withProfit(const SqlTable& groups, bool dropZeroAmount, const QString& 
 // Appends the totals row: the caption in the first column and the sum of
 // each of `summed` (the other columns stay empty).
 SqlTable withSums(SqlTable table, const QStringList& summed) {
-    QVariantList totals(table.columns.size());
-    totals[0] = totalsCaption;
-    for (const QString& column : summed) {
-        Decimal sum;
-        for (int r = 0; r < table.rowCount(); ++r)
-            sum += table.decimal(r, column);
-        totals[table.columnIndex(column)] = sum.toDouble();
-    }
-    table.rows << totals;
+    totalsrow::append(table, summed);
     return table;
-}
-
-SqlParams rangeParams(const QDate& from, const QDate& to) {
-    SqlParams params;
-    bindRange(params, QString(), from, to);
-    return params;
 }
 
 // The rows behind one row of a report: the statement binds the range and
 // the one value `name` of the row chosen.
 SqlTable rowsBehind(const Db& db, const QString& sql, const QString& name, const QString& value, const QDate& from,
                     const QDate& to) {
-    SqlParams params = rangeParams(from, to);
+    SqlParams params = listfilters::dateRange(from, to);
     params.insert(name, value);
     return db.select(sql, params);
 }
@@ -205,7 +163,7 @@ SqlTable settledGroups(const Db& db, const QString& group, const QString& name, 
     const QString sql = QStringLiteral("select %1 as %2,count(a.wx_no) as lc,%3 from wx_receive a join wx_expense b"
                                        " on a.wx_no=b.wx_no where %4 group by %1 order by %1")
                             .arg(group, name, settledCharges, settledInRange);
-    SqlTable t = db.select(sql, rangeParams(from, to));
+    SqlTable t = db.select(sql, listfilters::dateRange(from, to));
     return withSums(t, t.columns.mid(1));
 }
 
@@ -230,15 +188,12 @@ SqlTable withProfitOf(const SqlTable& groups, const QStringList& costs, const QS
     out.columns = groups.columns;
     out.columns << QStringLiteral("lr") << QStringLiteral("lrl");
     const QStringList summed = costs + amounts + alsoSummed;
-    QList<Decimal> sums(summed.size());
-    Decimal profitSum, amountSum;
     for (int r = 0; r < groups.rowCount(); ++r) {
         QVariantList row = groups.rows[r];
         Decimal cost, amount;
         for (int i = 0; i < summed.size(); ++i) {
             const Decimal v = groups.decimal(r, summed[i]).round2();
             row[groups.columnIndex(summed[i])] = v.toDouble();
-            sums[i] += v;
             if (i < costs.size())
                 cost += v;
             else if (i < costs.size() + amounts.size())
@@ -246,14 +201,13 @@ SqlTable withProfitOf(const SqlTable& groups, const QStringList& costs, const QS
         }
         row << (amount - cost).toDouble() << rate(amount - cost, amount).toDouble();
         out.rows << row;
-        profitSum += amount - cost;
-        amountSum += amount;
     }
-    QVariantList totals(out.columns.size());
-    totals[0] = totalsCaption;
-    for (int i = 0; i < summed.size(); ++i)
-        totals[out.columnIndex(summed[i])] = sums[i].toDouble();
-    totals[out.columnIndex(QStringLiteral("lr"))] = profitSum.toDouble();
+    // The rows hold the figures to the cent, so their sums are exact.
+    QVariantList totals = totalsrow::of(out, summed + QStringList{QStringLiteral("lr")});
+    Decimal amountSum;
+    for (const QString& column : amounts)
+        amountSum += Decimal::fromVariant(totals[out.columnIndex(column)]);
+    const Decimal profitSum = Decimal::fromVariant(totals[out.columnIndex(QStringLiteral("lr"))]);
     totals[out.columnIndex(QStringLiteral("lrl"))] = rate(profitSum, amountSum).toDouble();
     out.rows << totals;
     return out;
@@ -296,7 +250,7 @@ QString movements(const QString& key, const QString& keyName, std::optional<int>
                           .arg(keyColumn, keyName, QLatin1String(b.figures), QLatin1String(b.lines),
                                QLatin1String(b.header), QLatin1String(b.number), QLatin1String(b.posted),
                                rangeCondition(QStringLiteral("b.") + QLatin1String(b.date), n));
-        bindRange(params, n, from, to);
+        listfilters::bindDateRange(params, from, to, QStringLiteral("ksrq") + n, QStringLiteral("jsrq") + n);
         if (warehouse) {
             sql += QStringLiteral(" and %1=:kfh%2").arg(QLatin1String(b.warehouse), n);
             params.insert(QStringLiteral("kfh") + n, *warehouse);
@@ -366,7 +320,7 @@ SqlTable mechanicLabour(const Db& db, const QDate& from, const QDate& to) {
                        " from wx_xmtab a join wx_expense b on a.wx_no=b.wx_no join wx_receive r on a.wx_no=r.wx_no"
                        " where %1 group by a.wx_man,a.wx_no) c group by c.wx_man order by c.wx_man")
             .arg(settledInRange);
-    return withSums(db.select(sql, rangeParams(from, to)),
+    return withSums(db.select(sql, listfilters::dateRange(from, to)),
                     {QStringLiteral("gshj"), QStringLiteral("gsfhj"), QStringLiteral("wxtc")});
 }
 
@@ -393,7 +347,7 @@ SqlTable openCategories(const Db& db, const QDate& from, const QDate& to) {
                                        " from wx_receive a join %1 on o.wx_no=a.wx_no where %2"
                                        " group by a.flmc order by a.flmc")
                             .arg(requisitionsPerOrder, openOrder);
-    SqlTable t = db.select(sql, rangeParams(from, to));
+    SqlTable t = db.select(sql, listfilters::dateRange(from, to));
     return withSums(t, t.columns.mid(1));
 }
 
@@ -416,11 +370,11 @@ SqlTable openCategoryOrders(const Db& db, const QString& category, const QDate& 
 }
 
 SqlTable salesmanProfit(const Db& db, const QString& salesman, const QDate& from, const QDate& to) {
-    SqlParams params = rangeParams(from, to);
-    const QString sql = QStringLiteral("select b.jbr,sum(a.xsqty*a.costprice) as xscb,sum(a.xsjine) as xsje") +
-                        salesInRange +
-                        fragmentConditions({{QStringLiteral("b.jbr"), salesman}}, QStringLiteral("f"), params) +
-                        QStringLiteral(" group by b.jbr order by b.jbr");
+    SqlParams params = listfilters::dateRange(from, to);
+    const QString sql =
+        QStringLiteral("select b.jbr,sum(a.xsqty*a.costprice) as xscb,sum(a.xsjine) as xsje") + salesInRange +
+        listfilters::fragmentConditions({{QStringLiteral("b.jbr"), salesman}}, QStringLiteral("f"), params) +
+        QStringLiteral(" group by b.jbr order by b.jbr");
     return withProfitOf(db.select(sql, params), {QStringLiteral("xscb")}, {QStringLiteral("xsje")});
 }
 
@@ -456,14 +410,14 @@ SqlTable partsSummaryByVehicle(const Db& db, int warehouse, Vehicle by, const QD
 namespace costcheck {
 
 SqlTable settledOrders(const Db& db, const OrderFilter& f) {
-    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    SqlParams params = listfilters::dateRange(f.from, f.to);
     const QString sql = QStringLiteral("select a.wx_no,a.cpcode,a.khmc,b.js_date from wx_receive a join wx_expense b"
                                        " on a.wx_no=b.wx_no where ") +
                         bizreports::settledInRange +
-                        bizreports::fragmentConditions({{QStringLiteral("a.cpcode"), f.plate},
-                                                        {QStringLiteral("a.wx_no"), f.order},
-                                                        {QStringLiteral("a.khmc"), f.customer}},
-                                                       QStringLiteral("f"), params);
+                        listfilters::fragmentConditions({{QStringLiteral("a.cpcode"), f.plate},
+                                                         {QStringLiteral("a.wx_no"), f.order},
+                                                         {QStringLiteral("a.khmc"), f.customer}},
+                                                        QStringLiteral("f"), params);
     return db.select(sql + QStringLiteral(" order by a.wx_no"), params);
 }
 
@@ -488,8 +442,7 @@ const QString depotNames = QStringLiteral(
 // The totals row of a reconciliation: the caption, the count in the second
 // column and the given sums.
 void appendTotals(SqlTable& t, int count, const QList<std::pair<QString, Decimal>>& sums) {
-    QVariantList totals(t.columns.size());
-    totals[0] = bizreports::totalsCaption;
+    QVariantList totals = totalsrow::of(t, {});
     totals[1] = bizreports::countText(count);
     for (const auto& [column, sum] : sums)
         totals[t.columnIndex(column)] = sum.toDouble();
@@ -499,15 +452,15 @@ void appendTotals(SqlTable& t, int count, const QList<std::pair<QString, Decimal
 }  // namespace
 
 SqlTable stockIns(const Db& db, const PurchaseFilter& f) {
-    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    SqlParams params = listfilters::dateRange(f.from, f.to);
     QString sql = QStringLiteral("select a.rk_no,a.gname,a.gcode,a.fplb,a.shl,a.hjjine,a.she,a.hjjine_hs,a.rk_date,"
                                  "a.kfcode,c.kfname,a.cg_name,a.czy,a.rkremark from rkmxsum a") +
                   depotNames + QStringLiteral(" where a.rkjd=0") +
                   bizreports::rangeCondition(QStringLiteral("a.rk_date"), {}) +
-                  bizreports::fragmentConditions({{QStringLiteral("a.rk_no"), f.number},
-                                                  {QStringLiteral("a.gname"), f.supplier},
-                                                  {QStringLiteral("a.fplb"), f.invoiceType}},
-                                                 QStringLiteral("f"), params);
+                  listfilters::fragmentConditions({{QStringLiteral("a.rk_no"), f.number},
+                                                   {QStringLiteral("a.gname"), f.supplier},
+                                                   {QStringLiteral("a.fplb"), f.invoiceType}},
+                                                  QStringLiteral("f"), params);
     if (f.warehouse) {
         sql += QStringLiteral(" and a.kfcode=:kfid");
         params.insert(QStringLiteral("kfid"), *f.warehouse);
@@ -524,12 +477,12 @@ SqlTable stockIns(const Db& db, const PurchaseFilter& f) {
 }
 
 SqlTable sales(const Db& db, const SalesFilter& f) {
-    SqlParams params = bizreports::rangeParams(f.from, f.to);
+    SqlParams params = listfilters::dateRange(f.from, f.to);
     const QString where = QStringLiteral(" where 1=1") + bizreports::rangeCondition(QStringLiteral("a.xs_date"), {}) +
-                          bizreports::fragmentConditions({{QStringLiteral("a.xs_no"), f.number},
-                                                          {QStringLiteral("a.khmc"), f.customer},
-                                                          {QStringLiteral("a.fplx"), f.invoiceType}},
-                                                         QStringLiteral("f"), params);
+                          listfilters::fragmentConditions({{QStringLiteral("a.xs_no"), f.number},
+                                                           {QStringLiteral("a.khmc"), f.customer},
+                                                           {QStringLiteral("a.fplx"), f.invoiceType}},
+                                                          QStringLiteral("f"), params);
     SqlTable t = db.select(
         QStringLiteral("select distinct a.xs_no,a.khmc,a.khcode,a.fplx,a.shl,a.xscbe,a.xsdjine,a.she,a.xsdjine_hs,"
                        "a.xs_date,a.jbr,a.czy,a.xsremark,c.kfcode from pjxsmxsum a join pjxsmx c on a.xs_no=c.xs_no") +

@@ -12,6 +12,7 @@
 // round(sum of profits / sum of amounts x 100, 2). A part whose amount is 0
 // (a sale and its return cancel) has no rate and is left out.
 
+#include "app/totals_row.h"
 #include "data/money.h"
 #include "data/sql.h"
 
@@ -21,7 +22,7 @@
 
 namespace bizreports {
 
-inline const QString totalsCaption = QStringLiteral("合计");
+inline const QString& totalsCaption = totalsrow::caption;
 
 // Which outgoing documents a profit report reads.
 enum class Source { Both, Sales, Requisitions };

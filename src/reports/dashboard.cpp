@@ -1,5 +1,6 @@
 #include "reports/dashboard.h"
 
+#include "app/list_filters.h"
 #include "stock/stock_alarm.h"
 
 namespace dashboard {
@@ -8,20 +9,13 @@ namespace {
 
 const QString monthOf = QStringLiteral("substr(%1,1,7)");
 
-// Binds the range as the stored date texts (the day after `to` excluded),
-// so the date indexes serve it.
-SqlParams rangeParams(const QDate& from, const QDate& to) {
-    return {{QStringLiteral("ksrq"), sqltext::dateText(from)},
-            {QStringLiteral("jsrq"), sqltext::dateText(to.addDays(1))}};
-}
-
 SqlTable byMonth(const Db& db, const QString& dateColumn, const QString& amount, const QString& from,
                  const QString& where, const QDate& first, const QDate& last) {
     const QString month = monthOf.arg(dateColumn);
     return db.select(QStringLiteral("select %1 as ym,sum(%2) as je from %3 where %4 and %5>=:ksrq and %5<:jsrq"
                                     " group by %1 order by %1")
                          .arg(month, amount, from, where, dateColumn),
-                     rangeParams(first, last));
+                     listfilters::dateRange(first, last));
 }
 
 // Adds each month's amount of `t` to the month's slot.

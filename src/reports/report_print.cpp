@@ -1,12 +1,12 @@
 #include "reports/report_print.h"
 
+#include "app/totals_row.h"
+
 #include <QDate>
 
 namespace printing {
 
 namespace {
-
-const QString totalsCaption = QStringLiteral("合计");
 
 // Figures stand right in their cells, texts left.
 bool isFigure(const QVariant& value) {
@@ -29,7 +29,7 @@ QString tableHtml(const ReportPrint& report) {
     html += QStringLiteral("</tr></thead>");
     const SqlTable& rows = report.rows;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const bool totals = rows.text(r, report.columns.value(0).first) == totalsCaption;
+        const bool totals = totalsrow::is(rows, r, report.columns.value(0).first);
         html += totals ? QStringLiteral("<tr style=\"font-weight:bold\">") : QStringLiteral("<tr>");
         for (const auto& column : report.columns) {
             const QVariant value = rows.value(r, column.first);

@@ -1,5 +1,7 @@
 #include "stock/stock_summaries.h"
 
+#include "app/list_filters.h"
+#include "app/totals_row.h"
 #include "data/sql_functions.h"
 
 namespace stocksummary {
@@ -10,9 +12,9 @@ namespace {
 // "yyyy-MM-dd hh:mm:ss" texts of the last day fall inside and an index on
 // the date column serves the condition.
 SqlParams rangeParams(int kfcode, const QDate& from, const QDate& to) {
-    return {{QStringLiteral("kfh"), kfcode},
-            {QStringLiteral("ksrq"), sqltext::dateText(from)},
-            {QStringLiteral("jsrq"), sqltext::dateText(to.addDays(1))}};
+    SqlParams params = listfilters::dateRange(from, to);
+    params.insert(QStringLiteral("kfh"), kfcode);
+    return params;
 }
 
 // Every sum per part once: the current stock folds the part's cost layers,
@@ -107,17 +109,11 @@ const QList<QPair<QString, QString>>& summaryColumns() {
 
 QVariantList totalRow(const SqlTable& rows) {
     // The amounts summed (the opening amount too), no quantities.
-    QVariantList total(rows.columns.size());
-    total[0] = QStringLiteral("合计");
-    for (int c = 0; c < rows.columns.size(); ++c) {
-        if (!rows.columns.at(c).endsWith(QLatin1String("je")))
-            continue;
-        Decimal sum;
-        for (const QVariantList& row : rows.rows)
-            sum += Decimal::fromVariant(row.at(c));
-        total[c] = sum.toDouble();
-    }
-    return total;
+    QStringList amounts;
+    for (const QString& column : rows.columns)
+        if (column.endsWith(QLatin1String("je")))
+            amounts << column;
+    return totalsrow::of(rows, amounts);
 }
 
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
@@ -248,13 +244,12 @@ Posted<int> parseCount(const QString& text, const QString& field) {
 SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count) {
     const QString condition =
         kind == Movers::Slow ? QStringLiteral("coalesce(i.cs,0)<:cl") : QStringLiteral("coalesce(i.cs,0)>:cl");
-    return db.select(moverStatement.arg(condition),
-                     {{QStringLiteral("kfh"), filter.kfcode},
-                      {QStringLiteral("rksrq"), sqltext::dateText(filter.receivedFrom)},
-                      {QStringLiteral("rjsrq"), sqltext::dateText(filter.receivedTo.addDays(1))},
-                      {QStringLiteral("cksrq"), sqltext::dateText(filter.issuedFrom)},
-                      {QStringLiteral("cjsrq"), sqltext::dateText(filter.issuedTo.addDays(1))},
-                      {QStringLiteral("cl"), count}});
+    SqlParams params{{QStringLiteral("kfh"), filter.kfcode}, {QStringLiteral("cl"), count}};
+    listfilters::bindDateRange(params, filter.receivedFrom, filter.receivedTo, QStringLiteral("rksrq"),
+                               QStringLiteral("rjsrq"));
+    listfilters::bindDateRange(params, filter.issuedFrom, filter.issuedTo, QStringLiteral("cksrq"),
+                               QStringLiteral("cjsrq"));
+    return db.select(moverStatement.arg(condition), params);
 }
 
 const QList<QPair<QString, QString>>& moverColumns() {

@@ -282,6 +282,7 @@ private slots:
     void dialogImportsVehiclesFromXlsx();
     void dialogShowsDuplicatePartsFromXls();
     void dialogRefusesWhatItCannotRead();
+    void sampleLinkOpensFromTheKeyboard();
     void samplesMatchTheImport_data();
     void samplesMatchTheImport();
 
@@ -386,6 +387,28 @@ void SpreadsheetImportTest::dialogRefusesWhatItCannotRead() {
     world.prompter.expect(QStringLiteral("import.confirm"), true);
     click(&dialog, QStringLiteral("btnImport"));
     QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择需导入文件路径。"));
+}
+
+// The sample link is in the Tab chain, Tab moves onto it and Enter opens
+// the sample.
+void SpreadsheetImportTest::sampleLinkOpensFromTheKeyboard() {
+    TestWorld world;
+    const auto kind = sheetimport::Kind::Customers;
+    const QString sample = world.file(sheetimport::sampleFileName(kind));
+    QString error;
+    QVERIFY2(sheetimport::writeSample(kind, sample, &error), qPrintable(error));
+    SpreadsheetImportDialog dialog(kind, {});
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* link = child<QLabel>(&dialog, QStringLiteral("lbSample"));
+    QVERIFY(link->focusPolicy() & Qt::TabFocus);
+    link->setFocus(Qt::TabFocusReason);
+    QVERIFY(link->hasFocus());
+    QTest::keyClick(link, Qt::Key_Tab);  // onto the link inside the label
+    QVERIFY(link->hasFocus());
+    QTest::keyClick(link, Qt::Key_Return);
+    QCOMPARE(world.shell.opened, QStringList{sample});
 }
 
 // Each sample reads back with the titles in the order the import takes

@@ -8,6 +8,8 @@
 #include "purchase/ui/stock_in_screen.h"
 #include "support/test_support.h"
 
+#include <QComboBox>
+
 using spreadsheet::Cell;
 using spreadsheet::Sheet;
 
@@ -41,6 +43,20 @@ void shop(TestWorld& world) {
     addPart(db, QStringLiteral("P1"), QStringLiteral("国产"), {{"pjname", "旧名称"}, {"costprice", 9.0}});
 }
 
+// A stock-in from the supplier into the warehouse of shop().
+stockin::Header header() {
+    stockin::Header h;
+    h.number = QStringLiteral("RK2024070001");
+    h.date = QDate(2024, 7, 15);
+    h.gcode = QStringLiteral("G1");
+    h.gname = QStringLiteral("华通汽配");
+    h.fplb = QStringLiteral("普通发票");
+    h.taxRate = d("0");
+    h.kfcode = 1;
+    h.kfname = QStringLiteral("总库");
+    return h;
+}
+
 }  // namespace
 
 class StockInImportTest : public QObject {
@@ -70,16 +86,7 @@ private slots:
         QCOMPARE(merged[0].rkqty, d("8"));
 
         // The new part comes into being with the stock-in, at the file's cost.
-        stockin::Header h;
-        h.number = QStringLiteral("RK2024070001");
-        h.date = QDate(2024, 7, 15);
-        h.gcode = QStringLiteral("G1");
-        h.gname = QStringLiteral("华通汽配");
-        h.fplb = QStringLiteral("普通发票");
-        h.taxRate = d("0");
-        h.kfcode = 1;
-        h.kfname = QStringLiteral("总库");
-        const auto posted = stockin::complete(world.db(), h, lines.value, QStringLiteral("管理员"));
+        const auto posted = stockin::complete(world.db(), header(), lines.value, QStringLiteral("管理员"));
         QVERIFY2(posted.ok, qPrintable(posted.message));
         const SqlTable part = world.db().select(QStringLiteral("select * from pjdata where pjcode='P2'"));
         QCOMPARE(part.rowCount(), 1);
@@ -115,6 +122,23 @@ private slots:
         spaced[1] = QStringLiteral("配件 名称");
         QTest::newRow("title with an inner blank")
             << QList<Row>{row("P2", "国产", "1", "5")} << spaced << "列信息必须与样表一致";
+        // The titles are checked before the rows.
+        QTest::newRow("wrong titles and a bad row")
+            << QList<Row>{row("P2", "国产", "0", "5")} << spaced << "列信息必须与样表一致";
+        // A part the catalogue lacks meets the parts editor's limits, named
+        // with the row and the field; a part on file keeps its own name.
+        const char* longName = "前轮左侧盘式制动器刹车片总成带报警线及安装附件套装原厂";
+        Row longUnit = row("P2", "国产", "1", "5");
+        longUnit[4] = QStringLiteral("盒子装");
+        Row hugeReference = row("P2", "国产", "1", "5");
+        hugeReference[5] = QStringLiteral("100000000");
+        QTest::newRow("new part's name too long")
+            << QList<Row>{row("P1", "国产", "1", "5", longName), row("P2", "国产", "1", "5", longName)} << titles
+            << "第3行：配件名称不能超过50个字节（25个汉字）。";
+        QTest::newRow("new part's unit too long")
+            << QList<Row>{longUnit} << titles << "第2行：计量单位不能超过2个字符。";
+        QTest::newRow("new part's reference price too high")
+            << QList<Row>{hugeReference} << titles << "第2行：参考价“100000000”超出上限";
     }
 
     void refusedSheets() {
@@ -126,6 +150,22 @@ private slots:
         const auto lines = stockin::importLines(world.db(), sheetOf(rows, titles));
         QVERIFY(!lines.ok);
         QVERIFY2(lines.message.contains(because), qPrintable(lines.message));
+    }
+
+    // A new part that would break the catalogue's limits stops the stock-in
+    // with the part and the field named, and nothing is written.
+    void completionChecksTheNewPart() {
+        TestWorld world;
+        shop(world);
+        const auto lines = stockin::importLines(world.db(), sheetOf({row("P2", "进口", "4", "7.5", "机油")}));
+        QVERIFY2(lines.ok, qPrintable(lines.message));
+        QList<stockin::Line> changed = lines.value;
+        changed[0].units = QStringLiteral("大桶装");
+        const auto posted = stockin::complete(world.db(), header(), changed, QStringLiteral("管理员"));
+        QVERIFY(!posted.ok);
+        QCOMPARE(posted.message, QStringLiteral("配件P2：计量单位不能超过2个字符。"));
+        QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P2'")), 0);
+        QCOMPARE(countRows(world.db(), QStringLiteral("rkmxsum")), 0);
     }
 
     // The delivered sample passes the checks it documents.
@@ -156,6 +196,8 @@ private slots:
             rows << values;
         }
         QVERIFY2(writeTitledSheet(file, stockin::importTitles(), rows, &error), qPrintable(error));
+        // The warehouse's price band gives the retail price from the cost.
+        QVERIFY_SQL(world.db().exec(QStringLiteral("update depot set ks_je=0,js_je=1000,xsjjv=3 where kfcode=1")));
         StockInScreen screen;
         screen.show();
         world.dialogs.expect<StockInImportDialog>(QStringLiteral("TJH_rkdrFrm"), [&](StockInImportDialog& dialog) {
@@ -169,6 +211,8 @@ private slots:
         QCOMPARE(world.prompter.lastText(), QStringLiteral("数据导入成功!"));
         QCOMPARE(screen.document()->lineCount(), 1);
         QCOMPARE(screen.document()->lines()[0].rkqty, d("5"));
+        QCOMPARE(screen.document()->lines()[0].prices.xsprice, d("30"));
+        QVERIFY(!child<QComboBox>(&screen, QStringLiteral("cbck"))->isEnabled());
         QCOMPARE(countRows(world.db(), QStringLiteral("pjdata"), QStringLiteral("pjcode='P2'")), 0);
     }
 };

@@ -279,7 +279,7 @@ void BusinessReportsTest::repairCategories() {
     const SqlTable settled = settledCategories(db, day, day);
     QCOMPARE(settled.rowCount(), 3);
     const int last = settled.rowCount() - 1;
-    QCOMPARE(settled.text(last, "flmc"), totalsCaption);
+    QVERIFY(isTotalsRow(settled, last));
     QCOMPARE(settled.decimal(last, "lc"), d("3"));
     QCOMPARE(settled.decimal(last, "ssjine"), d("1120"));
     QCOMPARE(settledCategoryOrders(db, QStringLiteral("保养"), day, day).rowCount(), 2);
@@ -369,7 +369,7 @@ void BusinessReportsTest::costCheckLines() {
         got << t.decimal(r, "cbje").toString();
     got << t.decimal(t.rowCount() - 1, "lljine").toString();
     QCOMPARE(got, costs);
-    QCOMPARE(t.text(t.rowCount() - 1, "ll_no"), totalsCaption);
+    QVERIFY(isTotalsRow(t, t.rowCount() - 1));
 }
 
 void BusinessReportsTest::costCheckListsSettledOrders() {
@@ -409,7 +409,7 @@ void BusinessReportsTest::reconcileStockIns() {
     QCOMPARE(t.rowCount(), 4);
     QCOMPARE(t.text(2, "rk_no"), QStringLiteral("RK3"));
     QCOMPARE(t.text(2, "kfname"), QStringLiteral("总库"));
-    QCOMPARE(t.text(3, "rk_no"), totalsCaption);
+    QVERIFY(isTotalsRow(t, 3));
     QCOMPARE(t.text(3, "gname"), QStringLiteral("记录共计：3条"));
     QCOMPARE(t.decimal(3, "hjjine"), d("130.5"));
     f.warehouse = 2;

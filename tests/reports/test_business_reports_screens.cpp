@@ -253,7 +253,7 @@ void BusinessReportScreensTest::categoryScreen() {
     click(screen.get(), QStringLiteral("ToolButton3"));
     ReportPane* pane = screen->currentPane();
     QCOMPARE(pane->rows().rowCount(), 3);
-    QCOMPARE(pane->rows().text(2, QStringLiteral("flmc")), QStringLiteral("合计"));
+    QVERIFY(isTotalsRow(pane->rows(), 2));
     QCOMPARE(pane->chart()->points(), gridPoints(*pane));
 
     const int row = pane->rows().text(0, QStringLiteral("flmc")) == QStringLiteral("保养") ? 0 : 1;

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(figures(rows, rowOf(rows, P1), allFigures),
                  QStringLiteral("qcs=10 qcje=50 cks=2 ckje=8 jcs=8 jcje=42"));
         const int total = rows.rowCount() - 1;
-        QCOMPARE(rows.text(total, QStringLiteral("pjcode")), QStringLiteral("合计"));
+        QVERIFY(isTotalsRow(rows, total));
         QCOMPARE(figures(rows, total, allFigures),
                  QStringLiteral("qcje=60 rkje=0 ckje=8 dcje=0 drje=0 xzje=0 jcje=52"));
     }
@@ -190,7 +190,7 @@ private slots:
         sale(world.db(), QStringLiteral("XS1"), QStringLiteral("2024-07-15"), 1, 0);
         const SqlTable rows = stocksummary::summary(world.db(), 1, day, day);
         QCOMPARE(rows.rowCount(), 1);
-        QCOMPARE(rows.text(0, QStringLiteral("pjcode")), QStringLiteral("合计"));
+        QVERIFY(isTotalsRow(rows, 0));
     }
 
     // The first rows a screen shows at once are the start of the whole

@@ -66,7 +66,7 @@ private slots:
         choose(&screen, "cbcrck", QStringLiteral("总库"));
         click(&screen, QStringLiteral("ToolButton1"));
         QCOMPARE(screen.summaryModel()->rowCount(), 2);  // P1 and the total row
-        QCOMPARE(screen.summaryModel()->table().text(1, QStringLiteral("pjcode")), QStringLiteral("合计"));
+        QVERIFY(isTotalsRow(screen.summaryModel()->table(), 1));
         // The opening figures count back from today's stock: shown only
         // while the range ends today.
         QVERIFY(columnHidden(&screen, "DBGrid1", "qcs") && columnHidden(&screen, "DBGrid1", "qcje"));
@@ -103,7 +103,7 @@ private slots:
         BackgroundValue::setInPlace(true);
         QVERIFY(loading && arrived);
         QCOMPARE(screen.summaryModel()->rowCount(), 2);
-        QCOMPARE(screen.summaryModel()->table().text(1, QStringLiteral("pjcode")), QStringLiteral("合计"));
+        QVERIFY(isTotalsRow(screen.summaryModel()->table(), 1));
     }
 
     void movementsOfOnePart() {

@@ -352,6 +352,11 @@ void insertRow(Db& db, const QString& table, const QVariantMap& values) {
             params);
 }
 
+bool isTotalsRow(const SqlTable& rows, int row) {
+    return row >= 0 && row < rows.rowCount() && !rows.rows[row].isEmpty() &&
+           rows.rows[row].first().toString().trimmed() == QStringLiteral("合计");
+}
+
 int countRows(Db& db, const QString& table, const QString& where, const SqlParams& params) {
     QString statement = QStringLiteral("select count(*) from ") + table;
     if (!where.isEmpty())

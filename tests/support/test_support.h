@@ -213,6 +213,10 @@ QString templateDatabasePath();
 Decimal d(const QString& text);
 inline Decimal d(const char* text) { return d(QString::fromUtf8(text)); }
 
+// Whether row `row` of a report's rows is its totals row: "合计" in the
+// first column, as the person reads it.
+bool isTotalsRow(const SqlTable& rows, int row);
+
 // Shorthands for building rows in tests.
 void insertRow(Db& db, const QString& table, const QVariantMap& values);
 int countRows(Db& db, const QString& table, const QString& where = {}, const SqlParams& params = {});

@@ -39,6 +39,8 @@ SheetImportDialog::SheetImportDialog(SheetImportSetup setup, QWidget* parent)
         second->addWidget(new QLabel(QStringLiteral("2、将要导入的Excel文件的列标题编辑为软件要求格式，"), this));
         auto* sample = new QLabel(QStringLiteral("<a href=\"#\">点击查看表格样式</a>"), this);
         sample->setObjectName(QStringLiteral("lbSample"));
+        // Reached with Tab and opened with Enter as well as with the mouse.
+        sample->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         ui::on(sample, &QLabel::linkActivated, this, [this] { openSample(); });
         second->addWidget(sample);
         second->addWidget(new QLabel(QStringLiteral("标题顺序与样本必须一致。"), this));

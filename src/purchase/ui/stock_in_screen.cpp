@@ -181,15 +181,18 @@ void StockInScreen::warehouseChosen() {
 // Lines from a spreadsheet join the document; the warehouse's price bands
 // then apply to every line, as after choosing the warehouse.
 void StockInScreen::importLines() {
-    if (warehouseName().isEmpty() || !m_doc->header().kfcode) {
+    // The warehouse cannot change while the dialog is open: its name is
+    // read once, and the part search it lists for stays as it is.
+    const QString warehouse = warehouseName();
+    if (warehouse.isEmpty() || !m_doc->header().kfcode) {
         seams::inform(QStringLiteral("请选择仓库。"));
         return;
     }
     StockInImportDialog dialog(
-        [this](const QList<L>& imported) {
-            m_doc->setLines(stockin::mergeLines(m_doc->lines(), imported));
-            warehouseChosen();
-            followLines();
+        [this, warehouse](const QList<L>& imported) {
+            QList<L> lines = stockin::mergeLines(m_doc->lines(), imported);
+            stockin::applyBands(dm(), warehouse, lines);
+            m_doc->setLines(lines);  // the lines fix the warehouse and open the invoice type
         },
         this);
     modal::run(dialog);

@@ -1,5 +1,6 @@
 #include "reports/ui/business_report_screens.h"
 
+#include "app/totals_row.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/filter_fields.h"
 #include "app/ui/grid_export.h"
@@ -19,31 +20,13 @@
 #include <tuple>
 
 using namespace bizreports;
+using reportfilters::choice;
+using reportfilters::dates;
+using reportfilters::withNone;
 
 namespace {
 
 const QString askWarehouseAndRange = QStringLiteral("请选择仓库和日期段。");
-
-ListFilter fragment(const char* name, const char* caption) {
-    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), {}, {});
-}
-
-ListFilter dates(const char* from, const char* caption, const char* to, const char* endCaption) {
-    return ListFilter::dateRange(QLatin1String(from), QString::fromUtf8(caption), QLatin1String(to),
-                                 QString::fromUtf8(endCaption), {});
-}
-
-ListFilter choice(const char* name, const char* caption, const QStringList& entries, bool editable = false) {
-    ListFilter f = ListFilter::choice(QLatin1String(name), QString::fromUtf8(caption), {}, {}, entries);
-    if (editable)
-        f.kind = ListFilter::Kind::TextChoice;
-    return f;
-}
-
-QStringList withNone(QStringList entries) {
-    entries.prepend(QString());
-    return entries;
-}
 
 // The warehouse, date and customer filters shared by both profit reports
 // and the filter they give (none, with the refusal, when incomplete).
@@ -73,7 +56,7 @@ const QList<ReportColumn> profitColumns = {{QStringLiteral("cb"), QStringLiteral
 std::optional<int> chosenRow(const ReportPane* pane) {
     const int row = pane->grid()->currentIndex().row();
     const SqlTable& rows = pane->rows();
-    if (row < 0 || row >= rows.rowCount() || rows.text(row, rows.columns.value(0)) == totalsCaption)
+    if (row < 0 || row >= rows.rowCount() || totalsrow::is(rows, row))
         return std::nullopt;
     return row;
 }
@@ -102,8 +85,8 @@ PartProfitReport::PartProfitReport(QWidget* parent) : ReportScreen(parent) {
         "cbcxing", "车型：",
         lookups::columnTexts(dm(), QStringLiteral("select chexing from modeltab"), QStringLiteral("chexing")), true));
     pane->addFilter(dates("derq1", "出库日期：", "derq2", "至"));
-    pane->addFilter(fragment("edtpjm", "配件名称："));
-    pane->addFilter(fragment("edtkhmc", "客户名称："));
+    pane->addFilter(reportfilters::text("edtpjm", "配件名称："));
+    pane->addFilter(reportfilters::text("edtkhmc", "客户名称："));
     pane->addFilter(choice("cbfs", "方式：", sourceNames()));
     pane->setChart({QStringLiteral("各配件利润"), QStringLiteral("pjname"), QStringLiteral("lr")});
     pane->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
@@ -126,7 +109,7 @@ CustomerProfitReport::CustomerProfitReport(QWidget* parent) : ReportScreen(paren
     auto* pane = addPane(new ReportPane(this, QStringLiteral("DBGrid1"), columns));
     pane->addFilter(choice("cbck", "仓库名称：", withNone(lookups::warehouseNames(dm()))));
     pane->addFilter(dates("date1", "出库日期：", "date2", "至"));
-    pane->addFilter(fragment("edtkhmc", "客户名称："));
+    pane->addFilter(reportfilters::text("edtkhmc", "客户名称："));
     pane->addFilter(choice("cbckfs", "出库方式：", sourceNames()));
     pane->setChart({QStringLiteral("各客户利润"), QStringLiteral("khmc"), QStringLiteral("lr")});
     pane->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
@@ -169,7 +152,7 @@ MechanicReport::MechanicReport(QWidget* parent) : ReportScreen(parent) {
 
 void MechanicReport::showItems(int row) {
     const SqlTable& rows = panes().first()->rows();
-    if (row < 0 || row >= rows.rowCount() || rows.text(row, QStringLiteral("xm")) == totalsCaption) {
+    if (row < 0 || row >= rows.rowCount() || totalsrow::is(rows, row, QStringLiteral("xm"))) {
         m_items->setRows({});
         return;
     }

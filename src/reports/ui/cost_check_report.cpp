@@ -31,11 +31,10 @@ CostCheckReport::CostCheckReport(QWidget* parent) : ReportScreen(parent) {
                                           {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                                            {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
                                            {QStringLiteral("khmc"), QStringLiteral("客户名称")}}));
-    orders->addFilter(ListFilter::dateRange(QStringLiteral("dcDate1"), QStringLiteral("结算日期："),
-                                            QStringLiteral("dcDate2"), QStringLiteral("至"), {}));
-    orders->addFilter(ListFilter::text(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), {}, {}));
-    orders->addFilter(ListFilter::text(QStringLiteral("edtwxdh"), QStringLiteral("维修单号："), {}, {}));
-    orders->addFilter(ListFilter::text(QStringLiteral("edtcp"), QStringLiteral("车牌号码："), {}, {}));
+    orders->addFilter(reportfilters::dates("dcDate1", "结算日期：", "dcDate2", "至"));
+    orders->addFilter(reportfilters::text("edtkhmc", "客户名称："));
+    orders->addFilter(reportfilters::text("edtwxdh", "维修单号："));
+    orders->addFilter(reportfilters::text("edtcp", "车牌号码："));
     orders->setMaker(rangedMaker(QStringLiteral("dcDate1"), [](const ReportRange& range, const ListFilterValues& v) {
         return costcheck::settledOrders(dm(), {range.from, range.to, v.value(QStringLiteral("edtcp")).toString(),
                                                v.value(QStringLiteral("edtwxdh")).toString(),

@@ -1,5 +1,6 @@
 #include "reports/ui/reconciliation_report.h"
 
+#include "app/totals_row.h"
 #include "app/ui/filter_fields.h"
 #include "app/ui/modal.h"
 #include "data/database.h"
@@ -10,16 +11,12 @@
 
 #include <QTableView>
 
+using reportfilters::choice;
+using reportfilters::dates;
+using reportfilters::text;
+using reportfilters::withNone;
+
 namespace {
-
-ListFilter text(const char* name, const char* caption) {
-    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), {}, {});
-}
-
-ListFilter choice(const char* name, const char* caption, QStringList entries) {
-    entries.prepend(QString());
-    return ListFilter::choice(QLatin1String(name), QString::fromUtf8(caption), {}, {}, entries);
-}
 
 QList<ReportColumn> columns(std::initializer_list<std::pair<const char*, const char*>> list) {
     QList<ReportColumn> out;
@@ -49,10 +46,9 @@ ReconciliationReport::ReconciliationReport(QWidget* parent) : ReportScreen(paren
                                                      {"rkremark", "备注"}})),
                              QStringLiteral("          进货对账          "));
     purchase->setObjectName(QStringLiteral("tabjh"));
-    purchase->addFilter(choice("cbck", "仓库名称：", lookups::warehouseNames(dm())));
-    purchase->addFilter(ListFilter::dateRange(QStringLiteral("rDate1"), QStringLiteral("入库日期："),
-                                              QStringLiteral("rDate2"), QStringLiteral("至"), {}));
-    purchase->addFilter(choice("cbfplx", "发票类型：", invoiceTypes));
+    purchase->addFilter(choice("cbck", "仓库名称：", withNone(lookups::warehouseNames(dm()))));
+    purchase->addFilter(dates("rDate1", "入库日期：", "rDate2", "至"));
+    purchase->addFilter(choice("cbfplx", "发票类型：", withNone(invoiceTypes)));
     purchase->addFilter(text("edtrkdh", "入库单号："));
     purchase->addFilter(text("edtgys", "供 应 商："));
     purchase->setNegativeRowsBy(QStringLiteral("hjjine"));
@@ -83,10 +79,9 @@ ReconciliationReport::ReconciliationReport(QWidget* parent) : ReportScreen(paren
                                                   {"czy", "操作员"}})),
                           QStringLiteral("          销货对账          "));
     sales->setObjectName(QStringLiteral("tabxh"));
-    sales->addFilter(ListFilter::dateRange(QStringLiteral("cDate1"), QStringLiteral("出库日期："),
-                                           QStringLiteral("cDate2"), QStringLiteral("至"), {}));
+    sales->addFilter(dates("cDate1", "出库日期：", "cDate2", "至"));
     sales->addFilter(text("edtkhmc", "客户名称："));
-    sales->addFilter(choice("cbcfp", "发票类型：", invoiceTypes));
+    sales->addFilter(choice("cbcfp", "发票类型：", withNone(invoiceTypes)));
     sales->addFilter(text("edtckdh", "出库单号："));
     sales->setNegativeRowsBy(QStringLiteral("xsdjine"));
     sales->setMaker(rangedMaker(QStringLiteral("cDate1"), [](const ReportRange& range, const ListFilterValues& v) {
@@ -105,11 +100,9 @@ void ReconciliationReport::viewDocument() {
     ReportPane* pane = currentPane();
     const int row = pane->grid()->currentIndex().row();
     const SqlTable& rows = pane->rows();
-    if (row < 0 || row >= rows.rowCount())
+    if (row < 0 || row >= rows.rowCount() || totalsrow::is(rows, row))
         return;
     const QString number = rows.text(row, rows.columns.first());
-    if (number == bizreports::totalsCaption)
-        return;
     if (pane == panes().first()) {
         StockInViewer viewer(this);
         if (viewer.load(number))

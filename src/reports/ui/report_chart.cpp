@@ -1,5 +1,6 @@
 #include "reports/ui/report_chart.h"
 
+#include "app/totals_row.h"
 #include "data/seams.h"
 
 #include <QBarCategoryAxis>
@@ -18,15 +19,13 @@
 
 namespace {
 
-const QString totalsCaption = QStringLiteral("合计");
-
 // The points to draw: every row but the totals row (a pie only the rows
 // with a share above zero); beyond `most` the largest values, in the grid's
 // order.
 QList<QPair<QString, double>> pointsOf(const SqlTable& rows, const ReportChart::Setup& setup, int most) {
     QList<QPair<QString, double>> all;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        if (rows.text(r, rows.columns.value(0)) == totalsCaption)
+        if (totalsrow::is(rows, r))
             continue;
         const double value = rows.number(r, setup.valueColumn);
         if (setup.kind == ReportChart::Kind::Pie && value <= 0)

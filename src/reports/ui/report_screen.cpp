@@ -1,5 +1,6 @@
 #include "reports/ui/report_screen.h"
 
+#include "app/totals_row.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/filter_fields.h"
 #include "app/ui/flow_layout.h"
@@ -34,7 +35,7 @@ public:
     QString signColumn;
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::ForegroundRole && index.isValid() && !table().columns.isEmpty()) {
-            if (table().text(index.row(), table().columns.first()) == QStringLiteral("合计"))
+            if (totalsrow::is(table(), index.row()))
                 return QBrush(QColor(128, 0, 0));
             if (!signColumn.isEmpty() && table().decimal(index.row(), signColumn) < Decimal())
                 return QBrush(Qt::red);
@@ -173,6 +174,31 @@ void ReportPane::showChart(bool shown) {
     if (m_chart)
         m_chart->setVisible(shown);
 }
+
+namespace reportfilters {
+
+ListFilter text(const char* name, const char* caption) {
+    return ListFilter::text(QLatin1String(name), QString::fromUtf8(caption), {}, {});
+}
+
+ListFilter dates(const char* from, const char* caption, const char* to, const char* endCaption) {
+    return ListFilter::dateRange(QLatin1String(from), QString::fromUtf8(caption), QLatin1String(to),
+                                 QString::fromUtf8(endCaption), {});
+}
+
+ListFilter choice(const char* name, const char* caption, const QStringList& entries, bool editable) {
+    ListFilter f = ListFilter::choice(QLatin1String(name), QString::fromUtf8(caption), {}, {}, entries);
+    if (editable)
+        f.kind = ListFilter::Kind::TextChoice;
+    return f;
+}
+
+QStringList withNone(QStringList entries) {
+    entries.prepend(QString());
+    return entries;
+}
+
+}  // namespace reportfilters
 
 std::optional<ReportRange> reportRange(const ListFilterValues& values, const QString& startName) {
     const QVariantList range = values.value(startName).toList();

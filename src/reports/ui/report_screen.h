@@ -91,6 +91,19 @@ private:
     std::function<void()> m_submitted;
 };
 
+// The filters of a report pane. A report reads the values itself, so the
+// filters carry no condition of their own.
+namespace reportfilters {
+// A text typed (a fragment the report matches).
+ListFilter text(const char* name, const char* caption);
+// A date range: the start's name and caption, then the end's.
+ListFilter dates(const char* from, const char* caption, const char* to, const char* endCaption);
+// A list of entries; an editable one takes a typed text as well.
+ListFilter choice(const char* name, const char* caption, const QStringList& entries, bool editable = false);
+// The entries with an empty one first: no choice made, every row.
+QStringList withNone(QStringList entries);
+}  // namespace reportfilters
+
 // A date range a report may run over: both days given, the start not after the end.
 struct ReportRange {
     QDate from, to;
