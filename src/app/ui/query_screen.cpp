@@ -66,7 +66,8 @@ void QueryScreen::setTotals(QueryTotals totals) {
 
 void QueryScreen::requery() {
     const ListFilterValues values = filterValues();
-    if (const Outcome checked = querytotals::checkFilters(model()->query(), values); !checked) {
+    const Outcome own = m_check ? m_check(values) : Outcome::success();
+    if (const Outcome checked = own ? querytotals::checkFilters(model()->query(), values) : own; !checked) {
         seams::inform(checked.message, MessageIcon::Question);
         return;
     }
