@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QThread>
 
@@ -683,6 +684,36 @@ private slots:
             QVERIFY_SQL(world.db().exec(QStringLiteral("delete from czy_qx where xh='100' and qxh='T11'")));
         SupplierReturnLineEditor editor;
         QCOMPARE(child<QLineEdit>(&editor, QStringLiteral("edttkj"))->isReadOnly(), holds);
+    }
+
+    // Enter presses 确定 from the last entry that takes input: the price, or
+    // the quantity for holders of "T11", whose price is the cost.
+    void enterConfirmsFromTheLastEntry_data() {
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("holds T11") << true;
+        QTest::newRow("without T11") << false;
+    }
+    void enterConfirmsFromTheLastEntry() {
+        QFETCH(bool, holds);
+        TestWorld world;
+        world.signIn();
+        if (!holds)
+            QVERIFY_SQL(world.db().exec(QStringLiteral("delete from czy_qx where xh='100' and qxh='T11'")));
+        SupplierReturnLineEditor editor;
+        QSignalSpy confirmed(editor.okButton(), &QPushButton::clicked);
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto* quantity = child<QLineEdit>(&editor, QStringLiteral("edttks"));
+        auto* price = child<QLineEdit>(&editor, QStringLiteral("edttkj"));
+        quantity->setFocus();
+        QTest::keyClick(quantity, Qt::Key_Return);
+        QCOMPARE(confirmed.size(), holds ? 1 : 0);
+        if (holds)
+            return;
+        QCOMPARE(QApplication::focusWidget(), price);
+        QTest::keyClick(price, Qt::Key_Return);
+        QCOMPARE(confirmed.size(), 1);
     }
 
     // Entering the stock grid before the supplier is chosen says what is missing.
