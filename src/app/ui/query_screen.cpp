@@ -66,8 +66,10 @@ void QueryScreen::setTotals(QueryTotals totals) {
 
 void QueryScreen::requery() {
     const ListFilterValues values = filterValues();
-    const Outcome own = m_check ? m_check(values) : Outcome::success();
-    if (const Outcome checked = own ? querytotals::checkFilters(model()->query(), values) : own; !checked) {
+    Outcome checked = m_check ? m_check(values) : Outcome::success();
+    if (checked)
+        checked = querytotals::checkFilters(model()->query(), values);
+    if (!checked) {
         seams::inform(checked.message, MessageIcon::Question);
         return;
     }
