@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(fieldText(&screen, QStringLiteral("lbztt")), QString());
     }
 
-    // Without "T11" the return price can be changed.
+    // Without "T11" the return price can be changed, and Enter goes on to it.
     void returnPriceFollowsTheRight_data() {
         QTest::addColumn<bool>("holds");
         QTest::newRow("holds T11") << true;
@@ -684,22 +684,8 @@ private slots:
             QVERIFY_SQL(world.db().exec(QStringLiteral("delete from czy_qx where xh='100' and qxh='T11'")));
         SupplierReturnLineEditor editor;
         QCOMPARE(child<QLineEdit>(&editor, QStringLiteral("edttkj"))->isReadOnly(), holds);
-    }
-
-    // Enter presses 确定 from the last entry that takes input: the price, or
-    // the quantity for holders of "T11", whose price is the cost.
-    void enterConfirmsFromTheLastEntry_data() {
-        QTest::addColumn<bool>("holds");
-        QTest::newRow("holds T11") << true;
-        QTest::newRow("without T11") << false;
-    }
-    void enterConfirmsFromTheLastEntry() {
-        QFETCH(bool, holds);
-        TestWorld world;
-        world.signIn();
-        if (!holds)
-            QVERIFY_SQL(world.db().exec(QStringLiteral("delete from czy_qx where xh='100' and qxh='T11'")));
-        SupplierReturnLineEditor editor;
+        // Enter presses 确定 from the last entry that takes input: the
+        // quantity when the price is the cost, otherwise the price.
         QSignalSpy confirmed(editor.okButton(), &QPushButton::clicked);
         editor.show();
         editor.activateWindow();
