@@ -17,8 +17,9 @@ QueryTotals sums(const ListQuery& query, const QString& countCaption, const QLis
         QString line =
             countCaption + QString::number(t.value(0, QStringLiteral("n")).toLongLong()) + QStringLiteral(" 条");
         for (int i = 0; i < columns.size(); ++i)
-            line += QStringLiteral("，%1：%2")
-                        .arg(columns[i].caption, t.decimal(0, QStringLiteral("s%1").arg(i)).toString());
+            line +=
+                QStringLiteral("，%1：%2%3")
+                    .arg(columns[i].caption, t.decimal(0, QStringLiteral("s%1").arg(i)).toString(), columns[i].unit);
         return line + QStringLiteral("。");
     };
 }

@@ -8,6 +8,7 @@
 //   QueryTotals totals = querytotals::sums(cashier::receiptQuery(), "收银单记录数：",
 //                                          {{"khssk", "实收金额"}, {"khqk", "欠款金额"}});
 //   totals(db, values)   // "收银单记录数：2 条，实收金额：700，欠款金额：300。"
+//   {{"xsjine", "总金额", " 元"}} gives "…，总金额：18 元。"
 
 #include "app/list_query.h"
 #include "data/outcome.h"
@@ -20,6 +21,7 @@
 struct QueryTotal {
     QString column;   // a money or quantity column of the query's result
     QString caption;  // its name in the line
+    QString unit{};   // written after the sum (" 元"), when the line names one
 };
 
 // The totals line for the filters' values; reads the database and raises

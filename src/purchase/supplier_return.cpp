@@ -20,11 +20,11 @@ QString lineLabel(int index, const Line& l) {
 
 const QString headerMissing = QStringLiteral("供应商、发票类型、退库日期、仓库不能为空。");
 
+}  // namespace
+
 bool supplierMissing(const Header& h) {
     return h.gcode.trimmed().isEmpty() && (h.gname.trimmed().isEmpty() || stockin::isSupplierCommand(h.gname));
 }
-
-}  // namespace
 
 Decimal Line::amount() const { return Decimal::productRound2e(rkqty, rkdj); }
 

@@ -81,6 +81,8 @@ inline const QString alreadyInReturn = QStringLiteral("此配件已存在退库�
 // warehouse ("供应商、发票类型、退库日期、仓库不能为空。"), a line without key,
 // a quantity not above 0, a negative price, the same line twice.
 Outcome checkDocument(const Header& header, const QList<Line>& lines);
+// No supplier: neither a code nor a typed name (a list's command entry is no name).
+bool supplierMissing(const Header& header);
 
 // Writes the return under the write lock: the supplier (by its code, or by
 // a name that exactly one supplier has) and the warehouse must exist, the

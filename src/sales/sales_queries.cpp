@@ -103,8 +103,4 @@ Decimal totalAmount(const Db& db, const ListQuery& query, const ListFilterValues
     return Decimal::fromVariant(db.scalar(total.sql, total.params));
 }
 
-QString resultText(int rows, Decimal total) {
-    return QStringLiteral("查询到记录数：%1 条，总金额：%2 元。").arg(rows).arg(total.toString());
-}
-
 }  // namespace salesquery

@@ -31,9 +31,7 @@ inline const QString missingRange = QStringLiteral("请选择要查询的日期�
 
 // The sum of the amount column (xsjine / lljine) over the filtered rows.
 Decimal totalAmount(const Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column);
-// The statement of that sum, for a screen that works it out beside the window.
+// The statement of that sum on its own.
 SqlStatement totalStatement(const ListQuery& query, const ListFilterValues& values, const QString& column);
-// "查询到记录数：3 条，总金额：12.5 元。"
-QString resultText(int rows, Decimal total);
 
 }  // namespace salesquery

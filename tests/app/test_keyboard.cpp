@@ -144,6 +144,26 @@ public:
     }
 };
 
+// A line editor's shape: a quantity, the price that confirms, and a remark
+// after it; its save counts and keeps the editor open.
+class PriceConfirmsEditor : public RecordEditor {
+public:
+    int saves = 0;
+    PriceConfirmsEditor() {
+        addText(QStringLiteral("edtsl"), QStringLiteral("数量："), QStringLiteral("qty"));
+        addText(QStringLiteral("edtdj"), QStringLiteral("单价："), QStringLiteral("price"));
+        addText(QStringLiteral("edtbz"), QStringLiteral("备注："), QStringLiteral("remark"));
+        addButtons(QStringLiteral("btnok"), QStringLiteral("确定"), QStringLiteral("btncancel"),
+                   QStringLiteral("取消"));
+        setConfirmingField(QStringLiteral("price"));
+    }
+    using RecordEditor::setRole;
+    bool save() override {
+        ++saves;
+        return false;
+    }
+};
+
 // The workshop of a repair order: the vehicle 粤A12345 of 张三 (last
 // mileage 5000), the order category 保养, the charge standard 标准 at 40 an
 // hour, the mechanic 李师傅 and the catalogue item 换机油; no tax.
@@ -492,6 +512,39 @@ private slots:
         QCOMPARE(editor.saves, 0);
         press(&editor, {{Qt::Key_Return}});
         QCOMPARE(editor.saves, 1);
+    }
+
+    // The line editors' rule: Enter in the confirming field presses 确定,
+    // whatever field follows it; Enter elsewhere moves on; an editor that
+    // only shows (确定 hidden) saves nothing.
+    void confirmingFieldPressesOk_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("detailsOnly");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<QString>("focus");  // after the Enter; empty: any other field
+        QTest::newRow("quantity: on to the price") << "edtsl" << false << 0 << "edtdj";
+        QTest::newRow("price: confirms") << "edtdj" << false << 1 << "edtdj";
+        QTest::newRow("remark after it: moves on") << "edtbz" << false << 0 << "";
+        QTest::newRow("price, details only: nothing") << "edtdj" << true << 0 << "edtdj";
+    }
+    void confirmingFieldPressesOk() {
+        QFETCH(QString, from);
+        QFETCH(bool, detailsOnly);
+        QFETCH(int, saves);
+        QFETCH(QString, focus);
+        TestWorld world;
+        PriceConfirmsEditor editor;
+        if (detailsOnly)
+            editor.setRole(EditorRole::Details);
+        editor.show();
+        editor.findChild<QLineEdit*>(from)->setFocus();
+        press(&editor, {{Qt::Key_Return}});
+        QCOMPARE(editor.saves, saves);
+        const QString now = QApplication::focusWidget()->objectName();
+        if (focus.isEmpty())
+            QVERIFY2(now != from, qPrintable(now));
+        else
+            QCOMPARE(now, focus);
     }
 
     // 仓库信息管理 opens on the warehouse's name; Enter walks the band and

@@ -40,6 +40,21 @@ public:
     }
 };
 
+// The same rows with a check of the screen's own (a customer must be
+// typed) and the totals line in yuan.
+class CustomerReceiptsScreen : public ReceiptsScreen {
+public:
+    CustomerReceiptsScreen() {
+        setFilterCheck([](const ListFilterValues& values) {
+            return values.value(QStringLiteral("edtkh")).toString().isEmpty()
+                       ? Outcome::failure(QStringLiteral("请输入客户。"))
+                       : Outcome::success();
+        });
+        setTotals(querytotals::sums(receiptsQuery(), QStringLiteral("记录数："),
+                                    {{QStringLiteral("khssk"), QStringLiteral("实收金额"), QStringLiteral(" 元")}}));
+    }
+};
+
 void receipt(Db& db, const char* number, const char* customer, double received, const char* date) {
     insertRow(db, QStringLiteral("wx_sygl"),
               {{QStringLiteral("sy_no"), QLatin1String(number)},
@@ -112,6 +127,31 @@ private slots:
         screen.findChild<QCheckBox*>(QStringLiteral("rq"))->setChecked(false);
         click(&screen, QStringLiteral("ToolButton1"));
         QCOMPARE(screen.totalsText(), QStringLiteral("记录数：3 条，实收金额：350.3。"));
+    }
+
+    // A screen's own check speaks first and stops the query; once it
+    // passes, the standard check still refuses a reversed range.
+    void ownCheckBeforeTheStandardOne() {
+        TestWorld world;
+        threeReceipts(world.db());
+        CustomerReceiptsScreen screen;
+        screen.show();
+        screen.findChild<QCheckBox*>(QStringLiteral("rq"))->setChecked(true);
+        screen.findChild<QDateEdit*>(QStringLiteral("d1"))->setDate(QDate(2024, 7, 3));
+        screen.findChild<QDateEdit*>(QStringLiteral("d2"))->setDate(QDate(2024, 7, 2));
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(world.prompter.texts(), QStringList{QStringLiteral("请输入客户。")});
+        QCOMPARE(screen.totalsText(), QString());
+
+        setText(&screen, QStringLiteral("edtkh"), QStringLiteral("张"));
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择日期段。"));
+        QCOMPARE(screen.rowCount(), 0);
+
+        screen.findChild<QCheckBox*>(QStringLiteral("rq"))->setChecked(false);
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(world.prompter.texts().size(), 2);
+        QCOMPARE(screen.totalsText(), QStringLiteral("记录数：2 条，实收金额：300.3 元。"));
     }
 };
 

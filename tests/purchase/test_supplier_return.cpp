@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QThread>
 
@@ -669,7 +670,7 @@ private slots:
         QCOMPARE(fieldText(&screen, QStringLiteral("lbztt")), QString());
     }
 
-    // Without "T11" the return price can be changed.
+    // Without "T11" the return price can be changed, and Enter goes on to it.
     void returnPriceFollowsTheRight_data() {
         QTest::addColumn<bool>("holds");
         QTest::newRow("holds T11") << true;
@@ -683,6 +684,72 @@ private slots:
             QVERIFY_SQL(world.db().exec(QStringLiteral("delete from czy_qx where xh='100' and qxh='T11'")));
         SupplierReturnLineEditor editor;
         QCOMPARE(child<QLineEdit>(&editor, QStringLiteral("edttkj"))->isReadOnly(), holds);
+        // Enter presses 确定 from the last entry that takes input: the
+        // quantity when the price is the cost, otherwise the price.
+        QSignalSpy confirmed(editor.okButton(), &QPushButton::clicked);
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto* quantity = child<QLineEdit>(&editor, QStringLiteral("edttks"));
+        auto* price = child<QLineEdit>(&editor, QStringLiteral("edttkj"));
+        quantity->setFocus();
+        QTest::keyClick(quantity, Qt::Key_Return);
+        QCOMPARE(confirmed.size(), holds ? 1 : 0);
+        if (holds)
+            return;
+        QCOMPARE(QApplication::focusWidget(), price);
+        QTest::keyClick(price, Qt::Key_Return);
+        QCOMPARE(confirmed.size(), 1);
+    }
+
+    // Completion refused for a missing supplier takes the focus to the
+    // supplier; refused for another part of the header, it leaves the focus.
+    void missingSupplierAtCompletionTakesTheFocus() {
+        TestWorld world;
+        world.signIn();
+        shop(world.db());
+        stockRows(world.db(), QStringLiteral("P1:5@5"));
+        SupplierReturnScreen screen;
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QComboBox* warehouse = child<QComboBox>(&screen, QStringLiteral("cbck"));
+        QComboBox* suppliers = child<QComboBox>(&screen, QStringLiteral("cbgys"));
+        warehouse->setCurrentIndex(warehouse->findText(QStringLiteral("主仓库")));
+        world.dialogs.expect<SupplierPicker>(QStringLiteral("TJH_gyscxFrm"), [](SupplierPicker& picker) {
+            setText(&picker, QStringLiteral("edtgys"), QStringLiteral("G1"));
+            click(&picker, QStringLiteral("SpeedButton1"));
+        });
+        suppliers->setCurrentIndex(0);
+        emit suppliers->activated(0);
+        screen.stockGrid()->setCurrentIndex(screen.stockModel()->index(0, 0));
+        world.dialogs.expect<SupplierReturnLineEditor>(QStringLiteral("TJH_tkbjFrm"), [](SupplierReturnLineEditor& e) {
+            setText(&e, QStringLiteral("edttks"), QStringLiteral("1"));
+            click(&e, QStringLiteral("SpeedButton1"));
+        });
+        QTest::keyClick(screen.stockGrid(), Qt::Key_Return);
+        QCOMPARE(screen.document()->lineCount(), 1);
+        const QString missing = QStringLiteral("供应商、发票类型、退库日期、仓库不能为空。");
+        auto* search = child<QLineEdit>(&screen, QStringLiteral("edttj"));
+
+        // No invoice type chosen: refused, the focus stays.
+        search->setFocus();
+        click(&screen, QStringLiteral("ToolButton5"));
+        QCOMPARE(world.prompter.lastText(), missing);
+        QCOMPARE(QApplication::focusWidget(), search);
+
+        // The supplier cleared (the picker cancelled): the focus goes to it.
+        world.dialogs.expect<SupplierPicker>(QStringLiteral("TJH_gyscxFrm"), [](SupplierPicker& picker) {
+            click(&picker, QStringLiteral("SpeedButton2"));
+        });
+        suppliers->setCurrentIndex(0);
+        emit suppliers->activated(0);
+        QVERIFY(supplierreturn::supplierMissing(screen.document()->header()));
+        search->setFocus();
+        click(&screen, QStringLiteral("ToolButton5"));
+        QCOMPARE(world.prompter.lastText(), missing);
+        QCOMPARE(QApplication::focusWidget(), suppliers);
+        QCOMPARE(countRows(world.db(), QStringLiteral("rkmxsum")), 0);
     }
 
     // Entering the stock grid before the supplier is chosen says what is missing.

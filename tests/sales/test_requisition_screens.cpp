@@ -400,7 +400,8 @@ private slots:
         QVERIFY(!again.document()->hasLines());
     }
 
-    // The requisition query's "单据查看" opens the current line's document.
+    // The requisition query's "单据查看" (or a double click) opens the
+    // current line's document.
     void viewerFromTheQuery() {
         TestWorld world;
         world.signIn();
@@ -424,6 +425,14 @@ private slots:
         });
         click(&screen, QStringLiteral("ToolButton3"));
         QCOMPARE(world.dialogs.opened, QStringList{QStringLiteral("TXH_llylFrm")});
+        // A double click on the line opens it too.
+        world.dialogs.expect<RequisitionViewer>(QStringLiteral("TXH_llylFrm"), [](RequisitionViewer& v) {
+            QCOMPARE(fieldText(&v, QStringLiteral("edtlldh")), QStringLiteral("LL2024070001"));
+            click(&v, QStringLiteral("SpeedButton2"));
+        });
+        doubleClickFirstRow(screen.grid());
+        QCOMPARE(world.dialogs.opened.size(), 2);
+        QCOMPARE(screen.resultText(), QStringLiteral("查询到记录数：1 条，总金额：30 元。"));
     }
 };
 

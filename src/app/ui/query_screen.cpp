@@ -66,7 +66,10 @@ void QueryScreen::setTotals(QueryTotals totals) {
 
 void QueryScreen::requery() {
     const ListFilterValues values = filterValues();
-    if (const Outcome checked = querytotals::checkFilters(model()->query(), values); !checked) {
+    Outcome checked = m_check ? m_check(values) : Outcome::success();
+    if (checked)
+        checked = querytotals::checkFilters(model()->query(), values);
+    if (!checked) {
         seams::inform(checked.message, MessageIcon::Question);
         return;
     }

@@ -35,6 +35,11 @@ public:
     // Rows and filters; the date ranges switched by a check box follow it.
     void setQuery(const ListQuery& query);
     void setTotals(QueryTotals totals);
+    // A check of the screen's own, run before the standard one: a failure's
+    // message is shown and nothing is queried (a query that needs its date
+    // range given says so in its own words).
+    using FilterCheck = std::function<Outcome(const ListFilterValues& values)>;
+    void setFilterCheck(FilterCheck check) { m_check = std::move(check); }
 
     // --- use ---
     // Checks the filters, lists the rows and computes the totals line.
@@ -50,5 +55,6 @@ private:
 
     QLabel* m_totals;
     QueryTotals m_totalsOf;
+    FilterCheck m_check;
     BackgroundValue* m_totalsRun;
 };

@@ -294,6 +294,11 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!m_confirming.isEmpty() && watched == field(m_confirming)) {
+                if (m_ok && m_ok->isEnabled() && m_ok->isVisibleTo(this))
+                    m_ok->click();
+                return true;
+            }
             // Enter moves on to the next field instead of closing the dialog.
             focusNextChild();
             return true;

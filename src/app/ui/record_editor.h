@@ -23,7 +23,8 @@
 // save() returning true closes the dialog as Accepted (keepOpenAfterSave()
 // keeps it open, e.g. for entering several employees in a row).
 //
-// Enter in a field moves the focus to the next field (as Tab does).
+// Enter in a field moves the focus to the next field (as Tab does); in the
+// field named by setConfirmingField() it presses the OK button.
 // values() gives column -> trimmed text (choices give their current text).
 //
 // Layout: the fields stand in one column of caption and entry; a form of
@@ -154,6 +155,9 @@ protected:
     // can be filled presses the OK button (Enter in the others moves on).
     // Called after addButtons().
     void enterAddsFromLastField();
+    // The rule of a line editor: Enter in this field (the price, the last
+    // entry) presses the OK button; Enter in the others moves on.
+    void setConfirmingField(const QString& column) { m_confirming = column; }
 
     // Called each time the dialog is shown, after the mode was set.
     virtual void prepare() {}
@@ -182,6 +186,7 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     EditorRole m_role = EditorRole::Create;
+    QString m_confirming;
     bool m_keepOpen = false;
     bool m_arranged = false;
     QVariantMap m_saved;

@@ -24,10 +24,8 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -308,6 +306,7 @@ PurchaseOrderLineEditor::PurchaseOrderLineEditor(QWidget* parent) : RecordEditor
     inputrules::amountEntry(textField(QStringLiteral("mbzsl")));
     inputrules::amountEntry(addText(QStringLiteral("edtcgl"), QStringLiteral("采购数量："), QStringLiteral("cgqty")));
     inputrules::amountEntry(addText(QStringLiteral("edtcgj"), QStringLiteral("采购价格："), QStringLiteral("cgdj")));
+    setConfirmingField(QStringLiteral("cgdj"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
 }
@@ -360,17 +359,6 @@ bool PurchaseOrderLineEditor::save() {
     m_line = line;
     setSavedRecord(values());
     return true;
-}
-
-bool PurchaseOrderLineEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("cgdj"))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
-    return RecordEditor::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- document dialog

@@ -75,7 +75,6 @@ public:
 protected:
     void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     purchaseorder::Document* m_document = nullptr;

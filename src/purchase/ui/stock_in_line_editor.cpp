@@ -2,9 +2,7 @@
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <iterator>
 
 namespace {
@@ -45,6 +43,7 @@ StockInLineEditor::StockInLineEditor(QWidget* parent) : RecordEditor(parent) {
         QLineEdit* edit = addText(QLatin1String(f[1]), QString::fromUtf8(f[2]), QLatin1String(f[0]));
         inputrules::amountEntry(edit);
     }
+    setConfirmingField(QStringLiteral("dlprice"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
 }
@@ -121,15 +120,4 @@ bool StockInLineEditor::save() {
     m_line = line;
     setSavedRecord(values());
     return true;
-}
-
-bool StockInLineEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("dlprice"))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
-    return RecordEditor::eventFilter(watched, event);
 }

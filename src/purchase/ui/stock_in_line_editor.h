@@ -35,7 +35,6 @@ public:
 protected:
     void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     stockin::Document* m_document = nullptr;

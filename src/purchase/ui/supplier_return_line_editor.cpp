@@ -3,9 +3,7 @@
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -38,11 +36,11 @@ SupplierReturnLineEditor::SupplierReturnLineEditor(QWidget* parent) : RecordEdit
     inputrules::amountEntry(price);
     // Holders of "T11" return at the row's cost; Enter presses "确定" from
     // the last entry that takes input.
-    m_lastEntry = price;
+    setConfirmingField(QStringLiteral("rkdj"));
     if (permissions::currentHolds(QStringLiteral("T11"))) {
         price->setReadOnly(true);
         price->setFocusPolicy(Qt::NoFocus);
-        m_lastEntry = quantity;
+        setConfirmingField(QStringLiteral("rkqty"));
     }
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
@@ -90,15 +88,4 @@ bool SupplierReturnLineEditor::save() {
     m_line = line;
     setSavedRecord(values());
     return true;
-}
-
-bool SupplierReturnLineEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == m_lastEntry) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
-    return RecordEditor::eventFilter(watched, event);
 }

@@ -29,11 +29,9 @@ public:
 protected:
     void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     supplierreturn::Document* m_document = nullptr;
     supplierreturn::LineStart m_opening;
     supplierreturn::Line m_line;
-    QObject* m_lastEntry = nullptr;
 };

@@ -124,7 +124,7 @@ SupplierReturnScreen::SupplierReturnScreen(QWidget* parent) : DocumentScreen(par
                 m_search->reset();
                 m_warehouse->setFocus(Qt::OtherFocusReason);
             },
-        .check = [this] { return supplierreturn::checkDocument(m_doc->header(), m_doc->lines()); },
+        .check = [this] { return checkCompletion(); },
         .post =
             [this] { return supplierreturn::complete(dm(), m_doc->header(), m_doc->lines(), session::current().czy); },
         .printDocument =
@@ -148,6 +148,15 @@ void SupplierReturnScreen::searchStock(bool asked) {
     m_search->clearRows();
     if (asked)
         seams::warn(QStringLiteral("请选择仓库。"));
+}
+
+Outcome SupplierReturnScreen::checkCompletion() {
+    const Outcome checked = supplierreturn::checkDocument(m_doc->header(), m_doc->lines());
+    // A missing supplier is mended at the supplier; the focus moves before
+    // the message, so it does not go back to where it was.
+    if (!checked && m_doc->hasLines() && supplierreturn::supplierMissing(m_doc->header()))
+        m_supplier->list()->setFocus(Qt::OtherFocusReason);
+    return checked;
 }
 
 void SupplierReturnScreen::followLines() { purchaseui::followLines(*m_doc, m_warehouse, m_invoiceType); }

@@ -42,6 +42,8 @@ public:
 private:
     void warehouseChosen();
     void followLines();
+    // What completion refuses; a missing supplier takes the focus to the supplier.
+    Outcome checkCompletion();
 
     supplierreturn::Document* m_doc;
     SearchPanel* m_search;

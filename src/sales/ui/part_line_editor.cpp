@@ -1,9 +1,7 @@
 #include "sales/ui/part_line_editor.h"
 #include "app/ui/input_rules.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -43,6 +41,7 @@ void PartLineEditor::addEntries(const char* qtyField, const char* qtyCaption, co
                                 const char* priceCaption) {
     inputrules::amountEntry(addField(qtyField, qtyCaption, m_qtyColumn), inputrules::lineDecimals);
     inputrules::amountEntry(addField(priceField, priceCaption, m_priceColumn), inputrules::lineDecimals);
+    setConfirmingField(m_priceColumn);
 }
 
 std::optional<Decimal> PartLineEditor::enteredQuantity() const { return entryNumber(value(m_qtyColumn)); }
@@ -55,15 +54,4 @@ void PartLineEditor::prepare() {
     QLineEdit* quantity = quantityField();
     quantity->setFocus();
     quantity->selectAll();
-}
-
-bool PartLineEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == textField(m_priceColumn)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
-    return RecordEditor::eventFilter(watched, event);
 }

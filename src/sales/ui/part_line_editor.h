@@ -111,7 +111,6 @@ protected:
     }
 
     void prepare() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* addField(const char* name, const char* caption, const QString& column);

@@ -3,9 +3,7 @@
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 QuotationLineEditor::QuotationLineEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TXH_bjbjFrm"));
@@ -23,7 +21,7 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent) : RecordEditor(parent)
                             inputrules::lineDecimals);
     QLineEdit* price = addText(QStringLiteral("edtxdj"), QStringLiteral("报价单价："), QStringLiteral("bjprice"));
     inputrules::amountEntry(price, inputrules::lineDecimals);
-    price->installEventFilter(this);
+    setConfirmingField(QStringLiteral("bjprice"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
 }
@@ -77,15 +75,4 @@ bool QuotationLineEditor::save() {
     m_line = line;
     setSavedRecord(values());
     return true;
-}
-
-bool QuotationLineEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("bjprice"))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
-    return RecordEditor::eventFilter(watched, event);
 }

@@ -30,7 +30,6 @@ public:
 protected:
     void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     quotation::Document* m_document = nullptr;

@@ -3,9 +3,7 @@
 #include "app/ui/input_rules.h"
 #include "data/seams.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 
 TransferLineEditor::TransferLineEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TKC_dbbjFrm"));
@@ -27,7 +25,7 @@ TransferLineEditor::TransferLineEditor(QWidget* parent) : RecordEditor(parent) {
     for (const auto& f : typed)
         inputrules::amountEntry(addText(QLatin1String(f[1]), QString::fromUtf8(f[2]), QLatin1String(f[0])),
                                 inputrules::lineDecimals);
-    textField(QStringLiteral("dlprice"))->installEventFilter(this);
+    setConfirmingField(QStringLiteral("dlprice"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
 }
@@ -85,15 +83,4 @@ bool TransferLineEditor::save() {
         return refuse(transfer::alreadyInDocument);
     setSavedRecord(values());
     return true;
-}
-
-bool TransferLineEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("dlprice"))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
-    return RecordEditor::eventFilter(watched, event);
 }

@@ -24,7 +24,6 @@ public:
 protected:
     void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     transfer::Document* m_document = nullptr;
