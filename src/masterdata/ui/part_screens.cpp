@@ -98,6 +98,7 @@ PartEditor::PartEditor(QWidget* parent) : RecordEditor(parent) {
     static_cast<QVBoxLayout*>(layout())->addLayout(extra);
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
+    setConfirmingField(QStringLiteral("spj"));
 
     loadLists();
     attachQuickAdd(m_series, QStringLiteral("TJB_cxzjFrm"));
@@ -296,13 +297,6 @@ void PartEditor::changeKey() {
 }
 
 bool PartEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("spj"))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
     if (isPriceField(watched)) {
         auto* edit = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn && edit->text() == QLatin1String("0"))

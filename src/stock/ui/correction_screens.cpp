@@ -112,10 +112,10 @@ CorrectionDialog::CorrectionDialog(QWidget* parent) : RecordEditor(parent) {
     }
     inputrules::amountEntry(addText(QStringLiteral("edtxzz"), QStringLiteral("修正库存："), QStringLiteral("xzh_qty")),
                             inputrules::lineDecimals);
-    addText(QStringLiteral("edtxzyy"), QStringLiteral("修正原因："), QStringLiteral("remark"))
-        ->installEventFilter(this);
+    addText(QStringLiteral("edtxzyy"), QStringLiteral("修正原因："), QStringLiteral("remark"));
     addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
                QStringLiteral("取消"));
+    setConfirmingField(QStringLiteral("remark"));
 }
 
 void CorrectionDialog::setOpening(const stocktaking::StockRow& row, const QString& warehouse, const QString& number) {
@@ -154,17 +154,6 @@ bool CorrectionDialog::save() {
     }
     setSavedRecord(values());
     return true;
-}
-
-bool CorrectionDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == textField(QStringLiteral("remark"))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            okButton()->click();
-            return true;
-        }
-    }
-    return RecordEditor::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- picker

@@ -48,7 +48,6 @@ public:
 protected:
     void prepare() override;
     bool save() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     stocktaking::StockRow m_row;
