@@ -117,6 +117,8 @@ private slots:
     void costCheckScreen();
     void reconciliationScreen();
     void salesmanScreen();
+    void detailExport_data();
+    void detailExport();
     void partsSummaryScreen();
 };
 
@@ -428,6 +430,35 @@ void BusinessReportScreensTest::salesmanScreen() {
     });
     click(screen.get(), QStringLiteral("ToolButton5"));
     world.dialogs.verifyFinished();
+}
+
+// A detail window's 导出 writes its rows; with nothing but a totals row (or
+// no row) there is nothing to write and no file is asked for.
+void BusinessReportScreensTest::detailExport_data() {
+    QTest::addColumn<QStringList>("series");
+    QTest::addColumn<bool>("exported");
+    QTest::newRow("series and totals") << QStringList{"Jetta", "合计"} << true;
+    QTest::newRow("one series, no totals row") << QStringList{"Jetta"} << true;
+    QTest::newRow("only the totals row") << QStringList{"合计"} << false;
+    QTest::newRow("no rows") << QStringList{} << false;
+}
+
+void BusinessReportScreensTest::detailExport() {
+    QFETCH(QStringList, series);
+    QFETCH(bool, exported);
+    TestWorld world;
+    SqlTable rows;
+    rows.columns = QStringList{"chexi", "xscb", "xsje", "lr", "lrl"};
+    for (const QString& s : series)
+        rows.rows << QVariantList{s, 60, 100, 40, 40};
+    SalesmanDetailDialog dialog(nullptr, QStringLiteral("Wang"), false, rows);
+    QCOMPARE(dialog.pane()->grid()->objectName(), QStringLiteral("dbgcx"));
+    const QString file = world.file(QStringLiteral("业务员明细.xls"));
+    if (exported)
+        world.files.answers << file;
+    click(&dialog, QStringLiteral("BitBtn1"));
+    QCOMPARE(world.files.captions.size(), exported ? 1 : 0);
+    QCOMPARE(QFileInfo(file).size() > 0, exported);
 }
 
 void BusinessReportScreensTest::partsSummaryScreen() {

@@ -241,11 +241,40 @@ void CategoryReport::showDetails() {
     modal::run(dialog);
 }
 
-CategoryDetailDialog::CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders, Kind kind)
-    : QDialog(parent) {
+ReportDetailDialog::ReportDetailDialog(QWidget* parent, const Setup& setup, const SqlTable& rows) : QDialog(parent) {
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.title);
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel(setup.caption, this);
+    caption->setObjectName(setup.captionName);
+    layout->addWidget(caption);
+    m_pane = new ReportPane(this, setup.gridName, setup.columns);
+    if (setup.chart)
+        m_pane->setChart(*setup.chart);
+    m_pane->setRows(rows);
+    layout->addWidget(m_pane, 1);
+    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("导出"),
+                                                    QStringLiteral("BitBtn2"), QStringLiteral("退出"));
+    layout->addLayout(buttons.row);
+    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { exportRows(); });
+    ui::on(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
+    resize(900, 480);
+}
+
+void ReportDetailDialog::exportRows() {
+    const SqlTable& rows = m_pane->rows();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (!totalsrow::is(rows, r)) {
+            exportGridWithDialog(m_pane->grid(), windowTitle());
+            return;
+        }
+}
+
+namespace {
+
+ReportDetailDialog::Setup categoryDetail(const QString& category, CategoryDetailDialog::Kind kind) {
+    using Kind = CategoryDetailDialog::Kind;
     const bool business = kind == Kind::Business;
-    setObjectName(business ? QStringLiteral("TBB_ywflmxFrm") : QStringLiteral("TBB_wxflmxFrm"));
-    setWindowTitle(business ? QStringLiteral("维修业务分类明细") : QStringLiteral("维修分类明细"));
     QList<ReportColumn> columns = {{QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                                    {QStringLiteral("khmc"), QStringLiteral("客户名称")},
                                    {QStringLiteral("cpcode"), QStringLiteral("车牌号")},
@@ -256,21 +285,19 @@ CategoryDetailDialog::CategoryDetailDialog(QWidget* parent, const QString& categ
                 << ReportColumn{QStringLiteral("cbe"), QStringLiteral("日期段内材料成本")};
     else
         columns << ReportColumn{QStringLiteral("js_date"), QStringLiteral("结算日期")} << settledChargeColumns;
-    auto* layout = new QVBoxLayout(this);
-    auto* caption =
-        new QLabel((business ? QStringLiteral("业务分类：") : QStringLiteral("维修单分类：")) + category, this);
-    caption->setObjectName(QStringLiteral("labfl"));
-    layout->addWidget(caption);
-    m_pane = new ReportPane(this, QStringLiteral("DBGrid1"), columns);
-    m_pane->setRows(orders);
-    layout->addWidget(m_pane, 1);
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("导出"),
-                                                    QStringLiteral("BitBtn2"), QStringLiteral("退出"));
-    layout->addLayout(buttons.row);
-    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { exportGridWithDialog(m_pane->grid(), windowTitle()); });
-    ui::on(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
-    resize(900, 480);
+    return {business ? QStringLiteral("TBB_ywflmxFrm") : QStringLiteral("TBB_wxflmxFrm"),
+            business ? QStringLiteral("维修业务分类明细") : QStringLiteral("维修分类明细"),
+            QStringLiteral("labfl"),
+            (business ? QStringLiteral("业务分类：") : QStringLiteral("维修单分类：")) + category,
+            QStringLiteral("DBGrid1"),
+            columns,
+            std::nullopt};
 }
+
+}  // namespace
+
+CategoryDetailDialog::CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders, Kind kind)
+    : ReportDetailDialog(parent, categoryDetail(category, kind), orders) {}
 
 namespace {
 
@@ -325,31 +352,24 @@ void SalesmanReport::showBreakdown(bool byModel) {
     modal::run(dialog);
 }
 
-SalesmanDetailDialog::SalesmanDetailDialog(QWidget* parent, const QString& salesman, bool byModel, const SqlTable& rows)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("TBB_ywyckFrm"));
-    setWindowTitle(byModel ? QStringLiteral("业务员销售（按车型）") : QStringLiteral("业务员销售（按车系）"));
-    auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel(QStringLiteral("业务员姓名：") + salesman, this);
-    caption->setObjectName(QStringLiteral("labxm"));
-    layout->addWidget(caption);
+namespace {
+
+ReportDetailDialog::Setup salesmanDetail(const QString& salesman, bool byModel) {
     const QString key = byModel ? QStringLiteral("chexing") : QStringLiteral("chexi");
-    m_pane = new ReportPane(this, byModel ? QStringLiteral("dbgcxing") : QStringLiteral("dbgcx"),
-                            keyed(key, byModel ? QStringLiteral("车型") : QStringLiteral("车系"), salesColumns));
-    m_pane->setChart(
-        {byModel ? QStringLiteral("各车型销售金额") : QStringLiteral("各车系销售金额"), key, QStringLiteral("xsje")});
-    m_pane->setRows(rows);
-    layout->addWidget(m_pane, 1);
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("BitBtn1"), QStringLiteral("导出"),
-                                                    QStringLiteral("BitBtn2"), QStringLiteral("退出"));
-    layout->addLayout(buttons.row);
-    ui::on(buttons.ok, &QPushButton::clicked, this, [this] {
-        if (m_pane->rows().rowCount() > 1)
-            exportGridWithDialog(m_pane->grid(), windowTitle());
-    });
-    ui::on(buttons.cancel, &QPushButton::clicked, this, [this] { reject(); });
-    resize(900, 480);
+    return {QStringLiteral("TBB_ywyckFrm"),
+            byModel ? QStringLiteral("业务员销售（按车型）") : QStringLiteral("业务员销售（按车系）"),
+            QStringLiteral("labxm"),
+            QStringLiteral("业务员姓名：") + salesman,
+            byModel ? QStringLiteral("dbgcxing") : QStringLiteral("dbgcx"),
+            keyed(key, byModel ? QStringLiteral("车型") : QStringLiteral("车系"), salesColumns),
+            ReportChart::Setup{byModel ? QStringLiteral("各车型销售金额") : QStringLiteral("各车系销售金额"), key,
+                               QStringLiteral("xsje")}};
 }
+
+}  // namespace
+
+SalesmanDetailDialog::SalesmanDetailDialog(QWidget* parent, const QString& salesman, bool byModel, const SqlTable& rows)
+    : ReportDetailDialog(parent, salesmanDetail(salesman, byModel), rows) {}
 
 PartsSummaryReport::PartsSummaryReport(QWidget* parent) : ReportScreen(parent) {
     setObjectName(QStringLiteral("TBB_pjfxFrm"));

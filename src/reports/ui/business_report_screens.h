@@ -49,19 +49,38 @@ private:
     QDate m_from[3], m_to[3];  // the range of each page's rows
 };
 
+// A report row's breakdown in a window of its own: a caption naming the
+// row (a label), the breakdown's rows in a pane (its chart when it has one),
+// 导出 (BitBtn1, nothing when only a totals row is shown) and 退出 (BitBtn2).
+class ReportDetailDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString objectName, title;
+        QString captionName, caption;
+        QString gridName;
+        QList<ReportColumn> columns;
+        std::optional<ReportChart::Setup> chart;
+    };
+    ReportPane* pane() const { return m_pane; }
+
+protected:
+    ReportDetailDialog(QWidget* parent, const Setup& setup, const SqlTable& rows);
+
+private:
+    void exportRows();
+    ReportPane* m_pane;
+};
+
 // The orders behind one category row: "维修分类明细" of a settled or an
 // open orders' category, "维修业务分类明细" of a business category (its
 // totals row last).
-class CategoryDetailDialog : public QDialog {
+class CategoryDetailDialog : public ReportDetailDialog {
     Q_OBJECT
 public:
     // In the order of the category report's pages.
     enum class Kind { Settled, Open, Business };
     CategoryDetailDialog(QWidget* parent, const QString& category, const SqlTable& orders, Kind kind);
-    ReportPane* pane() const { return m_pane; }
-
-private:
-    ReportPane* m_pane;
 };
 
 class SalesmanReport : public ReportScreen {
@@ -77,14 +96,10 @@ private:
 };
 
 // "配件业务员销售报表" detail: one salesman's sales by series or model.
-class SalesmanDetailDialog : public QDialog {
+class SalesmanDetailDialog : public ReportDetailDialog {
     Q_OBJECT
 public:
     SalesmanDetailDialog(QWidget* parent, const QString& salesman, bool byModel, const SqlTable& rows);
-    ReportPane* pane() const { return m_pane; }
-
-private:
-    ReportPane* m_pane;
 };
 
 class PartsSummaryReport : public ReportScreen {
