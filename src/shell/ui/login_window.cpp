@@ -1,6 +1,8 @@
 #include "shell/ui/login_window.h"
+#include "app/background_value.h"
 #include "app/operators.h"
 #include "app/session.h"
+#include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/ui/operator_screens.h"
 #include "data/program_folder.h"
@@ -39,6 +41,15 @@ LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
     m_firstLoginHint = new QLabel(QStringLiteral("初始登录，操作员：管理员，密码：空 "), this);
     m_firstLoginHint->setObjectName(QStringLiteral("labdl"));
     m_firstLoginHint->setStyleSheet(QStringLiteral("color: blue;"));
+    // The hint keeps its place while hidden, so the window does not move
+    // when the check beside it answers.
+    QSizePolicy keepPlace = m_firstLoginHint->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_firstLoginHint->setSizePolicy(keepPlace);
+    m_firstLoginHint->hide();
+    m_hintCheck = new BackgroundValue(this);
+    ui::on(m_hintCheck, &BackgroundValue::ready, this,
+           [this](const QVariant& empty, bool ok) { m_firstLoginHint->setVisible(ok && empty.toBool()); });
     // The program's version, where the sign-in window of other systems names its platform.
     auto* platform = new QLabel(QStringLiteral("版本 ") + QString::fromLatin1(GARAGE_VERSION_TEXT), this);
     platform->setObjectName(QStringLiteral("lab"));
@@ -76,7 +87,8 @@ bool LoginWindow::prepare() {
         auto* movie = new QMovie(gif, QByteArray(), this);
         m_picture->setMovie(movie);
         movie->start();
-        m_firstLoginHint->setVisible(operators::administratorHasEmptyPassword(dm()));
+        m_firstLoginHint->hide();
+        m_hintCheck->start(dm(), [](const Db& db) { return QVariant(operators::administratorHasEmptyPassword(db)); });
         const SqlTable all = dm().select(QStringLiteral("select * from czytab"));
         m_operators->clear();
         for (int r = 0; r < all.rowCount(); ++r)

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class BackgroundValue;
 class QComboBox;
 class QLineEdit;
 class QLabel;
@@ -25,5 +26,8 @@ private:
     QLineEdit* m_password;
     QLabel* m_firstLoginHint;
     QLabel* m_picture;
+    // Whether the administrator's password is empty is a deliberately slow
+    // password check: it runs beside the window, which shows at once.
+    BackgroundValue* m_hintCheck;
     bool m_succeeded = false;
 };
