@@ -437,6 +437,56 @@ private slots:
         QVERIFY(!screen.itemModel()->flags(screen.itemModel()->index(0, hours)).testFlag(Qt::ItemIsEditable));
         QCOMPARE(fieldText(&screen, QStringLiteral("edtkhmc")), QStringLiteral("张三"));
     }
+
+    // The plate prompt shows the found vehicle read-only and gives it the
+    // typed plate; an empty plate is refused and the prompt stays open.
+    void plateGivenToAFoundVehicle() {
+        TestWorld world;
+        workshop(world.db());
+        PlateDialog dialog({{QStringLiteral("khcode"), QStringLiteral("K1 ")},
+                            {QStringLiteral("khmc"), QStringLiteral("张三")},
+                            {QStringLiteral("vincode"), QStringLiteral("VIN1")},
+                            {QStringLiteral("fdjcode"), QStringLiteral("")}});
+        dialog.show();
+        QCOMPARE(fieldText(&dialog, QStringLiteral("edtkhdm")), QStringLiteral("K1"));
+        QCOMPARE(fieldText(&dialog, QStringLiteral("edtvin")), QStringLiteral("VIN1"));
+        QVERIFY(child<QLineEdit>(&dialog, QStringLiteral("edtkhmc"))->isReadOnly());
+        click(&dialog, QStringLiteral("SpeedButton1"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("请输入车牌号码。"));
+        QVERIFY(dialog.isVisible());
+        setText(&dialog, QStringLiteral("edtcp"), QStringLiteral(" 粤B54321 "));
+        click(&dialog, QStringLiteral("SpeedButton1"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.plate(), QStringLiteral("粤B54321"));
+        QCOMPARE(world.db().scalar(QStringLiteral("select cpcode from carinfo where vincode='VIN1'")).toString(),
+                 QStringLiteral("粤B54321"));
+    }
+
+    // A new catalogue item: a code already on file is refused with the focus
+    // on the code; the hours field's 0 gives way to typing.
+    void newCatalogueItem() {
+        TestWorld world;
+        workshop(world.db());
+        NewRepairItemDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* hours = child<QLineEdit>(&dialog, QStringLiteral("edtgs"));
+        QCOMPARE(hours->text(), QStringLiteral("0"));
+        hours->setFocus();
+        QCOMPARE(hours->text(), QString());
+        QTest::keyClicks(hours, QStringLiteral("1.5"));
+        setText(&dialog, QStringLiteral("edtdm"), QStringLiteral("XM02"));
+        setText(&dialog, QStringLiteral("edtmc"), QStringLiteral("换机油"));
+        click(&dialog, QStringLiteral("SpeedButton1"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("代码重复。"));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dialog, QStringLiteral("edtdm")));
+        setText(&dialog, QStringLiteral("edtdm"), QStringLiteral("XM09"));
+        click(&dialog, QStringLiteral("SpeedButton1"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.code(), QStringLiteral("XM09"));
+        QCOMPARE(world.db().scalar(QStringLiteral("select man_haur from wxxm where xmdm='XM09'")).toDouble(), 1.5);
+    }
 };
 
 QTEST_MAIN(RepairOrderScreenTest)

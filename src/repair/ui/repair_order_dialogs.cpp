@@ -85,32 +85,29 @@ void VehicleQueryDialog::addVehicle() {
 
 // --- plate prompt ---
 
-PlateDialog::PlateDialog(const QVariantMap& vehicle, QWidget* parent) : QDialog(parent), m_vehicle(vehicle) {
+PlateDialog::PlateDialog(const QVariantMap& vehicle, QWidget* parent) : FormDialog(parent), m_vehicle(vehicle) {
     setObjectName(QStringLiteral("TWX_wxdcpFrm"));
     setWindowTitle(QStringLiteral("请输入车牌号"));
-    auto* form = new QFormLayout;
-    auto t = [&](const char* c) { return vehicle.value(QLatin1String(c)).toString().trimmed(); };
-    form->addRow(QStringLiteral("客户代码："), readOnlyEdit(this, QStringLiteral("edtkhdm"), t("khcode")));
-    form->addRow(QStringLiteral("客户名称："), readOnlyEdit(this, QStringLiteral("edtkhmc"), t("khmc")));
-    form->addRow(QStringLiteral("VIN码："), readOnlyEdit(this, QStringLiteral("edtvin"), t("vincode")));
-    form->addRow(QStringLiteral("发动机号："), readOnlyEdit(this, QStringLiteral("edtfdj"), t("fdjcode")));
-    m_plate = new QLineEdit(this);
-    m_plate->setObjectName(QStringLiteral("edtcp"));
-    form->addRow(QStringLiteral("车牌号："), m_plate);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定"),
-                                              QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    ui::on(b.ok, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addLayout(b.row);
+    const FormFields shown{
+        {QStringLiteral("khcode"), QStringLiteral("edtkhdm"), QStringLiteral("客户代码："), FieldRule::ReadOnly},
+        {QStringLiteral("khmc"), QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), FieldRule::ReadOnly},
+        {QStringLiteral("vincode"), QStringLiteral("edtvin"), QStringLiteral("VIN码："), FieldRule::ReadOnly},
+        {QStringLiteral("fdjcode"), QStringLiteral("edtfdj"), QStringLiteral("发动机号："), FieldRule::ReadOnly}};
+    addSection(
+        {.fields = shown + FormFields{{QStringLiteral("cpcode"), QStringLiteral("edtcp"), QStringLiteral("车牌号：")}},
+         .columns = 1});
+    for (const FormField& f : shown)
+        setText(f.column, vehicle.value(f.column).toString().trimmed());
+    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("确定"), QStringLiteral("SpeedButton2"),
+               QStringLiteral("取消"), [this] { confirm(); });
 }
 
-QString PlateDialog::plate() const { return m_plate->text().trimmed(); }
+QString PlateDialog::plate() const { return text(QStringLiteral("cpcode")).trimmed(); }
 
 void PlateDialog::confirm() {
-    const Outcome o = repairorder::assignPlate(dm(), m_vehicle.value(QStringLiteral("vincode")).toString(),
-                                               m_vehicle.value(QStringLiteral("khcode")).toString(), m_plate->text());
+    const Outcome o =
+        repairorder::assignPlate(dm(), m_vehicle.value(QStringLiteral("vincode")).toString(),
+                                 m_vehicle.value(QStringLiteral("khcode")).toString(), text(QStringLiteral("cpcode")));
     if (!o) {
         seams::inform(o.message);
         return;
@@ -189,33 +186,24 @@ bool RepairItemPicker::eventFilter(QObject* watched, QEvent* event) {
 
 // --- new catalogue item ---
 
-NewRepairItemDialog::NewRepairItemDialog(QWidget* parent) : QDialog(parent) {
+NewRepairItemDialog::NewRepairItemDialog(QWidget* parent) : FormDialog(parent) {
     setObjectName(QStringLiteral("TWX_xmxzFrm"));
     setWindowTitle(QStringLiteral("维修项目新增"));
-    auto* form = new QFormLayout;
-    m_code = new QLineEdit(this);
-    m_code->setObjectName(QStringLiteral("edtdm"));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("edtmc"));
-    m_hours = new QLineEdit(QStringLiteral("0"), this);
-    m_hours->setObjectName(QStringLiteral("edtgs"));
+    addSection({.fields = {{QStringLiteral("xmcode"), QStringLiteral("edtdm"), QStringLiteral("项目代码：")},
+                           {QStringLiteral("xmname"), QStringLiteral("edtmc"), QStringLiteral("项目名称：")},
+                           {QStringLiteral("gs"), QStringLiteral("edtgs"), QStringLiteral("工    时：")}},
+                .columns = 1});
+    m_hours = entry(QStringLiteral("gs"));
+    m_hours->setText(QStringLiteral("0"));
     // Hours take digits and one decimal point only.
     m_hours->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_hours));
     m_hours->installEventFilter(this);
-    form->addRow(QStringLiteral("项目代码："), m_code);
-    form->addRow(QStringLiteral("项目名称："), m_name);
-    form->addRow(QStringLiteral("工    时："), m_hours);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    const DialogButtons b = makeDialogButtons(this, QStringLiteral("SpeedButton1"), QStringLiteral("增加"),
-                                              QStringLiteral("SpeedButton2"), QStringLiteral("取消"));
-    ui::on(b.ok, &QPushButton::clicked, this, [this] { add(); });
-    connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addLayout(b.row);
+    addButtons(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStringLiteral("SpeedButton2"),
+               QStringLiteral("取消"), [this] { add(); });
 }
 
-QString NewRepairItemDialog::code() const { return m_code->text().trimmed(); }
+QString NewRepairItemDialog::code() const { return text(QStringLiteral("xmcode")).trimmed(); }
 
 bool NewRepairItemDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_hours) {
@@ -224,16 +212,17 @@ bool NewRepairItemDialog::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::FocusOut && m_hours->text().trimmed().isEmpty())
             m_hours->setText(QStringLiteral("0"));
     }
-    return QDialog::eventFilter(watched, event);
+    return FormDialog::eventFilter(watched, event);
 }
 
 void NewRepairItemDialog::add() {
     const Decimal hours = Decimal::parse(m_hours->text().trimmed()).value_or(Decimal());
-    const Outcome o = repairorder::addCatalogueItem(dm(), m_code->text(), m_name->text(), hours);
+    const Outcome o =
+        repairorder::addCatalogueItem(dm(), text(QStringLiteral("xmcode")), text(QStringLiteral("xmname")), hours);
     if (!o) {
         seams::inform(o.message);
         if (o.message == QStringLiteral("代码重复。"))
-            m_code->setFocus();
+            entry(QStringLiteral("xmcode"))->setFocus();
         return;
     }
     accept();

@@ -5,6 +5,7 @@
 // (TWX_wxxmlbFrm) with its new-item dialog (TWX_xmxzFrm) and the history of
 // one vehicle's settled orders (TWX_wxdaFrm).
 
+#include "app/ui/form_dialog.h"
 #include "app/ui/picker_dialog.h"
 #include "masterdata/vehicles.h"
 #include "repair/repair_orders.h"
@@ -39,7 +40,7 @@ private:
 };
 
 // 请输入车牌号: gives a vehicle found by VIN and owner its plate.
-class PlateDialog : public QDialog {
+class PlateDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit PlateDialog(const QVariantMap& vehicle, QWidget* parent = nullptr);
@@ -48,7 +49,6 @@ public:
 
 private:
     QVariantMap m_vehicle;
-    QLineEdit* m_plate;
 };
 
 // 维修单列表: the orders in 在修 (or those of another list of orders, e.g.
@@ -82,7 +82,7 @@ private:
 };
 
 // 维修项目新增: a new catalogue item (code, name, hours).
-class NewRepairItemDialog : public QDialog {
+class NewRepairItemDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit NewRepairItemDialog(QWidget* parent = nullptr);
@@ -93,8 +93,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* m_code;
-    QLineEdit* m_name;
     QLineEdit* m_hours;
 };
 
