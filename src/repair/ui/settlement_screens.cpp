@@ -612,27 +612,22 @@ void SettlementBill::print(bool preview) {
 
 // ---------------------------------------------------------------- add-part dialog
 
-SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialog(parent), m_bill(bill) {
+SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : FormDialog(parent), m_bill(bill) {
     setObjectName(QStringLiteral("TWX_jsxzpjFrm"));
     setWindowTitle(QStringLiteral("配件编辑"));
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    const LabelledField partFields[] = {{"edtpjh", "配件编号："}, {"edtpjm", "配件名称："}, {"edtcd", "配件产地："},
-                                        {"edtsl", "数量："},      {"edtdj", "单价："},      {"edtcx", "车系："},
-                                        {"edtcxing", "车型："},   {"edtdw", "单位："}};
-    int i = 0;
-    for (const LabelledField& f : partFields) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(f.name));
-        m_fields.insert(edit->objectName(), edit);
-        grid->addWidget(new QLabel(QString::fromUtf8(f.caption), this), i / 2, (i % 2) * 2);
-        grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
-    layout->addLayout(grid);
+    // The part's description first, then the quantity and the price: the
+    // order Tab and Enter walk.
+    const char* const fields[][3] = {{"pjcode", "edtpjh", "配件编号："}, {"pjname", "edtpjm", "配件名称："},
+                                     {"parea", "edtcd", "配件产地："},   {"chexi", "edtcx", "车系："},
+                                     {"chexing", "edtcxing", "车型："},  {"units", "edtdw", "单位："},
+                                     {"qty", "edtsl", "数量："},         {"price", "edtdj", "单价："}};
+    FormFields table;
+    for (const auto& f : fields)
+        table << FormField{QLatin1String(f[0]), QLatin1String(f[1]), QString::fromUtf8(f[2])};
+    addSection({.fields = table});
     // Quantity and price take digits and a point only; an emptied field reads 0.
-    for (const char* name : {"edtsl", "edtdj"}) {
-        QLineEdit* edit = m_fields.value(QString::fromLatin1(name));
+    for (const char* column : {"qty", "price"}) {
+        QLineEdit* edit = entry(QLatin1String(column));
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
         edit->setText(QStringLiteral("0"));
@@ -642,20 +637,10 @@ SettlementPartDialog::SettlementPartDialog(Bill& bill, QWidget* parent) : QDialo
                 edit->setText(QStringLiteral("0"));
         });
     }
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("btnok"), QStringLiteral("确定"),
-                                                    QStringLiteral("btncancel"), QStringLiteral("取消"));
-    layout->addLayout(buttons.row);
-    ui::on(buttons.ok, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Tab and Enter walk the part's description, then the quantity and the
-    // price: Enter in the quantity moves to the price, Enter in the price
-    // presses "确定".
-    QList<QWidget*> order;
-    for (const char* name : {"edtpjh", "edtpjm", "edtcd", "edtcx", "edtcxing", "edtdw", "edtsl", "edtdj"})
-        order << m_fields.value(QString::fromLatin1(name));
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    ui::enterAddsFromLastField(order, buttons.ok);
+    addButtons(QStringLiteral("btnok"), QStringLiteral("确定"), QStringLiteral("btncancel"), QStringLiteral("取消"),
+               [this] { confirm(); });
+    // Enter in the quantity moves to the price; Enter in the price presses "确定".
+    enterAddsFromLastField();
 }
 
 bool SettlementPartDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -663,20 +648,20 @@ bool SettlementPartDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && edit->text() == QLatin1String("0"))
             edit->clear();
-    return QDialog::eventFilter(watched, event);
+    return FormDialog::eventFilter(watched, event);
 }
 
 void SettlementPartDialog::confirm() {
-    auto text = [this](const char* name) { return m_fields.value(QString::fromLatin1(name))->text().trimmed(); };
+    auto field = [this](const char* column) { return text(QLatin1String(column)).trimmed(); };
     PartLine line;
-    line.pjcode = text("edtpjh");
-    line.pjname = text("edtpjm");
-    line.parea = text("edtcd");
-    line.chexi = text("edtcx");
-    line.chexing = text("edtcxing");
-    line.units = text("edtdw");
-    line.qty = Decimal::parse(text("edtsl")).value_or(Decimal());
-    line.price = Decimal::parse(text("edtdj")).value_or(Decimal());
+    line.pjcode = field("pjcode");
+    line.pjname = field("pjname");
+    line.parea = field("parea");
+    line.chexi = field("chexi");
+    line.chexing = field("chexing");
+    line.units = field("units");
+    line.qty = Decimal::parse(field("qty")).value_or(Decimal());
+    line.price = Decimal::parse(field("price")).value_or(Decimal());
     if (const Outcome o = settlement::addPart(m_bill, line); !o) {
         seams::warn(o.message);
         return;

@@ -4,6 +4,7 @@
 // (维修单查看). The bill holds its items and part lines in memory; nothing is
 // written until 收款, 收银 or 返修 (see repair/settlement.h).
 
+#include "app/ui/form_dialog.h"
 #include "repair/settlement.h"
 
 #include <QDialog>
@@ -79,7 +80,7 @@ private:
 };
 
 // 配件编辑: a part added on the bill (no stock, no cost).
-class SettlementPartDialog : public QDialog {
+class SettlementPartDialog : public FormDialog {
     Q_OBJECT
 public:
     SettlementPartDialog(settlement::Bill& bill, QWidget* parent = nullptr);
@@ -90,7 +91,6 @@ protected:
 private:
     void confirm();
     settlement::Bill& m_bill;
-    QHash<QString, QLineEdit*> m_fields;
 };
 
 // 维修单查看: a settled order's bill as stored, read-only, with its print.
