@@ -1,6 +1,7 @@
 #include "stock/stock_maintenance.h"
 #include "app/field_rules.h"
 #include "data/posting.h"
+#include "masterdata/lookups.h"
 
 #include <QRegularExpression>
 
@@ -18,14 +19,18 @@ QString msg::bulkDoneWithSkipped(int skipped) {
 namespace {
 
 // A warehouse is a kfcode with one depot row per price band, all of one
-// name: the join takes one name per number, so a warehouse of several bands
-// does not repeat its stock rows.
+// name: each stock row takes one name per number (a warehouse of several
+// bands does not repeat its rows), and a row of a number no warehouse has is
+// left out. The name is looked up per row shown instead of joined, so the
+// engine reads the stock rows in the list's order and stops after a page.
 const QString stockRows =
     QStringLiteral("select b.pjcode,a.pjname,b.parea,b.qty,b.costprice,b.xsprice,b.llprice,b.pfprice,a.wdprice,\r\n"
-                   "a.chexi,a.chexing,a.hplace,c.kfname,a.units,b.dlprice,b.kfcode\r\n"
+                   "a.chexi,a.chexing,a.hplace,") +
+    lookups::warehouseNameColumn(QStringLiteral("b.kfcode")) +
+    QStringLiteral(" as kfname,a.units,b.dlprice,b.kfcode\r\n"
                    " from pjkctabx b\r\n"
                    " join pjdata a on a.pjcode=b.pjcode and a.parea=b.parea\r\n"
-                   " join (select kfcode,min(kfname) as kfname from depot group by kfcode) c on c.kfcode=b.kfcode");
+                   " where exists (select 1 from depot d where d.kfcode=b.kfcode)");
 
 ListFilter like(const char* name, const char* caption, const char* column, const char* param, bool choice) {
     const QString condition =
