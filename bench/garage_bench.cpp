@@ -19,6 +19,7 @@
 // (min-max) of each side and the ratio of the medians.
 
 #include "app/background_value.h"
+#include "app/query_totals.h"
 #include "app/session.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
@@ -210,15 +211,18 @@ bool waitForTotal(QWidget* screen) {
     return true;
 }
 
-// The statement of a screen's total, for the raw side; empty when it has none.
+// The statement of a screen's total, for the raw side; empty where the raw
+// side does not repeat it (the other query screens' totals are measured on
+// the program's side only).
 SqlStatement totalOf(ListScreen* screen) {
     const QString name = screen->objectName();
     const ListFilterValues& v = screen->model()->filterValues();
+    const ListQuery& q = screen->model()->query();
     if (name == QLatin1String("TXH_xscxFrm"))
-        return salesquery::totalStatement(screen->model()->query(), v, QStringLiteral("xsjine"));
+        return querytotals::statement(q, v, {{QStringLiteral("xsjine"), {}}});
     if (name == QLatin1String("TXH_llcxFrm"))
-        return salesquery::totalStatement(screen->model()->query(), v, QStringLiteral("lljine"));
-    if (screen->findChild<BackgroundValue*>())
+        return querytotals::statement(q, v, {{QStringLiteral("lljine"), {}}});
+    if (name == QLatin1String("TKC_kcwhFrm"))
         return stockmaintenance::totalStatement(v);
     return {};
 }
@@ -295,7 +299,7 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
     const ListQuery query = probe->model()->query();
     const ListSort sort = probe->model()->sortOrder();
     const ListFilterValues first = probe->model()->filterValues();
-    const SqlStatement firstTotal = totalOf(probe);
+    const bool hasTotal = probe->findChild<BackgroundValue*>() != nullptr;
     waitForTotal(probe);
     // A page is scrolled in the first result, or after the filter change
     // when the first result fits the window (a document query opens on today).
@@ -349,7 +353,11 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
                                        : QStringLiteral(": scroll a page after the filter change")),
             [&] { return onScreen(open, toScroll, [](ListScreen* s) { s->model()->fetchMore({}), settle(); }); },
             [&] { return rawPageAndCount(raw, query, scrollsFirst ? first : changed, sort, after); });
-    if (!firstTotal.sql.isEmpty())
+    const std::function<double()> rawTotal = [&] {
+        return rawPageAndCount(raw, query, changed, sort) +
+               timed([&] { raw.run(changedTotal.sql, changedTotal.params); });
+    };
+    if (hasTotal)
         measure(
             o, e, plan.title + QStringLiteral(": total ready after the filter change"),
             [&] {
@@ -359,10 +367,7 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
                     waitForTotal(s);
                 });
             },
-            [&] {
-                return rawPageAndCount(raw, query, changed, sort) +
-                       timed([&] { raw.run(changedTotal.sql, changedTotal.params); });
-            });
+            changedTotal.sql.isEmpty() ? std::function<double()>() : rawTotal);
 }
 
 // A window that reads its rows beside itself and says so (a loaded()

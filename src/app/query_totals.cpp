@@ -6,14 +6,19 @@
 
 namespace querytotals {
 
+SqlStatement statement(const ListQuery& query, const ListFilterValues& values, const QList<QueryTotal>& columns) {
+    SqlStatement rows = query.filtered(values);
+    QString sql = QStringLiteral("select count(*) as n");
+    for (int i = 0; i < columns.size(); ++i)
+        sql += QStringLiteral(", sum(\"%1\") as s%2").arg(columns[i].column).arg(i);
+    rows.sql = sql + QStringLiteral(" from (") + rows.sql + QStringLiteral("\n) t");
+    return rows;
+}
+
 QueryTotals sums(const ListQuery& query, const QString& countCaption, const QList<QueryTotal>& columns) {
     return [query, countCaption, columns](const Db& db, const ListFilterValues& values) {
-        SqlStatement rows = query.filtered(values);
-        QString sql = QStringLiteral("select count(*) as n");
-        for (int i = 0; i < columns.size(); ++i)
-            sql += QStringLiteral(", sum(\"%1\") as s%2").arg(columns[i].column).arg(i);
-        sql += QStringLiteral(" from (") + rows.sql + QStringLiteral("\n) t");
-        const SqlTable t = db.select(sql, rows.params);
+        const SqlStatement total = statement(query, values, columns);
+        const SqlTable t = db.select(total.sql, total.params);
         QString line =
             countCaption + QString::number(t.value(0, QStringLiteral("n")).toLongLong()) + QStringLiteral(" 条");
         for (int i = 0; i < columns.size(); ++i)

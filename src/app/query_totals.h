@@ -32,6 +32,9 @@ namespace querytotals {
 // The count of the rows and the exact sum of each column over them, in one
 // statement: "<countCaption>2 条，实收金额：700，欠款金额：300。".
 QueryTotals sums(const ListQuery& query, const QString& countCaption, const QList<QueryTotal>& columns);
+// The one statement such a line is read from: the count and the sums of the
+// query's rows under the filters (n, s0, s1, ...).
+SqlStatement statement(const ListQuery& query, const ListFilterValues& values, const QList<QueryTotal>& columns);
 // The filters a query refuses to run with: a date range (switched on) whose
 // start lies after its end ("请选择日期段。").
 Outcome checkFilters(const ListQuery& query, const ListFilterValues& values);
