@@ -1,5 +1,6 @@
 #include "data/sql.h"
 #include "data/connection_loss.h"
+#include "data/server_statements.h"
 #include "data/sql_raw.h"
 #include "data/sqlite_statements.h"
 
@@ -114,6 +115,9 @@ public:
     static constexpr std::size_t limit = 256;
     // The embedded engine's statements, run straight on its handle.
     std::unique_ptr<SqliteStatements> sqlite;
+    // The server's statements, prepared on the server for the connection
+    // of now (a connection made again has none of the old one's).
+    std::unique_ptr<ServerStatements> server;
 };
 
 // A query ready to run: the cached one of its statement, or one of its own.
@@ -145,8 +149,10 @@ auto recovering(const QSqlDatabase& connection, Engine engine, StatementCache* c
     } catch (const SqlError& e) {
         if (engine != Engine::PostgreSQL || !connectionloss::isGone(connection))
             throw;
-        if (cache)
+        if (cache) {
             cache->entries.clear();
+            cache->server.reset();
+        }
         connectionloss::recover(connection, e);
     }
     return body();
@@ -257,9 +263,39 @@ SqliteStatements* Db::direct() const {
     return m_cache->sqlite.get();
 }
 
+ServerStatements* Db::server() const {
+    if (m_engine != Engine::PostgreSQL || !m_cache || !m_connection.isOpen())
+        return nullptr;
+    const QVariant h = m_connection.driver() ? m_connection.driver()->handle() : QVariant();
+    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
+        return nullptr;
+    pg_conn* handle = *static_cast<pg_conn* const*>(h.constData());
+    if (!handle)
+        return nullptr;
+    if (!m_cache->server || m_cache->server->handle() != handle)
+        m_cache->server = std::make_unique<ServerStatements>(handle);
+    return m_cache->server.get();
+}
+
+// Runs a statement on the server's own prepared statements, as recovering()
+// runs the driver's: a connection made again after a loss gets its own.
+int Db::onServer(const QString& statement, const SqlParams& params,
+                 const std::function<void(const QStringList&)>& columns,
+                 const std::function<bool(const QVariantList&)>& row) const {
+    return recovering(m_connection, m_engine, m_cache.get(), [&] {
+        ServerStatements* server = this->server();
+        if (!server)
+            throw SqlError(statement, QStringLiteral("the server connection is not open"));
+        return server->run(statement, params, columns, row);
+    });
+}
+
 void Db::releaseStatements() {
     if (!m_cache)
         return;
+    if (m_cache->server && m_connection.isOpen())
+        m_cache->server->clear();
+    m_cache->server.reset();
     if (m_cache->sqlite)
         m_cache->sqlite->clear();
     m_cache->entries.clear();
@@ -268,6 +304,8 @@ void Db::releaseStatements() {
 int Db::exec(const QString& statement, const SqlParams& params) const {
     if (SqliteStatements* direct = this->direct())
         return direct->run(statement, params, {}, {});
+    if (server())
+        return onServer(statement, params, {}, {});
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
         QSqlQuery& query = *prepared.query;
@@ -280,14 +318,17 @@ int Db::exec(const QString& statement, const SqlParams& params) const {
 }
 
 SqlTable Db::select(const QString& statement, const SqlParams& params) const {
-    if (SqliteStatements* direct = this->direct()) {
+    if (SqliteStatements* direct = this->direct(); direct || server()) {
         SqlTable table;
-        direct->run(
-            statement, params, [&](const QStringList& names) { table.columns = names; },
-            [&](const QVariantList& row) {
-                table.rows << row;
-                return true;
-            });
+        const auto columns = [&](const QStringList& names) { table.columns = names; };
+        const auto row = [&](const QVariantList& values) {
+            table.rows << values;
+            return true;
+        };
+        if (direct)
+            direct->run(statement, params, columns, row);
+        else
+            onServer(statement, params, columns, row);
         return table;
     }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
@@ -394,12 +435,16 @@ void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
 }
 
 QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
-    if (SqliteStatements* direct = this->direct()) {
+    if (SqliteStatements* direct = this->direct(); direct || server()) {
         QVariant value;
-        direct->run(statement, params, {}, [&](const QVariantList& row) {
-            value = row.value(0);
+        const auto row = [&](const QVariantList& values) {
+            value = values.value(0);
             return false;
-        });
+        };
+        if (direct)
+            direct->run(statement, params, {}, row);
+        else
+            onServer(statement, params, {}, row);
         return value;
     }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
@@ -416,12 +461,16 @@ QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
 }
 
 bool Db::exists(const QString& statement, const SqlParams& params) const {
-    if (SqliteStatements* direct = this->direct()) {
+    if (SqliteStatements* direct = this->direct(); direct || server()) {
         bool found = false;
-        direct->run(statement, params, {}, [&](const QVariantList&) {
+        const auto row = [&](const QVariantList&) {
             found = true;
             return false;
-        });
+        };
+        if (direct)
+            direct->run(statement, params, {}, row);
+        else
+            onServer(statement, params, {}, row);
         return found;
     }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {

@@ -54,6 +54,7 @@ public:
 class StatementCache;
 struct PreparedQuery;
 class SqliteStatements;
+class ServerStatements;
 
 // The two engines the program runs on: the embedded SQLite file (the
 // default, one workstation or a few on one machine) and a PostgreSQL server
@@ -107,6 +108,11 @@ protected:
 private:
     // The embedded engine's own statements of this connection, or null on the server.
     SqliteStatements* direct() const;
+    // The server's own prepared statements of this connection, or null on the file.
+    ServerStatements* server() const;
+    int onServer(const QString& statement, const SqlParams& params,
+                 const std::function<void(const QStringList&)>& columns,
+                 const std::function<bool(const QVariantList&)>& row) const;
     PreparedQuery prepare(const QString& statement, const SqlParams& params, bool reuse) const;
     void forEachThroughDriver(const QString& statement, const SqlParams& params,
                               const std::function<bool(const QVariantList&)>& row,
