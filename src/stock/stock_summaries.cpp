@@ -4,6 +4,8 @@
 #include "app/totals_row.h"
 #include "data/sql_functions.h"
 
+#include <algorithm>
+
 namespace stocksummary {
 
 namespace {
@@ -101,37 +103,46 @@ QString shaped(Shape shape) {
     return statement;
 }
 
-// The document lines read through the parts' index up to the bound at most;
-// past them a month's lines read by date cost less.
-constexpr int boundedLines = 20000;
+// The warehouse's first `parts` stocked parts in key order (fewer when it
+// has fewer): pjcode, parea.
+SqlTable firstStockedParts(const Db& db, int kfcode, int parts) {
+    return db.select(QStringLiteral("select pjcode,parea from pjkctabx where kfcode=:kfh group by pjcode,parea\n"
+                                    "order by pjcode,parea limit :n"),
+                     {{QStringLiteral("kfh"), kfcode}, {QStringLiteral("n"), std::max(parts, 0)}});
+}
 
-// Binds :pk and :pa to the last of the warehouse's first `parts` stocked
-// parts when there is one and the parts up to it have few document lines:
-// the first rows of the summary are all among the parts up to it, as that
-// many parts with stock already are. A stocked part whose code or origin is
-// null is no bound: the engines sort nulls at different ends.
-bool boundFirstParts(const Db& db, int kfcode, int parts, SqlParams& params) {
-    if (parts < 1)
-        return false;
-    const SqlTable last =
-        db.select(QStringLiteral("select pjcode,parea from pjkctabx where kfcode=:kfh group by pjcode,parea\n"
-                                 "order by pjcode,parea limit 1 offset :n"),
-                  {{QStringLiteral("kfh"), kfcode}, {QStringLiteral("n"), parts - 1}});
-    if (last.isEmpty() || last.value(0, QStringLiteral("pjcode")).isNull() ||
-        last.value(0, QStringLiteral("parea")).isNull())
-        return false;
-    const SqlParams bound{{QStringLiteral("pk"), last.value(0, QStringLiteral("pjcode"))},
-                          {QStringLiteral("pa"), last.value(0, QStringLiteral("parea"))},
-                          {QStringLiteral("cap"), boundedLines}};
+// The stock-in, sales and requisition lines of the parts up to row `last`
+// of `parts` in key order (every warehouse, every day) are few: read through
+// the parts' index they cost less than a large shop's month read by date.
+// Counted up to the limit only.
+constexpr int fewLines = 20000;
+bool fewLinesUpTo(const Db& db, const SqlTable& parts, int last) {
+    const SqlParams bound{{QStringLiteral("pk"), parts.value(last, QStringLiteral("pjcode"))},
+                          {QStringLiteral("pa"), parts.value(last, QStringLiteral("parea"))},
+                          {QStringLiteral("cap"), fewLines}};
     QStringList counts;
     for (const char* table : {"rkmx", "pjxsmx", "pjllmx"})
         counts << QStringLiteral(
                       "(select count(*) from (select 1 from %1 where (pjcode,parea)<=(:pk,:pa) limit :cap) l)")
                       .arg(QLatin1String(table));
-    if (db.scalar(QStringLiteral("select ") + counts.join(QLatin1Char('+')), bound).toInt() >= boundedLines)
+    return db.scalar(QStringLiteral("select ") + counts.join(QLatin1Char('+')), bound).toInt() < fewLines;
+}
+
+// Binds :pk and :pa to the last of the warehouse's first `parts` stocked
+// parts when it has that many and the parts up to it have few document
+// lines: the first rows of the summary are all among the parts up to it,
+// as that many parts with stock already are. A stocked part whose code or
+// origin is null is no bound: the engines sort nulls at different ends.
+bool boundFirstParts(const Db& db, int kfcode, int parts, SqlParams& params) {
+    const SqlTable stocked = firstStockedParts(db, kfcode, parts);
+    if (parts < 1 || stocked.rowCount() < parts)
         return false;
-    params.insert(QStringLiteral("pk"), bound.value(QStringLiteral("pk")));
-    params.insert(QStringLiteral("pa"), bound.value(QStringLiteral("pa")));
+    const QVariant code = stocked.value(parts - 1, QStringLiteral("pjcode"));
+    const QVariant origin = stocked.value(parts - 1, QStringLiteral("parea"));
+    if (code.isNull() || origin.isNull() || !fewLinesUpTo(db, stocked, parts - 1))
+        return false;
+    params.insert(QStringLiteral("pk"), code);
+    params.insert(QStringLiteral("pa"), origin);
     return true;
 }
 
@@ -354,8 +365,14 @@ SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count)
 }
 
 SqlTable firstMovers(const Db& db, Movers kind, const MoverFilter& filter, int count, int parts) {
+    // Each part is asked through all its lines, of every day: parts with
+    // many lines are read fewer at a time.
+    const SqlTable stocked = firstStockedParts(db, filter.kfcode, parts);
+    int read = stocked.rowCount();
+    while (read > 1 && !fewLinesUpTo(db, stocked, read - 1))
+        read = std::max(1, read / 4);
     SqlParams params = moverParams(filter, count);
-    params.insert(QStringLiteral("ts"), parts);
+    params.insert(QStringLiteral("ts"), read);
     return db.select(moverQuery(firstMoverStatement, kind), params);
 }
 

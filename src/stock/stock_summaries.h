@@ -72,8 +72,9 @@ inline const QString moverInputRefused = QStringLiteral("请选择仓库，日�
 SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count);
 // The first rows of movers(), for a screen that shows them at once while
 // the whole result is worked out beside it: the rows of the parts found
-// among the warehouse's first `parts` stocked parts in key order (so
-// perhaps fewer, or none).
+// among the warehouse's first `parts` stocked parts in key order, or fewer
+// of those parts when they have many document lines (so perhaps fewer
+// rows, or none).
 SqlTable firstMovers(const Db& db, Movers kind, const MoverFilter& filter, int count, int parts);
 const QList<QPair<QString, QString>>& moverColumns();
 
