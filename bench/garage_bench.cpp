@@ -767,7 +767,8 @@ void measureSpreadsheets(const Options& o, const Shop& shop) {
 
 // The in/out summary of warehouse 1 over the shop's last month, the
 // movements of one part and the slow movers, each through its logic
-// function (the tabs only show what these return).
+// function (the tabs only show what these return): the first rows the
+// screen shows at once and the whole result it works out beside itself.
 void measureStockSummaries(const Options& o, const Shop& shop) {
     Program p(shop);
     const QDate from = shop.lastDay.addMonths(-1);
@@ -781,9 +782,11 @@ void measureStockSummaries(const Options& o, const Shop& shop) {
         [&] { stocksummary::summary(p.db, 1, from, shop.lastDay); });
     run(QStringLiteral("stock-summary: movements of one part in warehouse 1"),
         [&] { stocksummary::movements(p.db, 1, partCode(1), partOrigin(1)); });
-    run(QStringLiteral("stock-summary: slow movers of warehouse 1"), [&] {
-        stocksummary::movers(p.db, stocksummary::Movers::Slow, {1, shop.firstDay, shop.lastDay, from, shop.lastDay}, 2);
-    });
+    const stocksummary::MoverFilter movers{1, shop.firstDay, shop.lastDay, from, shop.lastDay};
+    run(QStringLiteral("stock-summary: slow movers of warehouse 1, first rows"),
+        [&] { stocksummary::firstMovers(p.db, stocksummary::Movers::Slow, movers, 2, 200); });
+    run(QStringLiteral("stock-summary: slow movers of warehouse 1, whole (beside the screen)"),
+        [&] { stocksummary::movers(p.db, stocksummary::Movers::Slow, movers, 2); });
 }
 
 // ---------------------------------------------------------------- start-up

@@ -4,6 +4,8 @@
 #include "app/totals_row.h"
 #include "data/sql_functions.h"
 
+#include <algorithm>
+
 namespace stocksummary {
 
 namespace {
@@ -18,40 +20,48 @@ SqlParams rangeParams(int kfcode, const QDate& from, const QDate& to) {
 }
 
 // Every sum per part once: the current stock folds the part's cost layers,
-// so a movement is never repeated for each layer. For the first rows %1
-// limits the parts read, taken in key order from the warehouse's stock rows
-// and the parts that moved, and %2 joins the stock to those parts, so only
-// their own stock rows are read; for the whole summary both are empty (a
-// join of every stock row with every part costs far more than reading the
-// warehouse's stock once).
+// so a movement is never repeated for each layer. The statement has three
+// shapes (see shaped()). The whole summary reads each source by its date
+// range and the warehouse's stock once: a join of every stock row with
+// every part costs far more. The first rows limit the parts ({limit}),
+// taken in key order from the warehouse's stock rows and the parts that
+// moved, and read the stock of those parts only ({kcparts}). When the last
+// of those parts is known, every source is read up to it instead
+// ({bound:...}): each document line through its part's index, then its
+// header ({join} "cross join" keeps SQLite reading the lines first; the
+// server takes that order from its statistics), so the first parts of a
+// large shop never read a month of its documents.
 const QString summaryStatement = QStringLiteral(
     "with rk as (select a.pjcode,a.parea,sum(a.rkqty) as rks,round(sum(a.rkqty*a.rkdj),2) as rkje\n"
-    " from rkmx a join rkmxsum b on a.rk_no=b.rk_no\n"
-    " where b.kfcode=:kfh and coalesce(b.rkjd,0)<>1 and b.rk_date>=:ksrq and b.rk_date<:jsrq\n"
+    " from rkmx a{join} rkmxsum b\n"
+    " where a.rk_no=b.rk_no{bound:a} and b.kfcode=:kfh and coalesce(b.rkjd,0)<>1\n"
+    " and b.rk_date>=:ksrq and b.rk_date<:jsrq\n"
     " group by a.pjcode,a.parea),\n"
     "ck as (select c.pjcode,c.parea,sum(c.qty) as cks,round(sum(c.je),2) as ckje from (\n"
     " select a.pjcode,a.parea,a.xsqty as qty,round(a.xsqty*a.costprice,2) as je\n"
-    " from pjxsmx a join pjxsmxsum b on a.xs_no=b.xs_no\n"
-    " where a.kfcode=:kfh and b.xs_date>=:ksrq and b.xs_date<:jsrq\n"
+    " from pjxsmx a{join} pjxsmxsum b\n"
+    " where a.xs_no=b.xs_no{bound:a} and a.kfcode=:kfh and b.xs_date>=:ksrq and b.xs_date<:jsrq\n"
     " union all\n"
     " select a.pjcode,a.parea,a.llqty as qty,round(a.llqty*a.costprice,2) as je\n"
-    " from pjllmx a join pjllmxsum b on a.ll_no=b.ll_no\n"
-    " where a.kfcode=:kfh and b.ll_date>=:ksrq and b.ll_date<:jsrq) c\n"
+    " from pjllmx a{join} pjllmxsum b\n"
+    " where a.ll_no=b.ll_no{bound:a} and a.kfcode=:kfh and b.ll_date>=:ksrq and b.ll_date<:jsrq) c\n"
     " group by c.pjcode,c.parea),\n"
-    "dc as (select pjcode,parea,sum(dbqty) as dcs,round(sum(dbqty*dbdj),2) as dcje from dbmx\n"
-    " where ykfcode=:kfh and coalesce(bj,0)=0 and db_date>=:ksrq and db_date<:jsrq group by pjcode,parea),\n"
-    "dr as (select pjcode,parea,sum(dbqty) as drs,round(sum(dbqty*dbdj),2) as drje from dbmx\n"
-    " where xkfcode=:kfh and coalesce(bj,0)=0 and db_date>=:ksrq and db_date<:jsrq group by pjcode,parea),\n"
-    "xz as (select pjcode,parea,sum(xzh_qty-xzq_qty) as xzs from kcxz\n"
-    " where kfcode=:kfh and xz_date>=:ksrq and xz_date<:jsrq group by pjcode,parea),\n"
+    "dc as (select d.pjcode,d.parea,sum(d.dbqty) as dcs,round(sum(d.dbqty*d.dbdj),2) as dcje from dbmx d\n"
+    " where d.ykfcode=:kfh{bound:d} and coalesce(d.bj,0)=0 and d.db_date>=:ksrq and d.db_date<:jsrq\n"
+    " group by d.pjcode,d.parea),\n"
+    "dr as (select d.pjcode,d.parea,sum(d.dbqty) as drs,round(sum(d.dbqty*d.dbdj),2) as drje from dbmx d\n"
+    " where d.xkfcode=:kfh{bound:d} and coalesce(d.bj,0)=0 and d.db_date>=:ksrq and d.db_date<:jsrq\n"
+    " group by d.pjcode,d.parea),\n"
+    "xz as (select x.pjcode,x.parea,sum(x.xzh_qty-x.xzq_qty) as xzs from kcxz x\n"
+    " where x.kfcode=:kfh{bound:x} and x.xz_date>=:ksrq and x.xz_date<:jsrq group by x.pjcode,x.parea),\n"
     // The parts: the warehouse's stock rows and the parts that moved.
     "moved as (select pjcode,parea from rk union select pjcode,parea from ck\n"
     " union select pjcode,parea from dc union select pjcode,parea from dr union select pjcode,parea from xz),\n"
-    "stocked as (select distinct pjcode,parea from pjkctabx where kfcode=:kfh order by pjcode,parea %1),\n"
+    "stocked as (select distinct pjcode,parea from pjkctabx where kfcode=:kfh order by pjcode,parea{limit}),\n"
     "parts as (select pjcode,parea from (select pjcode,parea from stocked\n"
-    " union select pjcode,parea from moved) u order by pjcode,parea %1),\n"
+    " union select pjcode,parea from moved) u order by pjcode,parea{limit}),\n"
     "kc as (select k.pjcode,k.parea,sum(k.qty) as jcs,sum(k.qty*k.costprice) as val,max(k.costprice) as maxcost\n"
-    " from pjkctabx k %2 where k.kfcode=:kfh\n"
+    " from pjkctabx k{kcparts} where k.kfcode=:kfh{bound:k}\n"
     " group by k.pjcode,k.parea)\n"
     // The opening figures: the stock now less what came in plus what went
     // out (rounded by roundedOpenings). A part stays when any of its amounts is
@@ -74,6 +84,67 @@ const QString summaryStatement = QStringLiteral(
     "where coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
     " or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0\n"
     "order by pjcode,parea");
+
+// The statement in one of its shapes (see summaryStatement).
+enum class Shape { Whole, First, FirstUpToPart };
+QString shaped(Shape shape) {
+    const bool first = shape != Shape::Whole;
+    const bool bounded = shape == Shape::FirstUpToPart;
+    QString statement = summaryStatement;
+    statement.replace(QLatin1String("{limit}"), first ? QStringLiteral(" limit :ts") : QString());
+    statement.replace(QLatin1String("{join}"), bounded ? QStringLiteral(" cross join") : QStringLiteral(","));
+    statement.replace(QLatin1String("{kcparts}"),
+                      first && !bounded ? QStringLiteral(" join parts p on p.pjcode=k.pjcode and p.parea=k.parea")
+                                        : QString());
+    for (const char* alias : {"a", "d", "x", "k"})
+        statement.replace(QStringLiteral("{bound:%1}").arg(QLatin1String(alias)),
+                          bounded ? QStringLiteral(" and (%1.pjcode,%1.parea)<=(:pk,:pa)").arg(QLatin1String(alias))
+                                  : QString());
+    return statement;
+}
+
+// The warehouse's first `parts` stocked parts in key order (fewer when it
+// has fewer): pjcode, parea.
+SqlTable firstStockedParts(const Db& db, int kfcode, int parts) {
+    return db.select(QStringLiteral("select pjcode,parea from pjkctabx where kfcode=:kfh group by pjcode,parea\n"
+                                    "order by pjcode,parea limit :n"),
+                     {{QStringLiteral("kfh"), kfcode}, {QStringLiteral("n"), std::max(parts, 0)}});
+}
+
+// The stock-in, sales and requisition lines of the parts up to row `last`
+// of `parts` in key order (every warehouse, every day) are few: read through
+// the parts' index they cost less than a large shop's month read by date.
+// Counted up to the limit only.
+constexpr int fewLines = 20000;
+bool fewLinesUpTo(const Db& db, const SqlTable& parts, int last) {
+    const SqlParams bound{{QStringLiteral("pk"), parts.value(last, QStringLiteral("pjcode"))},
+                          {QStringLiteral("pa"), parts.value(last, QStringLiteral("parea"))},
+                          {QStringLiteral("cap"), fewLines}};
+    QStringList counts;
+    for (const char* table : {"rkmx", "pjxsmx", "pjllmx"})
+        counts << QStringLiteral(
+                      "(select count(*) from (select 1 from %1 where (pjcode,parea)<=(:pk,:pa) limit :cap) l)")
+                      .arg(QLatin1String(table));
+    return db.scalar(QStringLiteral("select ") + counts.join(QLatin1Char('+')), bound).toInt() < fewLines;
+}
+
+// Binds :pk and :pa to the last of the warehouse's first `parts` stocked
+// parts when it has that many and the parts up to it have few document
+// lines: the first rows of the summary are all among the parts up to it,
+// as that many parts with stock already are. A stocked part whose code or
+// origin is null is no bound: the engines sort nulls at different ends.
+bool boundFirstParts(const Db& db, int kfcode, int parts, SqlParams& params) {
+    const SqlTable stocked = firstStockedParts(db, kfcode, parts);
+    if (parts < 1 || stocked.rowCount() < parts)
+        return false;
+    const QVariant code = stocked.value(parts - 1, QStringLiteral("pjcode"));
+    const QVariant origin = stocked.value(parts - 1, QStringLiteral("parea"));
+    if (code.isNull() || origin.isNull() || !fewLinesUpTo(db, stocked, parts - 1))
+        return false;
+    params.insert(QStringLiteral("pk"), code);
+    params.insert(QStringLiteral("pa"), origin);
+    return true;
+}
 
 // The rows of the statement, first rows or whole, with the opening figures
 // rounded as the engines' round() does (quantities to 4 places, amounts to
@@ -117,8 +188,7 @@ QVariantList totalRow(const SqlTable& rows) {
 }
 
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
-    SqlTable out =
-        roundedOpenings(db.select(summaryStatement.arg(QString(), QString()), rangeParams(kfcode, from, to)));
+    SqlTable out = roundedOpenings(db.select(shaped(Shape::Whole), rangeParams(kfcode, from, to)));
     out.rows << totalRow(out);
     return out;
 }
@@ -126,10 +196,8 @@ SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
 SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to, int parts) {
     SqlParams params = rangeParams(kfcode, from, to);
     params.insert(QStringLiteral("ts"), parts);
-    return roundedOpenings(
-        db.select(summaryStatement.arg(QStringLiteral("limit :ts"),
-                                       QStringLiteral("join parts p on p.pjcode=k.pjcode and p.parea=k.parea")),
-                  params));
+    const bool bounded = boundFirstParts(db, kfcode, parts, params);
+    return roundedOpenings(db.select(shaped(bounded ? Shape::FirstUpToPart : Shape::First), params));
 }
 
 // --- the movements of one part ---
@@ -204,7 +272,9 @@ SqlTable movements(const Db& db, int kfcode, const QString& pjcode, const QStrin
 
 namespace {
 
-// The analysis of slow and fast movers, for both engines.
+// The analysis of slow and fast movers, for both engines. The whole result
+// reads the stock-ins of the first range and the issues of the second by
+// date; {condition} compares a part's issues with the count.
 const QString moverStatement = QStringLiteral(
     "with received as (select distinct a.pjcode,a.parea from rkmx a join rkmxsum b on a.rk_no=b.rk_no\n"
     " where b.kfcode=:kfh and coalesce(b.rkjd,0)<>1 and a.rkqty>0 and b.rk_date>=:rksrq and b.rk_date<:rjsrq),\n"
@@ -216,14 +286,63 @@ const QString moverStatement = QStringLiteral(
     " where a.kfcode=:kfh and a.llqty>0 and b.ll_date>=:cksrq and b.ll_date<:cjsrq) x\n"
     " group by x.pjcode,x.parea),\n"
     "depots as (select kfcode,max(kfname) as kfname from depot group by kfcode)\n"
-    "select k.pjcode,p.pjname,k.parea,k.qty,k.costprice,p.chexing,p.chexi,p.hplace,d.kfname,k.kfcode\n"
+    "select {columns}\n"
     "from pjkctabx k\n"
     " join received r on r.pjcode=k.pjcode and r.parea=k.parea\n"
     " left join issues i on i.pjcode=k.pjcode and i.parea=k.parea\n"
     " left join pjdata p on p.pjcode=k.pjcode and p.parea=k.parea\n"
     " left join depots d on d.kfcode=k.kfcode\n"
-    "where k.kfcode=:kfh and %1\n"
-    "order by k.pjcode,k.parea");
+    "where k.kfcode=:kfh and {condition}(coalesce(i.cs,0))\n"
+    "order by {order}");
+
+// The first rows: the warehouse's first :ts stocked parts in key order,
+// each asked on its own through the parts' indexes whether it came in in
+// the first range and how often it went out in the second (the cross joins
+// keep SQLite reading a part's lines first, then their headers). However
+// large the shop, that is the lines of :ts parts.
+const QString firstMoverStatement = QStringLiteral(
+    "with stocked as (select pjcode,parea from pjkctabx where kfcode=:kfh\n"
+    " group by pjcode,parea order by pjcode,parea limit :ts),\n"
+    "chosen as (select s.pjcode,s.parea from stocked s\n"
+    " where exists(select 1 from rkmx a cross join rkmxsum b where a.rk_no=b.rk_no\n"
+    "  and a.pjcode=s.pjcode and a.parea=s.parea and b.kfcode=:kfh and coalesce(b.rkjd,0)<>1 and a.rkqty>0\n"
+    "  and b.rk_date>=:rksrq and b.rk_date<:rjsrq)\n"
+    " and {condition}((select count(*) from pjxsmx a cross join pjxsmxsum b where a.xs_no=b.xs_no\n"
+    "  and a.pjcode=s.pjcode and a.parea=s.parea and a.kfcode=:kfh and a.xsqty>0\n"
+    "  and b.xs_date>=:cksrq and b.xs_date<:cjsrq)\n"
+    " +(select count(*) from pjllmx a cross join pjllmxsum b where a.ll_no=b.ll_no\n"
+    "  and a.pjcode=s.pjcode and a.parea=s.parea and a.kfcode=:kfh and a.llqty>0\n"
+    "  and b.ll_date>=:cksrq and b.ll_date<:cjsrq))),\n"
+    "depots as (select kfcode,max(kfname) as kfname from depot group by kfcode)\n"
+    "select {columns}\n"
+    "from chosen c cross join pjkctabx k\n"
+    " left join pjdata p on p.pjcode=k.pjcode and p.parea=k.parea\n"
+    " left join depots d on d.kfcode=k.kfcode\n"
+    "where k.pjcode=c.pjcode and k.parea=c.parea and k.kfcode=:kfh\n"
+    "order by {order}");
+
+// A mover statement for the kind: the columns, the comparison of the
+// issues with :cl, and the order, which puts a part's cost layers in one
+// fixed order so the first rows are the start of the whole result.
+QString moverQuery(const QString& statement, Movers kind) {
+    QString out = statement;
+    out.replace(
+        QLatin1String("{columns}"),
+        QLatin1String("k.pjcode,p.pjname,k.parea,k.qty,k.costprice,p.chexing,p.chexi,p.hplace,d.kfname,k.kfcode"));
+    out.replace(QLatin1String("{order}"), QLatin1String("k.pjcode,k.parea,k.rk_no,k.costprice,k.qty"));
+    const QString condition = kind == Movers::Slow ? QStringLiteral(":cl>") : QStringLiteral(":cl<");
+    out.replace(QLatin1String("{condition}"), condition);
+    return out;
+}
+
+SqlParams moverParams(const MoverFilter& filter, int count) {
+    SqlParams params{{QStringLiteral("kfh"), filter.kfcode}, {QStringLiteral("cl"), count}};
+    listfilters::bindDateRange(params, filter.receivedFrom, filter.receivedTo, QStringLiteral("rksrq"),
+                               QStringLiteral("rjsrq"));
+    listfilters::bindDateRange(params, filter.issuedFrom, filter.issuedTo, QStringLiteral("cksrq"),
+                               QStringLiteral("cjsrq"));
+    return params;
+}
 
 }  // namespace
 
@@ -242,14 +361,19 @@ Posted<int> parseCount(const QString& text, const QString& field) {
 }
 
 SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count) {
-    const QString condition =
-        kind == Movers::Slow ? QStringLiteral("coalesce(i.cs,0)<:cl") : QStringLiteral("coalesce(i.cs,0)>:cl");
-    SqlParams params{{QStringLiteral("kfh"), filter.kfcode}, {QStringLiteral("cl"), count}};
-    listfilters::bindDateRange(params, filter.receivedFrom, filter.receivedTo, QStringLiteral("rksrq"),
-                               QStringLiteral("rjsrq"));
-    listfilters::bindDateRange(params, filter.issuedFrom, filter.issuedTo, QStringLiteral("cksrq"),
-                               QStringLiteral("cjsrq"));
-    return db.select(moverStatement.arg(condition), params);
+    return db.select(moverQuery(moverStatement, kind), moverParams(filter, count));
+}
+
+SqlTable firstMovers(const Db& db, Movers kind, const MoverFilter& filter, int count, int parts) {
+    // Each part is asked through all its lines, of every day: parts with
+    // many lines are read fewer at a time.
+    const SqlTable stocked = firstStockedParts(db, filter.kfcode, parts);
+    int read = stocked.rowCount();
+    while (read > 1 && !fewLinesUpTo(db, stocked, read - 1))
+        read = std::max(1, read / 4);
+    SqlParams params = moverParams(filter, count);
+    params.insert(QStringLiteral("ts"), read);
+    return db.select(moverQuery(firstMoverStatement, kind), params);
 }
 
 const QList<QPair<QString, QString>>& moverColumns() {

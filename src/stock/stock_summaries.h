@@ -67,8 +67,15 @@ inline const QString moverInputRefused = QStringLiteral("请选择仓库，日�
 // The stock rows of the warehouse of the parts received in the first range
 // whose number of issue lines (sales and requisitions, returns not counted)
 // in the second range is below (slow) or above (fast) the count: pjcode,
-// pjname, parea, qty, costprice, chexing, chexi, hplace, kfname, kfcode.
+// pjname, parea, qty, costprice, chexing, chexi, hplace, kfname, kfcode; a
+// part's stock rows (its cost layers) in one fixed order.
 SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count);
+// The first rows of movers(), for a screen that shows them at once while
+// the whole result is worked out beside it: the rows of the parts found
+// among the warehouse's first `parts` stocked parts in key order, or fewer
+// of those parts when they have many document lines (so perhaps fewer
+// rows, or none).
+SqlTable firstMovers(const Db& db, Movers kind, const MoverFilter& filter, int count, int parts);
 const QList<QPair<QString, QString>>& moverColumns();
 
 }  // namespace stocksummary

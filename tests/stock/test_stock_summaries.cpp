@@ -25,23 +25,24 @@ void shop(Db& db) {
 }
 
 void stockIn(Db& db, const QString& number, const QString& date, double qty, double price, int rkjd = 0,
-             const QString& code = P1) {
+             const QString& code = P1, const QString& origin = GZ, int kfcode = 1) {
     insertRow(db, QStringLiteral("rkmxsum"),
               {{QStringLiteral("rk_no"), number},
                {QStringLiteral("rk_date"), date},
-               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("kfcode"), kfcode},
                {QStringLiteral("gname"), QStringLiteral("华通汽配")},
                {QStringLiteral("rkjd"), rkjd}});
     insertRow(db, QStringLiteral("rkmx"),
               {{QStringLiteral("rk_no"), number},
                {QStringLiteral("pjcode"), code},
-               {QStringLiteral("parea"), GZ},
+               {QStringLiteral("parea"), origin},
                {QStringLiteral("rkqty"), qty},
                {QStringLiteral("rkdj"), price}});
 }
 
-// A sale (a negative quantity: a sales return) from warehouse 1.
-void sale(Db& db, const QString& number, const QString& date, double qty, double cost, const QString& code = P1) {
+// A sale (a negative quantity: a sales return), from warehouse 1 unless told.
+void sale(Db& db, const QString& number, const QString& date, double qty, double cost, const QString& code = P1,
+          const QString& origin = GZ, int kfcode = 1) {
     insertRow(db, QStringLiteral("pjxsmxsum"),
               {{QStringLiteral("xs_no"), number},
                {QStringLiteral("xs_date"), date},
@@ -49,10 +50,23 @@ void sale(Db& db, const QString& number, const QString& date, double qty, double
     insertRow(db, QStringLiteral("pjxsmx"),
               {{QStringLiteral("xs_no"), number},
                {QStringLiteral("pjcode"), code},
-               {QStringLiteral("parea"), GZ},
-               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("parea"), origin},
+               {QStringLiteral("kfcode"), kfcode},
                {QStringLiteral("xsqty"), qty},
                {QStringLiteral("costprice"), cost}});
+}
+
+// A requisition line of a repair order from warehouse 1.
+void requisition(Db& db, const QString& number, const QString& date, double qty, const QString& code,
+                 const QString& origin) {
+    insertRow(db, QStringLiteral("pjllmxsum"), {{QStringLiteral("ll_no"), number}, {QStringLiteral("ll_date"), date}});
+    insertRow(db, QStringLiteral("pjllmx"),
+              {{QStringLiteral("ll_no"), number},
+               {QStringLiteral("pjcode"), code},
+               {QStringLiteral("parea"), origin},
+               {QStringLiteral("kfcode"), 1},
+               {QStringLiteral("llqty"), qty},
+               {QStringLiteral("costprice"), 4}});
 }
 
 // A transfer line out of warehouse 1 into 2; bj 1 while it is pending.
@@ -69,13 +83,14 @@ void transferOut(Db& db, const QString& number, double qty, double cost, int bj)
                {QStringLiteral("bj"), bj}});
 }
 
-void correction(Db& db, const QString& number, double before, double after) {
+void correction(Db& db, const QString& number, double before, double after, const QString& code = P1,
+                const QString& origin = GZ) {
     insertRow(db, QStringLiteral("kcxz"),
               {{QStringLiteral("xz_no"), number},
                {QStringLiteral("xz_date"), QStringLiteral("2024-07-15 16:00:00")},
                {QStringLiteral("kfcode"), 1},
-               {QStringLiteral("pjcode"), P1},
-               {QStringLiteral("parea"), GZ},
+               {QStringLiteral("pjcode"), code},
+               {QStringLiteral("parea"), origin},
                {QStringLiteral("xzq_qty"), before},
                {QStringLiteral("xzh_qty"), after}});
 }
@@ -216,6 +231,42 @@ private slots:
         }
     }
 
+    // The first rows of a warehouse with enough stocked parts are read up
+    // to the last of those parts, through the parts: a part that moved
+    // without stock before it, a part whose origin sorts after that part's
+    // origin, a stock-in late on the range's last day all belong; another
+    // warehouse's sale and a sale before the range do not. P1..P5 in key
+    // order, P2 and P4 without stock.
+    void firstRowsUpToTheLastStockedPart() {
+        TestWorld world;
+        Db& db = world.db();
+        shop(db);
+        const QString late = QStringLiteral("Z"), early = QStringLiteral("A");
+        for (const char* code : {"P2", "P3", "P4", "P5"})
+            addPart(db, QLatin1String(code), early);
+        addPart(db, P1, late);
+        addStock(db, P1, late, 1, 3, 4);
+        addStock(db, QStringLiteral("P3"), early, 1, 2, 5);
+        addStock(db, QStringLiteral("P5"), early, 1, 1, 6);
+        sale(db, QStringLiteral("XS1"), QStringLiteral("2024-07-15 09:00:00"), 1, 4, P1, late);
+        sale(db, QStringLiteral("XS2"), QStringLiteral("2024-07-15 09:00:00"), 2, 4, P1, late, 2);
+        sale(db, QStringLiteral("XS3"), QStringLiteral("2024-07-14 23:59:59"), 4, 4, P1, late);
+        sale(db, QStringLiteral("XS4"), QStringLiteral("2024-07-15 10:00:00"), 1, 7, QStringLiteral("P2"), early);
+        stockIn(db, QStringLiteral("RK1"), QStringLiteral("2024-07-15 23:59:59"), 2, 5, 0, QStringLiteral("P3"), early);
+        requisition(db, QStringLiteral("LL1"), QStringLiteral("2024-07-15 11:00:00"), 1, QStringLiteral("P4"), early);
+        correction(db, QStringLiteral("20240715160000"), 2, 1, QStringLiteral("P5"), early);
+        SqlTable whole = stocksummary::summary(db, 1, day, day);
+        whole.rows.removeLast();  // the row "合计"
+        QStringList parts;
+        for (int r = 0; r < whole.rowCount(); ++r)
+            parts << whole.text(r, QStringLiteral("pjcode")) + QLatin1Char(':') +
+                         figures(whole, r, {"rks", "cks", "xzs", "jcs"});
+        QCOMPARE(parts.join(u" / "),
+                 QStringLiteral("P1:cks=1 jcs=3 / P2:cks=1 / P3:rks=2 jcs=2 / P4:cks=1 / P5:xzs=-1 jcs=1"));
+        for (int first = 1; first <= 6; ++first)
+            QCOMPARE(stocksummary::firstRows(db, 1, day, day, first).rows, whole.rows.mid(0, first));
+    }
+
     // The summaries leave nothing behind in the database: another
     // workstation's query can never meet this one's rows.
     void noWorkTablesAreLeft() {
@@ -273,6 +324,69 @@ private slots:
         QCOMPARE(rows.rowCount(), 1);
         QCOMPARE(rows.text(0, QStringLiteral("dh")), QStringLiteral("当前库存数："));
         QCOMPARE(rows.number(0, QStringLiteral("jcs")), 0.0);
+    }
+
+    // The first rows of the analysis are the start of the whole result,
+    // however many stocked parts are read: a part's cost layers in one
+    // order; issues counted through the parts as by date (a requisition, a
+    // sale late on the last day, no return, no other warehouse's sale);
+    // only this warehouse's posted stock-ins. P1 (two layers) was issued
+    // three times, P2 once, P3 twice; P4 came in pending, P5 into warehouse 2.
+    void firstMoversStartTheWholeResult_data() {
+        QTest::addColumn<bool>("fast");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("parts");
+        QTest::newRow("slow, below 2") << false << 2 << "P2";
+        QTest::newRow("slow, below 3") << false << 3 << "P2 P3";
+        QTest::newRow("slow, below 4") << false << 4 << "P1:2 P1:5 P2 P3";
+        QTest::newRow("fast, above 1") << true << 1 << "P1:2 P1:5 P3";
+        QTest::newRow("fast, above 2") << true << 2 << "P1:2 P1:5";
+    }
+    void firstMoversStartTheWholeResult() {
+        QFETCH(bool, fast);
+        QFETCH(int, count);
+        QFETCH(QString, parts);
+        TestWorld world;
+        Db& db = world.db();
+        shop(db);
+        addPart(db, QStringLiteral("P5"), GZ);
+        addStock(db, P1, GZ, 1, 5, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(db, P1, GZ, 1, 2, 6, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        for (const char* code : {"P2", "P3", "P4", "P5"})
+            addStock(db, QLatin1String(code), GZ, 1, 1, 4);
+        const QString received = QStringLiteral("2024-07-05 18:00:00");
+        stockIn(db, QStringLiteral("RK1"), received, 2, 6);
+        stockIn(db, QStringLiteral("RK2"), received, 5, 4, 0, QStringLiteral("P2"));
+        stockIn(db, QStringLiteral("RK3"), received, 5, 4, 0, QStringLiteral("P3"));
+        stockIn(db, QStringLiteral("RK4"), received, 5, 4, 1, QStringLiteral("P4"));
+        stockIn(db, QStringLiteral("RK5"), received, 5, 4, 0, QStringLiteral("P5"), GZ, 2);
+        sale(db, QStringLiteral("XS1"), QStringLiteral("2024-07-06"), 1, 4);
+        sale(db, QStringLiteral("XS2"), QStringLiteral("2024-07-10"), 1, 4);
+        requisition(db, QStringLiteral("LL1"), QStringLiteral("2024-07-11"), 1, P1, GZ);
+        sale(db, QStringLiteral("XS3"), QStringLiteral("2024-07-10"), 1, 4, QStringLiteral("P2"));
+        for (const char* number : {"XS4", "XS5"})
+            sale(db, QLatin1String(number), QStringLiteral("2024-07-10"), 1, 4, QStringLiteral("P2"), GZ, 2);
+        sale(db, QStringLiteral("XS6"), QStringLiteral("2024-07-10"), 1, 4, QStringLiteral("P3"));
+        sale(db, QStringLiteral("XS8"), QStringLiteral("2024-07-15 20:00:00"), 1, 4, QStringLiteral("P3"));
+        sale(db, QStringLiteral("XS7"), QStringLiteral("2024-07-12"), -1, 4, QStringLiteral("P3"));
+        const auto kind = fast ? stocksummary::Movers::Fast : stocksummary::Movers::Slow;
+        const stocksummary::MoverFilter filter{1, QDate(2024, 7, 1), QDate(2024, 7, 5), QDate(2024, 7, 6), day};
+        const SqlTable whole = stocksummary::movers(db, kind, filter, count);
+        QStringList found;
+        for (int r = 0; r < whole.rowCount(); ++r) {
+            const QString code = whole.text(r, QStringLiteral("pjcode"));
+            found << (code == P1 ? code + QLatin1Char(':') + numberText(whole.number(r, QStringLiteral("qty"))) : code);
+        }
+        QCOMPARE(found.join(QLatin1Char(' ')), parts);
+        for (int first = 1; first <= 5; ++first) {
+            const QString last = QStringLiteral("P%1").arg(first);  // the last stocked part read
+            int rows = 0;
+            while (rows < whole.rowCount() && whole.text(rows, QStringLiteral("pjcode")) <= last)
+                ++rows;
+            const SqlTable firstRows = stocksummary::firstMovers(db, kind, filter, count, first);
+            QCOMPARE(firstRows.columns, whole.columns);
+            QCOMPARE(firstRows.rows, whole.rows.mid(0, rows));
+        }
     }
 
     void countIsAWholeNumberAboveZero_data() {

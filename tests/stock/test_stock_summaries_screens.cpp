@@ -2,8 +2,8 @@
 // widgets: the missing choices are refused before anything is queried, the
 // opening columns follow the box beside the end date, the movements page
 // lists one part down to the stock now and never tells the user to set the
-// stock to a computed figure, and a count that is no number is refused with
-// the field named.
+// stock to a computed figure, a count that is no number is refused with the
+// field named, and the movers' first rows give way to the whole result.
 
 #include "app/background_value.h"
 #include "data/table_model.h"
@@ -39,6 +39,30 @@ void choose(QWidget* screen, const char* list, const QString& name) {
 
 void showPage(QWidget* screen, int index) {
     screen->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(index);
+}
+
+// P1 came into 总库 on 2024-07-10 and was never issued.
+void receiveInJuly(Db& db) {
+    insertRow(db, QStringLiteral("rkmxsum"),
+              {{QStringLiteral("rk_no"), QStringLiteral("RK1")},
+               {QStringLiteral("rk_date"), QStringLiteral("2024-07-10")},
+               {QStringLiteral("kfcode"), 1}});
+    insertRow(db, QStringLiteral("rkmx"),
+              {{QStringLiteral("rk_no"), QStringLiteral("RK1")},
+               {QStringLiteral("pjcode"), QStringLiteral("P1")},
+               {QStringLiteral("parea"), QStringLiteral("北京")},
+               {QStringLiteral("rkqty"), 5}});
+}
+
+// The slow page asked for 总库 and July in both ranges, with the count typed.
+void askSlowMovers(QWidget* screen, const QString& count) {
+    choose(screen, "cbzx", QStringLiteral("总库"));
+    for (const char* name : {"zxd1", "zxd3"})
+        screen->findChild<QDateEdit*>(QLatin1String(name))->setDate(QDate(2024, 7, 1));
+    for (const char* name : {"zxd2", "zxd4"})
+        screen->findChild<QDateEdit*>(QLatin1String(name))->setDate(QDate(2024, 7, 31));
+    setText(screen, QStringLiteral("edtzx"), count);
+    click(screen, QStringLiteral("ToolButton1"));
 }
 
 bool columnHidden(QWidget* screen, const char* grid, const char* column) {
@@ -168,28 +192,39 @@ private slots:
         TestWorld world;
         world.signIn();
         setUpShop(world);
-        insertRow(world.db(), QStringLiteral("rkmxsum"),
-                  {{QStringLiteral("rk_no"), QStringLiteral("RK1")},
-                   {QStringLiteral("rk_date"), QStringLiteral("2024-07-10")},
-                   {QStringLiteral("kfcode"), 1}});
-        insertRow(world.db(), QStringLiteral("rkmx"),
-                  {{QStringLiteral("rk_no"), QStringLiteral("RK1")},
-                   {QStringLiteral("pjcode"), QStringLiteral("P1")},
-                   {QStringLiteral("parea"), QStringLiteral("北京")},
-                   {QStringLiteral("rkqty"), 5}});
+        receiveInJuly(world.db());
         MoverAnalysisScreen screen;
         screen.show();
-        choose(&screen, "cbzx", QStringLiteral("总库"));
-        for (const char* name : {"zxd1", "zxd3"})
-            screen.findChild<QDateEdit*>(QLatin1String(name))->setDate(QDate(2024, 7, 1));
-        for (const char* name : {"zxd2", "zxd4"})
-            screen.findChild<QDateEdit*>(QLatin1String(name))->setDate(QDate(2024, 7, 31));
-        setText(&screen, QStringLiteral("edtzx"), count);
-        click(&screen, QStringLiteral("ToolButton1"));
+        askSlowMovers(&screen, count);
         QCOMPARE(world.prompter.lastText(), message);
         QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), rows);
         if (rows > 0)  // the warehouse code is kept with the row, not shown
             QVERIFY(columnHidden(&screen, "dbgzx", "kfcode"));
+    }
+
+    // The first parts' rows show at once and the whole result follows from
+    // beside the screen; until then the grid is not exported half.
+    void wholeMoversFollowTheFirstRows() {
+        TestWorld world;
+        world.signIn();
+        setUpShop(world);
+        receiveInJuly(world.db());
+        MoverAnalysisScreen screen;
+        screen.show();
+        BackgroundValue::setInPlace(false);
+        askSlowMovers(&screen, QStringLiteral("1"));
+        auto* state = screen.findChild<QLabel*>(QStringLiteral("lbzxzt"));
+        const bool loading = !state->text().isEmpty();
+        if (loading) {
+            QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), 1);  // P1 among the first parts
+            click(&screen, QStringLiteral("ToolButton2"));
+            QCOMPARE(world.prompter.lastText(), QStringLiteral("正在查询，请稍候再导出。"));
+        }
+        const bool arrived = QTest::qWaitFor([&] { return state->text().isEmpty(); }, 20000);
+        BackgroundValue::setInPlace(true);
+        QVERIFY(loading && arrived);
+        QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), 1);
+        QVERIFY(columnHidden(&screen, "dbgzx", "kfcode"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "stock/ui/mover_analysis_screen.h"
 
+#include "app/background_value.h"
 #include "app/date_ranges.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/flow_layout.h"
@@ -31,13 +32,17 @@ struct PageNames {
     const char* dates[4];
     const char* count;
     const char* grid;
+    const char* state;
     const char* comparison;
     const char* tail;
 };
-const PageNames slowNames{"tabzx",          "cbzx",        {"zxd1", "zxd2", "zxd3", "zxd4"}, "edtzx", "dbgzx",
+const PageNames slowNames{"tabzx",          "cbzx",        {"zxd1", "zxd2", "zxd3", "zxd4"}, "edtzx", "dbgzx", "lbzxzt",
                           "内出库次数低于", "的滞销配件。"};
-const PageNames fastNames{"tabcx",          "cbcx",        {"cxd1", "cxd2", "cxd3", "cxd4"}, "edtcx", "dbgcx",
+const PageNames fastNames{"tabcx",          "cbcx",        {"cxd1", "cxd2", "cxd3", "cxd4"}, "edtcx", "dbgcx", "lbcxzt",
                           "内出库次数高于", "的畅销配件。"};
+
+// The stocked parts whose rows show before the whole result is ready.
+constexpr int firstParts = 200;
 
 }  // namespace
 
@@ -89,7 +94,13 @@ QWidget* MoverAnalysisScreen::makePage(Page& page, Movers kind) {
     page.model = summaryui::captionedModel(this, stocksummary::moverColumns());
     page.grid = summaryui::readOnlyGrid(widget, QLatin1String(names.grid), page.model);
     layout->addWidget(page.grid, 1);
+    page.state = new QLabel(widget);
+    page.state->setObjectName(QLatin1String(names.state));
+    layout->addWidget(page.state);
+    page.whole = new BackgroundValue(this);
     ui::on(page.grid, &QTableView::doubleClicked, this, [this] { showPartInformation(); });
+    ui::on(page.whole, &BackgroundValue::ready, this,
+           [this, &page](const QVariant& value, bool ok) { showWholeResult(page, value, ok); });
     return widget;
 }
 
@@ -99,6 +110,11 @@ void MoverAnalysisScreen::showEvent(QShowEvent* event) {
         return;
     m_filled = true;
     ui::guarded([this] { summaryui::fillWarehouses({m_slow.warehouse, m_fast.warehouse}); });
+}
+
+// The warehouse code is kept with each row for the part information, not shown.
+void MoverAnalysisScreen::hideWarehouseCode(Page& page) {
+    page.grid->setColumnHidden(page.model->table().columnIndex(QStringLiteral("kfcode")), true);
 }
 
 MoverAnalysisScreen::Page& MoverAnalysisScreen::visiblePage() { return m_pages->currentIndex() == 0 ? m_slow : m_fast; }
@@ -125,10 +141,26 @@ void MoverAnalysisScreen::query() {
     }
     const stocksummary::MoverFilter filter{*kfcode, page.dates[0]->date(), page.dates[1]->date(), page.dates[2]->date(),
                                            page.dates[3]->date()};
+    // The rows of the first parts show at once; the whole result is worked
+    // out beside the screen and takes their place when the engine has it.
     const Movers kind = &page == &m_slow ? Movers::Slow : Movers::Fast;
-    page.model->setTable(stocksummary::movers(dm(), kind, filter, count.value));
-    page.grid->setColumnHidden(page.model->table().columnIndex(QStringLiteral("kfcode")), true);
+    const int cl = count.value;
+    page.model->setTable(stocksummary::firstMovers(dm(), kind, filter, cl, firstParts));
+    hideWarehouseCode(page);
     page.grid->resizeColumnsToContents();
+    page.state->setText(QStringLiteral("正在查找其余配件……"));
+    page.whole->start(dm(), [kind, filter, cl](const Db& db) {
+        return QVariant::fromValue(stocksummary::movers(db, kind, filter, cl));
+    });
+}
+
+void MoverAnalysisScreen::showWholeResult(Page& page, const QVariant& value, bool ok) {
+    if (!ok) {
+        page.state->setText(QStringLiteral("查询失败，请重新查询。"));
+        return;
+    }
+    summaryui::showWholeResult(page.grid, page.model, value.value<SqlTable>(), [&page] { hideWarehouseCode(page); });
+    page.state->clear();
 }
 
 void MoverAnalysisScreen::showPartInformation() {
@@ -144,6 +176,10 @@ void MoverAnalysisScreen::showPartInformation() {
 
 void MoverAnalysisScreen::exportGrid() {
     Page& page = visiblePage();
+    if (page.whole->isRunning()) {
+        seams::inform(QStringLiteral("正在查询，请稍候再导出。"));
+        return;
+    }
     if (page.model->rowCount() > 0)
         exportGridWithDialog(page.grid);
 }

@@ -6,14 +6,17 @@
 // count, on "配件畅销分析" more times. "开始查询" lists the visible page,
 // "出入明细" shows the part information of the chosen row, "数据导出"
 // exports the grid, "退出查询" closes the tab. The rows come from
-// stocksummary::movers (stock_summaries.h).
+// stocksummary (stock_summaries.h): the first parts' rows at once, the whole
+// result when it is worked out beside the screen.
 
 #include "stock/stock_summaries.h"
 
 #include <QWidget>
 
+class BackgroundValue;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
@@ -41,9 +44,13 @@ private:
         QLineEdit* count = nullptr;
         QTableView* grid = nullptr;
         SqlTableModel* model = nullptr;
+        QLabel* state = nullptr;  // says the whole result is on its way
+        BackgroundValue* whole = nullptr;
     };
     QWidget* makePage(Page& page, stocksummary::Movers kind);
     Page& visiblePage();
+    void showWholeResult(Page& page, const QVariant& value, bool ok);
+    static void hideWarehouseCode(Page& page);
 
     QTabWidget* m_pages;
     Page m_slow, m_fast;

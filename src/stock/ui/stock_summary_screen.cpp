@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -192,15 +191,7 @@ void StockSummaryScreen::showWholeSummary(const QVariant& value, bool ok) {
         m_summaryState->setText(QStringLiteral("汇总失败，请重新查询。"));
         return;
     }
-    // The rows shown stay where they are: the place in the grid and the
-    // chosen row are kept.
-    const int scrolled = m_summaryGrid->verticalScrollBar()->value();
-    const QModelIndex current = m_summaryGrid->currentIndex();
-    m_summaryModel->setTable(value.value<SqlTable>());
-    followEndBox();
-    if (current.isValid())
-        m_summaryGrid->setCurrentIndex(m_summaryModel->index(current.row(), current.column()));
-    m_summaryGrid->verticalScrollBar()->setValue(scrolled);
+    showWholeResult(m_summaryGrid, m_summaryModel, value.value<SqlTable>(), [this] { followEndBox(); });
     m_summaryState->clear();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace summaryui {
@@ -62,6 +63,17 @@ std::optional<int> chosenWarehouse(const QComboBox* list) {
     if (name.isEmpty())
         return std::nullopt;
     return lookups::warehouseCode(dm(), name);
+}
+
+void showWholeResult(QTableView* grid, SqlTableModel* model, const SqlTable& rows,
+                     const std::function<void()>& arranged) {
+    const int scrolled = grid->verticalScrollBar()->value();
+    const QModelIndex current = grid->currentIndex();
+    model->setTable(rows);
+    arranged();
+    if (current.isValid())
+        grid->setCurrentIndex(model->index(current.row(), current.column()));
+    grid->verticalScrollBar()->setValue(scrolled);
 }
 
 }  // namespace summaryui

@@ -1,12 +1,14 @@
 #pragma once
 // Pieces the stock summary tabs share: a read-only grid over a model that
 // shows its captions before the first query, and a warehouse list with an
-// empty first entry (nothing chosen yet).
+// empty first entry (nothing chosen yet), and the grid's rows replaced by
+// the whole result that was worked out beside the screen.
 
 #include <QList>
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -16,6 +18,7 @@ class QObject;
 class QTableView;
 class QWidget;
 class SqlTableModel;
+class SqlTable;
 
 namespace summaryui {
 
@@ -30,5 +33,10 @@ QComboBox* warehouseList(QWidget* parent, const QString& objectName);
 void fillWarehouses(const QList<QComboBox*>& lists);
 // The code of the chosen warehouse; none while the empty entry is chosen.
 std::optional<int> chosenWarehouse(const QComboBox* list);
+// The grid's first rows give way to the whole result: the rows shown stay
+// where they are, the place in the grid and the chosen row are kept.
+// `arranged` hides the columns again after the model is reset.
+void showWholeResult(QTableView* grid, SqlTableModel* model, const SqlTable& rows,
+                     const std::function<void()>& arranged);
 
 }  // namespace summaryui
