@@ -15,11 +15,16 @@
 //   SupplierDraft d = draftOf(fields, [&](const QString& c) { return value(c); });
 //   SqlParams p = paramsOf(fields, d);                     // the posting
 //   p.insert("py", pinyinInitials(d.gname.trimmed()));     // values that are no field's text
+//
+// A date member is described the same way, as a Date row naming it in
+// `date` instead of `member` (its entry is a date editor the screen makes):
+//   {{"cc_date", "deccrq", "出厂日期：", FieldRule::Date}, {}, "ccrq", &VehicleDraft::ccDate}
 
 #include "data/money.h"
 #include "data/outcome.h"
 #include "data/sql.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +36,7 @@ enum class FieldRule {
     Money,     // a typed amount of money: full-width digits, no exponent, within the money limit
     Choice,    // a list; parameter: its entries separated by "|", the first one chosen at first
     DateTime,  // a date and time, "yyyy-MM-dd HH:mm:ss"
+    Date,      // a date, "yyyy-MM-dd", or empty when none is given; the screen makes its date editor
 };
 
 struct FormField {
@@ -54,31 +60,42 @@ Posted<Decimal> amount(const FormField& field, const QString& text);
 // A field of a typed draft: the row of the table, the draft's member it
 // fills and the name of the statement parameter the member's text is bound
 // to (empty: not bound; the posting binds a value it converts, or names
-// differently from one statement to the other, itself).
+// differently from one statement to the other, itself). A Date row fills a
+// date member instead of a text one.
 template <class Draft>
 struct DraftField : FormField {
     QString Draft::*member = nullptr;
     QString bind{};
+    QDate Draft::*date = nullptr;
 };
 
-// The draft filled from the fields' texts (`value` gives a column's text).
+// The draft filled from the fields' texts (`value` gives a column's text; a
+// date member is read from "yyyy-MM-dd" and left invalid by any other text).
 template <class Draft>
 Draft draftOf(const QList<DraftField<Draft>>& fields, const std::function<QString(const QString& column)>& value,
               Draft draft = {}) {
-    for (const DraftField<Draft>& f : fields)
+    for (const DraftField<Draft>& f : fields) {
         if (f.member)
             draft.*(f.member) = value(f.column);
+        else if (f.date)
+            draft.*(f.date) = QDate::fromString(value(f.column).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    }
     return draft;
 }
 
 // The statement parameters of the bound fields: each bound member's text,
 // trimmed (a record stores no leading or trailing blanks), under the field's
-// parameter name.
+// parameter name; a bound date member as a date, null when it is invalid.
 template <class Draft>
 SqlParams paramsOf(const QList<DraftField<Draft>>& fields, const Draft& draft) {
     SqlParams params;
-    for (const DraftField<Draft>& f : fields)
-        if (f.member && !f.bind.isEmpty())
+    for (const DraftField<Draft>& f : fields) {
+        if (f.bind.isEmpty())
+            continue;
+        if (f.member)
             params.insert(f.bind, (draft.*(f.member)).trimmed());
+        else if (f.date)
+            params.insert(f.bind, (draft.*(f.date)).isValid() ? QVariant(draft.*(f.date)) : QVariant());
+    }
     return params;
 }

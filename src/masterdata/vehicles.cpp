@@ -10,52 +10,42 @@ namespace {
 
 QString t(const QString& s) { return s.trimmed(); }
 
-QVariant dateParam(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
-
+// The vehicle's fields with its owner's code and the two mileages as numbers.
 SqlParams vehicleParams(const VehicleDraft& d) {
-    return {{QStringLiteral("khh"), t(d.owner.khcode)},
-            {QStringLiteral("cp"), t(d.cpcode)},
-            {QStringLiteral("vinm"), t(d.vincode)},
-            {QStringLiteral("fdjh"), t(d.fdjcode)},
-            {QStringLiteral("pp"), t(d.pinpai)},
-            {QStringLiteral("cx"), t(d.model)},
-            {QStringLiteral("ys"), t(d.wxcolor)},
-            {QStringLiteral("ccbh"), t(d.cccode)},
-            {QStringLiteral("ccrq"), dateParam(d.ccDate)},
-            {QStringLiteral("lch"), mileageText(d.mileage).toLongLong()},
-            {QStringLiteral("sj"), t(d.motorman)},
-            {QStringLiteral("zhj"), t(d.papercode)},
-            {QStringLiteral("djrq"), dateParam(d.checkDate)},
-            {QStringLiteral("sblc"), mileageText(d.sbmi)},
-            {QStringLiteral("sbrq"), dateParam(d.sbDate)}};
+    SqlParams p = paramsOf(fields(), d);
+    p.insert(QStringLiteral("khh"), t(d.owner.khcode));
+    p.insert(QStringLiteral("lch"), mileageText(d.mileage).toLongLong());
+    p.insert(QStringLiteral("sblc"), mileageText(d.sbmi));
+    return p;
+}
+
+// The owner's fields with the name's mnemonic.
+SqlParams ownerParams(const OwnerDraft& o) {
+    SqlParams p = paramsOf(ownerFields(), o);
+    p.insert(QStringLiteral("py"), customers::mnemonicOf(o.khmc));
+    return p;
+}
+
+// A new owner's row: its fields, with what the vehicle editor does not ask
+// for empty and the registration date the vehicle's.
+SqlParams newOwnerParams(const VehicleDraft& d) {
+    SqlParams p = ownerParams(d.owner);
+    for (const char* empty : {"yhh", "qqh", "khb", "shh", "kpdzh", "youj"})
+        p.insert(QLatin1String(empty), QString());
+    p.insert(QStringLiteral("hy"), QStringLiteral("否"));
+    p.insert(QStringLiteral("rq"),
+             d.checkDate.isValid() ? QVariant(d.checkDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant());
+    p.insert(QStringLiteral("ysk"), 0);
+    return p;
 }
 
 void insertOwner(Db& db, const VehicleDraft& d) {
-    const OwnerDraft& o = d.owner;
     db.exec(QStringLiteral("insert into khinfo(khcode,kpostalcode,khmc,kaddress,lxr1,\r\n"
                            "lxphone1,handset1,bankcode,qqcode,khbank,taxcode,kpaddress,email,\r\n"
                            "khremark,huiy,register_date,khpinyin,khysk)\r\n"
                            "  values(:khh,:youb,:khm,:dizh,:dw,:lxp1,:hand1,\r\n"
                            ":yhh,:qqh,:khb,:shh,:kpdzh,:youj,:beizhu,:hy,:rq,:py,:ysk)"),
-            {{QStringLiteral("khh"), t(o.khcode)},
-             {QStringLiteral("youb"), t(o.kpostalcode)},
-             {QStringLiteral("khm"), t(o.khmc)},
-             {QStringLiteral("dizh"), t(o.kaddress)},
-             {QStringLiteral("dw"), t(o.lxr1)},
-             {QStringLiteral("lxp1"), t(o.lxphone1)},
-             {QStringLiteral("hand1"), t(o.handset1)},
-             {QStringLiteral("yhh"), QString()},
-             {QStringLiteral("qqh"), QString()},
-             {QStringLiteral("khb"), QString()},
-             {QStringLiteral("shh"), QString()},
-             {QStringLiteral("kpdzh"), QString()},
-             {QStringLiteral("youj"), QString()},
-             {QStringLiteral("beizhu"), t(o.khremark)},
-             {QStringLiteral("hy"), QStringLiteral("否")},
-             {QStringLiteral("rq"),
-              d.checkDate.isValid() ? QVariant(d.checkDate.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant()},
-             {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
-             {QStringLiteral("ysk"), 0}});
+            newOwnerParams(d));
 }
 
 // Checks of the typed fields shared by adding and changing.
@@ -99,6 +89,40 @@ Outcome checkOwner(const Db& db, const VehicleDraft& d, const QString& failure) 
 }
 
 }  // namespace
+
+const QList<DraftField<VehicleDraft>>& fields() {
+    using D = VehicleDraft;
+    static const QList<DraftField<D>> table{
+        {{"cpcode", "edtcp", "车牌号："}, &D::cpcode, "cp"},
+        {{"vincode", "edtvin", "VIN码："}, &D::vincode, "vinm"},
+        {{"fdjcode", "edtfdj", "发动机号："}, &D::fdjcode, "fdjh"},
+        {{"pinpai", "cbpp", "品牌：", FieldRule::Choice}, &D::pinpai, "pp"},
+        {{"model", "cbcx", "车型：", FieldRule::Choice}, &D::model, "cx"},
+        {{"wxcolor", "edtys", "外形颜色："}, &D::wxcolor, "ys"},
+        {{"mileage", "edtlc", "行驶里程："}, &D::mileage},
+        {{"cccode", "edtccbh", "出厂编号："}, &D::cccode, "ccbh"},
+        {{"cc_date", "deccrq", "出厂日期：", FieldRule::Date}, {}, "ccrq", &D::ccDate},
+        {{"motorman", "edtsjxm", "司机姓名："}, &D::motorman, "sj"},
+        {{"papercode", "edtzjh", "证件号码："}, &D::papercode, "zhj"},
+        {{"check_date", "dedjrq", "登记日期：", FieldRule::Date}, {}, "djrq", &D::checkDate},
+        {{"sbmi", "edtsblc", "首保里程："}, &D::sbmi},
+        {{"sb_date", "desbrq", "首保日期：", FieldRule::Date}, {}, "sbrq", &D::sbDate}};
+    return table;
+}
+
+const QList<DraftField<OwnerDraft>>& ownerFields() {
+    using O = OwnerDraft;
+    static const QList<DraftField<O>> table{
+        {{"khcode", "edtkhh", "客户编号：", FieldRule::ReadOnly}, &O::khcode, "khh"},
+        {{"khmc", "edtkhmc", "客户名称："}, &O::khmc, "khm"},
+        {{"kpostalcode", "edtyb", "邮编："}, &O::kpostalcode, "youb"},
+        {{"kaddress", "edtkhdz", "客户地址："}, &O::kaddress, "dizh"},
+        {{"lxr1", "edtdw", "单位/联系人："}, &O::lxr1, "dw"},
+        {{"lxphone1", "edtdh", "电话："}, &O::lxphone1, "lxp1"},
+        {{"handset1", "edtsj", "客户手机："}, &O::handset1, "hand1"},
+        {{"khremark", "edtbz", "备注："}, &O::khremark, "beizhu"}};
+    return table;
+}
 
 QDate dateFieldValue(const QString& text, const QDate& date) {
     if (text.trimmed().size() < 9)
@@ -204,19 +228,10 @@ Outcome updateVehicle(Database& db, const VehicleDraft& draft) {
         if (draft.owner.isNew) {
             insertOwner(db, draft);
         } else {
-            const OwnerDraft& o = draft.owner;
             db.exec(QStringLiteral("update khinfo set kpostalcode=:youb,khmc=:khm,kaddress=:dizh,\r\n"
                                    "lxr1=:dw,lxphone1=:lxp1,handset1=:hand1,khremark=:beizhu,\r\n"
                                    "khpinyin=:py where khcode=:khh"),
-                    {{QStringLiteral("youb"), t(o.kpostalcode)},
-                     {QStringLiteral("khm"), t(o.khmc)},
-                     {QStringLiteral("dizh"), t(o.kaddress)},
-                     {QStringLiteral("dw"), t(o.lxr1)},
-                     {QStringLiteral("lxp1"), t(o.lxphone1)},
-                     {QStringLiteral("hand1"), t(o.handset1)},
-                     {QStringLiteral("beizhu"), t(o.khremark)},
-                     {QStringLiteral("py"), customers::mnemonicOf(o.khmc)},
-                     {QStringLiteral("khh"), t(o.khcode)}});
+                    ownerParams(draft.owner));
         }
         return Outcome::success();
     });

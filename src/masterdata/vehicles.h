@@ -4,6 +4,7 @@
 // together with its owner in one transaction, deleting a vehicle (and,
 // when asked, an owner nobody else needs) and changing a plate.
 
+#include "app/form_fields.h"
 #include "app/list_query.h"
 #include "data/database.h"
 #include "data/outcome.h"
@@ -15,36 +16,30 @@ namespace vehicles {
 
 // The owner fields of the vehicle editor (group "车辆所属用户").
 struct OwnerDraft {
-    QString khcode;       // label edtkhh
-    QString khmc;         // edtkhmc
-    QString kpostalcode;  // edtyb
-    QString kaddress;     // edtkhdz
-    QString lxr1;         // edtdw
-    QString lxphone1;     // edtdh
-    QString handset1;     // edtsj
-    QString khremark;     // edtbz
+    QString khcode, khmc, kpostalcode, kaddress, lxr1, lxphone1, handset1, khremark;
     // "状态：新增": the owner is inserted with the vehicle; otherwise the
     // stored owner is updated from these fields.
     bool isNew = false;
 };
 
 struct VehicleDraft {
-    QString cpcode;     // edtcp
-    QString vincode;    // edtvin
-    QString fdjcode;    // edtfdj
-    QString pinpai;     // cbpp
-    QString model;      // cbcx
-    QString wxcolor;    // edtys
-    QString mileage;    // edtlc, digits ("" counts as 0)
-    QString cccode;     // edtccbh
-    QDate ccDate;       // deccrq, invalid = empty
-    QString motorman;   // edtsjxm
-    QString papercode;  // edtzjh
-    QDate checkDate;    // dedjrq
-    QString sbmi;       // edtsblc, digits ("" counts as 0)
-    QDate sbDate;       // desbrq
+    QString cpcode, vincode, fdjcode, pinpai, model, wxcolor;
+    QString mileage;  // digits ("" counts as 0)
+    QString cccode;
+    QDate ccDate;  // invalid = empty
+    QString motorman, papercode;
+    QDate checkDate;
+    QString sbmi;  // digits ("" counts as 0)
+    QDate sbDate;
     OwnerDraft owner;
 };
+
+// The vehicle's fields, in the editor's order, and the owner's: the editor
+// lays its entries out from them and fills its draft from them, and adding
+// and changing bind the draft's texts and dates through them. The mileages
+// are bound as numbers by the posting itself.
+const QList<DraftField<VehicleDraft>>& fields();
+const QList<DraftField<OwnerDraft>>& ownerFields();
 
 namespace msg {
 inline QString emptyFields() { return QStringLiteral("车牌号，编号，名称不能为空。"); }

@@ -48,9 +48,7 @@ Totals totals(const Header&, const QList<Line>& lines) {
     return t;
 }
 
-bool sameLine(const Line& a, const Line& b) {
-    return a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed();
-}
+bool sameLine(const Line& a, const Line& b) { return purchase::samePart(a, b); }
 
 QString totalsText(int lines, Decimal amount) {
     return QStringLiteral("采购配件记录数：%1条，合计金额：%2元。").arg(lines).arg(amount.toString());
@@ -95,21 +93,18 @@ SqlParams headerParams(const Header& h, const QString& number, Decimal total, co
 }
 
 void insertLines(const Db& db, const QList<Line>& lines, const QString& number) {
-    for (const Line& l : lines)
+    for (const Line& l : lines) {
+        SqlParams p = purchase::partParams(l);
+        p.insert({{QStringLiteral("cgh"), number},
+                  {QStringLiteral("pp"), l.pinpai.trimmed()},
+                  {QStringLiteral("bzs"), dec(l.mbzsl)},
+                  {QStringLiteral("qty"), dec(l.cgqty)},
+                  {QStringLiteral("dj"), dec(l.cgdj)},
+                  {QStringLiteral("je"), dec(l.amount())}});
         db.exec(QStringLiteral("insert into stockorder(cg_no,pjcode,pjname,parea,units,chexi,chexing,pinpai,mbzsl,"
                                "cgqty,cgdj,cgjine) values(:cgh,:pjh,:pjm,:cd,:dw,:cx,:cxing,:pp,:bzs,:qty,:dj,:je)"),
-                {{QStringLiteral("cgh"), number},
-                 {QStringLiteral("pjh"), l.pjcode.trimmed()},
-                 {QStringLiteral("pjm"), l.pjname.trimmed()},
-                 {QStringLiteral("cd"), l.parea.trimmed()},
-                 {QStringLiteral("dw"), l.units.trimmed()},
-                 {QStringLiteral("cx"), l.chexi.trimmed()},
-                 {QStringLiteral("cxing"), l.chexing.trimmed()},
-                 {QStringLiteral("pp"), l.pinpai.trimmed()},
-                 {QStringLiteral("bzs"), dec(l.mbzsl)},
-                 {QStringLiteral("qty"), dec(l.cgqty)},
-                 {QStringLiteral("dj"), dec(l.cgdj)},
-                 {QStringLiteral("je"), dec(l.amount())}});
+                p);
+    }
 }
 
 // The stored order's author, or why it may not be touched.
@@ -193,10 +188,9 @@ Header headerOf(const Stored& s) {
 QList<Line> linesOf(const Stored& s) {
     QList<Line> lines;
     for (int r = 0; r < s.lines.rowCount(); ++r) {
-        auto t = [&](const char* c) { return s.lines.text(r, QLatin1String(c)).trimmed(); };
         auto d = [&](const char* c) { return s.lines.decimal(r, QLatin1String(c)); };
-        lines.append({t("pjcode"), t("pjname"), t("parea"), t("units"), t("chexi"), t("chexing"), t("pinpai"),
-                      d("mbzsl"), d("cgqty"), d("cgdj")});
+        lines.append({purchase::linePartOf(s.lines.rowMap(r)), s.lines.text(r, QStringLiteral("pinpai")), d("mbzsl"),
+                      d("cgqty"), d("cgdj")});
     }
     return lines;
 }
@@ -281,8 +275,7 @@ ListQuery partSearchQuery(std::optional<int> kfcode, const QDate& issuedFrom, co
 Line lineFromPart(const QVariantMap& row) {
     auto t = [&](const char* c) { return row.value(QLatin1String(c)).toString().trimmed(); };
     auto d = [&](const char* c) { return Decimal::fromVariant(row.value(QLatin1String(c))); };
-    return {t("pjcode"),  t("pjname"), t("parea"), t("units"), t("chexi"),
-            t("chexing"), t("pinpai"), d("mbzsl"), Decimal(),  d("wdprice")};
+    return {purchase::linePartOf(row), t("pinpai"), d("mbzsl"), Decimal(), d("wdprice")};
 }
 
 SqlTable receiptHistory(const Db& db, const QString& pjcode, const QString& parea) {
@@ -336,12 +329,9 @@ Posted<QString> makePendingStockIn(Database& db, const PendingDraft& draft, cons
             return Posted<QString>::failure(orderGone);
         const Header oh = headerOf(order);
         stockin::Header h;
+        static_cast<purchase::SupplierFields&>(h) = oh;
         h.number = oh.number;
         h.date = seams::clock().now().date();
-        h.gcode = oh.gcode;
-        h.gname = oh.gname;
-        h.glxr = oh.glxr;
-        h.ghandset = oh.ghandset;
         h.remark = oh.remark;
         h.fplb = draft.fplb.trimmed();
         h.taxRate = draft.taxRate;

@@ -20,6 +20,7 @@
 #include "data/database.h"
 #include "data/money.h"
 #include "data/outcome.h"
+#include "purchase/purchase_fields.h"
 #include "reports/print_data.h"
 
 #include <QDate>
@@ -27,8 +28,8 @@
 
 namespace purchaseorder {
 
-struct Line {
-    QString pjcode, pjname, parea, units, chexi, chexing, pinpai;
+struct Line : purchase::LinePart {
+    QString pinpai;
     Decimal mbzsl;  // quantity per package
     Decimal cgqty;  // ordered
     Decimal cgdj;   // unit price
@@ -36,12 +37,11 @@ struct Line {
     Decimal amount() const;
 };
 
-struct Header {
+// The supplier's fields come first; the screen fills them from its party field.
+struct Header : purchase::SupplierFields {
     QString number;        // shown while editing; a new order draws its own at saving
     QString date;          // cg_date of a stored order; empty for a new one
     QString storedNumber;  // the order being changed; empty for a new one
-    QString gcode;         // the chosen supplier; empty while none is chosen
-    QString gname, glxr, ghandset, qqcode;
     QString remark;
     QString purchaser;
 };

@@ -37,9 +37,7 @@ parts::PartDraft newPartDraft(const Line& line) {
     return d;
 }
 
-bool sameLine(const Line& a, const Line& b) {
-    return a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed();
-}
+bool sameLine(const Line& a, const Line& b) { return purchase::samePart(a, b); }
 
 QString totalsText(const Totals& t, const QString& kind) {
     return QStringLiteral("%1配件记录数：%2条，合计金额：%3元，税额：%4元，总金额：%5元。")
@@ -104,12 +102,7 @@ LineStart lineStart(const Db& db, const QVariantMap& row) {
     auto t = [&](const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toString().trimmed(); };
     auto d = [&](const QVariantMap& m, const char* c) { return Decimal::fromVariant(m.value(QLatin1String(c))); };
     LineStart s;
-    s.line.pjcode = t(row, "pjcode");
-    s.line.pjname = t(row, "pjname");
-    s.line.parea = t(row, "parea");
-    s.line.units = t(row, "units");
-    s.line.chexi = t(row, "chexi");
-    s.line.chexing = t(row, "chexing");
+    static_cast<purchase::LinePart&>(s.line) = purchase::linePartOf(row);
     s.tongyong = t(row, "tongyong");
     const QVariant qty = row.value(QStringLiteral("qty"));
     s.stockQty = qty.isNull() ? 0 : qty.toDouble();
@@ -276,26 +269,22 @@ void insertLine(const Db& db, const Line& l, const QString& number, Decimal rate
     // Stored as the line's exact amount and the unrounded tax on it.
     const Decimal amount = l.rkqty * l.rkdj;
     const double tax = rate.toDouble() * amount.toDouble();
+    SqlParams p = purchase::partParams(l);
+    p.insert({{QStringLiteral("rkh"), number},
+              {QStringLiteral("qty"), dec(l.rkqty)},
+              {QStringLiteral("dj"), dec(l.rkdj)},
+              {QStringLiteral("je"), dec(amount)},
+              {QStringLiteral("sl"), dec(rate)},
+              {QStringLiteral("se"), tax},
+              {QStringLiteral("jehs"), amount.toDouble() + tax},
+              {QStringLiteral("xs"), dec(l.prices.xsprice)},
+              {QStringLiteral("pf"), dec(l.prices.pfprice)},
+              {QStringLiteral("ll"), dec(l.prices.llprice)},
+              {QStringLiteral("dl"), dec(l.prices.dlprice)}});
     db.exec(QStringLiteral("insert into rkmx(rk_no,pjcode,parea,pjname,chexi,chexing,units,rkqty,rkdj,rkjine,sl,se,"
                            "rkjine_hs,xsprice,pfprice,llprice,dlprice) values(:rkh,:pjh,:cd,:pjm,:cx,:cxing,:dw,:qty,"
                            ":dj,:je,:sl,:se,:jehs,:xs,:pf,:ll,:dl)"),
-            {{QStringLiteral("rkh"), number},
-             {QStringLiteral("pjh"), l.pjcode.trimmed()},
-             {QStringLiteral("cd"), l.parea.trimmed()},
-             {QStringLiteral("pjm"), l.pjname.trimmed()},
-             {QStringLiteral("cx"), l.chexi.trimmed()},
-             {QStringLiteral("cxing"), l.chexing.trimmed()},
-             {QStringLiteral("dw"), l.units.trimmed()},
-             {QStringLiteral("qty"), dec(l.rkqty)},
-             {QStringLiteral("dj"), dec(l.rkdj)},
-             {QStringLiteral("je"), dec(amount)},
-             {QStringLiteral("sl"), dec(rate)},
-             {QStringLiteral("se"), tax},
-             {QStringLiteral("jehs"), amount.toDouble() + tax},
-             {QStringLiteral("xs"), dec(l.prices.xsprice)},
-             {QStringLiteral("pf"), dec(l.prices.pfprice)},
-             {QStringLiteral("ll"), dec(l.prices.llprice)},
-             {QStringLiteral("dl"), dec(l.prices.dlprice)}});
+            p);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "data/money.h"
 #include "data/outcome.h"
 #include "masterdata/parts.h"
+#include "purchase/purchase_fields.h"
 #include "reports/print_data.h"
 #include "stock/stock_service.h"
 
@@ -34,8 +35,7 @@ struct NewPart {
     QString hplace;   // storage place
 };
 
-struct Line {
-    QString pjcode, pjname, parea, units, chexi, chexing;
+struct Line : purchase::LinePart {
     Decimal rkqty;  // received
     Decimal rkdj;   // unit price without tax
     stock::Prices prices;
@@ -51,11 +51,10 @@ struct Line {
 // into the parts editor.
 parts::PartDraft newPartDraft(const Line& line);
 
-struct Header {
+// The supplier's fields come first; the screen fills them from its party field.
+struct Header : purchase::SupplierFields {
     QString number;  // shown while editing; drawn again at completion
     QDate date;
-    QString gcode;  // the chosen supplier; empty while none is chosen
-    QString gname, glxr, ghandset, qqcode;
     QString remark;
     QString fplb;                    // invoice type; empty while none is chosen
     std::optional<Decimal> taxRate;  // its rate
@@ -107,9 +106,7 @@ inline const QString newSupplierEntry = QStringLiteral("...< 新增供应商 >..
 inline const QString findSupplierEntry = QStringLiteral("...< 查询供应商 >...");
 bool isSupplierCommand(const QString& text);
 
-struct Supplier {
-    QString gcode, gname, glxr, ghandset, qqcode;
-};
+using Supplier = purchase::SupplierFields;
 Supplier supplierFromRow(const QVariantMap& row);
 // The one supplier of exactly this name; a name no supplier has, or several
 // have, is refused with a message saying what to do.

@@ -30,9 +30,7 @@ Decimal Line::amount() const { return Decimal::productRound2e(rkqty, rkdj); }
 
 Totals totals(const Header& header, const QList<Line>& lines) { return stockin::totalsOf(header, lines); }
 
-bool sameLine(const Line& a, const Line& b) {
-    return a.pjcode.trimmed() == b.pjcode.trimmed() && a.parea.trimmed() == b.parea.trimmed() && a.layer == b.layer;
-}
+bool sameLine(const Line& a, const Line& b) { return purchase::samePart(a, b) && a.layer == b.layer; }
 
 QString totalsText(const Totals& t) { return stockin::totalsText(t, QStringLiteral("退库")); }
 
@@ -56,14 +54,8 @@ ListQuery stockSearchQuery(int kfcode) {
 }
 
 LineStart lineStart(const QVariantMap& row, bool costLayers) {
-    auto t = [&](const char* c) { return row.value(QLatin1String(c)).toString().trimmed(); };
     LineStart s;
-    s.line.pjcode = t("pjcode");
-    s.line.pjname = t("pjname");
-    s.line.parea = t("parea");
-    s.line.units = t("units");
-    s.line.chexi = t("chexi");
-    s.line.chexing = t("chexing");
+    static_cast<purchase::LinePart&>(s.line) = purchase::linePartOf(row);
     s.stockQty = row.value(QStringLiteral("qty")).toDouble();
     s.costprice = row.value(QStringLiteral("costprice")).toDouble();
     s.line.rkdj = Decimal::fromVariant(row.value(QStringLiteral("costprice")));
@@ -150,12 +142,7 @@ bool payablesFollow(const Db& db) { return db.scalar(QStringLiteral("select jhyf
 // selling prices left at 0.
 stockin::Line storedLine(const Line& l) {
     stockin::Line s;
-    s.pjcode = l.pjcode;
-    s.pjname = l.pjname;
-    s.parea = l.parea;
-    s.units = l.units;
-    s.chexi = l.chexi;
-    s.chexing = l.chexing;
+    static_cast<purchase::LinePart&>(s) = l;
     s.rkqty = -l.rkqty;
     s.rkdj = l.rkdj;
     return s;

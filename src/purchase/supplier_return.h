@@ -30,8 +30,7 @@ namespace supplierreturn {
 using Header = stockin::Header;
 using Totals = stockin::Totals;
 
-struct Line {
-    QString pjcode, pjname, parea, units, chexi, chexing;
+struct Line : purchase::LinePart {
     Decimal rkqty;  // returned, positive while edited
     Decimal rkdj;   // return price without tax
     // In the cost-layer mode: the cost of the stock row the line was chosen

@@ -90,17 +90,4 @@ ListQuery requisitionQuery() {
 
 bool validRange(const QDate& from, const QDate& to) { return from.isValid() && to.isValid() && from <= to; }
 
-SqlStatement totalStatement(const ListQuery& query, const ListFilterValues& values, const QString& column) {
-    const QString sum = column == QLatin1String("lljine") ? QStringLiteral("lljine") : QStringLiteral("xsjine");
-    const SqlStatement filtered = query.filtered(values);
-    return {QStringLiteral("select coalesce(sum(") + sum + QStringLiteral("),0) from (") + filtered.sql +
-                QStringLiteral(") t"),
-            filtered.params};
-}
-
-Decimal totalAmount(const Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column) {
-    const SqlStatement total = totalStatement(query, values, column);
-    return Decimal::fromVariant(db.scalar(total.sql, total.params));
-}
-
 }  // namespace salesquery

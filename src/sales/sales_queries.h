@@ -1,16 +1,16 @@
 #pragma once
 // The sales and requisition queries: one row per document line with its
 // header, filtered by warehouse, document, customer, people, part and a date
-// range (both ends included, the date part of the stored date compared), with
-// the count and the total amount of the rows found. A line with a negative
-// quantity belongs to a return. Neither query writes anything.
+// range (both ends included, the date part of the stored date compared). A
+// line with a negative quantity belongs to a return. The count and the total
+// amount of the rows found are the screens' totals line (querytotals::sums
+// over the amount column). Neither query writes anything.
 //
 // The requisition side reads pjllmx/pjllmxsum; it lists nothing until
 // requisitions are posted.
 
 #include "app/list_query.h"
 #include "data/database.h"
-#include "data/money.h"
 
 #include <QDate>
 
@@ -28,10 +28,5 @@ ListQuery requisitionQuery();
 // The dates must both be given and the start not after the end.
 bool validRange(const QDate& from, const QDate& to);
 inline const QString missingRange = QStringLiteral("请选择要查询的日期段。");
-
-// The sum of the amount column (xsjine / lljine) over the filtered rows.
-Decimal totalAmount(const Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column);
-// The statement of that sum on its own.
-SqlStatement totalStatement(const ListQuery& query, const ListFilterValues& values, const QString& column);
 
 }  // namespace salesquery

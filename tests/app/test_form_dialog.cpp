@@ -42,6 +42,7 @@ public:
 struct Contact {
     QString name, phone;
     QString kind = QStringLiteral("客户");
+    QDate since{};
 };
 
 }  // namespace
@@ -142,6 +143,39 @@ private slots:
             {{QStringLiteral("lb"), QStringLiteral("edtlb"), QStringLiteral("类别：")}, nullptr, QStringLiteral("lb")}};
         const Contact c{QStringLiteral(" 王五 "), QStringLiteral(" 123 ")};
         QCOMPARE(paramsOf(fields, c), (SqlParams{{QStringLiteral("xm"), QStringLiteral("王五")}}));
+    }
+
+    // A Date row fills a date member from "yyyy-MM-dd" (anything else leaves
+    // it empty) and binds it as a date, or as null when it is empty.
+    void datesFromTheTable_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("a date") << "2024-07-15" << QDate(2024, 7, 15);
+        QTest::newRow("blanks around it") << " 2024-07-15 " << QDate(2024, 7, 15);
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("no such month") << "2024-13-01" << QDate();
+        QTest::newRow("another format") << "15/07/2024" << QDate();
+    }
+    void datesFromTheTable() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        const QList<DraftField<Contact>> fields{
+            {{QStringLiteral("lxr"), QStringLiteral("edtlxr"), QStringLiteral("联系人：")},
+             &Contact::name,
+             QStringLiteral("xm")},
+            {{QStringLiteral("rq"), QStringLiteral("derq"), QStringLiteral("日期："), FieldRule::Date},
+             nullptr,
+             QStringLiteral("rq"),
+             &Contact::since}};
+        const Contact c = draftOf(fields, [&](const QString& column) {
+            return column == QLatin1String("rq") ? typed : QStringLiteral("王五");
+        });
+        QCOMPARE(c.since, date);
+        QCOMPARE(c.name, QStringLiteral("王五"));
+        const SqlParams params = paramsOf(fields, c);
+        QCOMPARE(params.value(QStringLiteral("xm")), QVariant(QStringLiteral("王五")));
+        QVERIFY(params.contains(QStringLiteral("rq")));
+        QCOMPARE(params.value(QStringLiteral("rq")), date.isValid() ? QVariant(date) : QVariant());
     }
 };
 

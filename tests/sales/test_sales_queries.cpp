@@ -2,10 +2,19 @@
 // the date part of the stored date, warehouse and text filters, the total
 // amount of a sale and its return, and the requisition side.
 
+#include "app/query_totals.h"
 #include "sales/sales_queries.h"
 #include "support/test_support.h"
 
 namespace {
+
+// The amount the screen's totals line shows: the sum over the filtered rows
+// as the line's own statement reads it.
+Decimal totalAmount(const Db& db, const ListQuery& query, const ListFilterValues& values, const QString& column) {
+    const SqlStatement total =
+        querytotals::statement(query, values, {{column, QStringLiteral("总金额"), QStringLiteral(" 元")}});
+    return db.select(total.sql, total.params).decimal(0, QStringLiteral("s0"));
+}
 
 void line(Db& db, const QString& number, const QString& date, double qty, int kfcode,
           const QString& customer = QStringLiteral("张三")) {
@@ -92,7 +101,7 @@ private slots:
         const ListQuery q = salesquery::salesQuery();
         const SqlStatement s = q.filtered(values);
         QCOMPARE(world.db().select(s.sql, s.params).rowCount(), rows);
-        QCOMPARE(salesquery::totalAmount(world.db(), q, values, QStringLiteral("xsjine")), *Decimal::parse(total));
+        QCOMPARE(totalAmount(world.db(), q, values, QStringLiteral("xsjine")), *Decimal::parse(total));
     }
 
     void validRange_data() {
@@ -117,7 +126,7 @@ private slots:
         const ListFilterValues values{{QStringLiteral("derq1"), QVariantList{QDate(2024, 7, 1), QDate(2024, 7, 31)}}};
         SqlStatement s = q.filtered(values);
         QCOMPARE(world.db().select(s.sql, s.params).rowCount(), 0);
-        QCOMPARE(salesquery::totalAmount(world.db(), q, values, QStringLiteral("lljine")), Decimal());
+        QCOMPARE(totalAmount(world.db(), q, values, QStringLiteral("lljine")), Decimal());
         for (const auto& [number, qty] : {std::pair{"LL2024070001", 3.0}, std::pair{"LL2024070002", -1.0}}) {
             insertRow(world.db(), QStringLiteral("pjllmxsum"),
                       {{QStringLiteral("ll_no"), QLatin1String(number)},
@@ -134,7 +143,7 @@ private slots:
         }
         s = q.filtered(values);
         QCOMPARE(world.db().select(s.sql, s.params).rowCount(), 2);
-        QCOMPARE(salesquery::totalAmount(world.db(), q, values, QStringLiteral("lljine")), Decimal::fromInt(8));
+        QCOMPARE(totalAmount(world.db(), q, values, QStringLiteral("lljine")), Decimal::fromInt(8));
         ListFilterValues plate = values;
         plate.insert(QStringLiteral("edtcph"), QStringLiteral("A123"));
         s = q.filtered(plate);

@@ -55,13 +55,6 @@ void setDateText(QDateEdit* edit, const QVariant& value) {
 
 QDate dateOf(const QDateEdit* edit) { return vehicles::dateFieldValue(edit->text(), edit->date()); }
 
-const char* const ownerFields[][3] = {
-    // object name, caption, customer column
-    {"edtkhmc", "客户名称：", "khmc"},  {"edtyb", "邮编：", "kpostalcode"}, {"edtkhdz", "客户地址：", "kaddress"},
-    {"edtdw", "单位/联系人：", "lxr1"}, {"edtdh", "电话：", "lxphone1"},    {"edtsj", "客户手机：", "handset1"},
-    {"edtbz", "备注：", "khremark"},
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- editor
@@ -69,31 +62,24 @@ const char* const ownerFields[][3] = {
 VehicleEditor::VehicleEditor(QWidget* parent) : RecordEditor(parent) {
     setObjectName(QStringLiteral("TGX_carbjFrm"));
     setWindowTitle(QStringLiteral("车辆信息编辑"));
-    addText(QStringLiteral("edtcp"), QStringLiteral("车牌号："), QStringLiteral("cpcode"));
-    addText(QStringLiteral("edtvin"), QStringLiteral("VIN码："), QStringLiteral("vincode"));
-    addText(QStringLiteral("edtfdj"), QStringLiteral("发动机号："), QStringLiteral("fdjcode"));
-    m_brand = addChoice(QStringLiteral("cbpp"), QStringLiteral("品牌："), QStringLiteral("pinpai"), {}, {});
-    m_brand->setEditable(true);
-    m_model = addChoice(QStringLiteral("cbcx"), QStringLiteral("车型："), QStringLiteral("model"), {}, {});
-    m_model->setEditable(true);
-    addText(QStringLiteral("edtys"), QStringLiteral("外形颜色："), QStringLiteral("wxcolor"));
-    QLineEdit* mileage = addText(QStringLiteral("edtlc"), QStringLiteral("行驶里程："), QStringLiteral("mileage"));
-    addText(QStringLiteral("edtccbh"), QStringLiteral("出厂编号："), QStringLiteral("cccode"));
-    m_ccDate = makeDateEdit(this, QStringLiteral("deccrq"));
-    form()->addRow(QStringLiteral("出厂日期："), m_ccDate);
-    addText(QStringLiteral("edtsjxm"), QStringLiteral("司机姓名："), QStringLiteral("motorman"));
-    addText(QStringLiteral("edtzjh"), QStringLiteral("证件号码："), QStringLiteral("papercode"));
-    m_checkDate = makeDateEdit(this, QStringLiteral("dedjrq"));
-    form()->addRow(QStringLiteral("登记日期："), m_checkDate);
-    QLineEdit* firstService = addText(QStringLiteral("edtsblc"), QStringLiteral("首保里程："), QStringLiteral("sbmi"));
-    m_sbDate = makeDateEdit(this, QStringLiteral("desbrq"));
-    form()->addRow(QStringLiteral("首保日期："), m_sbDate);
-    for (QDateEdit* d : {m_ccDate, m_checkDate, m_sbDate})
-        d->installEventFilter(this);
+    for (const DraftField<vehicles::VehicleDraft>& f : vehicles::fields()) {
+        if (f.rule != FieldRule::Date) {
+            addField(f);
+            continue;
+        }
+        QDateEdit* date = makeDateEdit(this, f.objectName);
+        date->installEventFilter(this);
+        form()->addRow(f.caption, date);
+        m_dates.insert(f.column, date);
+    }
+    m_brand = qobject_cast<QComboBox*>(field(QStringLiteral("pinpai")));
+    m_model = qobject_cast<QComboBox*>(field(QStringLiteral("model")));
+    for (QComboBox* box : {m_brand, m_model})
+        box->setEditable(true);
     // A reading typed with a unit ("35000km") reaches the save, which names
     // the field and refuses it; an emptied field shows 0 again on leaving
     // (not at once, which would put a 0 in front of what is typed next).
-    for (QLineEdit* e : {mileage, firstService}) {
+    for (QLineEdit* e : {textField(QStringLiteral("mileage")), textField(QStringLiteral("sbmi"))}) {
         e->setText(QStringLiteral("0"));
         e->setMaxLength(20);
         connect(e, &QLineEdit::editingFinished, e, [e] {
@@ -104,20 +90,23 @@ VehicleEditor::VehicleEditor(QWidget* parent) : RecordEditor(parent) {
 
     auto* group = new QGroupBox(QStringLiteral("车辆所属用户"), this);
     auto* ownerForm = new QFormLayout(group);
-    m_ownerCode = new QLabel(group);
-    m_ownerCode->setObjectName(QStringLiteral("edtkhh"));
-    ownerForm->addRow(QStringLiteral("客户编号："), m_ownerCode);
-    for (const auto& f : ownerFields) {
-        auto* edit = new QLineEdit(group);
-        edit->setObjectName(QString::fromLatin1(f[0]));
-        edit->installEventFilter(this);
-        ownerForm->addRow(QString::fromUtf8(f[1]), edit);
+    for (const DraftField<vehicles::OwnerDraft>& f : vehicles::ownerFields()) {
+        QWidget* entry = nullptr;
+        if (f.rule == FieldRule::ReadOnly) {
+            entry = m_ownerCode = new QLabel(group);
+        } else {
+            entry = new QLineEdit(group);
+            entry->installEventFilter(this);
+        }
+        entry->setObjectName(f.objectName);
+        ownerForm->addRow(f.caption, entry);
+        m_owner.insert(f.column, entry);
     }
     m_ownerState = new QLabel(QStringLiteral("状态：查询"), group);
     m_ownerState->setObjectName(QStringLiteral("labkhzt"));
     ownerForm->addRow(m_ownerState);
     static_cast<QVBoxLayout*>(layout())->addWidget(group);
-    connect(ownerEdit(QStringLiteral("edtkhmc")), &QLineEdit::editingFinished, this, [this] { lookupOwner(); });
+    connect(ownerEdit(QStringLiteral("khmc")), &QLineEdit::editingFinished, this, [this] { lookupOwner(); });
 
     auto* extra = new QHBoxLayout;
     m_add = new QPushButton(QStringLiteral("增加"), this);
@@ -139,7 +128,22 @@ VehicleEditor::VehicleEditor(QWidget* parent) : RecordEditor(parent) {
     connect(m_replate, &QPushButton::clicked, this, [this] { changePlate(); });
 }
 
-QLineEdit* VehicleEditor::ownerEdit(const QString& name) const { return findChild<QLineEdit*>(name); }
+QLineEdit* VehicleEditor::ownerEdit(const QString& column) const {
+    return qobject_cast<QLineEdit*>(m_owner.value(column));
+}
+
+QString VehicleEditor::ownerText(const QString& column) const {
+    if (const QLineEdit* edit = ownerEdit(column))
+        return edit->text();
+    return m_ownerCode->text();
+}
+
+void VehicleEditor::setOwnerText(const QString& column, const QString& text) {
+    if (QLineEdit* edit = ownerEdit(column))
+        edit->setText(text);
+    else
+        m_ownerCode->setText(text);
+}
 
 void VehicleEditor::setMode(Mode mode) {
     m_mode = mode;
@@ -154,45 +158,26 @@ void VehicleEditor::setOwnerState(bool isNew) {
 }
 
 void VehicleEditor::fillOwner(const QVariantMap& c) {
-    m_ownerCode->setText(c.value(QStringLiteral("khcode")).toString().trimmed());
-    for (const auto& f : ownerFields)
-        ownerEdit(QString::fromLatin1(f[0]))->setText(c.value(QString::fromLatin1(f[2])).toString().trimmed());
-    m_lookedUpName = ownerEdit(QStringLiteral("edtkhmc"))->text();
+    for (const FormField& f : vehicles::ownerFields())
+        setOwnerText(f.column, c.value(f.column).toString().trimmed());
+    m_lookedUpName = ownerText(QStringLiteral("khmc"));
 }
 
 void VehicleEditor::setRecord(const QVariantMap& row) {
     RecordEditor::setRecord(row);
-    setDateText(m_ccDate, row.value(QStringLiteral("cc_date")));
-    setDateText(m_checkDate, row.value(QStringLiteral("check_date")));
-    setDateText(m_sbDate, row.value(QStringLiteral("sb_date")));
+    for (auto it = m_dates.constBegin(); it != m_dates.constEnd(); ++it)
+        setDateText(it.value(), row.value(it.key()));
     fillOwner(row);
     setOwnerState(false);
 }
 
 vehicles::VehicleDraft VehicleEditor::draft() const {
-    vehicles::VehicleDraft d;
-    d.cpcode = value(QStringLiteral("cpcode"));
-    d.vincode = value(QStringLiteral("vincode"));
-    d.fdjcode = value(QStringLiteral("fdjcode"));
-    d.pinpai = m_brand->currentText();
-    d.model = m_model->currentText();
-    d.wxcolor = value(QStringLiteral("wxcolor"));
-    d.mileage = value(QStringLiteral("mileage"));
-    d.cccode = value(QStringLiteral("cccode"));
-    d.ccDate = dateOf(m_ccDate);
-    d.motorman = value(QStringLiteral("motorman"));
-    d.papercode = value(QStringLiteral("papercode"));
-    d.checkDate = dateOf(m_checkDate);
-    d.sbmi = value(QStringLiteral("sbmi"));
-    d.sbDate = dateOf(m_sbDate);
-    d.owner.khcode = m_ownerCode->text();
-    d.owner.khmc = ownerEdit(QStringLiteral("edtkhmc"))->text();
-    d.owner.kpostalcode = ownerEdit(QStringLiteral("edtyb"))->text();
-    d.owner.kaddress = ownerEdit(QStringLiteral("edtkhdz"))->text();
-    d.owner.lxr1 = ownerEdit(QStringLiteral("edtdw"))->text();
-    d.owner.lxphone1 = ownerEdit(QStringLiteral("edtdh"))->text();
-    d.owner.handset1 = ownerEdit(QStringLiteral("edtsj"))->text();
-    d.owner.khremark = ownerEdit(QStringLiteral("edtbz"))->text();
+    vehicles::VehicleDraft d = draftOf(vehicles::fields(), [this](const QString& column) {
+        if (const QDateEdit* date = m_dates.value(column))
+            return dateOf(date).toString(QStringLiteral("yyyy-MM-dd"));
+        return value(column);
+    });
+    d.owner = draftOf(vehicles::ownerFields(), [this](const QString& column) { return ownerText(column); });
     d.owner.isNew = m_ownerNew;
     return d;
 }
@@ -216,12 +201,11 @@ void VehicleEditor::resetForm() {
     clearFields();
     m_brand->setEditText(QString());
     m_model->setEditText(QString());
-    for (QDateEdit* d : {m_ccDate, m_sbDate})
+    for (QDateEdit* d : std::as_const(m_dates))
         d->setDate(emptyDate);
-    m_checkDate->setDate(seams::clock().now().date());
-    m_ownerCode->clear();
-    for (const auto& f : ownerFields)
-        ownerEdit(QString::fromLatin1(f[0]))->clear();
+    m_dates.value(QStringLiteral("check_date"))->setDate(seams::clock().now().date());
+    for (const FormField& f : vehicles::ownerFields())
+        setOwnerText(f.column, {});
     m_lookedUpName.clear();
     textField(QStringLiteral("mileage"))->setText(QStringLiteral("0"));
     textField(QStringLiteral("sbmi"))->setText(QStringLiteral("0"));
@@ -256,7 +240,7 @@ void VehicleEditor::prepare() {
 void VehicleEditor::addClicked() {
     if (!checkLengths())
         return;
-    ownerEdit(QStringLiteral("edtbz"))->setFocus();
+    ownerEdit(QStringLiteral("khremark"))->setFocus();
     lookupOwner();
     const vehicles::VehicleDraft d = draft();
     const Outcome out = vehicles::addVehicle(dm(), d);
@@ -279,7 +263,7 @@ void VehicleEditor::addClicked() {
 }
 
 bool VehicleEditor::save() {
-    ownerEdit(QStringLiteral("edtbz"))->setFocus();
+    ownerEdit(QStringLiteral("khremark"))->setFocus();
     lookupOwner();
     const vehicles::VehicleDraft d = draft();
     const bool fromRepairOrder = m_mode == Mode::RepairOrderEdit;
@@ -298,7 +282,7 @@ bool VehicleEditor::save() {
 }
 
 void VehicleEditor::lookupOwner() {
-    const QString name = ownerEdit(QStringLiteral("edtkhmc"))->text().trimmed();
+    const QString name = ownerEdit(QStringLiteral("khmc"))->text().trimmed();
     // Only a name changed since the owner was last found or filled is looked up.
     if (name.isEmpty() || name == m_lookedUpName.trimmed())
         return;
@@ -316,7 +300,7 @@ void VehicleEditor::lookupOwner() {
     case vehicles::OwnerMatch::Many: pickOwner(name); break;
     }
     if (!m_ownerNew)
-        ownerEdit(QStringLiteral("edtsj"))->setFocus();
+        ownerEdit(QStringLiteral("handset1"))->setFocus();
 }
 
 void VehicleEditor::pickOwner(const QString& searchText) {
@@ -346,14 +330,14 @@ void VehicleEditor::changePlate() {
 }
 
 bool VehicleEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == m_ccDate || watched == m_checkDate || watched == m_sbDate)) {
-        auto* date = static_cast<QDateEdit*>(watched);
+    auto* date = qobject_cast<QDateEdit*>(watched);
+    if (event->type() == QEvent::KeyPress && date && m_dates.values().contains(date)) {
         if (clearsDate(date, static_cast<QKeyEvent*>(event))) {
             date->setDate(emptyDate);
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched == ownerEdit(QStringLiteral("edtkhmc"))) {
+    if (event->type() == QEvent::KeyPress && watched == ownerEdit(QStringLiteral("khmc"))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             lookupOwner();

@@ -7,6 +7,7 @@
 #include "app/ui/record_editor.h"
 #include "masterdata/vehicles.h"
 
+#include <QMap>
 #include <functional>
 
 class QComboBox;
@@ -56,7 +57,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* ownerEdit(const QString& name) const;
+    // The owner's entry of a column of vehicles::ownerFields() (null for
+    // the code, a label), and the text of any of them.
+    QLineEdit* ownerEdit(const QString& column) const;
+    QString ownerText(const QString& column) const;
+    void setOwnerText(const QString& column, const QString& text);
     void setOwnerState(bool isNew);
     void fillOwner(const QVariantMap& customer);
     void resetForm();
@@ -65,10 +70,9 @@ private:
 
     QComboBox* m_brand;
     QComboBox* m_model;
-    QDateEdit* m_ccDate = nullptr;
-    QDateEdit* m_checkDate = nullptr;
-    QDateEdit* m_sbDate = nullptr;
-    QLabel* m_ownerCode;
+    QMap<QString, QDateEdit*> m_dates;  // by column: cc_date, check_date, sb_date
+    QMap<QString, QWidget*> m_owner;    // by column
+    QLabel* m_ownerCode = nullptr;
     QLabel* m_ownerState;
     QPushButton* m_add;
     QPushButton* m_pick;

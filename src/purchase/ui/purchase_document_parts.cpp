@@ -19,13 +19,7 @@ void chooseInvoiceType(stockin::Header& h, const QString& type) {
     h.fplb = h.taxRate ? type : QString();
 }
 
-void storeSupplier(stockin::Header& h, const Party& p) {
-    h.gcode = p.code;
-    h.gname = p.name;
-    h.glxr = p.contact;
-    h.ghandset = p.phone;
-    h.qqcode = p.qq;
-}
+void storeSupplier(purchase::SupplierFields& h, const Party& p) { h = {p.code, p.name, p.contact, p.phone, p.qq}; }
 
 ElidedComboBox* headerList(QWidget* parent, const char* name) {
     auto* box = new ElidedComboBox(parent, 9);

@@ -20,8 +20,9 @@ namespace purchaseui {
 stockin::Header freshHeader();
 // The invoice type with its rate; a type without a rate chooses none.
 void chooseInvoiceType(stockin::Header& header, const QString& type);
-// The chosen supplier (or nobody) into the header.
-void storeSupplier(stockin::Header& header, const Party& party);
+// The chosen supplier (or nobody) into a purchasing header (a stock-in's,
+// a return's, an order's).
+void storeSupplier(purchase::SupplierFields& header, const Party& party);
 
 // The warehouse of the name (code and name) into the header; none when no
 // warehouse has the name.

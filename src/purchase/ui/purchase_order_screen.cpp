@@ -16,6 +16,7 @@
 #include "masterdata/lookups.h"
 #include "masterdata/parts.h"
 #include "masterdata/ui/part_screens.h"
+#include "purchase/ui/purchase_document_parts.h"
 #include "purchase/ui/supplier_picker.h"
 #include "reports/ui/document_printer.h"
 
@@ -34,14 +35,6 @@ namespace {
 
 using H = purchaseorder::Header;
 using L = purchaseorder::Line;
-
-void storeSupplier(H& h, const Party& p) {
-    h.gcode = p.code;
-    h.gname = p.name;
-    h.glxr = p.contact;
-    h.ghandset = p.phone;
-    h.qqcode = p.qq;
-}
 
 QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
 
@@ -99,7 +92,7 @@ PurchaseOrderScreen::PurchaseOrderScreen(QWidget* parent) : DocumentScreen(paren
     addHeaderField(0, 4, QStringLiteral("手  机："), m_supplier->phone());
     headerGrid()->addWidget(m_supplier->makeContactButton(), 0, 6);
     addHeaderField(1, 4, QStringLiteral("采购单号："), number);
-    bindParty(m_doc, m_supplier, storeSupplier);
+    bindParty(m_doc, m_supplier, purchaseui::storeSupplier);
     bindShown(m_doc, number, [](const H& h) { return h.number; });
 
     // ---- where the parts are listed from
@@ -313,8 +306,8 @@ PurchaseOrderLineEditor::PurchaseOrderLineEditor(QWidget* parent) : RecordEditor
 
 void PurchaseOrderLineEditor::setPart(const QVariantMap& row) {
     m_line = purchaseorder::lineFromPart(row);
-    for (const char* column : {"pjcode", "pjname", "parea", "units", "chexi", "chexing", "pinpai"})
-        setValue(QLatin1String(column), row.value(QLatin1String(column)).toString().trimmed());
+    setRecord(purchase::columnsOf(m_line));
+    setValue(QStringLiteral("pinpai"), m_line.pinpai);
     for (const char* column : {"sastock", "qty", "mbzsl"})
         setValue(QLatin1String(column), numberText(row.value(QLatin1String(column)).toDouble()));
     setValue(QStringLiteral("cgqty"), QStringLiteral("0"));

@@ -51,12 +51,7 @@ StockInLineEditor::StockInLineEditor(QWidget* parent) : RecordEditor(parent) {
 void StockInLineEditor::setOpening(const stockin::LineStart& opening, const QString& warehouse) {
     m_opening = opening;
     const stockin::Line& l = opening.line;
-    setValue(QStringLiteral("chexi"), l.chexi);
-    setValue(QStringLiteral("chexing"), l.chexing);
-    setValue(QStringLiteral("pjcode"), l.pjcode);
-    setValue(QStringLiteral("pjname"), l.pjname);
-    setValue(QStringLiteral("parea"), l.parea);
-    setValue(QStringLiteral("units"), l.units);
+    setRecord(purchase::columnsOf(l));
     setValue(QStringLiteral("qty"), numberText(opening.stockQty));
     setValue(QStringLiteral("tongyong"), opening.tongyong);
     setValue(QStringLiteral("kfname"), warehouse);

@@ -49,9 +49,7 @@ SupplierReturnLineEditor::SupplierReturnLineEditor(QWidget* parent) : RecordEdit
 void SupplierReturnLineEditor::setOpening(const supplierreturn::LineStart& opening) {
     m_opening = opening;
     const supplierreturn::Line& l = opening.line;
-    setValue(QStringLiteral("pjcode"), l.pjcode);
-    setValue(QStringLiteral("pjname"), l.pjname);
-    setValue(QStringLiteral("parea"), l.parea);
+    setRecord(purchase::columnsOf(l));
     setValue(QStringLiteral("wdprice"), opening.wdprice);
     setValue(QStringLiteral("qty"), numberText(opening.stockQty));
     setValue(QStringLiteral("costprice"), numberText(opening.costprice));
