@@ -2,9 +2,6 @@
 
 #include "data/sql_raw.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <sqlite3.h>
 
 #include <optional>
@@ -12,7 +9,11 @@
 struct RowInserter::Engine {
     sqlite3* handle = nullptr;
     sqlite3_stmt* statement = nullptr;
-    std::optional<QSqlQuery> query;  // the server's path
+    // The server's path: the connection's own prepared statement, with a
+    // named value per column.
+    std::optional<Db> server;
+    QString named;
+    QStringList names;
 
     ~Engine() {
         if (statement)
@@ -39,9 +40,13 @@ RowInserter::RowInserter(const Db& db, const QString& table, const QStringList& 
             throw SqlError(m_statement, QString::fromUtf8(sqlite3_errmsg(m_engine->handle)));
         return;
     }
-    m_engine->query.emplace(db.connection());
-    if (!m_engine->query->prepare(m_statement))
-        throw SqlError(m_statement, m_engine->query->lastError().text());
+    m_engine->server.emplace(db);
+    QStringList named;
+    for (int i = 0; i < columns.size(); ++i) {
+        m_engine->names << QStringLiteral("v%1").arg(i);
+        named << QLatin1Char(':') + m_engine->names.last();
+    }
+    m_engine->named = QStringLiteral("insert into %1(%2) values(%3)").arg(table, columns.join(u','), named.join(u','));
 }
 
 RowInserter::~RowInserter() = default;
@@ -60,9 +65,8 @@ void RowInserter::insert(const QVariantList& values) {
             throw SqlError(m_statement, QString::fromUtf8(sqlite3_errmsg(m_engine->handle)));
         return;
     }
-    QSqlQuery& query = *m_engine->query;
+    SqlParams params;
     for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, sqlraw::bindable(values.at(i)));
-    if (!query.exec())
-        throw SqlError(m_statement, query.lastError().text());
+        params.insert(m_engine->names.at(i), values.at(i));
+    m_engine->server->exec(m_engine->named, params);
 }

@@ -2,7 +2,7 @@
 // RowInserter: many rows into one table inside one posting (an import of a
 // whole sheet). The insert is prepared once and every row's values are
 // bound by position, in the order of the columns: on SQLite on the engine's
-// own handle, on the server through one prepared driver query. A failing
+// own handle, on the server through the connection's prepared statements. A failing
 // row throws SqlError, so the posting around it rolls everything back.
 
 #include "data/sql.h"

@@ -157,36 +157,6 @@ bool changesSchema(const QString& statement) {
 
 }  // namespace
 
-QString ServerStatements::numbered(const QString& statement, QStringList* names) {
-    const QString text = inDialect(statement, Engine::PostgreSQL);
-    QString out;
-    out.reserve(text.size() + 8);
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out += c;
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-            quote = c;
-        qsizetype j = i + 1;
-        if (c == QLatin1Char(':') && !(i > 0 && (text[i - 1] == QLatin1Char(':') || text[i - 1].isLetterOrNumber())))
-            while (j < text.size() && (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_')))
-                ++j;
-        if (j == i + 1) {
-            out += c;
-            continue;
-        }
-        names->append(text.mid(i + 1, j - i - 1));
-        out += QLatin1Char('$') + QString::number(names->size());
-        i = j - 1;
-    }
-    return out;
-}
-
 void ServerStatements::clear() {
     if (m_prepared.empty())
         return;
@@ -205,7 +175,7 @@ ServerStatements::Prepared& ServerStatements::prepared(const QString& statement)
     if (m_prepared.size() >= kept)
         clear();
     Prepared p;
-    const QByteArray text = numbered(statement, &p.names).toUtf8();
+    const QByteArray text = sqlraw::rewritten(statement, Engine::PostgreSQL, &p.names).toUtf8();
     p.name = nextName();
     const Result made(PQprepare(m_handle, p.name.constData(), text.constData(), 0, nullptr));
     if (!succeeded(made.get()))
@@ -226,7 +196,7 @@ int ServerStatements::run(const QString& statement, const SqlParams& params,
     auto found = m_prepared.find(statement);
     if (found == m_prepared.end() && params.isEmpty()) {
         QStringList names;
-        numbered(statement, &names);
+        sqlraw::rewritten(statement, Engine::PostgreSQL, &names);
         if (names.isEmpty()) {
             // A schema change, a setting or a statement of the program's own
             // without values runs as it is, as the driver ran it.

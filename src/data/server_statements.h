@@ -37,11 +37,6 @@ public:
     // is gone) is what the destructor does.
     void clear();
 
-    // The statement as the server prepares it: "like" as "ilike", every
-    // ":name" outside quoted text as "$n" (a number per occurrence); `names`
-    // receives the name at each number.
-    static QString numbered(const QString& statement, QStringList* names);
-
 private:
     struct Prepared {
         QByteArray name;

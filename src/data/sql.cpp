@@ -78,28 +78,7 @@ QVariant valueAt(const QSqlQuery& query, int column) { return query.isNull(colum
 // statement taken again from the cache can be checked for a value per name.
 QStringList placeholdersOf(const QString& statement) {
     QStringList names;
-    QChar quote;
-    for (qsizetype i = 0; i < statement.size(); ++i) {
-        const QChar c = statement[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            continue;
-        }
-        if (c != QLatin1Char(':') ||
-            (i > 0 && (statement[i - 1] == QLatin1Char(':') || statement[i - 1].isLetterOrNumber())))
-            continue;
-        qsizetype j = i + 1;
-        while (j < statement.size() && (statement[j].isLetterOrNumber() || statement[j] == QLatin1Char('_')))
-            ++j;
-        if (j > i + 1)
-            names << statement.mid(i + 1, j - i - 1);
-        i = j - 1;
-    }
+    sqlraw::rewritten(statement, Engine::SQLite, &names);
     return names;
 }
 
@@ -171,8 +150,17 @@ QString Db::rowKeyCondition() const {
 }
 
 QString inDialect(const QString& statement, Engine engine) {
-    if (engine != Engine::PostgreSQL)
-        return statement;
+    return engine == Engine::PostgreSQL ? sqlraw::rewritten(statement, engine, nullptr) : statement;
+}
+
+namespace sqlraw {
+
+namespace {
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+}  // namespace
+
+QString rewritten(const QString& statement, Engine engine, QStringList* names) {
+    const bool server = engine == Engine::PostgreSQL;
     QString out;
     out.reserve(statement.size() + 16);
     QChar quote;
@@ -189,18 +177,30 @@ QString inDialect(const QString& statement, Engine engine) {
             out += c;
             continue;
         }
-        const bool wordStart = i == 0 || !(statement[i - 1].isLetterOrNumber() || statement[i - 1] == QLatin1Char('_'));
-        if (wordStart && statement.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0 &&
-            (i + 4 == statement.size() ||
-             !(statement[i + 4].isLetterOrNumber() || statement[i + 4] == QLatin1Char('_')))) {
+        const bool wordStart = i == 0 || !isWordChar(statement[i - 1]);
+        if (server && wordStart && statement.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0 &&
+            (i + 4 == statement.size() || !isWordChar(statement[i + 4]))) {
             out += QLatin1String("ilike");
             i += 3;
             continue;
         }
-        out += c;
+        qsizetype end = i + 1;
+        if (names && c == QLatin1Char(':') &&
+            !(i > 0 && (statement[i - 1] == QLatin1Char(':') || statement[i - 1].isLetterOrNumber())))
+            while (end < statement.size() && isWordChar(statement[end]))
+                ++end;
+        if (end == i + 1) {
+            out += c;
+            continue;
+        }
+        names->append(statement.mid(i + 1, end - i - 1));
+        out += server ? QLatin1Char('$') + QString::number(names->size()) : statement.mid(i, end - i);
+        i = end - 1;
     }
     return out;
 }
+
+}  // namespace sqlraw
 
 PreparedQuery Db::prepare(const QString& statement, const SqlParams& params, bool reuse) const {
     PreparedQuery prepared;
