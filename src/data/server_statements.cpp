@@ -150,6 +150,13 @@ QString firstWord(const QString& statement) {
     return t.left(end).toLower();
 }
 
+// A statement that reads or writes rows, which the server prepares.
+bool readsOrWritesRows(const QString& statement) {
+    static const QStringList words{QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"),
+                                   QStringLiteral("delete"), QStringLiteral("with")};
+    return words.contains(firstWord(statement));
+}
+
 bool changesSchema(const QString& statement) {
     const QString word = firstWord(statement);
     return word == QLatin1String("create") || word == QLatin1String("alter") || word == QLatin1String("drop");
@@ -194,19 +201,15 @@ int ServerStatements::run(const QString& statement, const SqlParams& params,
                           const std::function<void(const QStringList&)>& columns,
                           const std::function<bool(const QVariantList&)>& row) {
     auto found = m_prepared.find(statement);
-    if (found == m_prepared.end() && params.isEmpty()) {
-        QStringList names;
-        sqlraw::rewritten(statement, Engine::PostgreSQL, &names);
-        if (names.isEmpty()) {
-            // A schema change, a setting or a statement of the program's own
-            // without values runs as it is, as the driver ran it.
-            const Result r(PQexec(m_handle, inDialect(statement, Engine::PostgreSQL).toUtf8().constData()));
-            if (!succeeded(r.get()))
-                throw SqlError(statement, errorOf(m_handle, r.get()));
-            if (changesSchema(statement))
-                clear();
-            return fetch(r.get(), columns, row);
-        }
+    if (found == m_prepared.end() && params.isEmpty() && !readsOrWritesRows(statement)) {
+        // A schema change, a transaction's begin and end, or a setting runs
+        // as it is, as the driver ran it.
+        const Result r(PQexec(m_handle, inDialect(statement, Engine::PostgreSQL).toUtf8().constData()));
+        if (!succeeded(r.get()))
+            throw SqlError(statement, errorOf(m_handle, r.get()));
+        if (changesSchema(statement))
+            clear();
+        return fetch(r.get(), columns, row);
     }
     const Prepared& p = found != m_prepared.end() ? found->second : prepared(statement);
     const int count = int(p.names.size());

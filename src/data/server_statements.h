@@ -26,10 +26,11 @@ public:
     // Runs the statement with its values; `columns` (when given) receives
     // the column names first, `row` every row (false stops). Gives the
     // number of rows the statement changed. A placeholder without a value
-    // and every server error throw SqlError. A statement with placeholders
-    // stays prepared for the next run; one without runs as it is (a schema
-    // change, a setting), and a schema change lets every prepared statement
-    // go, since a statement prepared before it may no longer fit the tables.
+    // and every server error throw SqlError. A statement that reads or
+    // writes rows stays prepared for the next run; any other runs as it is
+    // (a schema change, a transaction's begin or end, a setting), and a
+    // schema change lets every prepared statement go, since a statement
+    // prepared before it may no longer fit the tables.
     int run(const QString& statement, const SqlParams& params, const std::function<void(const QStringList&)>& columns,
             const std::function<bool(const QVariantList&)>& row);
     // Frees every prepared statement on the server (before the connection
