@@ -98,11 +98,14 @@ struct Program {
     QuietPrompter prompter;
     FixedFile files;
     NoDesktop shell;
-    explicit Program(const Shop& shop) {
+    // Without openData the database stays closed, as it is when the program
+    // starts: the start-up opens it itself.
+    explicit Program(const Shop& shop, bool openData = true) {
         if (shop.engine == Engine::SQLite)
             programfolder::set(shop.folder);
-        openShop(shop, db);
-        if (shop.engine == Engine::SQLite && qEnvironmentVariableIsSet("GARAGE_BENCH_TRACE"))
+        if (openData)
+            openShop(shop, db);
+        if (openData && shop.engine == Engine::SQLite && qEnvironmentVariableIsSet("GARAGE_BENCH_TRACE"))
             sqlite3_trace_v2(*static_cast<sqlite3* const*>(db.connection().driver()->handle().constData()),
                              SQLITE_TRACE_STMT, traceStatement, nullptr);
         setDm(&db);
@@ -807,8 +810,7 @@ void startupChild(const QString& side, const QString& folder) {
     }
     Shop shop;
     shop.folder = folder;
-    Program p(shop);
-    p.db.close();  // the start-up opens it itself
+    Program p(shop, false);
     Database& db = p.db;
     registerAllScreens();
     modal::setRunner([&](QDialog& dialog) {

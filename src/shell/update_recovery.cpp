@@ -69,11 +69,19 @@ void removeLeftoverWorkFolders(const QString& programFolder) {
     if (updateRecoveryPending(programFolder))
         return;
     const QDir folder(programFolder);
+    const auto workFolders = [&] {
+        return folder.entryInfoList({workPrefix + QLatin1Char('*')},
+                                    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    // Nearly every start finds none: the lock (a file written and removed
+    // again on a disk that may be busy) is taken only when there is one.
+    if (workFolders().isEmpty())
+        return;
     QLockFile lock(folder.filePath(lockName));
     if (!lock.tryLock(0))
         return;  // a kqup is at work: the folder may be its download
-    const QFileInfoList entries = folder.entryInfoList(
-        {workPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Listed again under the lock: a kqup that finished in between took its own away.
+    const QFileInfoList entries = workFolders();
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink())
             QFile::remove(entry.absoluteFilePath());

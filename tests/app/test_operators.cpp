@@ -337,6 +337,20 @@ private slots:
         QVERIFY(again.findChild<QLabel*>(QStringLiteral("labdl"))->isHidden());
     }
 
+    // The program's sign-in window starts the hint's (slow) check only once
+    // it has been painted; the hint still follows.
+    void loginWindowHintFollowsItsFirstPicture() {
+        TestWorld world;
+        QVERIFY(QFile::copy(QStringLiteral(GARAGE_PACKAGE_DIR "/jdt.gif"), world.file(QStringLiteral("jdt.gif"))));
+        LoginWindow window;
+        QVERIFY(window.prepare(LoginWindow::HintCheck::OncePainted));
+        auto* hint = window.findChild<QLabel*>(QStringLiteral("labdl"));
+        QVERIFY(hint->isHidden());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!hint->isHidden());
+    }
+
     // A new database keeps no MD4 digest: the administrator's empty password
     // is stored as Argon2id.
     void deliveredAdministratorHasAnArgon2Digest() {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,7 +78,7 @@ LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 }
 
-bool LoginWindow::prepare() {
+bool LoginWindow::prepare(HintCheck hint) {
     m_succeeded = false;
     m_password->clear();
     try {
@@ -88,7 +89,9 @@ bool LoginWindow::prepare() {
         m_picture->setMovie(movie);
         movie->start();
         m_firstLoginHint->hide();
-        m_hintCheck->start(dm(), [](const Db& db) { return QVariant(operators::administratorHasEmptyPassword(db)); });
+        m_hintOncePainted = hint == HintCheck::OncePainted;
+        if (!m_hintOncePainted)
+            startHintCheck();
         const SqlTable all = dm().select(QStringLiteral("select * from czytab"));
         m_operators->clear();
         for (int r = 0; r < all.rowCount(); ++r)
@@ -101,6 +104,19 @@ bool LoginWindow::prepare() {
         seams::inform(QStringLiteral("缺失文件，请重新安装后使用。"));
         return false;
     }
+}
+
+void LoginWindow::startHintCheck() {
+    m_hintCheck->start(dm(), [](const Db& db) { return QVariant(operators::administratorHasEmptyPassword(db)); });
+}
+
+void LoginWindow::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (!m_hintOncePainted)
+        return;
+    m_hintOncePainted = false;
+    // Queued, so the check's thread starts once this first picture is on the screen.
+    QTimer::singleShot(0, this, &LoginWindow::startHintCheck);
 }
 
 void LoginWindow::login() {

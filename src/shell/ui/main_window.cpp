@@ -604,7 +604,7 @@ void MainWindow::refreshWorkbench() {
 
 bool MainWindow::signIn() {
     LoginWindow login(this);
-    if (!login.prepare())
+    if (!login.prepare(LoginWindow::HintCheck::OncePainted))
         return false;
     return modal::run(login) == QDialog::Accepted && login.loginSucceeded();
 }
