@@ -19,10 +19,14 @@
 // (min-max) of each side and the ratio of the medians.
 
 #include "app/background_value.h"
+#include "app/data_link.h"
 #include "app/query_totals.h"
 #include "app/session.h"
+#include "app/ui/key_rules.h"
+#include "app/ui/keychain_secret_store.h"
 #include "app/ui/list_screen.h"
 #include "app/ui/modal.h"
+#include "app/ui/qt_chinese.h"
 #include "app/ui/query_screen.h"
 #include "app/ui/screen_registry.h"
 #include "data/numbering.h"
@@ -808,6 +812,13 @@ void startupChild(const QString& side, const QString& folder) {
         shown();
         return;
     }
+    // What the program's main() does before its start-up sequence (the
+    // message boxes stay the benchmark's, which answer at once).
+    installQtChinese();
+    ui::installEnterPressesButtons(qApp);
+    ui::installSymbolButtonTips(qApp);
+    KeychainSecretStore keyring;
+    datalink::installSecrets(&keyring);
     Shop shop;
     shop.folder = folder;
     Program p(shop, false);
