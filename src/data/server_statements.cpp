@@ -171,8 +171,8 @@ void ServerStatements::clear() {
     for (const auto& [text, p] : m_prepared)
         let += "deallocate " + p.name + ';';
     m_prepared.clear();
-    // A statement the server no longer has (its transaction failed, say)
-    // costs nothing here: the names are never used again.
+    // Inside a failed transaction the server refuses: the statements then
+    // stay on it until the connection ends, their names never used again.
     Result(PQexec(m_handle, let.constData()));
 }
 
