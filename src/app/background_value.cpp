@@ -8,12 +8,18 @@
 #include <QPointer>
 #include <QSqlDriver>
 #include <QThread>
+
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 std::atomic<bool> g_inPlace{false};
+// Answers worked out in place and kept while tests hold them (the window's thread only).
+bool g_holding = false;
+std::vector<std::function<void()>> g_heldAnswers;
 std::atomic<int> g_connections{0};
 std::atomic<int> g_alive{0};
 std::atomic<int> g_statements{0};
@@ -90,6 +96,16 @@ BackgroundValue::~BackgroundValue() {
 
 void BackgroundValue::setInPlace(bool inPlace) { g_inPlace = inPlace; }
 
+void BackgroundValue::holdAnswers(bool hold) {
+    g_holding = hold;
+    if (hold)
+        return;
+    const std::vector<std::function<void()>> held = std::move(g_heldAnswers);
+    g_heldAnswers.clear();
+    for (const auto& deliver : held)
+        deliver();
+}
+
 bool BackgroundValue::isRunning() const { return m_latest && m_latest->running; }
 
 int BackgroundValue::runsAlive() { return g_alive; }
@@ -109,6 +125,14 @@ void BackgroundValue::start(const Database& source, Work work) {
     m_latest = run;
     if (g_inPlace) {
         const Answer a = evaluate(source, work);
+        if (g_holding) {
+            g_heldAnswers.push_back([owner = QPointer<BackgroundValue>(this), run, a] {
+                run->running = false;
+                if (owner && !run->superseded)
+                    emit owner->ready(a.value, a.ok);
+            });
+            return;
+        }
         run->running = false;
         emit ready(a.value, a.ok);
         return;

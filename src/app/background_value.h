@@ -34,6 +34,10 @@ public:
     bool isRunning() const;
 
     static void setInPlace(bool inPlace);
+    // Tests: answers worked out in place are kept (the value still counts
+    // as running) until holding ends, which delivers them in order; a screen
+    // can so be seen while its value is on its way, without a thread.
+    static void holdAnswers(bool hold);
     // Runs still working in their threads, superseded ones included.
     static int runsAlive();
     // Of those, the ones whose statement has started in the engine.

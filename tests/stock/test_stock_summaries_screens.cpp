@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -114,18 +115,16 @@ private slots:
         StockSummaryScreen screen;
         screen.show();
         choose(&screen, "cbcrck", QStringLiteral("总库"));
-        BackgroundValue::setInPlace(false);
+        BackgroundValue::holdAnswers(true);
+        const auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
         click(&screen, QStringLiteral("ToolButton1"));
         auto* state = screen.findChild<QLabel*>(QStringLiteral("lbhzzt"));
-        const bool loading = !state->text().isEmpty();
-        if (loading) {
-            QCOMPARE(screen.summaryModel()->rowCount(), 1);  // P1, the total still on its way
-            click(&screen, QStringLiteral("ToolButton3"));
-            QCOMPARE(world.prompter.lastText(), QStringLiteral("正在汇总，请稍候再导出。"));
-        }
-        const bool arrived = QTest::qWaitFor([&] { return state->text().isEmpty(); }, 20000);
-        BackgroundValue::setInPlace(true);
-        QVERIFY(loading && arrived);
+        QVERIFY(!state->text().isEmpty());
+        QCOMPARE(screen.summaryModel()->rowCount(), 1);  // P1, the total still on its way
+        click(&screen, QStringLiteral("ToolButton3"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("正在汇总，请稍候再导出。"));
+        BackgroundValue::holdAnswers(false);
+        QVERIFY(state->text().isEmpty());
         QCOMPARE(screen.summaryModel()->rowCount(), 2);
         QVERIFY(isTotalsRow(screen.summaryModel()->table(), 1));
     }
@@ -211,18 +210,16 @@ private slots:
         receiveInJuly(world.db());
         MoverAnalysisScreen screen;
         screen.show();
-        BackgroundValue::setInPlace(false);
+        BackgroundValue::holdAnswers(true);
+        const auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
         askSlowMovers(&screen, QStringLiteral("1"));
         auto* state = screen.findChild<QLabel*>(QStringLiteral("lbzxzt"));
-        const bool loading = !state->text().isEmpty();
-        if (loading) {
-            QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), 1);  // P1 among the first parts
-            click(&screen, QStringLiteral("ToolButton2"));
-            QCOMPARE(world.prompter.lastText(), QStringLiteral("正在查询，请稍候再导出。"));
-        }
-        const bool arrived = QTest::qWaitFor([&] { return state->text().isEmpty(); }, 20000);
-        BackgroundValue::setInPlace(true);
-        QVERIFY(loading && arrived);
+        QVERIFY(!state->text().isEmpty());
+        QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), 1);  // P1 among the first parts
+        click(&screen, QStringLiteral("ToolButton2"));
+        QCOMPARE(world.prompter.lastText(), QStringLiteral("正在查询，请稍候再导出。"));
+        BackgroundValue::holdAnswers(false);
+        QVERIFY(state->text().isEmpty());
         QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), 1);
         QVERIFY(columnHidden(&screen, "dbgzx", "kfcode"));
     }
