@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <unordered_map>
 
 SqlError::SqlError(const QString& statement, const QString& driverText)
@@ -277,11 +278,17 @@ ServerStatements* Db::server() const {
     return m_cache->server.get();
 }
 
-// Runs a statement on the server's own prepared statements, as recovering()
-// runs the driver's: a connection made again after a loss gets its own.
-int Db::onServer(const QString& statement, const SqlParams& params,
-                 const std::function<void(const QStringList&)>& columns,
-                 const std::function<bool(const QVariantList&)>& row) const {
+// Runs the statement straight on the engine's handle where the connection
+// has one: the file's own statements, or the server's prepared ones (as
+// recovering() runs the driver's: a connection made again after a loss
+// gets its own). Nothing when it has none and the driver must run it.
+std::optional<int> Db::straight(const QString& statement, const SqlParams& params,
+                                const std::function<void(const QStringList&)>& columns,
+                                const std::function<bool(const QVariantList&)>& row) const {
+    if (SqliteStatements* direct = this->direct())
+        return direct->run(statement, params, columns, row);
+    if (!server())
+        return std::nullopt;
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         ServerStatements* server = this->server();
         if (!server)
@@ -302,10 +309,8 @@ void Db::releaseStatements() {
 }
 
 int Db::exec(const QString& statement, const SqlParams& params) const {
-    if (SqliteStatements* direct = this->direct())
-        return direct->run(statement, params, {}, {});
-    if (server())
-        return onServer(statement, params, {}, {});
+    if (const std::optional<int> changed = straight(statement, params, {}, {}))
+        return *changed;
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
         QSqlQuery& query = *prepared.query;
@@ -318,18 +323,15 @@ int Db::exec(const QString& statement, const SqlParams& params) const {
 }
 
 SqlTable Db::select(const QString& statement, const SqlParams& params) const {
-    if (SqliteStatements* direct = this->direct(); direct || server()) {
+    {
         SqlTable table;
         const auto columns = [&](const QStringList& names) { table.columns = names; };
         const auto row = [&](const QVariantList& values) {
             table.rows << values;
             return true;
         };
-        if (direct)
-            direct->run(statement, params, columns, row);
-        else
-            onServer(statement, params, columns, row);
-        return table;
+        if (straight(statement, params, columns, row))
+            return table;
     }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
@@ -435,17 +437,14 @@ void Db::forEachThroughDriver(const QString& statement, const SqlParams& params,
 }
 
 QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
-    if (SqliteStatements* direct = this->direct(); direct || server()) {
+    {
         QVariant value;
         const auto row = [&](const QVariantList& values) {
             value = values.value(0);
             return false;
         };
-        if (direct)
-            direct->run(statement, params, {}, row);
-        else
-            onServer(statement, params, {}, row);
-        return value;
+        if (straight(statement, params, {}, row))
+            return value;
     }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);
@@ -461,17 +460,14 @@ QVariant Db::scalar(const QString& statement, const SqlParams& params) const {
 }
 
 bool Db::exists(const QString& statement, const SqlParams& params) const {
-    if (SqliteStatements* direct = this->direct(); direct || server()) {
+    {
         bool found = false;
         const auto row = [&](const QVariantList&) {
             found = true;
             return false;
         };
-        if (direct)
-            direct->run(statement, params, {}, row);
-        else
-            onServer(statement, params, {}, row);
-        return found;
+        if (straight(statement, params, {}, row))
+            return found;
     }
     return recovering(m_connection, m_engine, m_cache.get(), [&] {
         const PreparedQuery prepared = prepare(statement, params, true);

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class SqlError : public std::runtime_error {
@@ -110,9 +111,11 @@ private:
     SqliteStatements* direct() const;
     // The server's own prepared statements of this connection, or null on the file.
     ServerStatements* server() const;
-    int onServer(const QString& statement, const SqlParams& params,
-                 const std::function<void(const QStringList&)>& columns,
-                 const std::function<bool(const QVariantList&)>& row) const;
+    // The statement run straight on the engine's handle (the number of rows
+    // changed), or nothing when the connection has no such handle.
+    std::optional<int> straight(const QString& statement, const SqlParams& params,
+                                const std::function<void(const QStringList&)>& columns,
+                                const std::function<bool(const QVariantList&)>& row) const;
     PreparedQuery prepare(const QString& statement, const SqlParams& params, bool reuse) const;
     void forEachThroughDriver(const QString& statement, const SqlParams& params,
                               const std::function<bool(const QVariantList&)>& row,
