@@ -231,8 +231,20 @@ ListQuery serviceDueQuery(int interval, const QDate& lastBefore) {
     // Each vehicle's last settled service is looked up for that vehicle
     // alone (through the orders' plate index), so a page of vehicles in
     // plate order is read without first grouping every order of the shop.
-    const QString lastOf = QStringLiteral("(select max(%1) from wx_receive a join wx_expense b on b.wx_no=a.wx_no "
-                                          "where a.cpcode=c.cpcode and a.wxjd=:%2)");
+    // Whether a vehicle is due asks its orders once for both the mileage
+    // and the date; the two shown values are asked only for the rows read.
+    const auto orders = [](const char* state) {
+        return QStringLiteral("from wx_receive a join wx_expense b on b.wx_no=a.wx_no "
+                              "where a.cpcode=c.cpcode and a.wxjd=:") +
+               QLatin1String(state);
+    };
+    const QString lastDate = QStringLiteral("(select max(b.js_date) ") + orders("yj") + QLatin1Char(')');
+    const QString lastMileage = QStringLiteral("(select max(%1) ").arg(mileageOf("a.bclc")) + orders("yj2") +
+                                QLatin1Char(')');
+    const QString due = QStringLiteral("(select case when c.mileage>=coalesce(max(%1),0)+:jg3 "
+                                       "or max(b.js_date)<:before then 1 else 0 end ")
+                            .arg(mileageOf("a.bclc")) +
+                        orders("yj3") + QStringLiteral(")=1");
     ListQuery q;
     q.from =
         QStringLiteral("select s.cpcode,s.model,s.vincode,s.fdjcode,s.mileage,s.khcode,s.khmc,s.lxr1,s.lxphone1,"
@@ -240,13 +252,12 @@ ListQuery serviceDueQuery(int interval, const QDate& lastBefore) {
                        "case when s.mileage>=coalesce(s.last_lc,0)+:jg2 then '里程到期' else '时间到期' end as reason "
                        "from (select c.cpcode,c.model,c.vincode,c.fdjcode,c.mileage,k.khcode,k.khmc,k.lxr1,"
                        "k.lxphone1,%1 as last_date,%2 as last_lc "
-                       "from carinfo c join khinfo k on k.khcode=c.khcode) s "
-                       "where s.mileage>=coalesce(s.last_lc,0)+:jg3 or s.last_date<:before")
-            .arg(lastOf.arg(QStringLiteral("b.js_date"), QStringLiteral("yj")),
-                 lastOf.arg(mileageOf("a.bclc"), QStringLiteral("yj2")));
+                       "from carinfo c join khinfo k on k.khcode=c.khcode where %3) s")
+            .arg(lastDate, lastMileage, due);
     q.fixedParams = {{QStringLiteral("jg"), interval},   {QStringLiteral("jg2"), interval},
                      {QStringLiteral("jg3"), interval},  {QStringLiteral("yj"), settled()},
-                     {QStringLiteral("yj2"), settled()}, {QStringLiteral("before"), sqltext::dateText(lastBefore)}};
+                     {QStringLiteral("yj2"), settled()}, {QStringLiteral("yj3"), settled()},
+                     {QStringLiteral("before"), sqltext::dateText(lastBefore)}};
     q.filters = {
         listfilters::fragment(QStringLiteral("edtcph"), QStringLiteral("车牌号："), QStringLiteral("cpcode")),
         listfilters::fragment(QStringLiteral("edtkhmc"), QStringLiteral("客户名称："), QStringLiteral("khmc"))};
