@@ -11,9 +11,10 @@
 //   build/garage-bench --only xscx,stockin     only the measurements whose name contains a word
 //
 // Every list and query screen of the screen registry is opened, given a
-// filter change, scrolled a page and, where it has one, waited for its
-// total; the raw side runs the statements the screen's query writes for the
-// same filters (page + count, + total). The postings run through their logic
+// filter change, scrolled a page and waited for its count and, where it
+// has one, its total, which it works out beside the window; the raw side
+// runs the statements the screen's query writes for the same filters (the
+// page for the rows; page + count + total for what comes beside). The postings run through their logic
 // functions beside the same statements raw. Each pair is warmed once, then
 // the two sides run interleaved; the table gives the median and the spread
 // (min-max) of each side and the ratio of the medians.
@@ -54,6 +55,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlDriver>
@@ -204,18 +206,22 @@ void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Waits for the screen's total (the BackgroundValue's ready), at most 120 s.
+// Waits for what the screen works out beside itself (its count, its
+// total: each a BackgroundValue's ready), at most 120 s in all.
 bool waitForTotal(QWidget* screen) {
-    auto* total = screen->findChild<BackgroundValue*>();
-    if (!total)
-        return false;
-    if (!total->isRunning())
-        return true;
-    QEventLoop loop;
-    QObject::connect(total, &BackgroundValue::ready, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return true;
+    const QList<BackgroundValue*> values = screen->findChildren<BackgroundValue*>();
+    QElapsedTimer waited;
+    waited.start();
+    for (BackgroundValue* value : values) {
+        const qint64 left = 120000 - waited.elapsed();
+        if (!value->isRunning() || left <= 0)
+            continue;
+        QEventLoop loop;
+        QObject::connect(value, &BackgroundValue::ready, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return !values.isEmpty();
 }
 
 // The statement of a screen's total, for the raw side; empty where the raw
@@ -264,15 +270,16 @@ struct ScreenPlan {
     std::function<QWidget*()> create;
 };
 
-// What the screen's query runs for the rows shown: page + count.
-double rawPageAndCount(RawEngine& raw, const ListQuery& q, const ListFilterValues& v, const ListSort& sort,
-                       const QVariantList& after = {}) {
+// What the screen's query runs for the rows shown: the page; the count
+// (counted beside the window) only where asked.
+double rawPage(RawEngine& raw, const ListQuery& q, const ListFilterValues& v, const ListSort& sort,
+               const QVariantList& after = {}, bool count = false) {
     return timed([&] {
         const SqlStatement page = q.page(v, sort, after, 0, 200);
         raw.run(page.sql, page.params);
-        if (after.isEmpty()) {
-            const SqlStatement count = q.count(v, 10000);
-            raw.run(count.sql, count.params);
+        if (count) {
+            const SqlStatement counted = q.count(v, 10000);
+            raw.run(counted.sql, counted.params);
         }
     });
 }
@@ -306,7 +313,9 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
     const ListQuery query = probe->model()->query();
     const ListSort sort = probe->model()->sortOrder();
     const ListFilterValues first = probe->model()->filterValues();
-    const bool hasTotal = probe->findChild<BackgroundValue*>() != nullptr;
+    // A totals line the raw side does not repeat (see totalOf).
+    const auto* totalsLine = probe->findChild<QLabel*>(QStringLiteral("lbTotals"));
+    const bool ownTotalsLine = totalsLine && !totalsLine->isHidden();
     waitForTotal(probe);
     // A page is scrolled in the first result, or after the filter change
     // when the first result fits the window (a document query opens on today).
@@ -340,11 +349,11 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
             delete s;
             return ms;
         },
-        [&] { return rawPageAndCount(raw, query, first, sort); });
+        [&] { return rawPage(raw, query, first, sort); });
     measure(
         o, e, plan.title + QStringLiteral(": filter (") + change + QLatin1Char(')'),
         [&] { return onScreen(open, {}, [](ListScreen* s) { changeFilter(s), settle(); }); },
-        [&] { return rawPageAndCount(raw, query, changed, sort); });
+        [&] { return rawPage(raw, query, changed, sort); });
     auto toScroll = [&](ListScreen* s) {
         if (!scrollsFirst) {
             changeFilter(s);
@@ -359,22 +368,24 @@ void measureListScreen(const Options& o, const Shop& shop, RawEngine& raw, const
             plan.title + (scrollsFirst ? QStringLiteral(": scroll a page")
                                        : QStringLiteral(": scroll a page after the filter change")),
             [&] { return onScreen(open, toScroll, [](ListScreen* s) { s->model()->fetchMore({}), settle(); }); },
-            [&] { return rawPageAndCount(raw, query, scrollsFirst ? first : changed, sort, after); });
+            [&] { return rawPage(raw, query, scrollsFirst ? first : changed, sort, after); });
+    // The rows, their count and the total where the screen has one.
     const std::function<double()> rawTotal = [&] {
-        return rawPageAndCount(raw, query, changed, sort) +
-               timed([&] { raw.run(changedTotal.sql, changedTotal.params); });
+        double ms = rawPage(raw, query, changed, sort, {}, true);
+        if (!changedTotal.sql.isEmpty())
+            ms += timed([&] { raw.run(changedTotal.sql, changedTotal.params); });
+        return ms;
     };
-    if (hasTotal)
-        measure(
-            o, e, plan.title + QStringLiteral(": total ready after the filter change"),
-            [&] {
-                return onScreen(open, {}, [](ListScreen* s) {
-                    changeFilter(s);
-                    settle();
-                    waitForTotal(s);
-                });
-            },
-            changedTotal.sql.isEmpty() ? std::function<double()>() : rawTotal);
+    measure(
+        o, e, plan.title + QStringLiteral(": count and total ready after the filter change"),
+        [&] {
+            return onScreen(open, {}, [](ListScreen* s) {
+                changeFilter(s);
+                settle();
+                waitForTotal(s);
+            });
+        },
+        changedTotal.sql.isEmpty() && ownTotalsLine ? std::function<double()>() : rawTotal);
 }
 
 // A window that reads its rows beside itself and says so (a loaded()

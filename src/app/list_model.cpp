@@ -1,4 +1,6 @@
 #include "app/list_model.h"
+#include "app/background_value.h"
+#include "data/database.h"
 #include "data/log.h"
 #include "data/table_model.h"
 
@@ -19,8 +21,46 @@ void ListModel::setCaptions(const QHash<QString, QString>& captions) {
         emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
+void ListModel::countBeside(const Database& source) {
+    m_countSource = &source;
+    if (m_countRun)
+        return;
+    m_countRun = new BackgroundValue(this);
+    connect(m_countRun, &BackgroundValue::ready, this,
+            [this](const QVariant& value, bool ok) { countArrived(value, ok); });
+}
+
+int ListModel::totalCount() const { return m_countPending ? int(m_rows.size()) : m_count; }
+
 QString ListModel::countText() const {
+    if (m_countPending)
+        return QStringLiteral("…");
     return m_capped ? QString::number(m_countCap) + QLatin1Char('+') : QString::number(m_count);
+}
+
+// The count of the query now shown; a count still running for an earlier
+// query is superseded (and stopped in the engine).
+void ListModel::startCount() {
+    m_countPending = true;
+    m_countRun->start(*m_countSource, m_query.count(m_values, m_countCap));
+}
+
+void ListModel::countArrived(const QVariant& value, bool ok) {
+    // Every row came in by scrolling before the count: the rows held are it.
+    if (!m_countPending)
+        return;
+    m_countPending = false;
+    if (!ok) {
+        // The rows stay; the driver's words are in the log.
+        m_count = int(m_rows.size());
+        m_capped = false;
+        emit countChanged();
+        emit queryFailed(QString());
+        return;
+    }
+    m_count = value.toInt();
+    m_capped = m_count > m_countCap;
+    emit countChanged();
 }
 
 int ListModel::countUpTo(int cap) const {
@@ -36,6 +76,7 @@ void ListModel::releaseRows() {
     m_count = 0;
     m_capped = false;
     m_more = false;
+    m_countPending = false;
 }
 
 void ListModel::clear() {
@@ -50,9 +91,10 @@ void ListModel::reload() {
     // The rows of the last query go before the new ones are fetched, so a
     // large list is never held twice.
     releaseRows();
+    const bool beside = m_countRun != nullptr;
     try {
         fetchPage();
-        if (m_more) {
+        if (m_more && !beside) {
             const SqlStatement c = m_query.count(m_values, m_countCap);
             m_count = m_db.scalar(c.sql, c.params).toInt();
             m_capped = m_count > m_countCap;
@@ -64,7 +106,11 @@ void ListModel::reload() {
         throw;
     }
     endResetModel();
+    if (beside && m_more)
+        m_countPending = true;
     emit countChanged();
+    if (m_countPending)
+        startCount();
 }
 
 bool ListModel::reloadOrReport() {
@@ -147,6 +193,7 @@ void ListModel::fetchPage() {
     if (!m_more) {
         m_count = int(m_rows.size());
         m_capped = false;
+        m_countPending = false;
     }
 }
 
@@ -207,7 +254,9 @@ void ListModel::removeHeldRow(int row) {
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
-    if (!m_capped)
+    if (m_countPending)
+        startCount();  // counted again, without the row
+    else if (!m_capped)
         m_count = std::max(0, m_count - 1);
     emit countChanged();
 }

@@ -3,7 +3,10 @@
 // over a large table (a supplier's parts catalogue, years of document lines)
 // shows its first rows at once: reload() releases the rows held, fetches the
 // first page and counts the matching rows up to a cap; the grid asks for the
-// next page as it scrolls (canFetchMore/fetchMore). A click on a column
+// next page as it scrolls (canFetchMore/fetchMore). A screen's list counts
+// beside the window (countBeside): the first rows show before the count,
+// which on a large table costs more than the page, and countChanged() says
+// when it has come. A click on a column
 // title sorts in the engine and starts again from the top. Only the pages
 // fetched so far are held; an export runs the whole query once and streams
 // its rows (forEachRow), never through the grid.
@@ -17,6 +20,9 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <functional>
+
+class BackgroundValue;
+class Database;
 
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -32,6 +38,9 @@ public:
     void setCaptions(const QHash<QString, QString>& captions);
     void setPageSize(int rows) { m_pageSize = std::max(1, rows); }
     void setCountCap(int rows) { m_countCap = std::max(1, rows); }
+    // From now on the rows are counted on a connection of their own to
+    // `source` (the database this model reads), beside the window.
+    void countBeside(const Database& source);
 
     // Runs the query again from the top. Raises SqlError (the grid is then empty).
     void reload();
@@ -43,10 +52,12 @@ public:
     ListSort sortOrder() const { return m_query.effectiveSort(m_sort); }
     void setSortOrder(const ListSort& sort) { m_sort = sort; }
 
-    // Matching rows: exact, or at least countCap+1 when capped.
-    int totalCount() const { return m_count; }
+    // Matching rows: exact, or at least countCap+1 when capped; while the
+    // count is on its way, the rows held.
+    int totalCount() const;
     bool countCapped() const { return m_capped; }
-    // "57", or "10000+" when capped.
+    bool countPending() const { return m_countPending; }
+    // "57", "10000+" when capped, "…" while the count is on its way.
     QString countText() const;
     // The number of matching rows, counted up to `cap` + 1 at most (an
     // export needs to know whether they fit a worksheet).
@@ -78,12 +89,15 @@ signals:
     // A query failed: a page or a sort the grid asked for (the rows held
     // stay), or reloadOrReport().
     void queryFailed(const QString& driverText);
-    // The count or the rows changed (after reload, a fetch, a removal).
+    // The count or the rows changed (after reload, a fetch, a removal, the
+    // count's arrival).
     void countChanged();
 
 private:
     void releaseRows();
     void fetchPage();
+    void startCount();
+    void countArrived(const QVariant& value, bool ok);
     QVariantList cursorOf(int row) const;
 
     Db m_db;
@@ -98,4 +112,7 @@ private:
     int m_count = 0;
     bool m_capped = false;
     bool m_more = false;
+    const Database* m_countSource = nullptr;
+    BackgroundValue* m_countRun = nullptr;
+    bool m_countPending = false;
 };

@@ -1,12 +1,15 @@
 // The list rows behind every list screen: pages fetched in the engine's
 // order that together give every matching row exactly once (also when sort
 // values are empty or repeat, and when keys repeat in old data), filters of
-// each kind, the capped count, sorting only by allowed columns, finding a row
-// beyond the first page and streaming every row for an export.
+// each kind, the capped count and the count worked out beside the window,
+// sorting only by allowed columns, finding a row beyond the first page and
+// streaming every row for an export.
 
+#include "app/background_value.h"
 #include "app/list_model.h"
 #include "support/test_support.h"
 
+#include <QSignalSpy>
 #include <algorithm>
 
 namespace {
@@ -207,6 +210,58 @@ private slots:
         fetchAll(model);
         QVERIFY(!model.countCapped());
         QCOMPARE(model.countText(), QStringLiteral("60"));
+    }
+
+    // A screen's list shows its rows before their count; the count that
+    // arrives is always the one of the rows shown.
+    void countComesBesideTheRows() {
+        TestWorld world;
+        fillTable(world.db(), 60);
+        ListModel model(world.db());
+        model.setQuery(tableQuery());
+        model.setPageSize(4);
+        model.countBeside(world.db());
+        auto requery = [&](const QString& fragment) {
+            model.setFilterValue(QStringLiteral("edtk"), fragment);
+            model.reload();
+        };
+        BackgroundValue::holdAnswers(true);
+        requery(QString());
+        QCOMPARE(model.rowCount(), 4);
+        QVERIFY(model.countPending());
+        QCOMPARE(model.countText(), QStringLiteral("…"));
+        QCOMPARE(model.totalCount(), 4);
+        // A newer query supersedes the count still on its way.
+        requery(QStringLiteral("k01"));
+        QSignalSpy counted(&model, &ListModel::countChanged);
+        BackgroundValue::holdAnswers(false);
+        QCOMPARE(counted.count(), 1);
+        QVERIFY(!model.countPending());
+        QCOMPARE(model.countText(), QStringLiteral("10"));
+
+        // A query whose first page holds every row needs no count; an
+        // earlier query's count arriving after it is dropped.
+        BackgroundValue::holdAnswers(true);
+        requery(QString());
+        requery(QStringLiteral("k059"));
+        BackgroundValue::holdAnswers(false);
+        QCOMPARE(model.countText(), QStringLiteral("1"));
+
+        // Every row scrolled in before the count arrives: the rows are it.
+        BackgroundValue::holdAnswers(true);
+        requery(QStringLiteral("k00"));
+        fetchAll(model);
+        QCOMPARE(model.countText(), QStringLiteral("10"));
+        BackgroundValue::holdAnswers(false);
+        QCOMPARE(model.countText(), QStringLiteral("10"));
+
+        // A row deleted while counting is counted again without it.
+        BackgroundValue::holdAnswers(true);
+        requery(QString());
+        world.db().exec(QStringLiteral("delete from lt where k='k000'"));
+        model.removeHeldRow(0);
+        BackgroundValue::holdAnswers(false);
+        QCOMPARE(model.countText(), QStringLiteral("59"));
     }
 
     void sortsOnlyByAllowedColumns() {

@@ -42,6 +42,8 @@ ListScreen::ListScreen(QWidget* parent) : QWidget(parent) {
     outer->addWidget(m_filterRow);
 
     m_model = new ListModel(dm(), this);
+    // The rows show at once; the count follows when the engine has it.
+    m_model->countBeside(dm());
     m_grid = makeReadOnlyGrid(this, m_model);
     m_grid->horizontalHeader()->setSortIndicatorShown(true);
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
