@@ -97,33 +97,63 @@ const QString summaryStatement = QStringLiteral(
     " or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0\n"
     "order by pjcode,parea");
 
+// The whole number nearest to x, the same on both engines: a cast to bigint
+// rounds on the server but cuts off the fraction in the file, and the
+// correction turns either into the nearest (x is never a half).
+QString nearestWhole(const QString& x) {
+    return QStringLiteral("(cast(%1 as bigint)+case when %1-cast(%1 as bigint)>0.5 then 1"
+                          " when %1-cast(%1 as bigint)<-0.5 then -1 else 0 end)")
+        .arg(x);
+}
+
+// The sum in cents of an amount already rounded to the cent, over `from`.
+QString centsSum(const QString& amount, const QString& from) {
+    return QStringLiteral("(select cast(coalesce(sum(%1),0) as bigint) from (select (%2)*100 as c from %3) s)")
+        .arg(nearestWhole(QStringLiteral("c")), amount, from);
+}
+
+// The stock amount in cents: each part's value rounded to the cent as the
+// summary rounds it. round() costs a call of the program's function per
+// part (on the server 200,000 of them take half a second), yet a value
+// whose cents are not within a thousandth of a half has but one nearest
+// cent, whatever digits the rounding reads: only the others (and values
+// too large for that certainty) are rounded with round().
+QString stockCents() {
+    return QStringLiteral("(select cast(coalesce(sum(case when abs(c-n)<0.499 then n else %1 end),0) as bigint) from\n"
+                          "  (select val,c,case when abs(c)<1e11 then %2 end as n from\n"
+                          "   (select val,val*100 as c from (select sum(k.qty*k.costprice) as val from pjkctabx k\n"
+                          "    where k.kfcode=:kfh and k.pjcode is not null and k.parea is not null\n"
+                          "    group by k.pjcode,k.parea) v) v) kc)")
+        .arg(nearestWhole(QStringLiteral("({jcje})*100")), nearestWhole(QStringLiteral("c")));
+}
+
 // The amounts of the row "合计" on their own, without a row per part: each
 // part's amount as the whole summary rounds it, summed in whole cents so
 // the sum is exact on both engines (a sum of 200,000 floating amounts is
 // not). A part whose code or origin is null has no row in the summary (its
 // joins never match) and is left out here as well. The opening amount
 // follows from these in the program, as each part's does from its own.
-struct CentsSum {
-    const char* column;
-    QString amount;  // one part's amount, already rounded to the cent
-    QString from;
-};
+// The stock is read twice, each time for what it is needed: its value per
+// part alone for the stock amount (the summary's three figures per part
+// cost twice as much on a large warehouse), and the stock of the corrected
+// parts only, through their keys, to value the corrections.
 const QString& totalsStatement() {
     static const QString statement = [] {
         const QString keyed = QStringLiteral(" where pjcode is not null and parea is not null");
-        const QList<CentsSum> sums{{"rkje", QStringLiteral("rkje"), QStringLiteral("rk") + keyed},
-                                   {"ckje", QStringLiteral("ckje"), QStringLiteral("ck") + keyed},
-                                   {"dcje", QStringLiteral("dcje"), QStringLiteral("dc") + keyed},
-                                   {"drje", QStringLiteral("drje"), QStringLiteral("dr") + keyed},
-                                   {"xzje", QStringLiteral("{xzje}"),
-                                    QStringLiteral("xz join kc on kc.pjcode=xz.pjcode and kc.parea=xz.parea")},
-                                   {"jcje", QStringLiteral("{jcje}"), QStringLiteral("kc") + keyed}};
         QStringList columns;
-        for (const CentsSum& sum : sums)
-            columns << QStringLiteral("(select cast(coalesce(sum(cast(round((%1)*100) as bigint)),0) as bigint)"
-                                      " from %2) as %3")
-                           .arg(sum.amount, sum.from, QLatin1String(sum.column));
-        return QStringLiteral("with {movements},\n{stock}\nselect ") + columns.join(QStringLiteral(",\n "));
+        for (const char* source : {"rk", "ck", "dc", "dr"}) {
+            const QString column = QLatin1String(source) + QStringLiteral("je");
+            columns << centsSum(column, QLatin1String(source) + keyed) + QStringLiteral(" as ") + column;
+        }
+        columns << centsSum(QStringLiteral("{xzje}"),
+                            QStringLiteral("xz join kc on kc.pjcode=xz.pjcode and kc.parea=xz.parea")) +
+                       QStringLiteral(" as xzje")
+                << stockCents() + QStringLiteral(" as jcje");
+        QString corrected = stockSums;
+        corrected.replace(QLatin1String("{bound:k}"),
+                          QLatin1String(" and (k.pjcode,k.parea) in (select pjcode,parea from xz)"));
+        return QStringLiteral("with {movements},\n") + corrected + QStringLiteral("\nselect ") +
+               columns.join(QStringLiteral(",\n "));
     }();
     return statement;
 }

@@ -207,7 +207,8 @@ private slots:
     // The row "合计" worked out on its own is the one the whole summary ends
     // with, in every warehouse and range: each source counted once per part
     // and rounded per part as the rows are (0.333 twice is 0.66, where the
-    // sum rounded once would be 0.67), posted documents only, a part that
+    // sum rounded once would be 0.67) and a half cent to even as the
+    // summary's rounding does, posted documents only, a part that
     // moved without stock counted, stock and lines whose part has no origin
     // or code left out as the rows leave them out.
     void totalsAreTheWholeSummarysLastRow() {
@@ -218,7 +219,7 @@ private slots:
         addStock(db, P1, GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
         addStock(db, P1, GZ, 1, 5, 6, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
         addStock(db, P2, GZ, 1, 1, 0.333);
-        addStock(db, P3, GZ, 1, 1, 0.333);
+        addStock(db, P3, GZ, 1, 1, 1.015);  // 1.02: the half cent rounds to even
         addStock(db, QStringLiteral("P5"), GZ, 1, 2, 3, {{QStringLiteral("parea"), QVariant()}});
         stockIn(db, QStringLiteral("RK1"), QStringLiteral("2024-07-15"), 10, 4);
         stockIn(db, QStringLiteral("RK2"), QStringLiteral("2024-07-15"), 5, 4, 1);  // pending
@@ -244,7 +245,7 @@ private slots:
         SqlTable total = stocksummary::summary(db, 1, day, day);
         total.rows = {stocksummary::totals(db, 1, day, day)};
         QCOMPARE(figures(total, 0, allFigures),
-                 QStringLiteral("qcje=36.17 rkje=40.66 ckje=12.33 dcje=12 drje=0.66 xzje=-10.5 jcje=42.66"));
+                 QStringLiteral("qcje=36.86 rkje=40.66 ckje=12.33 dcje=12 drje=0.66 xzje=-10.5 jcje=43.35"));
     }
 
     // A part none of whose amounts is above or below zero is left out.

@@ -87,7 +87,6 @@ QWidget* StockSummaryScreen::summaryPage() {
     m_summaryState->setObjectName(QStringLiteral("lbhzzt"));
     layout->addWidget(m_summaryState);
     m_whole = new BackgroundValue(this);
-    m_whole->setObjectName(QStringLiteral("wholeSummary"));
     ui::on(m_whole, &BackgroundValue::ready, this,
            [this](const QVariant& value, bool ok) { showWholeSummary(value, ok); });
     m_totals = new BackgroundValue(this);
