@@ -99,7 +99,8 @@ const QString summaryStatement = QStringLiteral(
 
 // The whole number nearest to x, the same on both engines: a cast to bigint
 // rounds on the server but cuts off the fraction in the file, and the
-// correction turns either into the nearest (x is never a half).
+// correction turns either into the nearest. At a half the engines may still
+// differ; no caller uses the result there.
 QString nearestWhole(const QString& x) {
     return QStringLiteral("(cast(%1 as bigint)+case when %1-cast(%1 as bigint)>0.5 then 1"
                           " when %1-cast(%1 as bigint)<-0.5 then -1 else 0 end)")
