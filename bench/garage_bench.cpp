@@ -786,7 +786,8 @@ void measureSpreadsheets(const Options& o, const Shop& shop) {
 // The in/out summary of warehouse 1 over the shop's last month, the
 // movements of one part and the slow movers, each through its logic
 // function (the tabs only show what these return): the first rows the
-// screen shows at once and the whole result it works out beside itself.
+// screen shows at once, the summary's totals and the whole result it works
+// out beside itself.
 void measureStockSummaries(const Options& o, const Shop& shop) {
     Program p(shop);
     const QDate from = shop.lastDay.addMonths(-1);
@@ -796,6 +797,8 @@ void measureStockSummaries(const Options& o, const Shop& shop) {
     };
     run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, first rows"),
         [&] { stocksummary::firstRows(p.db, 1, from, shop.lastDay, 200); });
+    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, totals (beside the screen)"),
+        [&] { stocksummary::totals(p.db, 1, from, shop.lastDay); });
     run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, whole (beside the screen)"),
         [&] { stocksummary::summary(p.db, 1, from, shop.lastDay); });
     run(QStringLiteral("stock-summary: movements of one part in warehouse 1"),

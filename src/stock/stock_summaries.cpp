@@ -19,20 +19,11 @@ SqlParams rangeParams(int kfcode, const QDate& from, const QDate& to) {
     return params;
 }
 
-// Every sum per part once: the current stock folds the part's cost layers,
-// so a movement is never repeated for each layer. The statement has three
-// shapes (see shaped()). The whole summary reads each source by its date
-// range and the warehouse's stock once: a join of every stock row with
-// every part costs far more. The first rows limit the parts ({limit}),
-// taken in key order from the warehouse's stock rows and the parts that
-// moved, and read the stock of those parts only ({kcparts}). When the last
-// of those parts is known, every source is read up to it instead
-// ({bound:...}): each document line through its part's index, then its
-// header ({join} "cross join" keeps SQLite reading the lines first; the
-// server takes that order from its statistics), so the first parts of a
-// large shop never read a month of its documents.
-const QString summaryStatement = QStringLiteral(
-    "with rk as (select a.pjcode,a.parea,sum(a.rkqty) as rks,round(sum(a.rkqty*a.rkdj),2) as rkje\n"
+// The sums per part of each source of movements over the date range
+// ({movements}) and of the warehouse's stock now ({stock}), which the
+// whole summary and its totals share.
+const QString movementSums = QStringLiteral(
+    "rk as (select a.pjcode,a.parea,sum(a.rkqty) as rks,round(sum(a.rkqty*a.rkdj),2) as rkje\n"
     " from rkmx a{join} rkmxsum b\n"
     " where a.rk_no=b.rk_no{bound:a} and b.kfcode=:kfh and coalesce(b.rkjd,0)<>1\n"
     " and b.rk_date>=:ksrq and b.rk_date<:jsrq\n"
@@ -53,16 +44,37 @@ const QString summaryStatement = QStringLiteral(
     " where d.xkfcode=:kfh{bound:d} and coalesce(d.bj,0)=0 and d.db_date>=:ksrq and d.db_date<:jsrq\n"
     " group by d.pjcode,d.parea),\n"
     "xz as (select x.pjcode,x.parea,sum(x.xzh_qty-x.xzq_qty) as xzs from kcxz x\n"
-    " where x.kfcode=:kfh{bound:x} and x.xz_date>=:ksrq and x.xz_date<:jsrq group by x.pjcode,x.parea),\n"
+    " where x.kfcode=:kfh{bound:x} and x.xz_date>=:ksrq and x.xz_date<:jsrq group by x.pjcode,x.parea)");
+const QString stockSums = QStringLiteral(
+    "kc as (select k.pjcode,k.parea,sum(k.qty) as jcs,sum(k.qty*k.costprice) as val,max(k.costprice) as maxcost\n"
+    " from pjkctabx k{kcparts} where k.kfcode=:kfh{bound:k}\n"
+    " group by k.pjcode,k.parea)");
+// A part's correction valued at its average cost (its highest cost while
+// it has no stock) and its stock valued, each rounded to the cent.
+const QString correctionAmount = QStringLiteral("round(xz.xzs*coalesce(kc.val/nullif(kc.jcs,0),kc.maxcost,0),2)");
+const QString stockAmount = QStringLiteral("round(kc.val,2)");
+
+// Every sum per part once: the current stock folds the part's cost layers,
+// so a movement is never repeated for each layer. The statement has three
+// shapes (see shaped()). The whole summary reads each source by its date
+// range and the warehouse's stock once: a join of every stock row with
+// every part costs far more. The first rows limit the parts ({limit}),
+// taken in key order from the warehouse's stock rows and the parts that
+// moved, and read the stock of those parts only ({kcparts}). When the last
+// of those parts is known, every source is read up to it instead
+// ({bound:...}): each document line through its part's index, then its
+// header ({join} "cross join" keeps SQLite reading the lines first; the
+// server takes that order from its statistics), so the first parts of a
+// large shop never read a month of its documents.
+const QString summaryStatement = QStringLiteral(
+    "with {movements},\n"
     // The parts: the warehouse's stock rows and the parts that moved.
     "moved as (select pjcode,parea from rk union select pjcode,parea from ck\n"
     " union select pjcode,parea from dc union select pjcode,parea from dr union select pjcode,parea from xz),\n"
     "stocked as (select distinct pjcode,parea from pjkctabx where kfcode=:kfh order by pjcode,parea{limit}),\n"
     "parts as (select pjcode,parea from (select pjcode,parea from stocked\n"
     " union select pjcode,parea from moved) u order by pjcode,parea{limit}),\n"
-    "kc as (select k.pjcode,k.parea,sum(k.qty) as jcs,sum(k.qty*k.costprice) as val,max(k.costprice) as maxcost\n"
-    " from pjkctabx k{kcparts} where k.kfcode=:kfh{bound:k}\n"
-    " group by k.pjcode,k.parea)\n"
+    "{stock}\n"
     // The opening figures: the stock now less what came in plus what went
     // out (rounded by roundedOpenings). A part stays when any of its amounts is
     // not zero; the others never leave the engine.
@@ -71,8 +83,8 @@ const QString summaryStatement = QStringLiteral(
     " coalesce(jcje,0)-coalesce(drje,0)+coalesce(dcje,0)+coalesce(ckje,0)-coalesce(rkje,0)-coalesce(xzje,0) as qcje,\n"
     " rks,rkje,cks,ckje,dcs,dcje,drs,drje,xzs,xzje,jcs,jcje from (\n"
     "select p.pjcode,n.pjname,p.parea,rk.rks,rk.rkje,ck.cks,ck.ckje,dc.dcs,dc.dcje,dr.drs,dr.drje,xz.xzs,\n"
-    " round(xz.xzs*coalesce(kc.val/nullif(kc.jcs,0),kc.maxcost,0),2) as xzje,\n"
-    " kc.jcs,round(kc.val,2) as jcje\n"
+    " {xzje} as xzje,\n"
+    " kc.jcs,{jcje} as jcje\n"
     "from parts p\n"
     " left join rk on rk.pjcode=p.pjcode and rk.parea=p.parea\n"
     " left join ck on ck.pjcode=p.pjcode and ck.parea=p.parea\n"
@@ -85,22 +97,89 @@ const QString summaryStatement = QStringLiteral(
     " or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0\n"
     "order by pjcode,parea");
 
-// The statement in one of its shapes (see summaryStatement).
+// The whole number nearest to x, the same on both engines: a cast to bigint
+// rounds on the server but cuts off the fraction in the file, and the
+// correction turns either into the nearest. At a half the engines may still
+// differ; no caller uses the result there.
+QString nearestWhole(const QString& x) {
+    return QStringLiteral("(cast(%1 as bigint)+case when %1-cast(%1 as bigint)>0.5 then 1"
+                          " when %1-cast(%1 as bigint)<-0.5 then -1 else 0 end)")
+        .arg(x);
+}
+
+// The sum in cents of an amount already rounded to the cent, over `from`.
+QString centsSum(const QString& amount, const QString& from) {
+    return QStringLiteral("(select cast(coalesce(sum(%1),0) as bigint) from (select (%2)*100 as c from %3) s)")
+        .arg(nearestWhole(QStringLiteral("c")), amount, from);
+}
+
+// The stock amount in cents: each part's value rounded to the cent as the
+// summary rounds it. round() costs a call of the program's function per
+// part (on the server 200,000 of them take half a second), yet a value
+// whose cents are not within a thousandth of a half has but one nearest
+// cent, whatever digits the rounding reads: only the others (and values
+// too large for that certainty) are rounded with round().
+QString stockCents() {
+    return QStringLiteral("(select cast(coalesce(sum(case when abs(c-n)<0.499 then n else %1 end),0) as bigint) from\n"
+                          "  (select val,c,case when abs(c)<1e11 then %2 end as n from\n"
+                          "   (select val,val*100 as c from (select sum(k.qty*k.costprice) as val from pjkctabx k\n"
+                          "    where k.kfcode=:kfh and k.pjcode is not null and k.parea is not null\n"
+                          "    group by k.pjcode,k.parea) v) v) kc)")
+        .arg(nearestWhole(QStringLiteral("({jcje})*100")), nearestWhole(QStringLiteral("c")));
+}
+
+// The amounts of the row "合计" on their own, without a row per part: each
+// part's amount as the whole summary rounds it, summed in whole cents so
+// the sum is exact on both engines (a sum of 200,000 floating amounts is
+// not). A part whose code or origin is null has no row in the summary (its
+// joins never match) and is left out here as well. The opening amount
+// follows from these in the program, as each part's does from its own.
+// The stock is read twice, each time for what it is needed: its value per
+// part alone for the stock amount (the summary's three figures per part
+// cost twice as much on a large warehouse), and the stock of the corrected
+// parts only, through their keys, to value the corrections.
+const QString& totalsStatement() {
+    static const QString statement = [] {
+        const QString keyed = QStringLiteral(" where pjcode is not null and parea is not null");
+        QStringList columns;
+        for (const char* source : {"rk", "ck", "dc", "dr"}) {
+            const QString column = QLatin1String(source) + QStringLiteral("je");
+            columns << centsSum(column, QLatin1String(source) + keyed) + QStringLiteral(" as ") + column;
+        }
+        columns << centsSum(QStringLiteral("{xzje}"),
+                            QStringLiteral("xz join kc on kc.pjcode=xz.pjcode and kc.parea=xz.parea")) +
+                       QStringLiteral(" as xzje")
+                << stockCents() + QStringLiteral(" as jcje");
+        QString corrected = stockSums;
+        corrected.replace(QLatin1String("{bound:k}"),
+                          QLatin1String(" and (k.pjcode,k.parea) in (select pjcode,parea from xz)"));
+        return QStringLiteral("with {movements},\n") + corrected + QStringLiteral("\nselect ") +
+               columns.join(QStringLiteral(",\n "));
+    }();
+    return statement;
+}
+
+// A statement with the shared pieces in place, in one of its shapes (see
+// summaryStatement); the totals are read in the whole summary's shape.
 enum class Shape { Whole, First, FirstUpToPart };
-QString shaped(Shape shape) {
+QString shaped(const QString& statement, Shape shape) {
     const bool first = shape != Shape::Whole;
     const bool bounded = shape == Shape::FirstUpToPart;
-    QString statement = summaryStatement;
-    statement.replace(QLatin1String("{limit}"), first ? QStringLiteral(" limit :ts") : QString());
-    statement.replace(QLatin1String("{join}"), bounded ? QStringLiteral(" cross join") : QStringLiteral(","));
-    statement.replace(QLatin1String("{kcparts}"),
-                      first && !bounded ? QStringLiteral(" join parts p on p.pjcode=k.pjcode and p.parea=k.parea")
-                                        : QString());
-    for (const char* alias : {"a", "d", "x", "k"})
-        statement.replace(QStringLiteral("{bound:%1}").arg(QLatin1String(alias)),
-                          bounded ? QStringLiteral(" and (%1.pjcode,%1.parea)<=(:pk,:pa)").arg(QLatin1String(alias))
+    QString out = statement;
+    out.replace(QLatin1String("{movements}"), movementSums);
+    out.replace(QLatin1String("{stock}"), stockSums);
+    out.replace(QLatin1String("{xzje}"), correctionAmount);
+    out.replace(QLatin1String("{jcje}"), stockAmount);
+    out.replace(QLatin1String("{limit}"), first ? QStringLiteral(" limit :ts") : QString());
+    out.replace(QLatin1String("{join}"), bounded ? QStringLiteral(" cross join") : QStringLiteral(","));
+    out.replace(QLatin1String("{kcparts}"),
+                first && !bounded ? QStringLiteral(" join parts p on p.pjcode=k.pjcode and p.parea=k.parea")
                                   : QString());
-    return statement;
+    for (const char* alias : {"a", "d", "x", "k"})
+        out.replace(QStringLiteral("{bound:%1}").arg(QLatin1String(alias)),
+                    bounded ? QStringLiteral(" and (%1.pjcode,%1.parea)<=(:pk,:pa)").arg(QLatin1String(alias))
+                            : QString());
+    return out;
 }
 
 // The warehouse's first `parts` stocked parts in key order (fewer when it
@@ -188,8 +267,26 @@ QVariantList totalRow(const SqlTable& rows) {
 }
 
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
-    SqlTable out = roundedOpenings(db.select(shaped(Shape::Whole), rangeParams(kfcode, from, to)));
+    SqlTable out = roundedOpenings(db.select(shaped(summaryStatement, Shape::Whole), rangeParams(kfcode, from, to)));
     out.rows << totalRow(out);
+    return out;
+}
+
+QVariantList totals(const Db& db, int kfcode, const QDate& from, const QDate& to) {
+    const SqlTable sums = db.select(shaped(totalsStatement(), Shape::Whole), rangeParams(kfcode, from, to));
+    const auto amount = [&sums](const char* column) {
+        return Decimal::quotient(sums.decimal(0, QLatin1String(column)), Decimal::fromInt(100), 2);
+    };
+    const Decimal opening =
+        amount("jcje") - amount("drje") + amount("dcje") + amount("ckje") - amount("rkje") - amount("xzje");
+    SqlTable row;
+    for (const auto& column : summaryColumns())
+        row.columns << column.first;
+    QVariantList out(row.columns.size());
+    out[0] = totalsrow::caption;
+    out[row.columnIndex(QStringLiteral("qcje"))] = opening.toDouble();
+    for (const char* column : {"rkje", "ckje", "dcje", "drje", "xzje", "jcje"})
+        out[row.columnIndex(QLatin1String(column))] = amount(column).toDouble();
     return out;
 }
 
@@ -197,7 +294,7 @@ SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to,
     SqlParams params = rangeParams(kfcode, from, to);
     params.insert(QStringLiteral("ts"), parts);
     const bool bounded = boundFirstParts(db, kfcode, parts, params);
-    return roundedOpenings(db.select(shaped(bounded ? Shape::FirstUpToPart : Shape::First), params));
+    return roundedOpenings(db.select(shaped(summaryStatement, bounded ? Shape::FirstUpToPart : Shape::First), params));
 }
 
 // --- the movements of one part ---

@@ -32,6 +32,11 @@ SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to);
 // rows among the first `parts` parts in key order (so perhaps fewer), without
 // the row "合计"; they are the first rows of summary().
 SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to, int parts);
+// The row "合计" that summary() ends with, worked out on its own: the
+// amounts summed over every part of the warehouse, far sooner than the
+// whole summary on a large warehouse, so a screen can show it beside the
+// first rows.
+QVariantList totals(const Db& db, int kfcode, const QDate& from, const QDate& to);
 // The row "合计" of the part rows given.
 QVariantList totalRow(const SqlTable& rows);
 // The columns of a summary row, in the grid's order, with their captions.

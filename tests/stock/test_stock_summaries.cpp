@@ -2,7 +2,8 @@
 // slow/fast-mover analysis, over small stored fixtures: the alarm compares
 // each stock row on its own; only posted documents count,
 // corrections are a movement of their own, the opening figures hold after a
-// correction, the cost layers of a part are summed once, the running
+// correction, the cost layers of a part are summed once, the row "合计"
+// worked out on its own is the whole summary's, the running
 // balance ends at the stock row, no work table is left in the database, and
 // a count that is no number is refused naming the field.
 
@@ -69,18 +70,24 @@ void requisition(Db& db, const QString& number, const QString& date, double qty,
                {QStringLiteral("costprice"), 4}});
 }
 
-// A transfer line out of warehouse 1 into 2; bj 1 while it is pending.
-void transferOut(Db& db, const QString& number, double qty, double cost, int bj) {
+// A transfer line of `code` between two warehouses; bj 1 while it is pending.
+void transfer(Db& db, const QString& number, int from, int to, const QString& code, double qty, double cost,
+              int bj = 0) {
     insertRow(db, QStringLiteral("dbmx"),
               {{QStringLiteral("db_no"), number},
                {QStringLiteral("db_date"), QStringLiteral("2024-07-15 10:30:00")},
-               {QStringLiteral("ykfcode"), 1},
-               {QStringLiteral("xkfcode"), 2},
-               {QStringLiteral("pjcode"), P1},
+               {QStringLiteral("ykfcode"), from},
+               {QStringLiteral("xkfcode"), to},
+               {QStringLiteral("pjcode"), code},
                {QStringLiteral("parea"), GZ},
                {QStringLiteral("dbqty"), qty},
                {QStringLiteral("dbdj"), cost},
                {QStringLiteral("bj"), bj}});
+}
+
+// A transfer line of P1 out of warehouse 1 into 2.
+void transferOut(Db& db, const QString& number, double qty, double cost, int bj) {
+    transfer(db, number, 1, 2, P1, qty, cost, bj);
 }
 
 void correction(Db& db, const QString& number, double before, double after, const QString& code = P1,
@@ -195,6 +202,50 @@ private slots:
         QVERIFY(isTotalsRow(rows, total));
         QCOMPARE(figures(rows, total, allFigures),
                  QStringLiteral("qcje=60 rkje=0 ckje=8 dcje=0 drje=0 xzje=0 jcje=52"));
+    }
+
+    // The row "合计" worked out on its own is the one the whole summary ends
+    // with, in every warehouse and range: each source counted once per part
+    // and rounded per part as the rows are (0.333 twice is 0.66, where the
+    // sum rounded once would be 0.67) and a half cent to even as the
+    // summary's rounding does, posted documents only, a part that
+    // moved without stock counted, stock and lines whose part has no origin
+    // or code left out as the rows leave them out.
+    void totalsAreTheWholeSummarysLastRow() {
+        TestWorld world;
+        Db& db = world.db();
+        shop(db);
+        const QString P2 = QStringLiteral("P2"), P3 = QStringLiteral("P3"), P4 = QStringLiteral("P4");
+        addStock(db, P1, GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(db, P1, GZ, 1, 5, 6, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(db, P2, GZ, 1, 1, 0.333);
+        addStock(db, P3, GZ, 1, 1, 1.015);  // 1.02: the half cent rounds to even
+        addStock(db, QStringLiteral("P5"), GZ, 1, 2, 3, {{QStringLiteral("parea"), QVariant()}});
+        stockIn(db, QStringLiteral("RK1"), QStringLiteral("2024-07-15"), 10, 4);
+        stockIn(db, QStringLiteral("RK2"), QStringLiteral("2024-07-15"), 5, 4, 1);  // pending
+        stockIn(db, QStringLiteral("RK3"), QStringLiteral("2024-07-15"), 1, 0.333, 0, P2);
+        stockIn(db, QStringLiteral("RK4"), QStringLiteral("2024-07-15"), 1, 0.333, 0, P3);
+        sale(db, QStringLiteral("XS1"), QStringLiteral("2024-07-15"), 2, 4);
+        sale(db, QStringLiteral("XS2"), QStringLiteral("2024-07-15"), 1, 0.333, P2);
+        sale(db, QStringLiteral("XS3"), QStringLiteral("2024-07-15"), 1, 3, P1);
+        db.exec(QStringLiteral("update pjxsmx set pjcode=null where xs_no='XS3'"));
+        requisition(db, QStringLiteral("LL1"), QStringLiteral("2024-07-15"), 1, P3, GZ);
+        transferOut(db, QStringLiteral("DB1"), 3, 4, 0);
+        transferOut(db, QStringLiteral("DB2"), 2, 4, 1);  // not executed
+        transfer(db, QStringLiteral("DB3"), 2, 1, P4, 1, 0.333);
+        transfer(db, QStringLiteral("DB4"), 2, 1, P2, 1, 0.333);
+        correction(db, QStringLiteral("20240715160000"), 10, 8);
+
+        const QList<std::tuple<int, QDate, QDate>> asked{
+            {1, day, day}, {2, day, day}, {1, QDate(2024, 6, 1), QDate(2024, 6, 30)}};
+        for (const auto& [kfcode, from, to] : asked) {
+            const SqlTable whole = stocksummary::summary(db, kfcode, from, to);
+            QCOMPARE(stocksummary::totals(db, kfcode, from, to), whole.rows.last());
+        }
+        SqlTable total = stocksummary::summary(db, 1, day, day);
+        total.rows = {stocksummary::totals(db, 1, day, day)};
+        QCOMPARE(figures(total, 0, allFigures),
+                 QStringLiteral("qcje=36.86 rkje=40.66 ckje=12.33 dcje=12 drje=0.66 xzje=-10.5 jcje=43.35"));
     }
 
     // A part none of whose amounts is above or below zero is left out.

@@ -3,7 +3,9 @@
 // opening columns follow the box beside the end date, the movements page
 // lists one part down to the stock now and never tells the user to set the
 // stock to a computed figure, a count that is no number is refused with the
-// field named, and the movers' first rows give way to the whole result.
+// field named, the summary's row "合计" stands under its first rows until
+// the whole summary comes, and the movers' first rows give way to the
+// whole result.
 
 #include "app/background_value.h"
 #include "data/table_model.h"
@@ -127,6 +129,52 @@ private slots:
         QVERIFY(state->text().isEmpty());
         QCOMPARE(screen.summaryModel()->rowCount(), 2);
         QVERIFY(isTotalsRow(screen.summaryModel()->table(), 1));
+    }
+
+    // More parts than show at once: the row "合计" of all of them stands
+    // under the first rows before the whole summary comes, the label says
+    // so and the grid is still not exported; the whole then takes the
+    // place of both with its own row "合计".
+    void totalsStandUnderTheFirstRowsUntilTheWholeComes() {
+        TestWorld world;
+        world.signIn();
+        Db& db = world.db();
+        addDepot(db, 1, QStringLiteral("总库"));
+        for (int i = 1; i <= 201; ++i)
+            addStock(db, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("北京"), 1, 1, 2.5);
+        StockSummaryScreen screen;
+        screen.show();
+        choose(&screen, "cbcrck", QStringLiteral("总库"));
+        auto* state = screen.findChild<QLabel*>(QStringLiteral("lbhzzt"));
+        SqlTableModel* model = screen.summaryModel();
+        int rowsWithTotals = 0;
+        QString stateWithTotals, exportWithTotals;
+        QVariantList totalsShown;
+        connect(screen.findChild<BackgroundValue*>(QStringLiteral("summaryTotals")), &BackgroundValue::ready, &screen,
+                [&] {
+                    rowsWithTotals = model->rowCount();
+                    totalsShown = model->table().rows.last();
+                    stateWithTotals = state->text();
+                    click(&screen, QStringLiteral("ToolButton3"));
+                    exportWithTotals = world.prompter.lastText();
+                });
+        BackgroundValue::holdAnswers(true);
+        const auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
+        click(&screen, QStringLiteral("ToolButton1"));
+        QCOMPARE(model->rowCount(), 200);
+        QCOMPARE(state->text(), QStringLiteral("正在汇总其余配件……"));
+        BackgroundValue::holdAnswers(false);
+
+        QCOMPARE(rowsWithTotals, 201);
+        QCOMPARE(totalsShown.value(0).toString(), QStringLiteral("合计"));
+        const int jcje = model->table().columnIndex(QStringLiteral("jcje"));
+        QCOMPARE(totalsShown.value(jcje).toDouble(), 502.5);  // all 201 parts, not the 200 shown
+        QCOMPARE(stateWithTotals, QStringLiteral("合计为全部配件；正在汇总其余配件……"));
+        QCOMPARE(exportWithTotals, QStringLiteral("正在汇总，请稍候再导出。"));
+        QCOMPARE(model->rowCount(), 202);
+        QVERIFY(isTotalsRow(model->table(), 201));
+        QCOMPARE(model->table().rows.last(), totalsShown);
+        QVERIFY(state->text().isEmpty());
     }
 
     void movementsOfOnePart() {

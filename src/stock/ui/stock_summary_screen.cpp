@@ -89,6 +89,9 @@ QWidget* StockSummaryScreen::summaryPage() {
     m_whole = new BackgroundValue(this);
     ui::on(m_whole, &BackgroundValue::ready, this,
            [this](const QVariant& value, bool ok) { showWholeSummary(value, ok); });
+    m_totals = new BackgroundValue(this);
+    m_totals->setObjectName(QStringLiteral("summaryTotals"));
+    ui::on(m_totals, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) { showTotals(value, ok); });
     ui::on(m_endBox, &QCheckBox::toggled, this, [this] { followEndBox(); });
     followEndBox();
     return page;
@@ -172,9 +175,10 @@ void StockSummaryScreen::querySummary() {
         seams::inform(QStringLiteral("请选择日期段。"));
         return;
     }
-    // The first parts show at once; the whole summary (every stock row of
-    // the warehouse, and the row "合计") is worked out beside the screen and
-    // takes their place when the engine has it.
+    // The first parts show at once; the row "合计" of all parts and the
+    // whole summary (every stock row of the warehouse, and its own row
+    // "合计") are worked out beside the screen. The totals come far sooner
+    // and stand under the first rows until the whole takes their place.
     const int kf = *kfcode;
     const QDate from = m_from->date();
     const QDate to = m_to->date();
@@ -182,11 +186,26 @@ void StockSummaryScreen::querySummary() {
     followEndBox();
     m_summaryGrid->resizeColumnsToContents();
     m_summaryState->setText(QStringLiteral("正在汇总其余配件……"));
+    m_wholePending = true;
+    m_totals->start(dm(), [kf, from, to](const Db& db) { return QVariant(stocksummary::totals(db, kf, from, to)); });
     m_whole->start(
         dm(), [kf, from, to](const Db& db) { return QVariant::fromValue(stocksummary::summary(db, kf, from, to)); });
 }
 
+// The totals of all parts under the first rows while the whole summary is
+// still on its way; once it is shown, or when the totals failed, they have
+// nothing to add (the whole brings its own row "合计").
+void StockSummaryScreen::showTotals(const QVariant& value, bool ok) {
+    if (!ok || !m_wholePending)
+        return;
+    SqlTable rows = m_summaryModel->table();
+    rows.rows << value.toList();
+    showWholeResult(m_summaryGrid, m_summaryModel, rows, [this] { followEndBox(); });
+    m_summaryState->setText(QStringLiteral("合计为全部配件；正在汇总其余配件……"));
+}
+
 void StockSummaryScreen::showWholeSummary(const QVariant& value, bool ok) {
+    m_wholePending = false;
     if (!ok) {
         m_summaryState->setText(QStringLiteral("汇总失败，请重新查询。"));
         return;

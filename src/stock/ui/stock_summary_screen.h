@@ -7,7 +7,8 @@
 //   "单一配件出入明细": the dated movements of one part in one warehouse
 //     with the balance after each, ending at the stock row.
 // "查询汇总" lists the visible page (the summary's first parts at once,
-// the whole of it when it is worked out beside the screen), "数据导出" exports its grid, "退出维护"
+// then the row "合计" of all parts under them, then the whole of it, both
+// worked out beside the screen), "数据导出" exports its grid, "退出维护"
 // closes the tab. The figures come from stocksummary (stock_summaries.h).
 
 #include <QWidget>
@@ -45,6 +46,7 @@ private:
     QWidget* movementPage();
     void querySummary();
     void showWholeSummary(const QVariant& value, bool ok);
+    void showTotals(const QVariant& value, bool ok);
     void queryMovements();
     void followEndBox();
     QTableView* visibleGrid() const;
@@ -58,6 +60,9 @@ private:
     SqlTableModel* m_summaryModel;
     QLabel* m_summaryState;
     BackgroundValue* m_whole;
+    BackgroundValue* m_totals;
+    // The whole summary of the latest query has not arrived yet.
+    bool m_wholePending = false;
     QLineEdit* m_code;
     QLineEdit* m_name;
     QLineEdit* m_origin;

@@ -33,8 +33,9 @@ QComboBox* warehouseList(QWidget* parent, const QString& objectName);
 void fillWarehouses(const QList<QComboBox*>& lists);
 // The code of the chosen warehouse; none while the empty entry is chosen.
 std::optional<int> chosenWarehouse(const QComboBox* list);
-// The grid's first rows give way to the whole result: the rows shown stay
-// where they are, the place in the grid and the chosen row are kept.
+// The grid's first rows give way to the whole result (or to the first rows
+// with a totals row under them): the rows shown stay where they are, the
+// place in the grid and the chosen row are kept.
 // `arranged` hides the columns again after the model is reset.
 void showWholeResult(QTableView* grid, SqlTableModel* model, const SqlTable& rows,
                      const std::function<void()>& arranged);
