@@ -30,11 +30,15 @@ void ListModel::countBeside(const Database& source) {
             [this](const QVariant& value, bool ok) { countArrived(value, ok); });
 }
 
-int ListModel::totalCount() const { return m_countPending ? int(m_rows.size()) : m_count; }
+int ListModel::totalCount() const {
+    return m_countPending || m_countNothing ? int(m_rows.size()) : m_count;
+}
 
 QString ListModel::countText() const {
     if (m_countPending)
         return QStringLiteral("…");
+    if (m_countNothing)
+        return QString::number(m_rows.size()) + (m_more ? QStringLiteral("+") : QString());
     return m_capped ? QString::number(m_countCap) + QLatin1Char('+') : QString::number(m_count);
 }
 
@@ -91,10 +95,10 @@ void ListModel::reload() {
     // The rows of the last query go before the new ones are fetched, so a
     // large list is never held twice.
     releaseRows();
-    const bool beside = m_countRun != nullptr;
+    const bool beside = m_countRun != nullptr && !m_countNothing;
     try {
         fetchPage();
-        if (m_more && !beside) {
+        if (m_more && !beside && !m_countNothing) {
             const SqlStatement c = m_query.count(m_values, m_countCap);
             m_count = m_db.scalar(c.sql, c.params).toInt();
             m_capped = m_count > m_countCap;

@@ -41,6 +41,10 @@ public:
     // From now on the rows are counted on a connection of their own to
     // `source` (the database this model reads), beside the window.
     void countBeside(const Database& source);
+    // From now on the rows are not counted: for a list that shows no count
+    // (a picker, a search beside a document), whose count would only cost.
+    // totalCount() is then the rows held.
+    void countNothing() { m_countNothing = true; }
 
     // Runs the query again from the top. Raises SqlError (the grid is then empty).
     void reload();
@@ -57,7 +61,8 @@ public:
     int totalCount() const;
     bool countCapped() const { return m_capped; }
     bool countPending() const { return m_countPending; }
-    // "57", "10000+" when capped, "…" while the count is on its way.
+    // "57", "10000+" when capped, "…" while the count is on its way (the
+    // rows held, "+" while more remain, when nothing is counted).
     QString countText() const;
     // The number of matching rows, counted up to `cap` + 1 at most (an
     // export needs to know whether they fit a worksheet).
@@ -115,4 +120,5 @@ private:
     const Database* m_countSource = nullptr;
     BackgroundValue* m_countRun = nullptr;
     bool m_countPending = false;
+    bool m_countNothing = false;
 };

@@ -262,6 +262,15 @@ private slots:
         model.removeHeldRow(0);
         BackgroundValue::holdAnswers(false);
         QCOMPARE(model.countText(), QStringLiteral("59"));
+
+        // A list that shows no count never asks for one.
+        ListModel uncounted(world.db());
+        uncounted.setQuery(tableQuery());
+        uncounted.setPageSize(4);
+        uncounted.countNothing();
+        QVERIFY_SQL(uncounted.reload());
+        QCOMPARE(uncounted.totalCount(), 4);
+        QCOMPARE(uncounted.countText(), QStringLiteral("4+"));
     }
 
     void sortsOnlyByAllowedColumns() {

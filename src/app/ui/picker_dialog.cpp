@@ -22,6 +22,7 @@ PickerDialog::PickerDialog(QWidget* parent) : QDialog(parent) {
     m_searchRow = new QHBoxLayout;
     outer->addLayout(m_searchRow);
     m_model = new ListModel(dm(), this);
+    m_model->countNothing();  // no count is shown here
     m_grid = makeReadOnlyGrid(this, m_model);
     m_grid->installEventFilter(this);
     outer->addWidget(m_grid, 1);

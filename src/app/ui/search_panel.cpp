@@ -39,6 +39,7 @@ SearchPanel::SearchPanel(QWidget* owner, const QString& gridName, const QList<Li
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_fields = std::make_unique<FilterFields>(m_row, m_layout);
     m_model = new ListModel(dm(), this);
+    m_model->countNothing();  // no count is shown here
     QHash<QString, QString> captions;
     for (const ListColumn& c : columns)
         captions.insert(c.column, c.caption);

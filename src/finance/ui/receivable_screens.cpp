@@ -384,6 +384,7 @@ void SettlementQueryScreen::addPage(QTabWidget* tabs, const Page& p) {
     top->addWidget(filter, 1);
     // Paged: a shop with many partners in its books shows the first ones at once.
     auto* partners = new ListModel(dm(), page);
+    partners->countNothing();  // no count is shown here
     partners->setQuery(receivables::partnerQuery(*side));
     connect(partners, &ListModel::queryFailed, page,
             [] { seams::inform(QStringLiteral("查询失败。"), MessageIcon::Warning); });
