@@ -35,8 +35,11 @@ Stored load(const Db& db, const Kind& k, const QString& number) {
 
 ListQuery partSearchQuery(int kfcode, const PartSearch& search) {
     ListQuery q;
+    // The part's code and origin come from the stock row, whose warehouse
+    // index gives them in key order: a page is read without sorting the
+    // warehouse's every stock row first.
     q.from = QStringLiteral(
-        "select a.pjcode,a.pjname,a.parea,a.chexi,a.chexing,a.units,b.qty,b.costprice,b.xsprice,b.llprice,"
+        "select b.pjcode,a.pjname,b.parea,a.chexi,a.chexing,a.units,b.qty,b.costprice,b.xsprice,b.llprice,"
         "b.pfprice,b.dlprice,a.hplace,b.rk_no,a.tongyong,a.pjnamepy from pjdata a "
         "join pjkctabx b on a.pjcode=b.pjcode and a.parea=b.parea where b.kfcode=:kfid");
     q.fixedParams = {{QStringLiteral("kfid"), kfcode}};
