@@ -354,6 +354,8 @@ void BusinessReportScreensTest::costCheckScreen() {
     QCOMPARE(screen->currentPane()->rows().rowCount(), 2);
     QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclf")), QStringLiteral("15"));
     QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclcb")), QStringLiteral("10.13"));
+    // The settling date is not a column of the grid; the order's row still has it.
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmjsrq")), QStringLiteral("2024-07-10 17:00:00"));
     QCOMPARE(firstColumn(*screen->lines()), (QStringList{"L1", "L2", "合计"}));
     // The second order has no parts: only the totals row, 0 and 0.
     screen->currentPane()->grid()->selectRow(1);
