@@ -105,6 +105,7 @@ struct ReportPane::Answer {
     std::optional<SqlTable> rows;
     QString refusal;
     ListFilterValues values;
+    SqlTable grid;  // the grid's columns of the rows, picked beside the window too
 };
 
 ReportPane::ReportPane(QWidget* parent, const QString& gridName, const QList<ReportColumn>& columns)
@@ -172,13 +173,18 @@ void ReportPane::run() {
 }
 
 void ReportPane::load(Rows rows) {
-    start([rows = std::move(rows)](const Db& db) { return Answer{rows(db), {}, {}}; });
+    start([rows = std::move(rows)](const Db& db) { return Answer{rows(db), {}, {}, {}}; });
 }
 
 void ReportPane::start(std::function<Answer(const Db& db)> work) {
     m_state->setText(QStringLiteral("正在查询……"));
     m_state->show();
-    m_run->start(dm(), [work = std::move(work)](const Db& db) { return QVariant::fromValue(work(db)); });
+    m_run->start(dm(), [work = std::move(work), columns = m_columns](const Db& db) {
+        Answer answer = work(db);
+        if (answer.rows)
+            answer.grid = shown(*answer.rows, columns);
+        return QVariant::fromValue(answer);
+    });
 }
 
 bool ReportPane::isQuerying() const { return m_run->isRunning(); }
@@ -195,14 +201,16 @@ void ReportPane::showAnswer(const QVariant& value, bool ok) {
         seams::inform(answer.refusal);
         return;
     }
-    setRows(*answer.rows);
+    showRows(*answer.rows, answer.grid);
     m_conditions = describe(m_filters, answer.values);
     emit answered(*answer.rows, answer.values);
 }
 
-void ReportPane::setRows(const SqlTable& rows) {
+void ReportPane::setRows(const SqlTable& rows) { showRows(rows, shown(rows, m_columns)); }
+
+void ReportPane::showRows(const SqlTable& rows, const SqlTable& grid) {
     m_conditions.clear();
-    m_model->setTable(shown(rows, m_columns));
+    m_model->setTable(grid);
     fitColumns(m_grid, 240);
     if (m_chart)
         m_chart->showRows(rows);

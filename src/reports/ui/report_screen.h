@@ -111,6 +111,8 @@ private:
     struct Answer;
     void start(std::function<Answer(const Db& db)> work);
     void showAnswer(const QVariant& value, bool ok);
+    // The rows as made and as the grid shows them.
+    void showRows(const SqlTable& rows, const SqlTable& grid);
 
     QWidget* m_filterRow;
     FlowLayout* m_filterLayout;
