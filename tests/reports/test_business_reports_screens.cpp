@@ -229,7 +229,9 @@ void BusinessReportScreensTest::queryInItsOwnThread() {
     QVERIFY(screen);
     ReportPane* pane = screen->currentPane();
     querySalesOfMainDepot(*screen);
-    QVERIFY(pane->isQuerying());
+    // The answer comes through the event loop, not before.
+    QVERIFY(!child<QLabel>(screen.get(), QStringLiteral("queryState"))->isHidden());
+    QCOMPARE(pane->rows().rowCount(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(firstColumn(*pane), (QStringList{"A", "B", "合计"}), 20000);
     QVERIFY(!pane->isQuerying());
 
