@@ -327,6 +327,15 @@ void BusinessReportScreensTest::mechanicsScreen() {
 
     screen->showItems(2);  // the totals row has no items
     QCOMPARE(screen->items()->rows().rowCount(), 0);
+
+    // Items on their way give way to the totals row chosen after them.
+    BackgroundValue::holdAnswers(true);
+    auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
+    screen->showItems(1);
+    screen->showItems(2);
+    QVERIFY(!screen->items()->isQuerying());
+    BackgroundValue::holdAnswers(false);
+    QCOMPARE(screen->items()->rows().rowCount(), 0);
 }
 
 void BusinessReportScreensTest::categoryScreen() {

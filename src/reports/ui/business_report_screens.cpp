@@ -158,7 +158,9 @@ void MechanicReport::showItems(int row) {
         m_items->setRows({});
         return;
     }
-    m_items->setRows(mechanicItems(dm(), rows.value(row, QStringLiteral("xm")).toString(), m_range.from, m_range.to));
+    const QString mechanic = rows.value(row, QStringLiteral("xm")).toString();
+    m_items->load(
+        [mechanic, range = m_range](const Db& db) { return mechanicItems(db, mechanic, range.from, range.to); });
 }
 
 namespace {

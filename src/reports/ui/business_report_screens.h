@@ -30,7 +30,8 @@ class MechanicReport : public ReportScreen {
 public:
     explicit MechanicReport(QWidget* parent = nullptr);
     ReportPane* items() const { return m_items; }
-    // Fills the lower grid with the item lines of the mechanic of that row.
+    // Fills the lower grid, beside the window, with the item lines of the
+    // mechanic of that row; the totals row (or none) empties it.
     void showItems(int row);
 
 private:

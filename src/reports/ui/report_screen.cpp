@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -177,6 +178,7 @@ void ReportPane::load(Rows rows) {
 }
 
 void ReportPane::start(std::function<Answer(const Db& db)> work) {
+    m_dropAnswer = false;
     m_state->setText(QStringLiteral("正在查询……"));
     m_state->show();
     m_run->start(dm(), [work = std::move(work), columns = m_columns](const Db& db) {
@@ -187,11 +189,13 @@ void ReportPane::start(std::function<Answer(const Db& db)> work) {
     });
 }
 
-bool ReportPane::isQuerying() const { return m_run->isRunning(); }
+bool ReportPane::isQuerying() const { return m_run->isRunning() && !m_dropAnswer; }
 
 void ReportPane::showAnswer(const QVariant& value, bool ok) {
     m_state->clear();
     m_state->hide();
+    if (std::exchange(m_dropAnswer, false))
+        return;
     if (!ok) {
         seams::warn(QStringLiteral("查询失败。"));
         return;
@@ -206,7 +210,13 @@ void ReportPane::showAnswer(const QVariant& value, bool ok) {
     emit answered(*answer.rows, answer.values);
 }
 
-void ReportPane::setRows(const SqlTable& rows) { showRows(rows, shown(rows, m_columns)); }
+void ReportPane::setRows(const SqlTable& rows) {
+    if (isQuerying()) {
+        m_dropAnswer = true;
+        m_state->hide();
+    }
+    showRows(rows, shown(rows, m_columns));
+}
 
 void ReportPane::showRows(const SqlTable& rows, const SqlTable& grid) {
     m_conditions.clear();

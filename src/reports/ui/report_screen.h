@@ -90,6 +90,7 @@ public:
     void load(Rows rows);
     // A query is on its way: the rows shown are the previous ones.
     bool isQuerying() const;
+    // Shows rows made elsewhere; the answer of a query on its way is dropped.
     void setRows(const SqlTable& rows);
     const SqlTable& rows() const;
     // The choices the rows shown were made with ("出库日期：2024-07-01 至
@@ -126,6 +127,7 @@ private:
     QStringList m_conditions;
     QLabel* m_state;
     BackgroundValue* m_run;
+    bool m_dropAnswer = false;  // rows were set while the query was on its way
     Maker m_maker;
     std::function<void()> m_submitted;
 };
