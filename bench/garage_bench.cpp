@@ -413,43 +413,116 @@ void measureRowsReady(const Options& o, const Shop& shop, const ScreenPlan& plan
             {});
 }
 
-// The screens that are not lists: opened, and the query screens among them
-// queried with their default filters; their statements live in their logic
-// functions, which the raw side does not repeat.
-void measureQueryScreen(const Options& o, const Shop& shop, const ScreenPlan& plan,
-                        const std::function<void(QWidget*)>& query) {
-    measure(o, shop.engine, plan.title + (query ? QStringLiteral(": open and query") : QStringLiteral(": open")),
-            [&] {
-                QWidget* s = nullptr;
-                const double ms = timed([&] {
-                    s = plan.create();
-                    s->resize(1300, 720);
-                    s->show();
-                    settle();
-                    if (query) {
-                        query(s);
-                        settle();
-                    }
-                });
-                delete s;
-                return ms;
-            },
-            {});
-    measureRowsReady(o, shop, plan);
+// Several figures of each run of `ours` (no raw side), a row each; a
+// negative figure is left out.
+void measureFigures(const Options& o, Engine engine, const QStringList& whats,
+                    const std::function<QList<double>()>& ours) {
+    QList<QList<double>> figures(whats.size());
+    ours();
+    for (int i = 0; i < o.runs; ++i) {
+        const QList<double> run = ours();
+        for (int k = 0; k < whats.size(); ++k)
+            if (run.value(k, -1) >= 0)
+                figures[k] << run[k];
+    }
+    for (int k = 0; k < whats.size(); ++k)
+        printRow(engineName(engine), whats[k], Spread::of(figures[k]), Spread::of({}));
+}
+
+// Runs `wait` (an event loop) and gives the longest time the window's
+// thread went without turning it: the largest gap between the ticks of a
+// 5 ms timer, the tick itself included.
+double longestBlock(const std::function<void()>& wait) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    wait();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return double(longest) / 1e6;
+}
+
+// What a report's query costs: the window's part (opening, the queries
+// started, the pages switched), the longest block while the rows come
+// (their answers shown) and the time until every page has its rows.
+struct ReportTimes {
+    double window = 0, longest = 0, ready = 0;
+};
+
+// Waits until every pane of the report shows its answer, at most 120 s: its
+// state line "正在查询……" goes then (a run counts as done a moment before
+// its answer reaches the window).
+void waitForRows(ReportScreen* report) {
+    const QList<QLabel*> states = report->findChildren<QLabel*>(QStringLiteral("queryState"));
+    QElapsedTimer waited;
+    waited.start();
+    while (std::any_of(states.begin(), states.end(), [](const QLabel* l) { return !l->isHidden(); }) &&
+           waited.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 // A report queried as an owner would: the first warehouse where the report
-// asks for one, the default dates, every page in turn.
-void queryReport(QWidget* screen) {
-    auto* report = static_cast<ReportScreen*>(screen);
+// asks for one, the default dates, every page in turn once the page before
+// has its rows (the parts summary's vehicle pages show the warehouse chosen
+// on the first). The rows are made beside the window.
+void queryReport(ReportScreen* report, ReportTimes& times) {
     for (QComboBox* warehouse : report->findChildren<QComboBox*>(QStringLiteral("cbck")))
         if (warehouse->count() > 1)
             warehouse->setCurrentIndex(1);
     for (int page = 0; page < report->panes().size(); ++page) {
-        if (report->pages())
-            report->pages()->setCurrentIndex(page);
-        report->query();
+        times.window += timed([&] {
+            if (report->pages())
+                report->pages()->setCurrentIndex(page);
+            report->query();
+            settle();
+        });
+        times.longest = std::max(times.longest, longestBlock([&] { waitForRows(report); }));
     }
+}
+
+// The screens that are not lists: opened, and the reports among them
+// queried with their default filters (their statements live in their logic
+// functions, which the raw side does not repeat).
+void measureQueryScreen(const Options& o, const Shop& shop, const ScreenPlan& plan, bool report) {
+    auto run = [&] {
+        ReportTimes times;
+        QWidget* s = nullptr;
+        times.ready = timed([&] {
+            times.window = timed([&] {
+                s = plan.create();
+                s->resize(1300, 720);
+                s->show();
+                settle();
+            });
+            if (report)
+                queryReport(static_cast<ReportScreen*>(s), times);
+        });
+        waitForTotal(s);  // nothing of it still running when the next run starts
+        delete s;
+        settle();
+        return times;
+    };
+    if (!report) {
+        measure(o, shop.engine, plan.title + QStringLiteral(": open"), [&] { return run().window; }, {});
+        measureRowsReady(o, shop, plan);
+        return;
+    }
+    measureFigures(o, shop.engine,
+                   {plan.title + QStringLiteral(": open and query (window)"),
+                    plan.title + QStringLiteral(": longest block while the rows come"),
+                    plan.title + QStringLiteral(": rows ready")},
+                   [&] {
+                       const ReportTimes t = run();
+                       return QList<double>{t.window, t.longest, t.ready};
+                   });
 }
 
 void measureScreens(const Options& o, const Shop& shop) {
@@ -476,7 +549,7 @@ void measureScreens(const Options& o, const Shop& shop) {
         if (list)
             measureListScreen(o, shop, *raw, plan);
         else
-            measureQueryScreen(o, shop, plan, report ? std::function<void(QWidget*)>(queryReport) : nullptr);
+            measureQueryScreen(o, shop, plan, report);
         if (!raw->lastError.isEmpty()) {
             std::fprintf(stderr, "raw side of %s: %s\n", qPrintable(plan.title), qPrintable(raw->lastError));
             raw->lastError.clear();

@@ -2,8 +2,10 @@
 // incomplete choice, shows the report's rows with the totals row last, and
 // its chart draws exactly the grid's rows; the mechanics' tab shows a row's
 // item lines, the category tab a category's orders in its detail window;
-// grids export to a spreadsheet and charts to a PNG.
+// grids export to a spreadsheet and charts to a PNG. A query runs beside
+// the window: the old rows stay until its answer comes.
 
+#include "app/background_value.h"
 #include "app/ui/screen_registry.h"
 #include "reports/ui/business_report_screens.h"
 #include "reports/ui/cost_check_report.h"
@@ -22,6 +24,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -109,6 +113,8 @@ class BusinessReportScreensTest : public QObject {
 private slots:
     void initTestCase() { registerReportScreens(); }
     void partProfitScreen();
+    void queryOnItsWay();
+    void queryInItsOwnThread();
     void printedReport_data();
     void printedReport();
     void mechanicsScreen();
@@ -154,6 +160,85 @@ void BusinessReportScreensTest::partProfitScreen() {
     world.files.answers << world.file(QStringLiteral("利润表.xls"));
     click(screen.get(), QStringLiteral("ToolButton6"));
     QVERIFY(QFileInfo(world.file(QStringLiteral("利润表.xls"))).size() > 0);
+}
+
+// While a query is on its way the grid keeps the rows it had and says so,
+// and its export and print wait; the newest query's rows are the ones shown,
+// a refusal and a failed statement keep the rows too.
+void BusinessReportScreensTest::queryOnItsWay() {
+    TestWorld world;
+    Db& db = world.db();
+    addTwoPartsSold(db);
+    auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
+    QVERIFY(screen);
+    ReportPane* pane = screen->currentPane();
+    auto* state = child<QLabel>(screen.get(), QStringLiteral("queryState"));
+    querySalesOfMainDepot(*screen);
+    const QStringList before = {"A", "B", "合计"};
+    QCOMPARE(firstColumn(*pane), before);
+    QVERIFY(state->isHidden());
+
+    addSale(db, QStringLiteral("X3"), QStringLiteral("C"), 1, 5, 10);
+    QSignalSpy answered(pane, &ReportPane::answered);
+    BackgroundValue::holdAnswers(true);
+    auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    setText(screen.get(), QStringLiteral("edtpjm"), QStringLiteral("配件C"));
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(firstColumn(*pane), before);
+    QVERIFY(!state->isHidden());
+    QCOMPARE(state->text(), QStringLiteral("正在查询……"));
+    click(screen.get(), QStringLiteral("ToolButton6"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("正在查询，请稍候再导出。"));
+    QVERIFY(world.files.captions.isEmpty());
+    click(screen.get(), QStringLiteral("tbPrint"));  // no preview opens
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("正在查询，请稍候再打印。"));
+
+    // Only the newer query's rows come, with the choices they were made with.
+    BackgroundValue::holdAnswers(false);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(firstColumn(*pane), (QStringList{"C", "合计"}));
+    QVERIFY(pane->conditions().contains(QStringLiteral("配件名称：配件C")));
+    QVERIFY(state->isHidden());
+
+    // A refusal is shown and keeps the rows.
+    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentIndex(0);
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("请选择仓库和日期段。"));
+    QCOMPARE(firstColumn(*pane), (QStringList{"C", "合计"}));
+    QVERIFY(state->isHidden());
+
+    // A failed statement says so and keeps the rows.
+    child<QComboBox>(screen.get(), QStringLiteral("cbck"))->setCurrentText(QStringLiteral("总库"));
+    db.exec(QStringLiteral("drop table pjxsmx"));
+    LogCapture log;
+    click(screen.get(), QStringLiteral("ToolButton3"));
+    QCOMPARE(world.prompter.lastText(), QStringLiteral("查询失败。"));
+    QCOMPARE(world.prompter.prompts.last().icon, MessageIcon::Warning);
+    QCOMPARE(firstColumn(*pane), (QStringList{"C", "合计"}));
+    QCOMPARE(answered.count(), 1);
+}
+
+// On a thread of its own: the rows come back through the event loop, and a
+// screen closed while its query runs drops the answer.
+void BusinessReportScreensTest::queryInItsOwnThread() {
+    TestWorld world;
+    addTwoPartsSold(world.db());
+    BackgroundValue::setInPlace(false);
+    auto screen = open<PartProfitReport>(QStringLiteral("pjxslrfx"));
+    QVERIFY(screen);
+    ReportPane* pane = screen->currentPane();
+    querySalesOfMainDepot(*screen);
+    // The answer comes through the event loop, not before.
+    QVERIFY(!child<QLabel>(screen.get(), QStringLiteral("queryState"))->isHidden());
+    QCOMPARE(pane->rows().rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(firstColumn(*pane), (QStringList{"A", "B", "合计"}), 20000);
+    QVERIFY(!pane->isQuerying());
+
+    querySalesOfMainDepot(*screen);
+    screen.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(BackgroundValue::runsAlive(), 0, 20000);
+    QCoreApplication::processEvents();
 }
 
 void BusinessReportScreensTest::printedReport_data() {
@@ -241,6 +326,15 @@ void BusinessReportScreensTest::mechanicsScreen() {
     QVERIFY(bytes.contains("W1"));
 
     screen->showItems(2);  // the totals row has no items
+    QCOMPARE(screen->items()->rows().rowCount(), 0);
+
+    // Items on their way give way to the totals row chosen after them.
+    BackgroundValue::holdAnswers(true);
+    auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
+    screen->showItems(1);
+    screen->showItems(2);
+    QVERIFY(!screen->items()->isQuerying());
+    BackgroundValue::holdAnswers(false);
     QCOMPARE(screen->items()->rows().rowCount(), 0);
 }
 
@@ -354,6 +448,8 @@ void BusinessReportScreensTest::costCheckScreen() {
     QCOMPARE(screen->currentPane()->rows().rowCount(), 2);
     QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclf")), QStringLiteral("15"));
     QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmclcb")), QStringLiteral("10.13"));
+    // The settling date is not a column of the grid; the order's row still has it.
+    QCOMPARE(fieldText(screen.get(), QStringLiteral("edtmjsrq")), QStringLiteral("2024-07-10 17:00:00"));
     QCOMPARE(firstColumn(*screen->lines()), (QStringList{"L1", "L2", "合计"}));
     // The second order has no parts: only the totals row, 0 and 0.
     screen->currentPane()->grid()->selectRow(1);

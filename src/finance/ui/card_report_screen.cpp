@@ -35,15 +35,16 @@ CardSummaryReport::CardSummaryReport(QWidget* parent) : ReportScreen(parent) {
     kinds.prepend(QStringLiteral("全部"));
     pane->addFilter(entries("cblx", "卡类别：", kinds));
     pane->addFilter(entries("cbzt", "状态：", cardreport::stateNames()));
-    pane->setMaker(rangedMaker(QStringLiteral("derq1"), [](const ReportRange& range, const ListFilterValues& v) {
-        const QString kind = v.value(QStringLiteral("cblx")).toString();
-        return cardreport::summary(dm(), {.from = range.from,
-                                          .to = range.to,
-                                          .card = v.value(QStringLiteral("edthyh")).toString(),
-                                          .customer = v.value(QStringLiteral("edtkhmc")).toString(),
-                                          .kind = kind == QStringLiteral("全部") ? QString() : kind,
-                                          .state = cardreport::stateOf(v.value(QStringLiteral("cbzt")).toString())});
-    }));
+    pane->setMaker(
+        rangedMaker(QStringLiteral("derq1"), [](const Db& db, const ReportRange& range, const ListFilterValues& v) {
+            const QString kind = v.value(QStringLiteral("cblx")).toString();
+            return cardreport::summary(db, {.from = range.from,
+                                            .to = range.to,
+                                            .card = v.value(QStringLiteral("edthyh")).toString(),
+                                            .customer = v.value(QStringLiteral("edtkhmc")).toString(),
+                                            .kind = kind == QStringLiteral("全部") ? QString() : kind,
+                                            .state = cardreport::stateOf(v.value(QStringLiteral("cbzt")).toString())});
+        }));
     addStandardTools({QStringLiteral("ToolButton3"), QStringLiteral("ToolButton6"), QStringLiteral("ToolButton2"),
                       QStringLiteral("退出查询")});
 }

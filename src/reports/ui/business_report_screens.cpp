@@ -30,9 +30,9 @@ const QString askWarehouseAndRange = QStringLiteral("请选择仓库和日期段
 
 // The warehouse, date and customer filters shared by both profit reports
 // and the filter they give (none, with the refusal, when incomplete).
-std::optional<ProfitFilter> profitFilter(const ListFilterValues& v, const char* datesName, const char* sourceName,
-                                         QString* refusal) {
-    const std::optional<int> warehouse = lookups::warehouseCode(dm(), v.value(QStringLiteral("cbck")).toString());
+std::optional<ProfitFilter> profitFilter(const Db& db, const ListFilterValues& v, const char* datesName,
+                                         const char* sourceName, QString* refusal) {
+    const std::optional<int> warehouse = lookups::warehouseCode(db, v.value(QStringLiteral("cbck")).toString());
     const auto range = reportRange(v, QLatin1String(datesName));
     if (!warehouse || !range) {
         *refusal = askWarehouseAndRange;
@@ -89,14 +89,14 @@ PartProfitReport::PartProfitReport(QWidget* parent) : ReportScreen(parent) {
     pane->addFilter(reportfilters::text("edtkhmc", "客户名称："));
     pane->addFilter(choice("cbfs", "方式：", sourceNames()));
     pane->setChart({QStringLiteral("各配件利润"), QStringLiteral("pjname"), QStringLiteral("lr")});
-    pane->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
-        std::optional<ProfitFilter> f = profitFilter(v, "derq1", "cbfs", refusal);
+    pane->setMaker([](const Db& db, const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
+        std::optional<ProfitFilter> f = profitFilter(db, v, "derq1", "cbfs", refusal);
         if (!f)
             return std::nullopt;
         f->series = v.value(QStringLiteral("cbcx")).toString();
         f->model = v.value(QStringLiteral("cbcxing")).toString();
         f->part = v.value(QStringLiteral("edtpjm")).toString();
-        return partProfit(dm(), *f);
+        return partProfit(db, *f);
     });
     addStandardTools(queryTools());
 }
@@ -112,11 +112,11 @@ CustomerProfitReport::CustomerProfitReport(QWidget* parent) : ReportScreen(paren
     pane->addFilter(reportfilters::text("edtkhmc", "客户名称："));
     pane->addFilter(choice("cbckfs", "出库方式：", sourceNames()));
     pane->setChart({QStringLiteral("各客户利润"), QStringLiteral("khmc"), QStringLiteral("lr")});
-    pane->setMaker([](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
-        const std::optional<ProfitFilter> f = profitFilter(v, "date1", "cbckfs", refusal);
+    pane->setMaker([](const Db& db, const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
+        const std::optional<ProfitFilter> f = profitFilter(db, v, "date1", "cbckfs", refusal);
         if (!f)
             return std::nullopt;
-        return customerProfit(dm(), *f);
+        return customerProfit(db, *f);
     });
     addStandardTools(queryTools());
 }
@@ -131,12 +131,10 @@ MechanicReport::MechanicReport(QWidget* parent) : ReportScreen(parent) {
                                          {QStringLiteral("wxtc"), QStringLiteral("维修台次")}}));
     pane->addFilter(dates("derq1", "起始日期：", "derq2", "截止日期："));
     pane->setChart({QStringLiteral("各维修工工时费"), QStringLiteral("xm"), QStringLiteral("gsfhj")});
-    pane->setMaker(rangedMaker(QStringLiteral("derq1"), [this](const ReportRange& range, const ListFilterValues&) {
-        m_from = range.from;
-        m_to = range.to;
-        m_items->setRows({});
-        return mechanicLabour(dm(), m_from, m_to);
-    }));
+    pane->setMaker(
+        rangedMaker(QStringLiteral("derq1"), [](const Db& db, const ReportRange& range, const ListFilterValues&) {
+            return mechanicLabour(db, range.from, range.to);
+        }));
     m_items = new ReportPane(this, QStringLiteral("DBGrid2"),
                              {{QStringLiteral("xmdm"), QStringLiteral("维修项目编号")},
                               {QStringLiteral("xmmc"), QStringLiteral("维修项目名称")},
@@ -146,6 +144,10 @@ MechanicReport::MechanicReport(QWidget* parent) : ReportScreen(parent) {
                               {QStringLiteral("wx_no"), QStringLiteral("维修单号")},
                               {QStringLiteral("cpcode"), QStringLiteral("车牌号")}});
     addBelow(m_items);
+    ui::on(pane, &ReportPane::answered, this, [this](const SqlTable&, const ListFilterValues& values) {
+        m_range = *reportRange(values, QStringLiteral("derq1"));
+        m_items->setRows({});
+    });
     ui::on(pane->grid(), &QTableView::clicked, this, [this](const QModelIndex& index) { showItems(index.row()); });
     addStandardTools(queryTools());
 }
@@ -156,7 +158,9 @@ void MechanicReport::showItems(int row) {
         m_items->setRows({});
         return;
     }
-    m_items->setRows(mechanicItems(dm(), rows.value(row, QStringLiteral("xm")).toString(), m_from, m_to));
+    const QString mechanic = rows.value(row, QStringLiteral("xm")).toString();
+    m_items->load(
+        [mechanic, range = m_range](const Db& db) { return mechanicItems(db, mechanic, range.from, range.to); });
 }
 
 namespace {
@@ -207,13 +211,14 @@ CategoryReport::CategoryReport(QWidget* parent) : ReportScreen(parent) {
                                                                 {business, "ywdate1", &settledBusinessCategories}};
     for (int i = 0; i < 3; ++i) {
         ReportPane* pane = std::get<0>(pages[i]);
+        const QString start = QLatin1String(std::get<1>(pages[i]));
         const Rows rows = std::get<2>(pages[i]);
-        pane->setMaker(rangedMaker(QLatin1String(std::get<1>(pages[i])),
-                                   [this, i, rows](const ReportRange& range, const ListFilterValues&) {
-                                       m_from[i] = range.from;
-                                       m_to[i] = range.to;
-                                       return rows(dm(), range.from, range.to);
-                                   }));
+        pane->setMaker(rangedMaker(start, [rows](const Db& db, const ReportRange& range, const ListFilterValues&) {
+            return rows(db, range.from, range.to);
+        }));
+        ui::on(pane, &ReportPane::answered, this, [this, i, start](const SqlTable&, const ListFilterValues& values) {
+            m_ranges[i] = *reportRange(values, start);
+        });
         ui::on(pane->grid(), &QTableView::doubleClicked, this, [this] { showDetails(); });
     }
     addStandardTools(queryTools());
@@ -234,7 +239,7 @@ void CategoryReport::showDetails() {
     const auto rowsOf = kind == CategoryDetailDialog::Kind::Settled ? &settledCategoryOrders
                         : kind == CategoryDetailDialog::Kind::Open  ? &openCategoryOrders
                                                                     : &settledBusinessCategoryOrders;
-    const SqlTable orders = rowsOf(dm(), category, m_from[page], m_to[page]);
+    const SqlTable orders = rowsOf(dm(), category, m_ranges[page].from, m_ranges[page].to);
     if (orders.isEmpty())
         return;
     CategoryDetailDialog dialog(this, category, orders, kind);
@@ -329,11 +334,13 @@ SalesmanReport::SalesmanReport(QWidget* parent) : ReportScreen(parent) {
     pane->addFilter(dates("derq1", "起始日期：", "derq2", "结束日期："));
     pane->addFilter(choice("cbywy", "业务员：", withNone(lookups::employeeNames(dm())), true));
     pane->setChart({QStringLiteral("各业务员销售金额"), QStringLiteral("jbr"), QStringLiteral("xsje")});
-    pane->setMaker(rangedMaker(QStringLiteral("derq1"), [this](const ReportRange& range, const ListFilterValues& v) {
-        m_from = range.from;
-        m_to = range.to;
-        return salesmanProfit(dm(), v.value(QStringLiteral("cbywy")).toString().trimmed(), m_from, m_to);
-    }));
+    pane->setMaker(
+        rangedMaker(QStringLiteral("derq1"), [](const Db& db, const ReportRange& range, const ListFilterValues& v) {
+            return salesmanProfit(db, v.value(QStringLiteral("cbywy")).toString().trimmed(), range.from, range.to);
+        }));
+    ui::on(pane, &ReportPane::answered, this, [this](const SqlTable&, const ListFilterValues& values) {
+        m_range = *reportRange(values, QStringLiteral("derq1"));
+    });
     addTool(QStringLiteral("ToolButton3"), QStringLiteral("开始查询"), [this] { query(); });
     addTool(QStringLiteral("ToolButton4"), QStringLiteral("车系查看"), [this] { showBreakdown(false); });
     addTool(QStringLiteral("ToolButton5"), QStringLiteral("车型查看"), [this] { showBreakdown(true); });
@@ -348,7 +355,7 @@ void SalesmanReport::showBreakdown(bool byModel) {
     const QString salesman = pane->rows().value(*row, QStringLiteral("jbr")).toString();
     SalesmanDetailDialog dialog(
         this, salesman, byModel,
-        salesmanByVehicle(dm(), salesman, byModel ? Vehicle::Model : Vehicle::Series, m_from, m_to));
+        salesmanByVehicle(dm(), salesman, byModel ? Vehicle::Model : Vehicle::Series, m_range.from, m_range.to));
     modal::run(dialog);
 }
 
@@ -381,14 +388,16 @@ PartsSummaryReport::PartsSummaryReport(QWidget* parent) : ReportScreen(parent) {
     warehouses->addFilter(dates("date1", "经营日期从：", "date2", "至"));
     warehouses->setChart({QStringLiteral("各仓库利润"), QStringLiteral("ckmc"), QStringLiteral("lr")});
     warehouses->setMaker(
-        rangedMaker(QStringLiteral("date1"), [this](const ReportRange& range, const ListFilterValues&) {
-            m_from = range.from;
-            m_to = range.to;
-            for (int page = 1; page < panes().size(); ++page)
-                panes()[page]->setRows({});
-            m_warehouses = partsSummary(dm(), m_from, m_to);
-            return m_warehouses;
+        rangedMaker(QStringLiteral("date1"), [](const Db& db, const ReportRange& range, const ListFilterValues&) {
+            return partsSummary(db, range.from, range.to);
         }));
+    // The vehicle pages belong to the warehouse rows shown.
+    ui::on(warehouses, &ReportPane::answered, this, [this](const SqlTable& rows, const ListFilterValues& values) {
+        m_range = *reportRange(values, QStringLiteral("date1"));
+        m_warehouses = rows;
+        for (int page = 1; page < panes().size(); ++page)
+            panes()[page]->setRows({});
+    });
     // The first warehouse is chosen when the rows arrive, so the other pages open on it.
     ui::on(warehouses->grid()->model(), &QAbstractItemModel::modelReset, this, [warehouses] {
         if (warehouses->rows().rowCount() > 1)
@@ -422,7 +431,12 @@ void PartsSummaryReport::showPage(int page) {
         seams::inform(QStringLiteral("请选择仓库。"));
         return;
     }
+    // The page shows the chosen warehouse only: another's rows go at once.
     const int warehouse = m_warehouses.value(*row, QStringLiteral("kfcode")).toInt();
-    panes()[page]->setRows(
-        partsSummaryByVehicle(dm(), warehouse, page == 1 ? Vehicle::Series : Vehicle::Model, m_from, m_to));
+    const Vehicle vehicle = page == 1 ? Vehicle::Series : Vehicle::Model;
+    ReportPane* pane = panes()[page];
+    pane->setRows({});
+    pane->load([warehouse, vehicle, range = m_range](const Db& db) {
+        return partsSummaryByVehicle(db, warehouse, vehicle, range.from, range.to);
+    });
 }

@@ -30,12 +30,13 @@ class MechanicReport : public ReportScreen {
 public:
     explicit MechanicReport(QWidget* parent = nullptr);
     ReportPane* items() const { return m_items; }
-    // Fills the lower grid with the item lines of the mechanic of that row.
+    // Fills the lower grid, beside the window, with the item lines of the
+    // mechanic of that row; the totals row (or none) empties it.
     void showItems(int row);
 
 private:
     ReportPane* m_items;
-    QDate m_from, m_to;  // the range of the rows shown
+    ReportRange m_range;  // the range of the rows shown
 };
 
 class CategoryReport : public ReportScreen {
@@ -46,7 +47,7 @@ public:
     void showDetails();
 
 private:
-    QDate m_from[3], m_to[3];  // the range of each page's rows
+    ReportRange m_ranges[3];  // the range of each page's rows
 };
 
 // A report row's breakdown in a window of its own: a caption naming the
@@ -92,7 +93,7 @@ public:
     void showBreakdown(bool byModel);
 
 private:
-    QDate m_from, m_to;  // the range of the rows shown
+    ReportRange m_range;  // the range of the rows shown
 };
 
 // "配件业务员销售报表" detail: one salesman's sales by series or model.
@@ -111,6 +112,6 @@ public:
     void showPage(int page);
 
 private:
-    QDate m_from, m_to;     // the range of the warehouse rows shown
+    ReportRange m_range;    // the range of the warehouse rows shown
     SqlTable m_warehouses;  // those rows with their warehouse numbers
 };

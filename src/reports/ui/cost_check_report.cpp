@@ -35,11 +35,12 @@ CostCheckReport::CostCheckReport(QWidget* parent) : ReportScreen(parent) {
     orders->addFilter(reportfilters::text("edtkhmc", "客户名称："));
     orders->addFilter(reportfilters::text("edtwxdh", "维修单号："));
     orders->addFilter(reportfilters::text("edtcp", "车牌号码："));
-    orders->setMaker(rangedMaker(QStringLiteral("dcDate1"), [](const ReportRange& range, const ListFilterValues& v) {
-        return costcheck::settledOrders(dm(), {range.from, range.to, v.value(QStringLiteral("edtcp")).toString(),
-                                               v.value(QStringLiteral("edtwxdh")).toString(),
-                                               v.value(QStringLiteral("edtkhmc")).toString()});
-    }));
+    orders->setMaker(
+        rangedMaker(QStringLiteral("dcDate1"), [](const Db& db, const ReportRange& range, const ListFilterValues& v) {
+            return costcheck::settledOrders(db, {range.from, range.to, v.value(QStringLiteral("edtcp")).toString(),
+                                                 v.value(QStringLiteral("edtwxdh")).toString(),
+                                                 v.value(QStringLiteral("edtkhmc")).toString()});
+        }));
 
     auto* details = new QGroupBox(this);
     auto* form = new QFormLayout();
@@ -64,10 +65,12 @@ CostCheckReport::CostCheckReport(QWidget* parent) : ReportScreen(parent) {
     row->addWidget(m_lines, 1);
     addBelow(details);
 
-    addTool(QStringLiteral("ToolButton3"), QStringLiteral("开始查询"), [this, orders] {
-        orders->run();
-        showOrder(orders->rows().isEmpty() ? -1 : 0);
-        if (!orders->rows().isEmpty())
+    addTool(QStringLiteral("ToolButton3"), QStringLiteral("开始查询"), [orders] { orders->run(); });
+    // The orders come with their settling date, which the grid leaves out; the first is chosen.
+    ui::on(orders, &ReportPane::answered, this, [this, orders](const SqlTable& rows, const ListFilterValues&) {
+        m_orders = rows;
+        showOrder(rows.isEmpty() ? -1 : 0);
+        if (!rows.isEmpty())
             orders->grid()->selectRow(0);
     });
     addTool(QStringLiteral("ToolButton2"), QStringLiteral("退出对账"), [this] { closeScreen(); });
@@ -76,7 +79,7 @@ CostCheckReport::CostCheckReport(QWidget* parent) : ReportScreen(parent) {
 }
 
 void CostCheckReport::showOrder(int row) {
-    const SqlTable& orders = panes().first()->rows();
+    const SqlTable& orders = m_orders;
     for (QLineEdit* edit : {m_plate, m_customer, m_settled, m_fee, m_cost})
         edit->clear();
     if (row < 0 || row >= orders.rowCount()) {

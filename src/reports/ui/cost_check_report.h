@@ -22,4 +22,5 @@ private:
     QLineEdit* m_settled;
     QLineEdit* m_fee;
     QLineEdit* m_cost;
+    SqlTable m_orders;  // the orders shown, every column the query gave
 };

@@ -52,18 +52,19 @@ ReconciliationReport::ReconciliationReport(QWidget* parent) : ReportScreen(paren
     purchase->addFilter(text("edtrkdh", "入库单号："));
     purchase->addFilter(text("edtgys", "供 应 商："));
     purchase->setNegativeRowsBy(QStringLiteral("hjjine"));
-    purchase->setMaker(rangedMaker(QStringLiteral("rDate1"), [](const ReportRange& range, const ListFilterValues& v) {
-        reconciliation::PurchaseFilter f;
-        const QString warehouse = v.value(QStringLiteral("cbck")).toString();
-        if (!warehouse.isEmpty())
-            f.warehouse = lookups::warehouseCode(dm(), warehouse).value_or(-2);
-        f.from = range.from;
-        f.to = range.to;
-        f.invoiceType = v.value(QStringLiteral("cbfplx")).toString();
-        f.number = v.value(QStringLiteral("edtrkdh")).toString();
-        f.supplier = v.value(QStringLiteral("edtgys")).toString();
-        return reconciliation::stockIns(dm(), f);
-    }));
+    purchase->setMaker(
+        rangedMaker(QStringLiteral("rDate1"), [](const Db& db, const ReportRange& range, const ListFilterValues& v) {
+            reconciliation::PurchaseFilter f;
+            const QString warehouse = v.value(QStringLiteral("cbck")).toString();
+            if (!warehouse.isEmpty())
+                f.warehouse = lookups::warehouseCode(db, warehouse).value_or(-2);
+            f.from = range.from;
+            f.to = range.to;
+            f.invoiceType = v.value(QStringLiteral("cbfplx")).toString();
+            f.number = v.value(QStringLiteral("edtrkdh")).toString();
+            f.supplier = v.value(QStringLiteral("edtgys")).toString();
+            return reconciliation::stockIns(db, f);
+        }));
 
     auto* sales = addPane(new ReportPane(this, QStringLiteral("DBGrid2"),
                                          columns({{"xs_no", "单号"},
@@ -84,12 +85,13 @@ ReconciliationReport::ReconciliationReport(QWidget* parent) : ReportScreen(paren
     sales->addFilter(choice("cbcfp", "发票类型：", withNone(invoiceTypes)));
     sales->addFilter(text("edtckdh", "出库单号："));
     sales->setNegativeRowsBy(QStringLiteral("xsdjine"));
-    sales->setMaker(rangedMaker(QStringLiteral("cDate1"), [](const ReportRange& range, const ListFilterValues& v) {
-        reconciliation::SalesFilter f{range.from, range.to, v.value(QStringLiteral("edtkhmc")).toString(),
-                                      v.value(QStringLiteral("cbcfp")).toString(),
-                                      v.value(QStringLiteral("edtckdh")).toString()};
-        return reconciliation::sales(dm(), f);
-    }));
+    sales->setMaker(
+        rangedMaker(QStringLiteral("cDate1"), [](const Db& db, const ReportRange& range, const ListFilterValues& v) {
+            reconciliation::SalesFilter f{range.from, range.to, v.value(QStringLiteral("edtkhmc")).toString(),
+                                          v.value(QStringLiteral("cbcfp")).toString(),
+                                          v.value(QStringLiteral("edtckdh")).toString()};
+            return reconciliation::sales(db, f);
+        }));
 
     addTool(QStringLiteral("ToolButton3"), QStringLiteral("开始查询"), [this] { query(); });
     addTool(QStringLiteral("ToolButton1"), QStringLiteral("单据查看"), [this] { viewDocument(); });

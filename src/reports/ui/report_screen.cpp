@@ -1,12 +1,15 @@
 #include "reports/ui/report_screen.h"
 
+#include "app/background_value.h"
 #include "app/totals_row.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/filter_fields.h"
 #include "app/ui/flow_layout.h"
 #include "app/ui/grid_export.h"
+#include "app/ui/guard.h"
 #include "app/ui/modal.h"
 #include "app/ui/read_only_grid.h"
+#include "data/database.h"
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "reports/ui/print_preview_dialog.h"
@@ -16,6 +19,7 @@
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSize>
 #include <QSplitter>
 #include <QTabWidget>
@@ -23,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -85,7 +90,24 @@ QStringList describe(const QList<ListFilter>& filters, const ListFilterValues& v
 // the page, its labels still readable.
 const QSize chartPrintSize(840, 470);
 
+// The pane whose grid `grid` is, if any.
+const ReportPane* paneOf(const QWidget* grid) {
+    for (const QObject* o = grid; o; o = o->parent())
+        if (const auto* pane = qobject_cast<const ReportPane*>(o))
+            return pane;
+    return nullptr;
+}
+
 }  // namespace
+
+// What a query beside the window gives back: the rows or the refusal, with
+// the filters' values they were made from.
+struct ReportPane::Answer {
+    std::optional<SqlTable> rows;
+    QString refusal;
+    ListFilterValues values;
+    SqlTable grid;  // the grid's columns of the rows, picked beside the window too
+};
 
 ReportPane::ReportPane(QWidget* parent, const QString& gridName, const QList<ReportColumn>& columns)
     : QWidget(parent), m_columns(columns) {
@@ -105,10 +127,16 @@ ReportPane::ReportPane(QWidget* parent, const QString& gridName, const QList<Rep
     m_grid->horizontalHeader()->setSortIndicatorShown(false);
     m_split = new QSplitter(Qt::Horizontal, this);
     m_split->addWidget(m_grid);
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("queryState"));
+    m_state->hide();
+    m_run = new BackgroundValue(this);
+    ui::on(m_run, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) { showAnswer(value, ok); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_filterRow);
     layout->addWidget(m_split, 1);
+    layout->addWidget(m_state);
 }
 
 ReportPane::~ReportPane() = default;
@@ -137,20 +165,62 @@ ListFilterValues ReportPane::values() const { return m_fields->values(m_filters)
 void ReportPane::run() {
     if (!m_maker)
         return;
-    QString refusal;
-    const ListFilterValues chosen = values();
-    const std::optional<SqlTable> rows = m_maker(chosen, &refusal);
-    if (!rows) {
-        seams::inform(refusal);
+    start([maker = m_maker, chosen = values()](const Db& db) {
+        Answer answer;
+        answer.values = chosen;
+        answer.rows = maker(db, chosen, &answer.refusal);
+        return answer;
+    });
+}
+
+void ReportPane::load(Rows rows) {
+    start([rows = std::move(rows)](const Db& db) { return Answer{rows(db), {}, {}, {}}; });
+}
+
+void ReportPane::start(std::function<Answer(const Db& db)> work) {
+    m_dropAnswer = false;
+    m_state->setText(QStringLiteral("正在查询……"));
+    m_state->show();
+    m_run->start(dm(), [work = std::move(work), columns = m_columns](const Db& db) {
+        Answer answer = work(db);
+        if (answer.rows)
+            answer.grid = shown(*answer.rows, columns);
+        return QVariant::fromValue(answer);
+    });
+}
+
+bool ReportPane::isQuerying() const { return m_run->isRunning() && !m_dropAnswer; }
+
+void ReportPane::showAnswer(const QVariant& value, bool ok) {
+    m_state->clear();
+    m_state->hide();
+    if (std::exchange(m_dropAnswer, false))
+        return;
+    if (!ok) {
+        seams::warn(QStringLiteral("查询失败。"));
         return;
     }
-    setRows(*rows);
-    m_conditions = describe(m_filters, chosen);
+    const auto answer = value.value<Answer>();
+    if (!answer.rows) {
+        seams::inform(answer.refusal);
+        return;
+    }
+    showRows(*answer.rows, answer.grid);
+    m_conditions = describe(m_filters, answer.values);
+    emit answered(*answer.rows, answer.values);
 }
 
 void ReportPane::setRows(const SqlTable& rows) {
+    if (isQuerying()) {
+        m_dropAnswer = true;
+        m_state->hide();
+    }
+    showRows(rows, shown(rows, m_columns));
+}
+
+void ReportPane::showRows(const SqlTable& rows, const SqlTable& grid) {
     m_conditions.clear();
-    m_model->setTable(shown(rows, m_columns));
+    m_model->setTable(grid);
     fitColumns(m_grid, 240);
     if (m_chart)
         m_chart->showRows(rows);
@@ -207,15 +277,15 @@ std::optional<ReportRange> reportRange(const ListFilterValues& values, const QSt
     return ReportRange{range[0].toDate(), range[1].toDate()};
 }
 
-ReportPane::Maker rangedMaker(const QString& startName,
-                              std::function<SqlTable(const ReportRange& range, const ListFilterValues& values)> rows) {
-    return [startName, rows = std::move(rows)](const ListFilterValues& v, QString* refusal) -> std::optional<SqlTable> {
+ReportPane::Maker rangedMaker(const QString& startName, RangedRows rows) {
+    return [startName, rows = std::move(rows)](const Db& db, const ListFilterValues& v,
+                                               QString* refusal) -> std::optional<SqlTable> {
         const std::optional<ReportRange> range = reportRange(v, startName);
         if (!range) {
             *refusal = QStringLiteral("请选择日期段。");
             return std::nullopt;
         }
-        return rows(*range, v);
+        return rows(db, *range, v);
     };
 }
 
@@ -281,6 +351,10 @@ ReportPane* ReportScreen::currentPane() const {
 bool ReportScreen::exportGrid() {
     auto* focused = qobject_cast<QTableView*>(QApplication::focusWidget());
     QTableView* grid = focused && isAncestorOf(focused) ? focused : currentPane()->grid();
+    if (const ReportPane* pane = paneOf(grid); pane && pane->isQuerying()) {
+        seams::inform(QStringLiteral("正在查询，请稍候再导出。"));
+        return false;
+    }
     if (grid->model()->rowCount() == 0)
         return false;
     return exportGridWithDialog(grid, windowTitle());
@@ -288,6 +362,10 @@ bool ReportScreen::exportGrid() {
 
 bool ReportScreen::printReport() {
     const ReportPane* pane = currentPane();
+    if (pane->isQuerying()) {
+        seams::inform(QStringLiteral("正在查询，请稍候再打印。"));
+        return false;
+    }
     if (pane->rows().rowCount() == 0) {
         seams::inform(QStringLiteral("没有可打印的记录，请先查询。"));
         return false;

@@ -13,9 +13,23 @@
 // subclass says how a pane's rows are made from its filters' values: a
 // refusal is shown and nothing is queried.
 //
-//   auto* pane = addPane(new ReportPane(this, "DBGrid1", {{"khmc", "客户名称"}, {"lr", "利润"}}));
-//   pane->addFilter(ListFilter::dateRange("date1", "出库日期：", "date2", "至", {}));
-//   pane->setChart({"利润", "khmc", "lr"});
+// A pane's rows are made beside the window (BackgroundValue: a connection
+// of its own in a thread of its own), so a report over a large shop never
+// freezes the window. The filters' values are read when the query starts;
+// until the answer comes the grid keeps the rows it had, the pane says
+// "正在查询……" and its export and print wait. A newer query supersedes the
+// one on its way. The maker therefore runs off the window's thread: it uses
+// the connection it is given, touches no widget and captures no screen -
+// what it needs besides the values is read before and captured by value.
+// A screen that keeps something of the rows shown (their date range, a
+// column the grid leaves out) takes it from answered().
+//
+//   auto* pane = addPane(new ReportPane(this, "DBGrid1", {{"xm", "姓名"}, {"gsfhj", "工时费合计"}}));
+//   pane->addFilter(ListFilter::dateRange("derq1", "起始日期：", "derq2", "截止日期：", {}));
+//   pane->setMaker(rangedMaker("derq1", [](const Db& db, const ReportRange& range, const ListFilterValues&) {
+//       return bizreports::mechanicLabour(db, range.from, range.to);
+//   }));
+//   pane->setChart({"各维修工工时费", "xm", "gsfhj"});
 //   addStandardTools({"ToolButton3", "ToolButton6", "ToolButton2", "退出查询"});
 
 #include "app/list_query.h"
@@ -28,9 +42,11 @@
 #include <functional>
 #include <optional>
 
+class BackgroundValue;
 class FilterFields;
 class FlowLayout;
 class QHBoxLayout;
+class QLabel;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -54,16 +70,27 @@ public:
     void setChart(const ReportChart::Setup& setup);
     // Rows whose value in `column` is below zero (returns) are drawn in red.
     void setNegativeRowsBy(const QString& column);
-    // Rows of the grid made from the filters' values: a refusal text or the rows.
-    using Maker = std::function<std::optional<SqlTable>(const ListFilterValues& values, QString* refusal)>;
+    // Rows of the grid made on `db` from the filters' values: a refusal text
+    // or the rows. Runs off the window's thread (see above).
+    using Maker =
+        std::function<std::optional<SqlTable>(const Db& db, const ListFilterValues& values, QString* refusal)>;
     void setMaker(Maker maker) { m_maker = std::move(maker); }
     void setSubmitted(std::function<void()> submitted) { m_submitted = std::move(submitted); }
 
     // --- use ---
     ListFilterValues values() const;
     FilterFields& fields() { return *m_fields; }
-    // Makes the rows; shows a refusal and keeps the grid as it was.
+    // Starts making the rows from the filters' values and returns; when they
+    // come they are shown. A refusal is shown and a failed statement says
+    // "查询失败。", both keeping the grid as it was.
     void run();
+    // Makes the rows from `rows` beside the window and shows them, as run()
+    // does: the rows of a page the screen fills itself from another pane's choice.
+    using Rows = std::function<SqlTable(const Db& db)>;
+    void load(Rows rows);
+    // A query is on its way: the rows shown are the previous ones.
+    bool isQuerying() const;
+    // Shows rows made elsewhere; the answer of a query on its way is dropped.
     void setRows(const SqlTable& rows);
     const SqlTable& rows() const;
     // The choices the rows shown were made with ("出库日期：2024-07-01 至
@@ -76,7 +103,18 @@ public:
     ReportChart* chart() const { return m_chart; }
     void showChart(bool shown);
 
+signals:
+    // A query's rows are shown: every column the maker gave (the grid shows
+    // its own) and the filters' values they were made with.
+    void answered(const SqlTable& rows, const ListFilterValues& values);
+
 private:
+    struct Answer;
+    void start(std::function<Answer(const Db& db)> work);
+    void showAnswer(const QVariant& value, bool ok);
+    // The rows as made and as the grid shows them.
+    void showRows(const SqlTable& rows, const SqlTable& grid);
+
     QWidget* m_filterRow;
     FlowLayout* m_filterLayout;
     std::unique_ptr<FilterFields> m_fields;
@@ -87,6 +125,9 @@ private:
     QSplitter* m_split;
     ReportChart* m_chart = nullptr;
     QStringList m_conditions;
+    QLabel* m_state;
+    BackgroundValue* m_run;
+    bool m_dropAnswer = false;  // rows were set while the query was on its way
     Maker m_maker;
     std::function<void()> m_submitted;
 };
@@ -111,8 +152,8 @@ struct ReportRange {
 std::optional<ReportRange> reportRange(const ListFilterValues& values, const QString& startName);
 // A pane's maker for a report over the date range of the filter `startName`:
 // refuses with "请选择日期段。" when the range is not one.
-ReportPane::Maker rangedMaker(const QString& startName,
-                              std::function<SqlTable(const ReportRange& range, const ListFilterValues& values)> rows);
+using RangedRows = std::function<SqlTable(const Db& db, const ReportRange& range, const ListFilterValues& values)>;
+ReportPane::Maker rangedMaker(const QString& startName, RangedRows rows);
 
 class ReportScreen : public QWidget {
     Q_OBJECT
@@ -141,10 +182,12 @@ public:
     QTabWidget* pages() const { return m_pages; }
     QList<ReportPane*> panes() const { return m_panes; }
     void query() { currentPane()->run(); }
+    // Exports the grid that has the focus (else the current pane's); while
+    // its pane's query is on its way says so and exports nothing.
     bool exportGrid();
     // Shows the current pane's report in the print preview (print or PDF
     // from there), its chart below the grid while the charts are shown.
-    // Without rows says so and shows nothing.
+    // Without rows, or while its query is on its way, says so and shows nothing.
     bool printReport();
     bool chartsShown() const { return m_chartsShown; }
     void showCharts(bool shown);
