@@ -22,6 +22,7 @@ void ListModel::setCaptions(const QHash<QString, QString>& captions) {
 }
 
 void ListModel::countBeside(const Database& source) {
+    m_counting = Counting::Beside;
     m_countSource = &source;
     if (m_countRun)
         return;
@@ -31,13 +32,13 @@ void ListModel::countBeside(const Database& source) {
 }
 
 int ListModel::totalCount() const {
-    return m_countPending || m_countNothing ? int(m_rows.size()) : m_count;
+    return m_countPending || m_counting == Counting::Nothing ? int(m_rows.size()) : m_count;
 }
 
 QString ListModel::countText() const {
     if (m_countPending)
         return QStringLiteral("…");
-    if (m_countNothing)
+    if (m_counting == Counting::Nothing)
         return QString::number(m_rows.size()) + (m_more ? QStringLiteral("+") : QString());
     return m_capped ? QString::number(m_countCap) + QLatin1Char('+') : QString::number(m_count);
 }
@@ -95,10 +96,9 @@ void ListModel::reload() {
     // The rows of the last query go before the new ones are fetched, so a
     // large list is never held twice.
     releaseRows();
-    const bool beside = m_countRun != nullptr && !m_countNothing;
     try {
         fetchPage();
-        if (m_more && !beside && !m_countNothing) {
+        if (m_more && m_counting == Counting::InPlace) {
             const SqlStatement c = m_query.count(m_values, m_countCap);
             m_count = m_db.scalar(c.sql, c.params).toInt();
             m_capped = m_count > m_countCap;
@@ -110,7 +110,7 @@ void ListModel::reload() {
         throw;
     }
     endResetModel();
-    if (beside && m_more)
+    if (m_more && m_counting == Counting::Beside)
         m_countPending = true;
     emit countChanged();
     if (m_countPending)

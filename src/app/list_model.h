@@ -44,7 +44,7 @@ public:
     // From now on the rows are not counted: for a list that shows no count
     // (a picker, a search beside a document), whose count would only cost.
     // totalCount() is then the rows held.
-    void countNothing() { m_countNothing = true; }
+    void countNothing() { m_counting = Counting::Nothing; }
 
     // Runs the query again from the top. Raises SqlError (the grid is then empty).
     void reload();
@@ -117,8 +117,10 @@ private:
     int m_count = 0;
     bool m_capped = false;
     bool m_more = false;
+    // How reload() counts: on the caller's thread, beside the window, or not.
+    enum class Counting { InPlace, Beside, Nothing };
+    Counting m_counting = Counting::InPlace;
     const Database* m_countSource = nullptr;
     BackgroundValue* m_countRun = nullptr;
     bool m_countPending = false;
-    bool m_countNothing = false;
 };
