@@ -457,18 +457,6 @@ struct ReportTimes {
     double window = 0, longest = 0, ready = 0;
 };
 
-// Waits until every pane of the report shows its answer, at most 120 s: its
-// state line "正在查询……" goes then (a run counts as done a moment before
-// its answer reaches the window).
-void waitForRows(ReportScreen* report) {
-    const QList<QLabel*> states = report->findChildren<QLabel*>(QStringLiteral("queryState"));
-    QElapsedTimer waited;
-    waited.start();
-    while (std::any_of(states.begin(), states.end(), [](const QLabel* l) { return !l->isHidden(); }) &&
-           waited.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
 // A report queried as an owner would: the first warehouse where the report
 // asks for one, the default dates, every page in turn once the page before
 // has its rows (the parts summary's vehicle pages show the warehouse chosen
@@ -484,7 +472,7 @@ void queryReport(ReportScreen* report, ReportTimes& times) {
             report->query();
             settle();
         });
-        times.longest = std::max(times.longest, longestBlock([&] { waitForRows(report); }));
+        times.longest = std::max(times.longest, longestBlock([&] { waitForTotal(report); }));
     }
 }
 

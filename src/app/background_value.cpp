@@ -162,13 +162,15 @@ void BackgroundValue::start(const Database& source, Work work) {
                 applog::warning(QStringLiteral("background value: cannot open a connection: ") + own.lastError());
             }
         }
-        run->running = false;
         --g_alive;
         // Delivered on the owner's thread; a superseded run or a closed
-        // screen drops its answer.
+        // screen drops its answer. The run counts as running until then, so
+        // a screen that waits for it (an export) never acts on the rows it
+        // is about to replace.
         QMetaObject::invokeMethod(
             qApp,
             [owner, run, a] {
+                run->running = false;
                 if (owner && !run->superseded)
                     emit owner->ready(a.value, a.ok);
             },

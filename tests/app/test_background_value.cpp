@@ -1,12 +1,15 @@
 // A value worked out beside the screen: it comes back on the screen's
 // thread from a connection of its own, only the latest run's value is
-// delivered (a superseded statement is stopped in the engine), and a
+// delivered (a superseded statement is stopped in the engine), a run
+// counts as running until its value has come back, and a
 // failing statement says so instead of giving a value.
 
 #include "app/background_value.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 
 class BackgroundValueTest : public QObject {
     Q_OBJECT
@@ -45,6 +48,26 @@ private slots:
         QCOMPARE(ready.first().at(0).toInt(), 5);
         QTRY_COMPARE_WITH_TIMEOUT(BackgroundValue::runsAlive(), 0, 60000);
         QCOMPARE(ready.count(), 1);
+    }
+
+    // A run whose thread has finished still runs for the screen until its
+    // answer has reached the screen's thread.
+    void runningUntilTheAnswerArrives() {
+        TestWorld world;
+        BackgroundValue::setInPlace(false);
+        BackgroundValue value;
+        QSignalSpy ready(&value, &BackgroundValue::ready);
+        value.start(world.db(), {QStringLiteral("select 3"), {}});
+        // No event is processed while the worker finishes.
+        QElapsedTimer waited;
+        waited.start();
+        while (BackgroundValue::runsAlive() > 0 && waited.elapsed() < 20000)
+            QThread::msleep(1);
+        QCOMPARE(BackgroundValue::runsAlive(), 0);
+        QVERIFY(value.isRunning());
+        QCOMPARE(ready.count(), 0);
+        QVERIFY(ready.wait(20000));
+        QVERIFY(!value.isRunning());
     }
 
     void aFailureIsReported() {
