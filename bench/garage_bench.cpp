@@ -846,9 +846,10 @@ void measureSpreadsheets(const Options& o, const Shop& shop) {
 
 // The in/out summary of warehouse 1 over the shop's last month, the
 // movements of one part and the slow movers, each through its logic
-// function (the tabs only show what these return): the first rows the
-// screen shows at once, the summary's totals and the whole result it works
-// out beside itself.
+// function (the tabs only show what these return): the first page the
+// screen shows, a page scrolled to in the middle of the warehouse, the
+// summary's totals (beside the screen) and the whole result as an export
+// reads it, a row at a time.
 void measureStockSummaries(const Options& o, const Shop& shop) {
     Program p(shop);
     const QDate from = shop.lastDay.addMonths(-1);
@@ -856,19 +857,32 @@ void measureStockSummaries(const Options& o, const Shop& shop) {
         if (o.wanted(QStringLiteral("stock-summary")))
             measure(o, shop.engine, what, [&] { return timed(query); }, {});
     };
-    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, first rows"),
-        [&] { stocksummary::firstRows(p.db, 1, from, shop.lastDay, 200); });
+    // The key the page in the middle reads on from: the warehouse's
+    // middle stocked part.
+    const SqlTable middle = p.db.select(
+        QStringLiteral("select pjcode,parea from pjkctabx where kfcode=1 group by pjcode,parea\n"
+                       "order by pjcode,parea limit 1 offset :n"),
+        {{QStringLiteral("n"), shop.size.parts / 2}});
+    const stocksummary::PartKey midKey{middle.value(0, QStringLiteral("pjcode")),
+                                       middle.value(0, QStringLiteral("parea"))};
+    const auto none = [](const QVariantList&) { return true; };
+    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, first page"),
+        [&] { stocksummary::summaryPage(p.db, 1, from, shop.lastDay, std::nullopt, 200); });
+    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, a page in the middle"),
+        [&] { stocksummary::summaryPage(p.db, 1, from, shop.lastDay, midKey, 200); });
     run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, totals (beside the screen)"),
         [&] { stocksummary::totals(p.db, 1, from, shop.lastDay); });
-    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, whole (beside the screen)"),
-        [&] { stocksummary::summary(p.db, 1, from, shop.lastDay); });
+    run(QStringLiteral("stock-summary: in/out summary of warehouse 1, one month, whole (an export, a row at a time)"),
+        [&] { stocksummary::forEachSummaryRow(p.db, 1, from, shop.lastDay, none); });
     run(QStringLiteral("stock-summary: movements of one part in warehouse 1"),
         [&] { stocksummary::movements(p.db, 1, partCode(1), partOrigin(1)); });
     const stocksummary::MoverFilter movers{1, shop.firstDay, shop.lastDay, from, shop.lastDay};
-    run(QStringLiteral("stock-summary: slow movers of warehouse 1, first rows"),
-        [&] { stocksummary::firstMovers(p.db, stocksummary::Movers::Slow, movers, 2, 200); });
-    run(QStringLiteral("stock-summary: slow movers of warehouse 1, whole (beside the screen)"),
-        [&] { stocksummary::movers(p.db, stocksummary::Movers::Slow, movers, 2); });
+    run(QStringLiteral("stock-summary: slow movers of warehouse 1, first page"),
+        [&] { stocksummary::moverPage(p.db, stocksummary::Movers::Slow, movers, 2, std::nullopt, 200); });
+    run(QStringLiteral("stock-summary: slow movers of warehouse 1, a page in the middle"),
+        [&] { stocksummary::moverPage(p.db, stocksummary::Movers::Slow, movers, 2, midKey, 200); });
+    run(QStringLiteral("stock-summary: slow movers of warehouse 1, whole (an export, a row at a time)"),
+        [&] { stocksummary::forEachMover(p.db, stocksummary::Movers::Slow, movers, 2, none); });
 }
 
 // ---------------------------------------------------------------- start-up

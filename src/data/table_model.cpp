@@ -10,6 +10,26 @@ void SqlTableModel::setTable(const SqlTable& table) {
     endResetModel();
 }
 
+void SqlTableModel::insertTableRows(int at, const QList<QVariantList>& rows) {
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, at, at + int(rows.size()) - 1);
+    for (int i = 0; i < rows.size(); ++i)
+        m_table.rows.insert(at + i, rows.at(i));
+    endInsertRows();
+}
+
+void SqlTableModel::setTableRow(int row, const QVariantList& values) {
+    m_table.rows[row] = values;
+    emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+}
+
+void SqlTableModel::removeTableRow(int row) {
+    beginRemoveRows({}, row, row);
+    m_table.rows.removeAt(row);
+    endRemoveRows();
+}
+
 void SqlTableModel::setCaptions(const QHash<QString, QString>& captions) {
     m_captions.clear();
     for (auto it = captions.constBegin(); it != captions.constEnd(); ++it)

@@ -17,6 +17,13 @@ public:
     void setTable(const SqlTable& table);
     void setCaptions(const QHash<QString, QString>& captions);
     const SqlTable& table() const { return m_table; }
+    // Inserts rows of the table's width before row `at` (a model that reads
+    // its rows a page at a time).
+    void insertTableRows(int at, const QList<QVariantList>& rows);
+    // Replaces the values of one row.
+    void setTableRow(int row, const QVariantList& values);
+    // Drops one row.
+    void removeTableRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -47,7 +47,7 @@ const QString movementSums = QStringLiteral(
     " where x.kfcode=:kfh{bound:x} and x.xz_date>=:ksrq and x.xz_date<:jsrq group by x.pjcode,x.parea)");
 const QString stockSums = QStringLiteral(
     "kc as (select k.pjcode,k.parea,sum(k.qty) as jcs,sum(k.qty*k.costprice) as val,max(k.costprice) as maxcost\n"
-    " from pjkctabx k{kcparts} where k.kfcode=:kfh{bound:k}\n"
+    " from pjkctabx k where k.kfcode=:kfh{bound:k}\n"
     " group by k.pjcode,k.parea)");
 // A part's correction valued at its average cost (its highest cost while
 // it has no stock) and its stock valued, each rounded to the cent.
@@ -55,25 +55,21 @@ const QString correctionAmount = QStringLiteral("round(xz.xzs*coalesce(kc.val/nu
 const QString stockAmount = QStringLiteral("round(kc.val,2)");
 
 // Every sum per part once: the current stock folds the part's cost layers,
-// so a movement is never repeated for each layer. The statement has three
-// shapes (see shaped()). The whole summary reads each source by its date
-// range and the warehouse's stock once: a join of every stock row with
-// every part costs far more. The first rows limit the parts ({limit}),
-// taken in key order from the warehouse's stock rows and the parts that
-// moved, and read the stock of those parts only ({kcparts}). When the last
-// of those parts is known, every source is read up to it instead
-// ({bound:...}): each document line through its part's index, then its
+// so a movement is never repeated for each layer. The whole summary reads
+// each source by its date range and the warehouse's stock once: a join of
+// every stock row with every part costs far more. A page of the summary
+// reads the parts in a range of keys ({bound:...}): when the range's parts
+// have few document lines, each line through its part's index, then its
 // header ({join} "cross join" keeps SQLite reading the lines first; the
-// server takes that order from its statistics), so the first parts of a
-// large shop never read a month of its documents.
+// server takes that order from its statistics), so a page of a large shop
+// never reads a month of its documents.
 const QString summaryStatement = QStringLiteral(
     "with {movements},\n"
     // The parts: the warehouse's stock rows and the parts that moved.
     "moved as (select pjcode,parea from rk union select pjcode,parea from ck\n"
     " union select pjcode,parea from dc union select pjcode,parea from dr union select pjcode,parea from xz),\n"
-    "stocked as (select distinct pjcode,parea from pjkctabx where kfcode=:kfh order by pjcode,parea{limit}),\n"
-    "parts as (select pjcode,parea from (select pjcode,parea from stocked\n"
-    " union select pjcode,parea from moved) u order by pjcode,parea{limit}),\n"
+    "stocked as (select distinct k.pjcode,k.parea from pjkctabx k where k.kfcode=:kfh{bound:k}),\n"
+    "parts as (select pjcode,parea from stocked union select pjcode,parea from moved),\n"
     "{stock}\n"
     // The opening figures: the stock now less what came in plus what went
     // out (rounded by roundedOpenings). A part stays when any of its amounts is
@@ -159,83 +155,109 @@ const QString& totalsStatement() {
     return statement;
 }
 
-// A statement with the shared pieces in place, in one of its shapes (see
-// summaryStatement); the totals are read in the whole summary's shape.
-enum class Shape { Whole, First, FirstUpToPart };
-QString shaped(const QString& statement, Shape shape) {
-    const bool first = shape != Shape::Whole;
-    const bool bounded = shape == Shape::FirstUpToPart;
+// A range of part keys: after one key (none: from the first part), up to
+// and including another (none: to the last), bound as :lk, :la and :pk,
+// :pa. `indexed`: the range's parts have few document lines, read through
+// the parts' index. The whole summary is the range without ends.
+struct KeyRange {
+    std::optional<PartKey> after, upTo;
+    bool indexed = false;
+    bool whole() const { return !after && !upTo; }
+    void bind(SqlParams& params) const {
+        if (after) {
+            params.insert(QStringLiteral("lk"), after->code);
+            params.insert(QStringLiteral("la"), after->origin);
+        }
+        if (upTo) {
+            params.insert(QStringLiteral("pk"), upTo->code);
+            params.insert(QStringLiteral("pa"), upTo->origin);
+        }
+    }
+    // The condition on the key columns of `alias`.
+    QString condition(const QString& alias) const {
+        QString out;
+        if (after)
+            out += QStringLiteral(" and (%1.pjcode,%1.parea)>(:lk,:la)").arg(alias);
+        if (upTo)
+            out += QStringLiteral(" and (%1.pjcode,%1.parea)<=(:pk,:pa)").arg(alias);
+        return out;
+    }
+};
+
+// A statement with the shared pieces in place, over a range of parts; the
+// totals are read over every part.
+QString shaped(const QString& statement, const KeyRange& range = {}) {
     QString out = statement;
     out.replace(QLatin1String("{movements}"), movementSums);
     out.replace(QLatin1String("{stock}"), stockSums);
     out.replace(QLatin1String("{xzje}"), correctionAmount);
     out.replace(QLatin1String("{jcje}"), stockAmount);
-    out.replace(QLatin1String("{limit}"), first ? QStringLiteral(" limit :ts") : QString());
-    out.replace(QLatin1String("{join}"), bounded ? QStringLiteral(" cross join") : QStringLiteral(","));
-    out.replace(QLatin1String("{kcparts}"),
-                first && !bounded ? QStringLiteral(" join parts p on p.pjcode=k.pjcode and p.parea=k.parea")
-                                  : QString());
+    out.replace(QLatin1String("{join}"), range.indexed ? QStringLiteral(" cross join") : QStringLiteral(","));
     for (const char* alias : {"a", "d", "x", "k"})
-        out.replace(QStringLiteral("{bound:%1}").arg(QLatin1String(alias)),
-                    bounded ? QStringLiteral(" and (%1.pjcode,%1.parea)<=(:pk,:pa)").arg(QLatin1String(alias))
-                            : QString());
+        out.replace(QStringLiteral("{bound:%1}").arg(QLatin1String(alias)), range.condition(QLatin1String(alias)));
     return out;
 }
 
-// The warehouse's first `parts` stocked parts in key order (fewer when it
-// has fewer): pjcode, parea.
-SqlTable firstStockedParts(const Db& db, int kfcode, int parts) {
-    return db.select(QStringLiteral("select pjcode,parea from pjkctabx where kfcode=:kfh group by pjcode,parea\n"
-                                    "order by pjcode,parea limit :n"),
-                     {{QStringLiteral("kfh"), kfcode}, {QStringLiteral("n"), std::max(parts, 0)}});
+// The key of the warehouse's `n`-th stocked part after `after` in key
+// order; none when fewer follow. A part whose code or origin is null has
+// no row in any result (its joins never match) and ends no page: the
+// engines sort nulls at different ends.
+std::optional<PartKey> nthStockedPart(const Db& db, int kfcode, const std::optional<PartKey>& after, int n) {
+    const KeyRange range{after, std::nullopt};
+    SqlParams params{{QStringLiteral("kfh"), kfcode}, {QStringLiteral("n"), std::max(n - 1, 0)}};
+    range.bind(params);
+    const SqlTable rows = db.select(
+        QStringLiteral("select k.pjcode,k.parea from pjkctabx k\n"
+                       " where k.kfcode=:kfh and k.pjcode is not null and k.parea is not null") +
+            range.condition(QStringLiteral("k")) +
+            QStringLiteral("\n group by k.pjcode,k.parea order by k.pjcode,k.parea limit 1 offset :n"),
+        params);
+    if (rows.rowCount() == 0)
+        return std::nullopt;
+    return PartKey{rows.value(0, QStringLiteral("pjcode")), rows.value(0, QStringLiteral("parea"))};
 }
 
-// The stock-in, sales and requisition lines of the parts up to row `last`
-// of `parts` in key order (every warehouse, every day) are few: read through
-// the parts' index they cost less than a large shop's month read by date.
-// Counted up to the limit only.
+// The stock-in, sales and requisition lines of the parts in the range
+// (every warehouse, every day) are few: read through the parts' index they
+// cost less than a large shop's month read by date. Counted up to the
+// limit only.
 constexpr int fewLines = 20000;
-bool fewLinesUpTo(const Db& db, const SqlTable& parts, int last) {
-    const SqlParams bound{{QStringLiteral("pk"), parts.value(last, QStringLiteral("pjcode"))},
-                          {QStringLiteral("pa"), parts.value(last, QStringLiteral("parea"))},
-                          {QStringLiteral("cap"), fewLines}};
+bool fewLinesIn(const Db& db, const KeyRange& range) {
+    SqlParams params{{QStringLiteral("cap"), fewLines}};
+    range.bind(params);
     QStringList counts;
     for (const char* table : {"rkmx", "pjxsmx", "pjllmx"})
-        counts << QStringLiteral(
-                      "(select count(*) from (select 1 from %1 where (pjcode,parea)<=(:pk,:pa) limit :cap) l)")
-                      .arg(QLatin1String(table));
-    return db.scalar(QStringLiteral("select ") + counts.join(QLatin1Char('+')), bound).toInt() < fewLines;
+        counts << QStringLiteral("(select count(*) from (select 1 from %1 l where 1=1%2 limit :cap) l)")
+                      .arg(QLatin1String(table), range.condition(QStringLiteral("l")));
+    return db.scalar(QStringLiteral("select ") + counts.join(QLatin1Char('+')), params).toInt() < fewLines;
 }
 
-// Binds :pk and :pa to the last of the warehouse's first `parts` stocked
-// parts when it has that many and the parts up to it have few document
-// lines: the first rows of the summary are all among the parts up to it,
-// as that many parts with stock already are. A stocked part whose code or
-// origin is null is no bound: the engines sort nulls at different ends.
-bool boundFirstParts(const Db& db, int kfcode, int parts, SqlParams& params) {
-    const SqlTable stocked = firstStockedParts(db, kfcode, parts);
-    if (parts < 1 || stocked.rowCount() < parts)
-        return false;
-    const QVariant code = stocked.value(parts - 1, QStringLiteral("pjcode"));
-    const QVariant origin = stocked.value(parts - 1, QStringLiteral("parea"));
-    if (code.isNull() || origin.isNull() || !fewLinesUpTo(db, stocked, parts - 1))
-        return false;
-    params.insert(QStringLiteral("pk"), code);
-    params.insert(QStringLiteral("pa"), origin);
-    return true;
-}
-
-// The rows of the statement, first rows or whole, with the opening figures
-// rounded as the engines' round() does (quantities to 4 places, amounts to
-// the cent): the server would call its rounding function for every part on
-// an expression of this size.
-SqlTable roundedOpenings(SqlTable rows) {
-    const int qcs = rows.columnIndex(QStringLiteral("qcs"));
-    const int qcje = rows.columnIndex(QStringLiteral("qcje"));
-    for (QVariantList& row : rows.rows) {
-        row[qcs] = roundDecimal(row.at(qcs).toDouble(), 4, Halves::ToEven);
-        row[qcje] = roundDecimal(row.at(qcje).toDouble(), 2, Halves::ToEven);
+// The parts of the page after `after`: the warehouse's next `parts`
+// stocked parts and every part that moved among them, or fewer stocked
+// parts when their document lines are many (down to one); every part to
+// the last when fewer are stocked.
+KeyRange pageRange(const Db& db, int kfcode, const std::optional<PartKey>& after, int parts) {
+    KeyRange range{after, std::nullopt};
+    for (int n = std::max(parts, 1);; n = std::max(1, n / 4)) {
+        range.upTo = nthStockedPart(db, kfcode, after, n);
+        range.indexed = fewLinesIn(db, range);
+        if (range.indexed || n == 1)
+            return range;
     }
+}
+
+// The opening figures of a summary row rounded as the engines' round()
+// does (quantities to 4 places, amounts to the cent): the server would call
+// its rounding function for every part on an expression of this size.
+void roundOpenings(QVariantList& row) {
+    constexpr int qcs = 3, qcje = 4;  // the statement's columns
+    row[qcs] = roundDecimal(row.at(qcs).toDouble(), 4, Halves::ToEven);
+    row[qcje] = roundDecimal(row.at(qcje).toDouble(), 2, Halves::ToEven);
+}
+
+SqlTable roundedOpenings(SqlTable rows) {
+    for (QVariantList& row : rows.rows)
+        roundOpenings(row);
     return rows;
 }
 
@@ -257,23 +279,57 @@ const QList<QPair<QString, QString>>& summaryColumns() {
     return columns;
 }
 
-QVariantList totalRow(const SqlTable& rows) {
-    // The amounts summed (the opening amount too), no quantities.
-    QStringList amounts;
-    for (const QString& column : rows.columns)
-        if (column.endsWith(QLatin1String("je")))
-            amounts << column;
-    return totalsrow::of(rows, amounts);
+void forEachSummaryRow(const Db& db, int kfcode, const QDate& from, const QDate& to,
+                       const std::function<bool(const QVariantList&)>& row,
+                       const std::function<void(const QStringList&)>& columns) {
+    // The amounts (the opening amount too) are summed as the rows pass for
+    // the row "合计"; the quantities are not.
+    QList<int> amounts;
+    QList<Decimal> sums;
+    int width = 0;
+    bool going = true;
+    db.forEach(
+        shaped(summaryStatement), rangeParams(kfcode, from, to),
+        [&](const QVariantList& values) {
+            QVariantList shown = values;
+            roundOpenings(shown);
+            for (int i = 0; i < amounts.size(); ++i)
+                sums[i] += Decimal::fromVariant(shown.at(amounts.at(i)));
+            going = row(shown);
+            return going;
+        },
+        [&](const QStringList& names) {
+            width = int(names.size());
+            for (int c = 0; c < width; ++c)
+                if (names.at(c).endsWith(QLatin1String("je"), Qt::CaseInsensitive))
+                    amounts << c;
+            sums.fill(Decimal(), amounts.size());
+            if (columns)
+                columns(names);
+        });
+    if (!going)
+        return;
+    QVariantList total(width);
+    total[0] = totalsrow::caption;
+    for (int i = 0; i < amounts.size(); ++i)
+        total[amounts.at(i)] = sums.at(i).toDouble();
+    row(total);
 }
 
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to) {
-    SqlTable out = roundedOpenings(db.select(shaped(summaryStatement, Shape::Whole), rangeParams(kfcode, from, to)));
-    out.rows << totalRow(out);
+    SqlTable out;
+    forEachSummaryRow(
+        db, kfcode, from, to,
+        [&out](const QVariantList& row) {
+            out.rows << row;
+            return true;
+        },
+        [&out](const QStringList& names) { out.columns = names; });
     return out;
 }
 
 QVariantList totals(const Db& db, int kfcode, const QDate& from, const QDate& to) {
-    const SqlTable sums = db.select(shaped(totalsStatement(), Shape::Whole), rangeParams(kfcode, from, to));
+    const SqlTable sums = db.select(shaped(totalsStatement()), rangeParams(kfcode, from, to));
     const auto amount = [&sums](const char* column) {
         return Decimal::quotient(sums.decimal(0, QLatin1String(column)), Decimal::fromInt(100), 2);
     };
@@ -290,11 +346,12 @@ QVariantList totals(const Db& db, int kfcode, const QDate& from, const QDate& to
     return out;
 }
 
-SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to, int parts) {
+PartPage summaryPage(const Db& db, int kfcode, const QDate& from, const QDate& to,
+                     const std::optional<PartKey>& after, int parts) {
+    const KeyRange range = pageRange(db, kfcode, after, parts);
     SqlParams params = rangeParams(kfcode, from, to);
-    params.insert(QStringLiteral("ts"), parts);
-    const bool bounded = boundFirstParts(db, kfcode, parts, params);
-    return roundedOpenings(db.select(shaped(summaryStatement, bounded ? Shape::FirstUpToPart : Shape::First), params));
+    range.bind(params);
+    return {roundedOpenings(db.select(shaped(summaryStatement, range), params)), range.upTo};
 }
 
 // --- the movements of one part ---
@@ -392,14 +449,14 @@ const QString moverStatement = QStringLiteral(
     "where k.kfcode=:kfh and {condition}(coalesce(i.cs,0))\n"
     "order by {order}");
 
-// The first rows: the warehouse's first :ts stocked parts in key order,
-// each asked on its own through the parts' indexes whether it came in in
-// the first range and how often it went out in the second (the cross joins
+// A page: the warehouse's stocked parts in a range of keys ({bound}), each
+// asked on its own through the parts' indexes whether it came in in the
+// first range and how often it went out in the second (the cross joins
 // keep SQLite reading a part's lines first, then their headers). However
-// large the shop, that is the lines of :ts parts.
-const QString firstMoverStatement = QStringLiteral(
-    "with stocked as (select pjcode,parea from pjkctabx where kfcode=:kfh\n"
-    " group by pjcode,parea order by pjcode,parea limit :ts),\n"
+// large the shop, that is the lines of the page's parts.
+const QString moverPageStatement = QStringLiteral(
+    "with stocked as (select k.pjcode,k.parea from pjkctabx k where k.kfcode=:kfh{bound}\n"
+    " group by k.pjcode,k.parea),\n"
     "chosen as (select s.pjcode,s.parea from stocked s\n"
     " where exists(select 1 from rkmx a cross join rkmxsum b where a.rk_no=b.rk_no\n"
     "  and a.pjcode=s.pjcode and a.parea=s.parea and b.kfcode=:kfh and coalesce(b.rkjd,0)<>1 and a.rkqty>0\n"
@@ -461,16 +518,21 @@ SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count)
     return db.select(moverQuery(moverStatement, kind), moverParams(filter, count));
 }
 
-SqlTable firstMovers(const Db& db, Movers kind, const MoverFilter& filter, int count, int parts) {
+void forEachMover(const Db& db, Movers kind, const MoverFilter& filter, int count,
+                  const std::function<bool(const QVariantList&)>& row) {
+    db.forEach(moverQuery(moverStatement, kind), moverParams(filter, count), row);
+}
+
+PartPage moverPage(const Db& db, Movers kind, const MoverFilter& filter, int count,
+                   const std::optional<PartKey>& after, int parts) {
     // Each part is asked through all its lines, of every day: parts with
     // many lines are read fewer at a time.
-    const SqlTable stocked = firstStockedParts(db, filter.kfcode, parts);
-    int read = stocked.rowCount();
-    while (read > 1 && !fewLinesUpTo(db, stocked, read - 1))
-        read = std::max(1, read / 4);
+    const KeyRange range = pageRange(db, filter.kfcode, after, parts);
     SqlParams params = moverParams(filter, count);
-    params.insert(QStringLiteral("ts"), read);
-    return db.select(moverQuery(firstMoverStatement, kind), params);
+    range.bind(params);
+    QString statement = moverQuery(moverPageStatement, kind);
+    statement.replace(QLatin1String("{bound}"), range.condition(QStringLiteral("k")));
+    return {db.select(statement, params), range.upTo};
 }
 
 const QList<QPair<QString, QString>>& moverColumns() {

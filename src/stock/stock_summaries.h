@@ -14,7 +14,22 @@
 
 #include <QDate>
 
+#include <functional>
+#include <optional>
+
 namespace stocksummary {
+
+// A part's key, in the order the results list parts: code, then origin.
+struct PartKey {
+    QVariant code, origin;
+};
+// A page of a result read a range of parts at a time: the rows of the
+// parts after one key up to the page's last part, whose key the next page
+// reads on from; none when the page reached the last part.
+struct PartPage {
+    SqlTable rows;
+    std::optional<PartKey> last;
+};
 
 // --- the in/out summary ---
 
@@ -27,18 +42,23 @@ namespace stocksummary {
 // summed and the quantities empty. The opening figures are the stock now
 // less every movement of the range, so they hold when the range ends today.
 SqlTable summary(const Db& db, int kfcode, const QDate& from, const QDate& to);
-// The first rows of the summary, for a screen that shows them at once on a
-// large warehouse while the whole summary is worked out beside it: the part
-// rows among the first `parts` parts in key order (so perhaps fewer), without
-// the row "合计"; they are the first rows of summary().
-SqlTable firstRows(const Db& db, int kfcode, const QDate& from, const QDate& to, int parts);
+// The same rows one at a time, without keeping them (an export); the
+// column names first through `columns`, when given.
+void forEachSummaryRow(const Db& db, int kfcode, const QDate& from, const QDate& to,
+                       const std::function<bool(const QVariantList&)>& row,
+                       const std::function<void(const QStringList&)>& columns = {});
+// A page of the summary for a screen that reads it as it is scrolled: the
+// part rows among the warehouse's next `parts` stocked parts after `after`
+// (none: from the first) and the parts that moved among them, or among
+// fewer when their document lines are many. Without the row "合计"; the
+// pages one after another are the summary's part rows.
+PartPage summaryPage(const Db& db, int kfcode, const QDate& from, const QDate& to,
+                     const std::optional<PartKey>& after, int parts);
 // The row "合计" that summary() ends with, worked out on its own: the
 // amounts summed over every part of the warehouse, far sooner than the
-// whole summary on a large warehouse, so a screen can show it beside the
-// first rows.
+// whole summary on a large warehouse, so a screen can show it under the
+// pages it has read.
 QVariantList totals(const Db& db, int kfcode, const QDate& from, const QDate& to);
-// The row "合计" of the part rows given.
-QVariantList totalRow(const SqlTable& rows);
 // The columns of a summary row, in the grid's order, with their captions.
 const QList<QPair<QString, QString>>& summaryColumns();
 inline const QString chooseWarehouseAndDates = QStringLiteral("请选择仓库和日期段。");
@@ -75,12 +95,16 @@ inline const QString moverInputRefused = QStringLiteral("请选择仓库，日�
 // pjname, parea, qty, costprice, chexing, chexi, hplace, kfname, kfcode; a
 // part's stock rows (its cost layers) in one fixed order.
 SqlTable movers(const Db& db, Movers kind, const MoverFilter& filter, int count);
-// The first rows of movers(), for a screen that shows them at once while
-// the whole result is worked out beside it: the rows of the parts found
-// among the warehouse's first `parts` stocked parts in key order, or fewer
-// of those parts when they have many document lines (so perhaps fewer
-// rows, or none).
-SqlTable firstMovers(const Db& db, Movers kind, const MoverFilter& filter, int count, int parts);
+// The same rows one at a time, without keeping them (an export).
+void forEachMover(const Db& db, Movers kind, const MoverFilter& filter, int count,
+                  const std::function<bool(const QVariantList&)>& row);
+// A page of movers() for a screen that reads it as it is scrolled: the
+// rows of the parts found among the warehouse's next `parts` stocked parts
+// after `after` (none: from the first), or among fewer when their document
+// lines are many; perhaps no row at all. The pages one after another are
+// the whole result.
+PartPage moverPage(const Db& db, Movers kind, const MoverFilter& filter, int count,
+                   const std::optional<PartKey>& after, int parts);
 const QList<QPair<QString, QString>>& moverColumns();
 
 }  // namespace stocksummary

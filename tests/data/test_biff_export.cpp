@@ -283,6 +283,53 @@ private slots:
         QVERIFY(world.shell.opened.isEmpty());
     }
 
+    // Rows that can only be counted by reading them (a result read a page at
+    // a time on its screen) are written as they come; when the sheet fills,
+    // the rest are counted for the message and the existing file stays.
+    void rowsCountedWhileWrittenAreRefusedWhenTheSheetFills_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a sheet's worth") << 65535 << true;
+        QTest::newRow("one more") << 65536 << false;
+        QTest::newRow("70000") << 70000 << false;
+    }
+    void rowsCountedWhileWrittenAreRefusedWhenTheSheetFills() {
+        QFETCH(int, records);
+        QFETCH(bool, written);
+        TestWorld world;
+        SqlTableModel model;
+        model.setTable(numberedRows(1));  // the grid holds a first page only
+        QTableView view;
+        view.setModel(&model);
+        const QString file = world.file(QStringLiteral("pages.xls"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        world.files.answers.enqueue(file);
+        world.prompter.expect(QStringLiteral("export.overwrite"), true);
+        const ExportRows rows{1, {}, [records](const std::function<bool(const QVariantList&)>& row) {
+                                  for (int i = 0; i < records && row({qlonglong(i)}); ++i) {
+                                  }
+                              }};
+        QCOMPARE(exportRowsWithDialog(&view, rows), written);
+        if (!written) {
+            QCOMPARE(world.prompter.lastText(),
+                     QStringLiteral("数据共 %1 行，超过了 Excel 工作表的容量（连同标题行最多 65536 行），没有导出。"
+                                    "请缩小查询范围后再导出。")
+                         .arg(records));
+            QCOMPARE(QFileInfo(file).size(), 3);
+            QVERIFY(world.shell.opened.isEmpty());
+            return;
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto c = cells(f.readAll());
+        QCOMPARE(c.size(), 1 + records);
+        QCOMPARE(c.value({65535, 0}), QStringLiteral("R:65534"));
+        QCOMPARE(world.shell.opened, QStringList{file});
+    }
+
     // The progress window is told every few hundred records and at the end,
     // not after every record.
     void progressEveryFewHundredRecords() {

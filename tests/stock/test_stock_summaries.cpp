@@ -18,6 +18,30 @@ const QString P1 = QStringLiteral("P1");
 const QString GZ = QStringLiteral("广州");
 const QDate day(2024, 7, 15);
 
+// The pjcode of each row, in order.
+QString codes(const SqlTable& rows) {
+    QStringList out;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out << rows.text(r, QStringLiteral("pjcode"));
+    return out.join(QLatin1Char(' '));
+}
+
+// The summary of warehouse 1 on `day` read a page after another as a
+// screen reads it, with `parts` stocked parts a page; and how many pages.
+std::pair<SqlTable, int> readInPages(const Db& db, int parts) {
+    SqlTable out;
+    std::optional<stocksummary::PartKey> after;
+    int pages = 0;
+    do {
+        stocksummary::PartPage page = stocksummary::summaryPage(db, 1, day, day, after, parts);
+        if (out.columns.isEmpty())
+            out.columns = page.rows.columns;
+        out.rows << page.rows.rows;
+        after = page.last;
+    } while (after && ++pages < 100);
+    return {out, pages + 1};
+}
+
 void shop(Db& db) {
     addDepot(db, 1, QStringLiteral("主仓库"));
     addDepot(db, 2, QStringLiteral("二仓"));
@@ -259,36 +283,47 @@ private slots:
         QVERIFY(isTotalsRow(rows, 0));
     }
 
-    // The first rows a screen shows at once are the start of the whole
-    // summary, whatever number of parts is read: a part without amounts
-    // counts among them but shows no row, a part that moved without a stock
-    // row comes in key order, another warehouse's stock stays out.
-    void firstRowsStartTheSummary() {
+    // The pages a screen reads one after another are the whole summary's
+    // part rows, whatever the number of stocked parts a page: a part without
+    // amounts counts among them but shows no row, a part that moved without
+    // a stock row (before the first stocked part, between two, after the
+    // last) comes in key order, another warehouse's stock stays out.
+    void pagesAreTheWholeSummary() {
         TestWorld world;
-        shop(world.db());
-        addStock(world.db(), P1, GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
-        addStock(world.db(), P1, GZ, 1, 5, 6, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
-        addStock(world.db(), QStringLiteral("P2"), GZ, 1, 0, 4);
-        sale(world.db(), QStringLiteral("XS1"), QStringLiteral("2024-07-15"), 1, 2, QStringLiteral("P3"));
-        addStock(world.db(), QStringLiteral("P4"), GZ, 2, 7, 1);
-        SqlTable whole = stocksummary::summary(world.db(), 1, day, day);
+        Db& db = world.db();
+        shop(db);
+        addPart(db, QStringLiteral("P0"), GZ);
+        addPart(db, QStringLiteral("P5"), GZ);
+        addStock(db, P1, GZ, 1, 3, 4, {{QStringLiteral("rk_no"), QStringLiteral("RK1")}});
+        addStock(db, P1, GZ, 1, 5, 6, {{QStringLiteral("rk_no"), QStringLiteral("RK2")}});
+        addStock(db, QStringLiteral("P2"), GZ, 1, 0, 4);
+        addStock(db, QStringLiteral("P4"), GZ, 1, 1, 4);
+        addStock(db, QStringLiteral("P4"), GZ, 2, 7, 1);
+        for (const char* code : {"P0", "P3", "P5"})
+            sale(db, QStringLiteral("XS") + QLatin1String(code), QStringLiteral("2024-07-15"), 1, 2,
+                 QLatin1String(code));
+        SqlTable whole = stocksummary::summary(db, 1, day, day);
         whole.rows.removeLast();  // the row "合计"
-        QCOMPARE(whole.rowCount(), 2);
-        const QList<int> shown{0, 1, 1, 2, 2};  // rows among the first 0..4 parts (P2 shows none)
-        for (int parts = 1; parts < shown.size(); ++parts) {
-            const SqlTable first = stocksummary::firstRows(world.db(), 1, day, day, parts);
-            QCOMPARE(first.columns, whole.columns);
-            QCOMPARE(first.rows, whole.rows.mid(0, shown.at(parts)));
+        QCOMPARE(codes(whole), QStringLiteral("P0 P1 P3 P4 P5"));
+        // Pages of 1..4 stocked parts (P1, P2, P4 are stocked); a page short
+        // of its parts goes to the end.
+        const QList<int> pages{4, 2, 2, 1};
+        for (int parts = 1; parts <= pages.size(); ++parts) {
+            const auto [rows, read] = readInPages(db, parts);
+            QCOMPARE(rows.columns, whole.columns);
+            QCOMPARE(rows.rows, whole.rows);
+            QCOMPARE(read, pages.at(parts - 1));
         }
     }
 
-    // The first rows of a warehouse with enough stocked parts are read up
-    // to the last of those parts, through the parts: a part that moved
-    // without stock before it, a part whose origin sorts after that part's
-    // origin, a stock-in late on the range's last day all belong; another
-    // warehouse's sale and a sale before the range do not. P1..P5 in key
-    // order, P2 and P4 without stock.
-    void firstRowsUpToTheLastStockedPart() {
+    // A page is read up to its last stocked part through the parts: a part
+    // that moved without stock before it, a part whose origin sorts after
+    // that part's origin, a stock-in late on the range's last day all
+    // belong; another warehouse's sale and a sale before the range do not.
+    // A stock row whose origin is null ends no page (the engines sort nulls
+    // at different ends) and shows no row. P1..P5 in key order, P2 and P4
+    // without stock.
+    void pagesReadUpToTheirLastStockedPart() {
         TestWorld world;
         Db& db = world.db();
         shop(db);
@@ -299,6 +334,8 @@ private slots:
         addStock(db, P1, late, 1, 3, 4);
         addStock(db, QStringLiteral("P3"), early, 1, 2, 5);
         addStock(db, QStringLiteral("P5"), early, 1, 1, 6);
+        addStock(db, QStringLiteral("P6"), early, 1, 1, 6);
+        db.exec(QStringLiteral("update pjkctabx set parea=null where pjcode='P6'"));
         sale(db, QStringLiteral("XS1"), QStringLiteral("2024-07-15 09:00:00"), 1, 4, P1, late);
         sale(db, QStringLiteral("XS2"), QStringLiteral("2024-07-15 09:00:00"), 2, 4, P1, late, 2);
         sale(db, QStringLiteral("XS3"), QStringLiteral("2024-07-14 23:59:59"), 4, 4, P1, late);
@@ -314,8 +351,13 @@ private slots:
                          figures(whole, r, {"rks", "cks", "xzs", "jcs"});
         QCOMPARE(parts.join(u" / "),
                  QStringLiteral("P1:cks=1 jcs=3 / P2:cks=1 / P3:rks=2 jcs=2 / P4:cks=1 / P5:xzs=-1 jcs=1"));
-        for (int first = 1; first <= 6; ++first)
-            QCOMPARE(stocksummary::firstRows(db, 1, day, day, first).rows, whole.rows.mid(0, first));
+        const QList<int> firstPage{1, 3, 5, 5};  // the rows of a first page of 1..4 stocked parts
+        for (int first = 1; first <= 4; ++first) {
+            const stocksummary::PartPage page = stocksummary::summaryPage(db, 1, day, day, std::nullopt, first);
+            QCOMPARE(page.rows.rows, whole.rows.mid(0, firstPage.at(first - 1)));
+            QCOMPARE(page.last.has_value(), first < 4);
+            QCOMPARE(readInPages(db, first).first.rows, whole.rows);
+        }
     }
 
     // The summaries leave nothing behind in the database: another
@@ -326,7 +368,8 @@ private slots:
         addStock(world.db(), P1, GZ, 1, 3, 4);
         const QStringList before = world.db().tableNames();
         stocksummary::summary(world.db(), 1, day, day);
-        stocksummary::firstRows(world.db(), 1, day, day, 1);
+        stocksummary::summaryPage(world.db(), 1, day, day, std::nullopt, 1);
+        stocksummary::moverPage(world.db(), stocksummary::Movers::Slow, {1, day, day, day, day}, 1, std::nullopt, 1);
         stocksummary::movements(world.db(), 1, P1, GZ);
         stocksummary::movers(world.db(), stocksummary::Movers::Slow, {1, day, day, day, day}, 1);
         QCOMPARE(world.db().tableNames(), before);
@@ -377,13 +420,13 @@ private slots:
         QCOMPARE(rows.number(0, QStringLiteral("jcs")), 0.0);
     }
 
-    // The first rows of the analysis are the start of the whole result,
-    // however many stocked parts are read: a part's cost layers in one
+    // The pages of the analysis one after another are the whole result,
+    // however many stocked parts a page reads: a part's cost layers in one
     // order; issues counted through the parts as by date (a requisition, a
     // sale late on the last day, no return, no other warehouse's sale);
     // only this warehouse's posted stock-ins. P1 (two layers) was issued
     // three times, P2 once, P3 twice; P4 came in pending, P5 into warehouse 2.
-    void firstMoversStartTheWholeResult_data() {
+    void moverPagesAreTheWholeResult_data() {
         QTest::addColumn<bool>("fast");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("parts");
@@ -393,7 +436,7 @@ private slots:
         QTest::newRow("fast, above 1") << true << 1 << "P1:2 P1:5 P3";
         QTest::newRow("fast, above 2") << true << 2 << "P1:2 P1:5";
     }
-    void firstMoversStartTheWholeResult() {
+    void moverPagesAreTheWholeResult() {
         QFETCH(bool, fast);
         QFETCH(int, count);
         QFETCH(QString, parts);
@@ -429,14 +472,21 @@ private slots:
             found << (code == P1 ? code + QLatin1Char(':') + numberText(whole.number(r, QStringLiteral("qty"))) : code);
         }
         QCOMPARE(found.join(QLatin1Char(' ')), parts);
-        for (int first = 1; first <= 5; ++first) {
-            const QString last = QStringLiteral("P%1").arg(first);  // the last stocked part read
-            int rows = 0;
-            while (rows < whole.rowCount() && whole.text(rows, QStringLiteral("pjcode")) <= last)
-                ++rows;
-            const SqlTable firstRows = stocksummary::firstMovers(db, kind, filter, count, first);
-            QCOMPARE(firstRows.columns, whole.columns);
-            QCOMPARE(firstRows.rows, whole.rows.mid(0, rows));
+        for (int parts = 1; parts <= 6; ++parts) {
+            SqlTable read;
+            std::optional<stocksummary::PartKey> after;
+            int pages = 0;
+            do {
+                stocksummary::PartPage page = stocksummary::moverPage(db, kind, filter, count, after, parts);
+                QCOMPARE(page.rows.columns, whole.columns);
+                read.rows << page.rows.rows;
+                after = page.last;
+                QVERIFY(++pages <= 6);
+            } while (after);
+            QCOMPARE(read.rows, whole.rows);
+            // P1..P5 are stocked in warehouse 1; a page short of its parts
+            // goes to the end.
+            QCOMPARE(pages, 5 / parts + 1);
         }
     }
 

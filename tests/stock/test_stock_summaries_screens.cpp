@@ -3,11 +3,12 @@
 // opening columns follow the box beside the end date, the movements page
 // lists one part down to the stock now and never tells the user to set the
 // stock to a computed figure, a count that is no number is refused with the
-// field named, the summary's row "合计" stands under its first rows until
-// the whole summary comes, and the movers' first rows give way to the
-// whole result.
+// field named, the summaries are read a page of parts at a time with the
+// summary's row "合计" under the rows read, and an export writes the whole
+// result, not the pages read.
 
 #include "app/background_value.h"
+#include "data/spreadsheet_reader.h"
 #include "data/table_model.h"
 #include "stock/stock_summaries.h"
 #include "stock/ui/correction_screens.h"
@@ -107,10 +108,9 @@ private slots:
         QVERIFY(end->isEnabled() && columnHidden(&screen, "DBGrid1", "qcs"));
     }
 
-    // On a large warehouse the first parts show at once and the whole
-    // summary, with its total row, follows from beside the screen; until
-    // then the grid is not exported half.
-    void wholeSummaryFollowsTheFirstRows() {
+    // The row "合计" is worked out beside the screen and comes under the
+    // rows read; the label says what is on its way.
+    void totalsComeUnderTheRowsRead() {
         TestWorld world;
         world.signIn();
         setUpShop(world);
@@ -121,21 +121,18 @@ private slots:
         const auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
         click(&screen, QStringLiteral("ToolButton1"));
         auto* state = screen.findChild<QLabel*>(QStringLiteral("lbhzzt"));
-        QVERIFY(!state->text().isEmpty());
+        QCOMPARE(state->text(), QStringLiteral("正在汇总合计……"));
         QCOMPARE(screen.summaryModel()->rowCount(), 1);  // P1, the total still on its way
-        click(&screen, QStringLiteral("ToolButton3"));
-        QCOMPARE(world.prompter.lastText(), QStringLiteral("正在汇总，请稍候再导出。"));
         BackgroundValue::holdAnswers(false);
-        QVERIFY(state->text().isEmpty());
+        QVERIFY(state->text().isEmpty());  // every part read, the total under them
         QCOMPARE(screen.summaryModel()->rowCount(), 2);
         QVERIFY(isTotalsRow(screen.summaryModel()->table(), 1));
     }
 
-    // More parts than show at once: the row "合计" of all of them stands
-    // under the first rows before the whole summary comes, the label says
-    // so and the grid is still not exported; the whole then takes the
-    // place of both with its own row "合计".
-    void totalsStandUnderTheFirstRowsUntilTheWholeComes() {
+    // More parts than a page: the row "合计" of all of them stands under
+    // the first page; the rest come as the grid is scrolled, above it. An
+    // export before that writes every part and the row "合计".
+    void pagesComeAsTheGridIsScrolledAndTheExportIsWhole() {
         TestWorld world;
         world.signIn();
         Db& db = world.db();
@@ -147,33 +144,28 @@ private slots:
         choose(&screen, "cbcrck", QStringLiteral("总库"));
         auto* state = screen.findChild<QLabel*>(QStringLiteral("lbhzzt"));
         SqlTableModel* model = screen.summaryModel();
-        int rowsWithTotals = 0;
-        QString stateWithTotals, exportWithTotals;
-        QVariantList totalsShown;
-        connect(screen.findChild<BackgroundValue*>(QStringLiteral("summaryTotals")), &BackgroundValue::ready, &screen,
-                [&] {
-                    rowsWithTotals = model->rowCount();
-                    totalsShown = model->table().rows.last();
-                    stateWithTotals = state->text();
-                    click(&screen, QStringLiteral("ToolButton3"));
-                    exportWithTotals = world.prompter.lastText();
-                });
-        BackgroundValue::holdAnswers(true);
-        const auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
         click(&screen, QStringLiteral("ToolButton1"));
-        QCOMPARE(model->rowCount(), 200);
-        QCOMPARE(state->text(), QStringLiteral("正在汇总其余配件……"));
-        BackgroundValue::holdAnswers(false);
-
-        QCOMPARE(rowsWithTotals, 201);
-        QCOMPARE(totalsShown.value(0).toString(), QStringLiteral("合计"));
+        QCOMPARE(model->rowCount(), 201);
         const int jcje = model->table().columnIndex(QStringLiteral("jcje"));
-        QCOMPARE(totalsShown.value(jcje).toDouble(), 502.5);  // all 201 parts, not the 200 shown
-        QCOMPARE(stateWithTotals, QStringLiteral("合计为全部配件；正在汇总其余配件……"));
-        QCOMPARE(exportWithTotals, QStringLiteral("正在汇总，请稍候再导出。"));
+        QVERIFY(isTotalsRow(model->table(), 200));
+        QCOMPARE(model->table().rows.last().value(jcje).toDouble(), 502.5);  // all 201 parts
+        QCOMPARE(state->text(), QStringLiteral("合计为全部配件；其余配件随滚动读出。"));
+
+        const QString file = world.file(QStringLiteral("汇总.xlsx"));
+        world.files.answers << file;
+        click(&screen, QStringLiteral("ToolButton3"));
+        const spreadsheet::ReadOutcome read = spreadsheet::read(file);
+        QVERIFY2(read.sheet, qPrintable(read.error));
+        QCOMPARE(read.sheet->rowCount(), 1 + 201 + 1);  // titles, parts, "合计"
+        QCOMPARE(read.sheet->text(202, 1), QStringLiteral("P201"));
+        QCOMPARE(read.sheet->text(203, 1), QStringLiteral("合计"));
+        QCOMPARE(model->rowCount(), 201);  // the export held nothing more
+
+        QVERIFY(model->canFetchMore({}));
+        model->fetchMore({});
         QCOMPARE(model->rowCount(), 202);
+        QCOMPARE(model->table().text(200, QStringLiteral("pjcode")), QStringLiteral("P201"));
         QVERIFY(isTotalsRow(model->table(), 201));
-        QCOMPARE(model->table().rows.last(), totalsShown);
         QVERIFY(state->text().isEmpty());
     }
 
@@ -249,27 +241,25 @@ private slots:
             QVERIFY(columnHidden(&screen, "dbgzx", "kfcode"));
     }
 
-    // The first parts' rows show at once and the whole result follows from
-    // beside the screen; until then the grid is not exported half.
-    void wholeMoversFollowTheFirstRows() {
+    // The rows are read a page at a time; the export writes the whole
+    // result.
+    void moversExportTheWholeResult() {
         TestWorld world;
         world.signIn();
         setUpShop(world);
         receiveInJuly(world.db());
         MoverAnalysisScreen screen;
         screen.show();
-        BackgroundValue::holdAnswers(true);
-        const auto release = qScopeGuard([] { BackgroundValue::holdAnswers(false); });
         askSlowMovers(&screen, QStringLiteral("1"));
-        auto* state = screen.findChild<QLabel*>(QStringLiteral("lbzxzt"));
-        QVERIFY(!state->text().isEmpty());
-        QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), 1);  // P1 among the first parts
-        click(&screen, QStringLiteral("ToolButton2"));
-        QCOMPARE(world.prompter.lastText(), QStringLiteral("正在查询，请稍候再导出。"));
-        BackgroundValue::holdAnswers(false);
-        QVERIFY(state->text().isEmpty());
         QCOMPARE(screen.model(stocksummary::Movers::Slow)->rowCount(), 1);
-        QVERIFY(columnHidden(&screen, "dbgzx", "kfcode"));
+        QVERIFY(screen.findChild<QLabel*>(QStringLiteral("lbzxzt"))->text().isEmpty());  // every part read
+        const QString file = world.file(QStringLiteral("滞销.xlsx"));
+        world.files.answers << file;
+        click(&screen, QStringLiteral("ToolButton2"));
+        const spreadsheet::ReadOutcome read = spreadsheet::read(file);
+        QVERIFY2(read.sheet, qPrintable(read.error));
+        QCOMPARE(read.sheet->rowCount(), 2);
+        QCOMPARE(read.sheet->text(2, 1), QStringLiteral("P1"));
     }
 };
 

@@ -48,7 +48,7 @@ public:
         m_bar = new QProgressBar(this);
         m_bar->setGeometry(20, 50, 260, 13);
         m_bar->setTextVisible(false);
-        m_bar->setRange(0, std::max(1, maximum));
+        m_bar->setRange(0, std::max(0, maximum));
         m_bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: blue; }"));
         if (const QScreen* screen = QApplication::primaryScreen())
             move(screen->geometry().center() - rect().center());
@@ -121,23 +121,38 @@ bool exportGridWithDialog(QTableView* view, const QString& suggestedName) {
 }
 
 bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString& suggestedName) {
-    if (!view || rows.rowCount() == 0)
+    if (rows.rowCount() == 0)
+        return false;
+    return exportRowsWithDialog(
+        view,
+        {rows.columnCount(), [&rows](int cap) { return rows.countUpTo(cap); },
+         [&rows](const std::function<bool(const QVariantList&)>& row) { rows.forEachRow(row); }},
+        suggestedName);
+}
+
+bool exportRowsWithDialog(QTableView* view, const ExportRows& rows, const QString& suggestedName) {
+    if (!view)
         return false;
     const QList<GridColumn> columns = gridColumnsOf(view);
     const QString name = askExportFileName(suggestedName);
     if (name.isEmpty())
         return false;
-    const auto sheet = worksheetFileFor(name, columns, rows.columnCount());
-    // Every matching row goes out, not only the pages the grid holds; a
-    // list longer than a worksheet is refused before the file is touched.
+    const auto sheet = worksheetFileFor(name, columns, rows.columnCount);
+    // Every row goes out, not only the pages the grid holds; rows longer
+    // than a worksheet are refused before the file is touched when they can
+    // be counted first, else when the sheet is full (nothing replaces an
+    // existing file then either).
     const int limit = int(std::min<qsizetype>(sheet->recordLimit(), std::numeric_limits<int>::max() - 2));
-    int total = rows.countUpTo(limit);
-    if (total > limit)  // refused: the message gives the whole number
-        total = rows.countUpTo(std::numeric_limits<int>::max() - 1);
-    const QString tooLong = sheet->rowLimitMessage(total);
-    if (!tooLong.isEmpty()) {
-        seams::inform(tooLong);
-        return false;
+    int total = 0;
+    if (rows.countUpTo) {
+        total = rows.countUpTo(limit);
+        if (total > limit)  // refused: the message gives the whole number
+            total = rows.countUpTo(std::numeric_limits<int>::max() - 1);
+        const QString tooLong = sheet->rowLimitMessage(total);
+        if (!tooLong.isEmpty()) {
+            seams::inform(tooLong);
+            return false;
+        }
     }
     if (!seams::mayReplaceFile(QStringLiteral("export.overwrite"), name))
         return false;
@@ -145,15 +160,20 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
     struct CursorGuard {
         ~CursorGuard() { QApplication::restoreOverrideCursor(); }
     } cursorGuard;
-    ExportProgress progress(total);
+    ExportProgress progress(total);  // 0: a gauge without an end
     progress.show();
     bool written = sheet->open(name);
+    int overflow = 0;  // the rows past a full sheet, counted for the message
     if (written) {
         // The gauge moves a few times a second; drawing it after every few
         // hundred rows would cost more than writing them.
         QElapsedTimer sinceShown;
         sinceShown.start();
         rows.forEachRow([&](const QVariantList& row) {
+            if (sheet->recordsWritten() >= limit) {
+                ++overflow;
+                return true;
+            }
             written = sheet->writeRecord(row);
             if (sheet->recordsWritten() % 256 == 0 && sinceShown.elapsed() >= 200) {
                 progress.setValue(sheet->recordsWritten());
@@ -161,6 +181,11 @@ bool exportListWithDialog(QTableView* view, const ListModel& rows, const QString
             }
             return written;
         });
+    }
+    if (overflow > 0) {
+        sheet->cancel();
+        seams::inform(sheet->rowLimitMessage(qsizetype(limit) + overflow));
+        return false;
     }
     if (!written || !sheet->commit()) {
         sheet->cancel();

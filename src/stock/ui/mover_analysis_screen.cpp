@@ -1,6 +1,5 @@
 #include "stock/ui/mover_analysis_screen.h"
 
-#include "app/background_value.h"
 #include "app/date_ranges.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/flow_layout.h"
@@ -11,6 +10,7 @@
 #include "data/seams.h"
 #include "data/table_model.h"
 #include "sales/ui/part_information_dialog.h"
+#include "stock/ui/part_pages_model.h"
 #include "stock/ui/summary_widgets.h"
 
 #include <QComboBox>
@@ -41,8 +41,8 @@ const PageNames slowNames{"tabzx",          "cbzx",        {"zxd1", "zxd2", "zxd
 const PageNames fastNames{"tabcx",          "cbcx",        {"cxd1", "cxd2", "cxd3", "cxd4"}, "edtcx", "dbgcx", "lbcxzt",
                           "内出库次数高于", "的畅销配件。"};
 
-// The stocked parts whose rows show before the whole result is ready.
-constexpr int firstParts = 200;
+// The stocked parts of a page.
+constexpr int pageParts = 200;
 
 }  // namespace
 
@@ -91,16 +91,17 @@ QWidget* MoverAnalysisScreen::makePage(Page& page, Movers kind) {
     sentence->addWidget(page.count);
     text(QString::fromUtf8(names.tail));
     layout->addLayout(sentence);
-    page.model = summaryui::captionedModel(this, stocksummary::moverColumns());
+    page.model = summaryui::captionedPagesModel(this, stocksummary::moverColumns());
     page.grid = summaryui::readOnlyGrid(widget, QLatin1String(names.grid), page.model);
     layout->addWidget(page.grid, 1);
     page.state = new QLabel(widget);
     page.state->setObjectName(QLatin1String(names.state));
     layout->addWidget(page.state);
-    page.whole = new BackgroundValue(this);
     ui::on(page.grid, &QTableView::doubleClicked, this, [this] { showPartInformation(); });
-    ui::on(page.whole, &BackgroundValue::ready, this,
-           [this, &page](const QVariant& value, bool ok) { showWholeResult(page, value, ok); });
+    ui::on(page.model, &PartPagesModel::pagesRead, this,
+           [&page] { page.state->setText(summaryui::pagesState(*page.model)); });
+    ui::on(page.model, &PartPagesModel::queryFailed, this,
+           [&page] { page.state->setText(QStringLiteral("查询失败，请重新查询。")); });
     return widget;
 }
 
@@ -141,26 +142,15 @@ void MoverAnalysisScreen::query() {
     }
     const stocksummary::MoverFilter filter{*kfcode, page.dates[0]->date(), page.dates[1]->date(), page.dates[2]->date(),
                                            page.dates[3]->date()};
-    // The rows of the first parts show at once; the whole result is worked
-    // out beside the screen and takes their place when the engine has it.
+    // The parts are read a page at a time as the grid is scrolled.
     const Movers kind = &page == &m_slow ? Movers::Slow : Movers::Fast;
     const int cl = count.value;
-    page.model->setTable(stocksummary::firstMovers(dm(), kind, filter, cl, firstParts));
+    page.model->start([kind, filter, cl](const std::optional<stocksummary::PartKey>& after) {
+        return stocksummary::moverPage(dm(), kind, filter, cl, after, pageParts);
+    });
+    page.asked = Page::Asked{kind, filter, cl};
     hideWarehouseCode(page);
     page.grid->resizeColumnsToContents();
-    page.state->setText(QStringLiteral("正在查找其余配件……"));
-    page.whole->start(dm(), [kind, filter, cl](const Db& db) {
-        return QVariant::fromValue(stocksummary::movers(db, kind, filter, cl));
-    });
-}
-
-void MoverAnalysisScreen::showWholeResult(Page& page, const QVariant& value, bool ok) {
-    if (!ok) {
-        page.state->setText(QStringLiteral("查询失败，请重新查询。"));
-        return;
-    }
-    summaryui::showWholeResult(page.grid, page.model, value.value<SqlTable>(), [&page] { hideWarehouseCode(page); });
-    page.state->clear();
 }
 
 void MoverAnalysisScreen::showPartInformation() {
@@ -174,12 +164,16 @@ void MoverAnalysisScreen::showPartInformation() {
         modal::run(dialog);
 }
 
+// The whole result of the query shown, read again a row at a time: the
+// grid holds only the pages scrolled.
 void MoverAnalysisScreen::exportGrid() {
     Page& page = visiblePage();
-    if (page.whole->isRunning()) {
-        seams::inform(QStringLiteral("正在查询，请稍候再导出。"));
+    if (!page.asked || page.model->rowCount() == 0)
         return;
-    }
-    if (page.model->rowCount() > 0)
-        exportGridWithDialog(page.grid);
+    const Page::Asked asked = *page.asked;
+    exportRowsWithDialog(page.grid, {page.model->columnCount(),
+                                     {},
+                                     [asked](const std::function<bool(const QVariantList&)>& row) {
+                                         stocksummary::forEachMover(dm(), asked.kind, asked.filter, asked.count, row);
+                                     }});
 }

@@ -5,15 +5,17 @@
 // stock rows found: on "配件滞销分析" the parts issued fewer times than the
 // count, on "配件畅销分析" more times. "开始查询" lists the visible page,
 // "出入明细" shows the part information of the chosen row, "数据导出"
-// exports the grid, "退出查询" closes the tab. The rows come from
-// stocksummary (stock_summaries.h): the first parts' rows at once, the whole
-// result when it is worked out beside the screen.
+// exports the whole result, "退出查询" closes the tab. The rows come from
+// stocksummary (stock_summaries.h) a page of parts at a time as the grid is
+// scrolled.
 
 #include "stock/stock_summaries.h"
 
 #include <QWidget>
 
-class BackgroundValue;
+#include <optional>
+
+class PartPagesModel;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -43,13 +45,18 @@ private:
         QDateEdit* dates[4] = {};
         QLineEdit* count = nullptr;
         QTableView* grid = nullptr;
-        SqlTableModel* model = nullptr;
-        QLabel* state = nullptr;  // says the whole result is on its way
-        BackgroundValue* whole = nullptr;
+        PartPagesModel* model = nullptr;
+        QLabel* state = nullptr;  // says whether more rows are to come
+        // What the rows shown were asked with (their export).
+        struct Asked {
+            stocksummary::Movers kind;
+            stocksummary::MoverFilter filter;
+            int count;
+        };
+        std::optional<Asked> asked;
     };
     QWidget* makePage(Page& page, stocksummary::Movers kind);
     Page& visiblePage();
-    void showWholeResult(Page& page, const QVariant& value, bool ok);
     static void hideWarehouseCode(Page& page);
 
     QTabWidget* m_pages;

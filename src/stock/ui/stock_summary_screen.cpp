@@ -11,6 +11,7 @@
 #include "data/table_model.h"
 #include "stock/stock_summaries.h"
 #include "stock/ui/correction_screens.h"
+#include "stock/ui/part_pages_model.h"
 #include "stock/ui/summary_widgets.h"
 
 #include <QCheckBox>
@@ -29,8 +30,8 @@ using namespace summaryui;
 
 namespace {
 
-// The parts whose rows show before the whole summary is ready.
-constexpr int firstParts = 200;
+// The stocked parts of a page.
+constexpr int pageParts = 200;
 
 QLineEdit* partField(QWidget* parent, const char* name, bool readOnly) {
     auto* edit = new QLineEdit(parent);
@@ -57,6 +58,8 @@ StockSummaryScreen::StockSummaryScreen(QWidget* parent) : QWidget(parent) {
     outer->addWidget(m_pages, 1);
 }
 
+SqlTableModel* StockSummaryScreen::summaryModel() const { return m_summaryModel; }
+
 QWidget* StockSummaryScreen::summaryPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tabcrmx"));
@@ -80,15 +83,15 @@ QWidget* StockSummaryScreen::summaryPage() {
     row->addWidget(m_to);
     row->addStretch(1);
     layout->addWidget(box);
-    m_summaryModel = captionedModel(this, stocksummary::summaryColumns());
+    m_summaryModel = captionedPagesModel(this, stocksummary::summaryColumns());
     m_summaryGrid = readOnlyGrid(page, QStringLiteral("DBGrid1"), m_summaryModel);
     layout->addWidget(m_summaryGrid, 1);
     m_summaryState = new QLabel(page);
     m_summaryState->setObjectName(QStringLiteral("lbhzzt"));
     layout->addWidget(m_summaryState);
-    m_whole = new BackgroundValue(this);
-    ui::on(m_whole, &BackgroundValue::ready, this,
-           [this](const QVariant& value, bool ok) { showWholeSummary(value, ok); });
+    ui::on(m_summaryModel, &PartPagesModel::pagesRead, this, [this] { showSummaryState(); });
+    ui::on(m_summaryModel, &PartPagesModel::queryFailed, this,
+           [this] { m_summaryState->setText(QStringLiteral("查询失败，请重新查询。")); });
     m_totals = new BackgroundValue(this);
     m_totals->setObjectName(QStringLiteral("summaryTotals"));
     ui::on(m_totals, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) { showTotals(value, ok); });
@@ -175,43 +178,39 @@ void StockSummaryScreen::querySummary() {
         seams::inform(QStringLiteral("请选择日期段。"));
         return;
     }
-    // The first parts show at once; the row "合计" of all parts and the
-    // whole summary (every stock row of the warehouse, and its own row
-    // "合计") are worked out beside the screen. The totals come far sooner
-    // and stand under the first rows until the whole takes their place.
+    // The parts are read a page at a time as the grid is scrolled; the row
+    // "合计" of all parts is worked out beside the screen and stands under
+    // the rows read.
     const int kf = *kfcode;
     const QDate from = m_from->date();
     const QDate to = m_to->date();
-    m_summaryModel->setTable(stocksummary::firstRows(dm(), kf, from, to, firstParts));
+    m_summaryModel->start([kf, from, to](const std::optional<stocksummary::PartKey>& after) {
+        return stocksummary::summaryPage(dm(), kf, from, to, after, pageParts);
+    });
+    m_asked = Asked{kf, from, to};
     followEndBox();
     m_summaryGrid->resizeColumnsToContents();
-    m_summaryState->setText(QStringLiteral("正在汇总其余配件……"));
-    m_wholePending = true;
     m_totals->start(dm(), [kf, from, to](const Db& db) { return QVariant(stocksummary::totals(db, kf, from, to)); });
-    m_whole->start(
-        dm(), [kf, from, to](const Db& db) { return QVariant::fromValue(stocksummary::summary(db, kf, from, to)); });
+    showSummaryState();
 }
 
-// The totals of all parts under the first rows while the whole summary is
-// still on its way; once it is shown, or when the totals failed, they have
-// nothing to add (the whole brings its own row "合计").
 void StockSummaryScreen::showTotals(const QVariant& value, bool ok) {
-    if (!ok || !m_wholePending)
-        return;
-    SqlTable rows = m_summaryModel->table();
-    rows.rows << value.toList();
-    showWholeResult(m_summaryGrid, m_summaryModel, rows, [this] { followEndBox(); });
-    m_summaryState->setText(QStringLiteral("合计为全部配件；正在汇总其余配件……"));
+    if (ok)
+        m_summaryModel->setTrailingRow(value.toList());
+    showSummaryState();
+    if (!ok)
+        m_summaryState->setText(QStringLiteral("合计汇总失败，请重新查询。"));
 }
 
-void StockSummaryScreen::showWholeSummary(const QVariant& value, bool ok) {
-    m_wholePending = false;
-    if (!ok) {
-        m_summaryState->setText(QStringLiteral("汇总失败，请重新查询。"));
+void StockSummaryScreen::showSummaryState() {
+    if (m_totals->isRunning()) {
+        m_summaryState->setText(QStringLiteral("正在汇总合计……"));
         return;
     }
-    showWholeResult(m_summaryGrid, m_summaryModel, value.value<SqlTable>(), [this] { followEndBox(); });
-    m_summaryState->clear();
+    const QString pages = pagesState(*m_summaryModel);
+    m_summaryState->setText(pages.isEmpty() || !m_summaryModel->hasTrailingRow()
+                                ? pages
+                                : QStringLiteral("合计为全部配件；") + pages);
 }
 
 void StockSummaryScreen::queryMovements() {
@@ -245,11 +244,24 @@ QTableView* StockSummaryScreen::visibleGrid() const {
 }
 
 void StockSummaryScreen::exportGrid() {
-    QTableView* grid = visibleGrid();
-    if (grid == m_summaryGrid && m_whole->isRunning()) {
-        seams::inform(QStringLiteral("正在汇总，请稍候再导出。"));
+    if (visibleGrid() == m_summaryGrid) {
+        exportSummary();
         return;
     }
-    if (grid->model()->rowCount() > 0)
-        exportGridWithDialog(grid);
+    if (m_movementGrid->model()->rowCount() > 0)
+        exportGridWithDialog(m_movementGrid);
+}
+
+// The whole summary of the query shown, read again a row at a time: the
+// grid holds only the pages scrolled.
+void StockSummaryScreen::exportSummary() {
+    if (!m_asked || m_summaryModel->rowCount() == 0)
+        return;
+    const Asked asked = *m_asked;
+    exportRowsWithDialog(m_summaryGrid,
+                         {m_summaryModel->columnCount(),
+                          {},
+                          [asked](const std::function<bool(const QVariantList&)>& row) {
+                              stocksummary::forEachSummaryRow(dm(), asked.kfcode, asked.from, asked.to, row);
+                          }});
 }

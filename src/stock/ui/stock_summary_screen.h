@@ -6,12 +6,16 @@
 //     beside "至" ticked lets the end date be chosen and hides them);
 //   "单一配件出入明细": the dated movements of one part in one warehouse
 //     with the balance after each, ending at the stock row.
-// "查询汇总" lists the visible page (the summary's first parts at once,
-// then the row "合计" of all parts under them, then the whole of it, both
-// worked out beside the screen), "数据导出" exports its grid, "退出维护"
-// closes the tab. The figures come from stocksummary (stock_summaries.h).
+// "查询汇总" lists the visible page (the summary a page of parts at a time
+// as the grid is scrolled, with the row "合计" of all parts, worked out
+// beside the screen, under the rows read), "数据导出" exports it (the
+// whole summary), "退出维护" closes the tab. The figures come from
+// stocksummary (stock_summaries.h).
 
+#include <QDate>
 #include <QWidget>
+
+#include <optional>
 
 class BackgroundValue;
 class QCheckBox;
@@ -20,6 +24,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class PartPagesModel;
 class QTableView;
 class SqlTableModel;
 
@@ -35,7 +40,7 @@ public:
     // The lookup button of the part code: the warehouse's stock rows.
     void pickPart();
 
-    SqlTableModel* summaryModel() const { return m_summaryModel; }
+    SqlTableModel* summaryModel() const;
     SqlTableModel* movementModel() const { return m_movementModel; }
 
 protected:
@@ -45,8 +50,9 @@ private:
     QWidget* summaryPage();
     QWidget* movementPage();
     void querySummary();
-    void showWholeSummary(const QVariant& value, bool ok);
     void showTotals(const QVariant& value, bool ok);
+    void showSummaryState();
+    void exportSummary();
     void queryMovements();
     void followEndBox();
     QTableView* visibleGrid() const;
@@ -57,12 +63,15 @@ private:
     QDateEdit* m_to;
     QCheckBox* m_endBox;
     QTableView* m_summaryGrid;
-    SqlTableModel* m_summaryModel;
+    PartPagesModel* m_summaryModel;
     QLabel* m_summaryState;
-    BackgroundValue* m_whole;
     BackgroundValue* m_totals;
-    // The whole summary of the latest query has not arrived yet.
-    bool m_wholePending = false;
+    // The warehouse and dates of the summary shown (its export).
+    struct Asked {
+        int kfcode;
+        QDate from, to;
+    };
+    std::optional<Asked> m_asked;
     QLineEdit* m_code;
     QLineEdit* m_name;
     QLineEdit* m_origin;

@@ -3,16 +3,18 @@
 #include "data/database.h"
 #include "data/table_model.h"
 #include "masterdata/lookups.h"
+#include "stock/ui/part_pages_model.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QScrollBar>
 #include <QTableView>
 
 namespace summaryui {
 
-SqlTableModel* captionedModel(QObject* parent, const QList<QPair<QString, QString>>& columns) {
-    auto* model = new SqlTableModel(parent);
+namespace {
+
+template <class Model>
+Model* captioned(Model* model, const QList<QPair<QString, QString>>& columns) {
     QHash<QString, QString> captions;
     SqlTable empty;
     for (const auto& [column, caption] : columns) {
@@ -22,6 +24,16 @@ SqlTableModel* captionedModel(QObject* parent, const QList<QPair<QString, QStrin
     model->setCaptions(captions);
     model->setTable(empty);
     return model;
+}
+
+}  // namespace
+
+SqlTableModel* captionedModel(QObject* parent, const QList<QPair<QString, QString>>& columns) {
+    return captioned(new SqlTableModel(parent), columns);
+}
+
+PartPagesModel* captionedPagesModel(QObject* parent, const QList<QPair<QString, QString>>& columns) {
+    return captioned(new PartPagesModel(parent), columns);
 }
 
 QTableView* readOnlyGrid(QWidget* parent, const QString& objectName, SqlTableModel* model) {
@@ -65,15 +77,12 @@ std::optional<int> chosenWarehouse(const QComboBox* list) {
     return lookups::warehouseCode(dm(), name);
 }
 
-void showWholeResult(QTableView* grid, SqlTableModel* model, const SqlTable& rows,
-                     const std::function<void()>& arranged) {
-    const int scrolled = grid->verticalScrollBar()->value();
-    const QModelIndex current = grid->currentIndex();
-    model->setTable(rows);
-    arranged();
-    if (current.isValid())
-        grid->setCurrentIndex(model->index(current.row(), current.column()));
-    grid->verticalScrollBar()->setValue(scrolled);
+QString pagesState(const PartPagesModel& model) {
+    if (model.isLooking())
+        return QStringLiteral("正在查找其余配件……");
+    if (!model.atEnd())
+        return QStringLiteral("其余配件随滚动读出。");
+    return {};
 }
 
 }  // namespace summaryui
