@@ -68,8 +68,12 @@ const QString summaryStatement = QStringLiteral(
     // The parts: the warehouse's stock rows and the parts that moved.
     "moved as (select pjcode,parea from rk union select pjcode,parea from ck\n"
     " union select pjcode,parea from dc union select pjcode,parea from dr union select pjcode,parea from xz),\n"
-    "stocked as (select distinct k.pjcode,k.parea from pjkctabx k where k.kfcode=:kfh{bound:k}),\n"
-    "parts as (select pjcode,parea from stocked union select pjcode,parea from moved),\n"
+    // Each in key order: so SQLite works each out once instead of
+    // folding it into the joins below, which would cost minutes.
+    "stocked as (select distinct k.pjcode,k.parea from pjkctabx k where k.kfcode=:kfh{bound:k}\n"
+    " order by k.pjcode,k.parea),\n"
+    "parts as (select pjcode,parea from (select pjcode,parea from stocked\n"
+    " union select pjcode,parea from moved) u order by pjcode,parea),\n"
     "{stock}\n"
     // The opening figures: the stock now less what came in plus what went
     // out (rounded by roundedOpenings). A part stays when any of its amounts is
@@ -88,7 +92,7 @@ const QString summaryStatement = QStringLiteral(
     " left join dr on dr.pjcode=p.pjcode and dr.parea=p.parea\n"
     " left join xz on xz.pjcode=p.pjcode and xz.parea=p.parea\n"
     " left join kc on kc.pjcode=p.pjcode and kc.parea=p.parea\n"
-    " left join pjdata n on n.pjcode=p.pjcode and n.parea=p.parea) s\n"
+    " left join pjdata n on n.pjcode=p.pjcode and n.parea=p.parea{bound:n}) s\n"
     "where coalesce(rkje,0)<>0 or coalesce(ckje,0)<>0 or coalesce(dcje,0)<>0 or coalesce(drje,0)<>0\n"
     " or coalesce(xzje,0)<>0 or coalesce(jcje,0)<>0\n"
     "order by pjcode,parea");
@@ -173,13 +177,16 @@ struct KeyRange {
             params.insert(QStringLiteral("pa"), upTo->origin);
         }
     }
-    // The condition on the key columns of `alias`.
+    // The condition on the key columns of `alias`. The code is compared on
+    // its own as well: the server estimates how many rows a comparison of
+    // both columns leaves from the code alone and as if each end left half,
+    // and would read a whole table for a range of a few parts.
     QString condition(const QString& alias) const {
         QString out;
         if (after)
-            out += QStringLiteral(" and (%1.pjcode,%1.parea)>(:lk,:la)").arg(alias);
+            out += QStringLiteral(" and %1.pjcode>=:lk and (%1.pjcode,%1.parea)>(:lk,:la)").arg(alias);
         if (upTo)
-            out += QStringLiteral(" and (%1.pjcode,%1.parea)<=(:pk,:pa)").arg(alias);
+            out += QStringLiteral(" and %1.pjcode<=:pk and (%1.pjcode,%1.parea)<=(:pk,:pa)").arg(alias);
         return out;
     }
 };
@@ -193,7 +200,7 @@ QString shaped(const QString& statement, const KeyRange& range = {}) {
     out.replace(QLatin1String("{xzje}"), correctionAmount);
     out.replace(QLatin1String("{jcje}"), stockAmount);
     out.replace(QLatin1String("{join}"), range.indexed ? QStringLiteral(" cross join") : QStringLiteral(","));
-    for (const char* alias : {"a", "d", "x", "k"})
+    for (const char* alias : {"a", "d", "x", "k", "n"})
         out.replace(QStringLiteral("{bound:%1}").arg(QLatin1String(alias)), range.condition(QLatin1String(alias)));
     return out;
 }
@@ -472,7 +479,7 @@ const QString moverPageStatement = QStringLiteral(
     "from chosen c cross join pjkctabx k\n"
     " left join pjdata p on p.pjcode=k.pjcode and p.parea=k.parea\n"
     " left join depots d on d.kfcode=k.kfcode\n"
-    "where k.pjcode=c.pjcode and k.parea=c.parea and k.kfcode=:kfh\n"
+    "where k.pjcode=c.pjcode and k.parea=c.parea and k.kfcode=:kfh{bound}\n"
     "order by {order}");
 
 // A mover statement for the kind: the columns, the comparison of the
