@@ -36,6 +36,7 @@
 #include "data/seams.h"
 #include "data/spreadsheet_reader.h"
 #include "data/xlsx_export.h"
+#include "data/text_helpers.h"
 #include "masterdata/spreadsheet_import.h"
 #include "purchase/stock_in.h"
 #include "raw_engine.h"
@@ -789,29 +790,44 @@ void measureSpreadsheets(const Options& o, const Shop& shop) {
     const QDateTime now = QDateTime::currentDateTime();
     // The sheet is written only for the measurement that reads it.
     const QString sheet = o.wanted(QStringLiteral("import")) ? customerSheet(folder, rows) : QString();
-    if (!sheet.isEmpty())
+    // What a person waits for: the workbook read, then its rows checked and
+    // stored; the storing alone beside the same rows inserted raw.
+    std::optional<spreadsheet::Sheet> read;
+    if (!sheet.isEmpty()) {
         measure(
-            o, shop.engine, QStringLiteral("import: %1 customers from .xlsx (raw: the rows inserted)").arg(rows),
+            o, shop.engine, QStringLiteral("import: %1 customers from .xlsx, the workbook read").arg(rows),
+            [&] { return timed([&] { read = spreadsheet::read(sheet).sheet; }); }, {});
+    }
+    if (read)
+        measure(
+            o, shop.engine, QStringLiteral("import: %1 customers from .xlsx, stored (raw: the rows inserted)").arg(rows),
             [&] {
-                const double ms = timed([&] {
-                    const auto read = spreadsheet::read(sheet);
-                    if (read.sheet)
-                        sheetimport::importSheet(p.db, sheetimport::Kind::Customers, *read.sheet, now);
-                });
+                const double ms =
+                    timed([&] { sheetimport::importSheet(p.db, sheetimport::Kind::Customers, *read, now); });
                 dropImportedCustomers(p.db);
                 return ms;
             },
             [&] {
+                // The row the import stores: every field of the sheet (those
+                // the sheet leaves empty as empty texts), the code, the name's
+                // initials, the member mark, the date and the balance.
                 const QString insert = QStringLiteral(
-                    "insert into khinfo(khcode,khmc,khpinyin,kaddress,kpostalcode,lxr1,lxphone1,handset1,huiy,"
-                    "register_date,khysk) values(:c,:m,'',:a,'100020',:l,:p,:h,'否',:d,0)");
+                    "insert into khinfo(khcode,khmc,khpinyin,kaddress,kpostalcode,khfax,qqcode,lxr1,lxphone1,"
+                    "handset1,lxr2,lxphone2,handset2,khqc,kpaddress,khbank,bankcode,taxcode,frdb,email,kcity,"
+                    "khremark,huiy,register_date,khysk) values(:c,:m,:py,:a,'100020',:e,:e,:l,:p,:h,:e,:e,:e,:e,:e,"
+                    ":e,:e,:e,:e,:e,:e,:e,'否',:d,0)");
+                QStringList initials;
+                for (int i = 0; i < rows; ++i)
+                    initials << pinyinInitials(QStringLiteral("导入客户%1").arg(i));
                 const double ms = timed([&] {
                     raw->begin();
                     for (int i = 0; i < rows; ++i)
                         raw->run(insert,
                                  {{QStringLiteral("c"), QStringLiteral("KH_20990101D%1").arg(10001 + i)},
                                   {QStringLiteral("m"), QStringLiteral("导入客户%1").arg(i)},
+                                  {QStringLiteral("py"), initials.at(i)},
                                   {QStringLiteral("a"), QStringLiteral("北京市朝阳区某路%1号").arg(i)},
+                                  {QStringLiteral("e"), QStringLiteral("")},
                                   {QStringLiteral("l"), QStringLiteral("联系人%1").arg(i % 97)},
                                   {QStringLiteral("p"), QStringLiteral("010-6%1").arg(i, 7, 10, QLatin1Char('0'))},
                                   {QStringLiteral("h"), QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'))},

@@ -3,15 +3,42 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <iconv.h>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
 const QString digitChars = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
 
+// A converter between two encodings, opened once per thread: opening one
+// loads the encoding's tables, which costs far more than converting a name
+// (an import of 100,000 customers converted each name). Invalid when the
+// pair is unknown.
+iconv_t converter(const char* to, const char* from) {
+    struct Converters {
+        std::map<std::pair<std::string, std::string>, iconv_t> open;
+        ~Converters() {
+            for (const auto& [pair, cd] : open)
+                if (cd != iconv_t(-1))
+                    iconv_close(cd);
+        }
+    };
+    thread_local Converters converters;
+    const auto key = std::make_pair(std::string(to), std::string(from));
+    auto found = converters.open.find(key);
+    if (found == converters.open.end())
+        found = converters.open.emplace(key, iconv_open(to, from)).first;
+    iconv_t cd = found->second;
+    if (cd != iconv_t(-1))
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return cd;
+}
+
 // Converts between encodings; a character the target cannot hold becomes
 // `replacement`, or is left out when the replacement is '\0'.
 QByteArray convert(const char* to, const char* from, const QByteArray& input, char replacement) {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = converter(to, from);
     if (cd == iconv_t(-1))
         return {};
     QByteArray out;
@@ -54,7 +81,6 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, ch
         inLeft -= skip;
     }
     out.resize(outPtr - out.data());
-    iconv_close(cd);
     return out;
 }
 

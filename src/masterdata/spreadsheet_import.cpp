@@ -208,7 +208,8 @@ void setTrappedVehicleFields(const Sheet& sheet, int row, const QDateTime& now, 
 class Importer {
 public:
     Importer(Database& db, Kind kind, const Sheet& sheet, const QDateTime& now, const Progress& progress)
-        : db_(db), kind_(kind), sheet_(sheet), now_(now), progress_(progress), rows_(dataRows(sheet)) {}
+        : db_(db), kind_(kind), sheet_(sheet), now_(now), nowText_(nowText(now)), progress_(progress),
+          rows_(dataRows(sheet)) {}
 
     Result run() {
         return posting::run(db_, msg::failed(), [&]() -> Result {
@@ -253,10 +254,17 @@ private:
         if (found == inserters_.end())
             found = inserters_.emplace(table, std::make_unique<RowInserter>(db_, table, values.keys())).first;
         RowInserter& inserter = *found->second;
+        // The columns are the first row's names in the map's order: a row
+        // naming the same fields is read in step, without a lookup each.
         QVariantList row;
         row.reserve(values.size());
-        for (const QString& column : inserter.columns())
-            row << values.value(column);
+        auto next = values.cbegin();
+        for (const QString& column : inserter.columns()) {
+            if (next != values.cend() && next.key() == column)
+                row << (next++).value();
+            else
+                row << values.value(column);
+        }
         inserter.insert(row);
     }
 
@@ -272,7 +280,7 @@ private:
         v.insert(QStringLiteral("khcode"), khcode);
         v.insert(QStringLiteral("khpinyin"), pinyinInitials(v.value(QStringLiteral("khmc")).toString()));
         v.insert(QStringLiteral("huiy"), member);
-        v.insert(QStringLiteral("register_date"), nowText(now_));
+        v.insert(QStringLiteral("register_date"), nowText_);
         v.insert(QStringLiteral("khysk"), 0);
         insert(QStringLiteral("khinfo"), v);
         if (code)
@@ -380,6 +388,7 @@ private:
     Kind kind_;
     const Sheet& sheet_;
     QDateTime now_;
+    QString nowText_;  // the date every stored row is registered with
     Progress progress_;
     int rows_;
     Result result_;
