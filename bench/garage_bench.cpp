@@ -796,7 +796,11 @@ void measureSpreadsheets(const Options& o, const Shop& shop) {
     if (!sheet.isEmpty()) {
         measure(
             o, shop.engine, QStringLiteral("import: %1 customers from .xlsx, the workbook read").arg(rows),
-            [&] { return timed([&] { read = spreadsheet::read(sheet).sheet; }); }, {});
+            [&] {
+                read.reset();  // one sheet held at a time, as in the program
+                return timed([&] { read = spreadsheet::read(sheet).sheet; });
+            },
+            {});
     }
     if (read)
         measure(
