@@ -70,6 +70,16 @@ SqlTable numberedRows(int count) {
     return t;
 }
 
+// A file of the world's folder that holds "old" (3 bytes): an export
+// refused must leave it so.
+QString oldFile(TestWorld& world, const QString& name) {
+    const QString file = world.file(name);
+    QFile old(file);
+    if (old.open(QIODevice::WriteOnly))
+        old.write("old");
+    return file;
+}
+
 SqlTable sample() {
     SqlTable t;
     t.columns = {QStringLiteral("pjcode"), QStringLiteral("pjname"), QStringLiteral("qty"), QStringLiteral("price"),
@@ -267,11 +277,7 @@ private slots:
         model.setTable(numberedRows(70000));
         QTableView view;
         view.setModel(&model);
-        const QString file = world.file(QStringLiteral("big.xls"));
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.close();
+        const QString file = oldFile(world, QStringLiteral("big.xls"));
         QVERIFY(!exportGridToFile(&view, file, true));
         // One message, no overwrite question, the old file as it was, nothing opened.
         QCOMPARE(world.prompter.prompts.size(), 1);
@@ -301,11 +307,7 @@ private slots:
         model.setTable(numberedRows(1));  // the grid holds a first page only
         QTableView view;
         view.setModel(&model);
-        const QString file = world.file(QStringLiteral("pages.xls"));
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.close();
+        const QString file = oldFile(world, QStringLiteral("pages.xls"));
         world.files.answers.enqueue(file);
         world.prompter.expect(QStringLiteral("export.overwrite"), true);
         const ExportRows rows{1, {}, [records](const std::function<bool(const QVariantList&)>& row) {
