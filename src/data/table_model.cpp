@@ -24,12 +24,6 @@ void SqlTableModel::setTableRow(int row, const QVariantList& values) {
     emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
 
-void SqlTableModel::removeTableRow(int row) {
-    beginRemoveRows({}, row, row);
-    m_table.rows.removeAt(row);
-    endRemoveRows();
-}
-
 void SqlTableModel::setCaptions(const QHash<QString, QString>& captions) {
     m_captions.clear();
     for (auto it = captions.constBegin(); it != captions.constEnd(); ++it)

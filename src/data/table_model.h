@@ -22,8 +22,6 @@ public:
     void insertTableRows(int at, const QList<QVariantList>& rows);
     // Replaces the values of one row.
     void setTableRow(int row, const QVariantList& values);
-    // Drops one row.
-    void removeTableRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -166,7 +166,6 @@ const QString& totalsStatement() {
 struct KeyRange {
     std::optional<PartKey> after, upTo;
     bool indexed = false;
-    bool whole() const { return !after && !upTo; }
     void bind(SqlParams& params) const {
         if (after) {
             params.insert(QStringLiteral("lk"), after->code);

@@ -98,10 +98,9 @@ QWidget* MoverAnalysisScreen::makePage(Page& page, Movers kind) {
     page.state->setObjectName(QLatin1String(names.state));
     layout->addWidget(page.state);
     ui::on(page.grid, &QTableView::doubleClicked, this, [this] { showPartInformation(); });
-    ui::on(page.model, &PartPagesModel::pagesRead, this,
-           [&page] { page.state->setText(summaryui::pagesState(*page.model)); });
-    ui::on(page.model, &PartPagesModel::queryFailed, this,
-           [&page] { page.state->setText(QStringLiteral("查询失败，请重新查询。")); });
+    const auto showState = [&page] { page.state->setText(summaryui::pagesState(*page.model)); };
+    ui::on(page.model, &PartPagesModel::pagesRead, this, showState);
+    ui::on(page.model, &PartPagesModel::queryFailed, this, showState);
     return widget;
 }
 

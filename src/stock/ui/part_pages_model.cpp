@@ -26,6 +26,7 @@ void PartPagesModel::start(Reader reader) {
     m_after.reset();
     m_more = true;
     m_looking = false;
+    m_failed = false;
     m_fresh = true;
     try {
         readOn();
@@ -59,6 +60,7 @@ void PartPagesModel::readOnOrReport() {
     } catch (const SqlError& e) {
         m_more = false;
         m_looking = false;
+        m_failed = true;
         applog::sqlFailure(QStringLiteral("part pages"), e);
         emit queryFailed(e.driverText());
     }

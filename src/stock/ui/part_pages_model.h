@@ -30,6 +30,8 @@ public:
     bool atEnd() const { return !m_more; }
     // Pages without a row were read and more are read from the event loop.
     bool isLooking() const { return m_looking; }
+    // Reading a page failed since the query started.
+    bool hasFailed() const { return m_failed; }
 
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -49,6 +51,7 @@ private:
     bool m_more = false;
     bool m_trailing = false;
     bool m_looking = false;
+    bool m_failed = false;
     // The next page read is the query's first: it brings the columns.
     bool m_fresh = false;
     // Reads on from the event loop while looking.

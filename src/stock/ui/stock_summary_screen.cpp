@@ -90,8 +90,7 @@ QWidget* StockSummaryScreen::summaryPage() {
     m_summaryState->setObjectName(QStringLiteral("lbhzzt"));
     layout->addWidget(m_summaryState);
     ui::on(m_summaryModel, &PartPagesModel::pagesRead, this, [this] { showSummaryState(); });
-    ui::on(m_summaryModel, &PartPagesModel::queryFailed, this,
-           [this] { m_summaryState->setText(QStringLiteral("查询失败，请重新查询。")); });
+    ui::on(m_summaryModel, &PartPagesModel::queryFailed, this, [this] { showSummaryState(); });
     m_totals = new BackgroundValue(this);
     m_totals->setObjectName(QStringLiteral("summaryTotals"));
     ui::on(m_totals, &BackgroundValue::ready, this, [this](const QVariant& value, bool ok) { showTotals(value, ok); });
@@ -188,6 +187,7 @@ void StockSummaryScreen::querySummary() {
         return stocksummary::summaryPage(dm(), kf, from, to, after, pageParts);
     });
     m_asked = Asked{kf, from, to};
+    m_totalsFailed = false;
     followEndBox();
     m_summaryGrid->resizeColumnsToContents();
     m_totals->start(dm(), [kf, from, to](const Db& db) { return QVariant(stocksummary::totals(db, kf, from, to)); });
@@ -195,22 +195,24 @@ void StockSummaryScreen::querySummary() {
 }
 
 void StockSummaryScreen::showTotals(const QVariant& value, bool ok) {
+    m_totalsFailed = !ok;
     if (ok)
         m_summaryModel->setTrailingRow(value.toList());
     showSummaryState();
-    if (!ok)
-        m_summaryState->setText(QStringLiteral("合计汇总失败，请重新查询。"));
 }
 
 void StockSummaryScreen::showSummaryState() {
-    if (m_totals->isRunning()) {
-        m_summaryState->setText(QStringLiteral("正在汇总合计……"));
-        return;
-    }
     const QString pages = pagesState(*m_summaryModel);
-    m_summaryState->setText(pages.isEmpty() || !m_summaryModel->hasTrailingRow()
-                                ? pages
-                                : QStringLiteral("合计为全部配件；") + pages);
+    if (m_summaryModel->hasFailed())
+        m_summaryState->setText(pages);
+    else if (m_totals->isRunning())
+        m_summaryState->setText(QStringLiteral("正在汇总合计……"));
+    else if (m_totalsFailed)
+        m_summaryState->setText(QStringLiteral("合计汇总失败，请重新查询。"));
+    else
+        m_summaryState->setText(pages.isEmpty() || !m_summaryModel->hasTrailingRow()
+                                    ? pages
+                                    : QStringLiteral("合计为全部配件；") + pages);
 }
 
 void StockSummaryScreen::queryMovements() {

@@ -66,6 +66,7 @@ private:
     PartPagesModel* m_summaryModel;
     QLabel* m_summaryState;
     BackgroundValue* m_totals;
+    bool m_totalsFailed = false;  // the latest query's row "合计" could not be worked out
     // The warehouse and dates of the summary shown (its export).
     struct Asked {
         int kfcode;

@@ -78,6 +78,8 @@ std::optional<int> chosenWarehouse(const QComboBox* list) {
 }
 
 QString pagesState(const PartPagesModel& model) {
+    if (model.hasFailed())
+        return QStringLiteral("查询失败，请重新查询。");
     if (model.isLooking())
         return QStringLiteral("正在查找其余配件……");
     if (!model.atEnd())

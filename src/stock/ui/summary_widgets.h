@@ -37,8 +37,8 @@ void fillWarehouses(const QList<QComboBox*>& lists);
 // The code of the chosen warehouse; none while the empty entry is chosen.
 std::optional<int> chosenWarehouse(const QComboBox* list);
 // What the state line under a grid read a page of parts at a time says:
-// that it is looking for rows, that more come as it is scrolled, or
-// nothing once every part has been read.
+// that reading a page failed, that it is looking for rows, that more come
+// as it is scrolled, or nothing once every part has been read.
 QString pagesState(const PartPagesModel& model);
 
 }  // namespace summaryui
